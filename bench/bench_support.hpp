@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+namespace velmora::bench {
+
+// Figures are printed one per line as "name value", so scripts can compare runs.
+inline void printFigure(std::string_view name, std::int64_t value) {
+    std::printf("%.*s %lld\n", static_cast<int>(name.size()), name.data(),
+                static_cast<long long>(value));
+}
+
+inline void printFigure(std::string_view name, double value) {
+    std::printf("%.*s %.6f\n", static_cast<int>(name.size()), name.data(), value);
+}
+
+// The process's peak resident set, from /proc/self/status (VmHWM); 0 when unreadable.
+std::int64_t peakRssBytes();
+
+class Stopwatch {
+  public:
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace velmora::bench

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace velmora::bench {
+
+// One subcommand of velmora-bench: takes the arguments after its name, prints its figures,
+// returns the process's exit status.
+using Command = int (*)(std::span<char* const> arguments);
+
+int treeCommand(std::span<char* const> arguments);
+
+struct NamedCommand {
+    std::string_view name;
+    std::string_view usage;
+    Command run;
+};
+
+inline constexpr NamedCommand commands[] = {
+    {"tree", "tree [NODES]   build an in-memory tree, print bytes per node", treeCommand},
+};
+
+}  // namespace velmora::bench
