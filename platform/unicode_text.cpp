@@ -1,0 +1,91 @@
+#include "platform/unicode_text.hpp"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+icu::UnicodeString fromUtf8(std::string_view text) {
+    // ICU's UTF-8 reader replaces each invalid sequence with U+FFFD.
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+icu::UnicodeString composed(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || nfc == nullptr) {
+        return text;
+    }
+    icu::UnicodeString result = nfc->normalize(text, status);
+    return U_FAILURE(status) ? text : result;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string displayText(std::string_view bytes) {
+    if (isAscii(bytes)) {
+        return std::string(bytes);
+    }
+    return toUtf8(fromUtf8(bytes));
+}
+
+std::string canonicalForm(std::string_view text) {
+    if (isAscii(text)) {
+        return std::string(text);
+    }
+    return toUtf8(composed(fromUtf8(text)));
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;
+    }
+    if (isAscii(a) && isAscii(b)) {
+        return false;
+    }
+    return canonicalForm(a) == canonicalForm(b);
+}
+
+std::string lowercased(std::string_view text) {
+    if (isAscii(text)) {
+        std::string result(text);
+        std::transform(result.begin(), result.end(), result.begin(), asciiLower);
+        return result;
+    }
+    icu::UnicodeString unicode = fromUtf8(text);
+    unicode.toLower(icu::Locale::getRoot());
+    return toUtf8(composed(unicode));
+}
+
+std::string caseFolded(std::string_view text) {
+    if (isAscii(text)) {
+        std::string result(text);
+        std::transform(result.begin(), result.end(), result.begin(), asciiLower);
+        return result;
+    }
+    icu::UnicodeString unicode = composed(fromUtf8(text));
+    unicode.foldCase();
+    return toUtf8(composed(unicode));
+}
+
+}  // namespace velmora
