@@ -1,0 +1,88 @@
+#include "catalogue/installed_app.hpp"
+
+#include <functional>
+#include <limits>
+
+#include "platform/localized.hpp"
+
+namespace velmora {
+namespace {
+
+struct KindText {
+    std::string_view title;
+    std::string_view symbol;
+};
+
+// Indexed by raw value.
+constexpr std::array<KindText, Leftover::kindCount> kindTexts = {{
+    {"Data and support files", "folder.fill"},
+    {"App container", "folder.fill"},
+    {"Shared app data", "folder.fill"},
+    {"Cache", "shippingbox.fill"},
+    {"Settings", "gearshape.fill"},
+    {"Saved window state", "macwindow"},
+    {"Website data and cookies", "globe"},
+    {"Logs", "doc.text.fill"},
+    {"Starts automatically in the background", "bolt.horizontal.circle.fill"},
+    {"Helper tool", "wrench.and.screwdriver.fill"},
+    {"System Settings pane", "switch.2"},
+    {"App scripts", "applescript.fill"},
+}};
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
+void combine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+}  // namespace
+
+std::optional<Leftover::Kind> Leftover::kindFromRaw(std::int64_t raw) {
+    if (raw < 0 || raw >= static_cast<std::int64_t>(kindCount)) {
+        return std::nullopt;
+    }
+    return allKinds[static_cast<std::size_t>(raw)];
+}
+
+std::string_view title(Leftover::Kind kind) {
+    return localized(kindTexts[static_cast<std::size_t>(rawValue(kind))].title);
+}
+
+std::string_view symbol(Leftover::Kind kind) {
+    return kindTexts[static_cast<std::size_t>(rawValue(kind))].symbol;
+}
+
+std::int64_t InstalledApp::total() const {
+    std::int64_t sum = size;
+    for (const Leftover& leftover : leftovers) {
+        sum = saturatingAdd(sum, leftover.size);
+    }
+    return sum;
+}
+
+bool InstalledApp::largerTotalFirst(const InstalledApp& a, const InstalledApp& b) {
+    return a.total() > b.total();
+}
+
+}  // namespace velmora
+
+std::size_t std::hash<velmora::Leftover>::operator()(
+    const velmora::Leftover& leftover) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(leftover.url);
+    velmora::combine(seed, static_cast<std::size_t>(velmora::rawValue(leftover.kind)));
+    velmora::combine(seed, std::hash<std::int64_t>{}(leftover.size));
+    velmora::combine(seed, leftover.needsAdmin ? 1 : 0);
+    velmora::combine(seed, leftover.sharedWith.has_value() ? 1 : 0);
+    if (leftover.sharedWith) {
+        velmora::combine(seed, std::hash<std::string>{}(*leftover.sharedWith));
+    }
+    velmora::combine(seed, leftover.optional ? 1 : 0);
+    return seed;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// One item an application keeps outside its bundle. A value: `url`, `kind` and `needsAdmin` are
+// fixed when the leftover search makes it; the holder may change the other three.
+struct Leftover {
+    // What sort of item it is, from the place or step that found it. The raw values (0...11) are
+    // stable; `allKinds` lists every case in raw order.
+    enum class Kind : std::uint8_t {
+        support = 0,
+        container = 1,
+        groupContainer = 2,
+        cache = 3,
+        preferences = 4,
+        savedState = 5,
+        webData = 6,
+        logs = 7,
+        launchItem = 8,
+        helper = 9,
+        prefPane = 10,
+        scripts = 11,
+    };
+
+    static constexpr std::size_t kindCount = 12;
+    static constexpr std::array<Kind, kindCount> allKinds = {
+        Kind::support,     Kind::container,  Kind::groupContainer, Kind::cache,
+        Kind::preferences, Kind::savedState, Kind::webData,        Kind::logs,
+        Kind::launchItem,  Kind::helper,     Kind::prefPane,       Kind::scripts,
+    };
+
+    // The kind with raw value `raw`, or nothing outside 0...11.
+    static std::optional<Kind> kindFromRaw(std::int64_t raw);
+
+    std::string url{};  // absolute path of the item
+    Kind kind = Kind::support;
+    std::int64_t size = 0;  // allocated bytes
+    bool needsAdmin = false;
+    std::optional<std::string> sharedWith{};  // `name` of another installed app that uses it
+    bool optional = false;                    // may serve other tools too: offered unchecked
+
+    const std::string& id() const { return url; }
+    bool operator==(const Leftover&) const = default;
+};
+
+constexpr int rawValue(Leftover::Kind kind) {
+    return static_cast<int>(kind);
+}
+
+// The user title of a kind ("Data and support files", ...), localised.
+std::string_view title(Leftover::Kind kind);
+
+// The name of the symbol image the screens draw for a kind ("folder.fill", ...).
+std::string_view symbol(Leftover::Kind kind);
+
+// One installed application, as the uninstaller lists it. A value without equality; its
+// identity is `url`. Every path is absolute, without a trailing slash.
+struct InstalledApp {
+    using Date = std::chrono::system_clock::time_point;
+
+    std::string url{};                  // the bundle; links in its path resolved when found via one
+    std::optional<std::string> link{};  // the application folder's link it was found through
+    std::string name{};                 // display name, less ".app"
+    std::optional<std::string> bundleID{};
+    std::optional<std::string> version{};
+    std::optional<std::string> teamID{};
+    std::set<std::string> groups{};  // application-group identifiers, lowercased
+    bool isAppStore = false;
+    bool needsAdmin = false;  // moving the bundle or its link needs an administrator
+    std::int64_t size = 0;    // allocated bytes of the bundle
+    std::optional<Date> lastUsed{};
+    std::vector<Leftover> leftovers{};  // empty until the listing fills it
+
+    const std::string& id() const { return url; }
+
+    // `size` plus every leftover's size, saturating instead of overflowing.
+    std::int64_t total() const;
+
+    // Larger total first: the order of the catalogue's result and of the sort by size.
+    static bool largerTotalFirst(const InstalledApp& a, const InstalledApp& b);
+};
+
+}  // namespace velmora
+
+// Hashing covers all six fields in declaration order, as equality does.
+template <>
+struct std::hash<velmora::Leftover> {
+    std::size_t operator()(const velmora::Leftover& leftover) const noexcept;
+};
