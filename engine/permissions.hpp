@@ -1,0 +1,46 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::Permissions {
+
+// Whether this process may read everything on the disk. Linux has no per-program grant: a
+// process may when it runs as root or holds CAP_DAC_READ_SEARCH, which the probe finds out by
+// listing folders that only an administrator may list.
+enum class Status {
+    granted,  // a probed folder could be listed
+    missing,  // at least one probed folder exists and none could be listed
+    unknown,  // none of the probed folders exists
+};
+
+// "/root", "/etc/ssl/private" and "/var/lib/private", in that order.
+std::vector<std::string> probedPlaces();
+
+// Probes `places` in order: the first that exists and can be listed answers granted at once;
+// one that exists but cannot be listed (a file among them) makes the answer missing unless a
+// later one is listed. `startupDisk` is the startup disk's saved location when the user granted
+// one; Linux needs no access started on it. Runs on the caller's thread.
+Status status(const std::optional<std::string>& startupDisk);
+Status status(const std::optional<std::string>& startupDisk, std::span<const std::string> places);
+
+// There is no settings page that grants disk access on Linux: opens nothing and returns false,
+// so the caller can explain instead (run as an administrator).
+bool openSettings();
+
+// The argument that marks a launch at login; a relaunch is not one and leaves it out.
+inline constexpr std::string_view loginLaunchArgument = "--autostart";
+
+// Starts a new instance of this program (/proc/self/exe with this process's arguments) and
+// reports its process identifier, or nothing when it did not start. Quitting the running
+// instance is the caller's decision, and should follow only a successful start.
+std::optional<pid_t> relaunch();
+// The same with the executable and arguments (program name first) given, for tests.
+std::optional<pid_t> relaunch(const std::string& executable, std::vector<std::string> arguments);
+
+}  // namespace velmora::Permissions

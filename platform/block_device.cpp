@@ -1,0 +1,128 @@
+#include "platform/block_device.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/atomic_file.hpp"
+
+namespace velmora {
+namespace {
+
+// sysfs reports every attribute file as one page long.
+constexpr std::size_t largestAttributeBytes = 8192;
+
+std::string_view lastComponent(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// udev writes a byte that may not appear in a link name (a space, a slash) as \xNN.
+std::string decodeHexEscapes(std::string_view name) {
+    std::string decoded;
+    decoded.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+            hexValue(name[i + 2]) >= 0 && hexValue(name[i + 3]) >= 0) {
+            decoded += static_cast<char>(hexValue(name[i + 2]) * 16 + hexValue(name[i + 3]));
+            i += 3;
+        } else {
+            decoded += name[i];
+        }
+    }
+    return decoded;
+}
+
+std::optional<bool> readFlag(const std::string& path) {
+    const auto text = readSmallFile(path, largestAttributeBytes);
+    if (!text || text->empty()) {
+        return std::nullopt;
+    }
+    if ((*text)[0] == '0') {
+        return false;
+    }
+    if ((*text)[0] == '1') {
+        return true;
+    }
+    return std::nullopt;
+}
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string blockDeviceName(std::string_view source) {
+    if (!source.starts_with("/dev/")) {
+        return {};
+    }
+    const std::string path(source);
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (resolved != nullptr) {
+        return std::string(lastComponent(resolved.get()));
+    }
+    return std::string(lastComponent(source));
+}
+
+std::optional<bool> isRemovableDevice(std::string_view name, const std::string& blockClassFolder) {
+    if (!isPlainName(name)) {
+        return std::nullopt;
+    }
+    const std::string device = blockClassFolder + "/" + std::string(name);
+    if (const auto flag = readFlag(device + "/removable")) {
+        return flag;
+    }
+    // A partition has no flag of its own; its disk is the folder above it in sysfs.
+    if (::access((device + "/partition").c_str(), F_OK) == 0) {
+        return readFlag(device + "/../removable");
+    }
+    return std::nullopt;
+}
+
+std::unordered_map<std::string, std::string> labelsByDevice(const std::string& labelFolder) {
+    std::unordered_map<std::string, std::string> labels;
+    const auto close = [](DIR* d) { ::closedir(d); };
+    std::unique_ptr<DIR, decltype(close)> folder(::opendir(labelFolder.c_str()), close);
+    if (folder == nullptr) {
+        return labels;
+    }
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        char target[PATH_MAX];
+        const ssize_t length =
+            ::readlinkat(::dirfd(folder.get()), entry->d_name, target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+            continue;
+        }
+        const std::string_view device =
+            lastComponent(std::string_view(target, static_cast<std::size_t>(length)));
+        if (isPlainName(device)) {
+            labels.emplace(std::string(device), decodeHexEscapes(name));
+        }
+    }
+    return labels;
+}
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace velmora {
+
+// Facts about the block devices behind mounted volumes, from sysfs and udev's links.
+
+// The kernel's name of the device a mount source names, links resolved: "/dev/sda1" is "sda1",
+// "/dev/mapper/home" is "dm-0". When the source cannot be resolved, its last component; empty
+// for a source that is not under /dev.
+std::string blockDeviceName(std::string_view source);
+
+// Whether the device is removable, from "<blockClassFolder>/<name>/removable", asking the whole
+// disk when `name` is a partition. Nothing when the system does not say.
+std::optional<bool> isRemovableDevice(std::string_view name, const std::string& blockClassFolder);
+
+// File-system labels by device name, read from the links in `labelFolder` (udev's
+// /dev/disk/by-label, where each link is named after a label and points at the device), with
+// udev's \xNN escapes decoded. Empty when the folder cannot be read.
+std::unordered_map<std::string, std::string> labelsByDevice(const std::string& labelFolder);
+
+}  // namespace velmora

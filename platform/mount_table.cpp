@@ -1,0 +1,177 @@
+#include "platform/mount_table.hpp"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <unordered_map>
+
+#include "platform/atomic_file.hpp"
+
+namespace velmora {
+namespace {
+
+// A host running many containers has thousands of mounts; this is far beyond that.
+constexpr std::size_t largestMountTableBytes = 64 * 1024 * 1024;
+
+using namespace std::string_view_literals;
+
+constexpr std::array networkTypes = {
+    "nfs"sv, "nfs4"sv, "cifs"sv,      "smb3"sv,   "smbfs"sv, "ncpfs"sv, "9p"sv,
+    "afs"sv, "ceph"sv, "glusterfs"sv, "lustre"sv, "davfs"sv, "coda"sv,  "orangefs"sv,
+};
+
+bool isOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+
+// The kernel writes space, tab, newline and backslash in these fields as \ooo.
+std::string decodeOctalEscapes(std::string_view field) {
+    std::string decoded;
+    decoded.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] <= '3' &&
+            isOctalDigit(field[i + 1]) && isOctalDigit(field[i + 2]) &&
+            isOctalDigit(field[i + 3])) {
+            decoded += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                         (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            decoded += field[i];
+        }
+    }
+    return decoded;
+}
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        if (end > start) {
+            fields.push_back(line.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
+bool parseNumber(std::string_view text, std::uint32_t& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<MountEntry> parseLine(std::string_view line) {
+    const auto fields = splitFields(line);
+    // id, parent, major:minor, root, mount point, options, optional fields..., "-", type,
+    // source, super options.
+    const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
+    if (fields.size() < 6 || separator - fields.begin() < 6 || fields.end() - separator < 3) {
+        return std::nullopt;
+    }
+    MountEntry entry;
+    const std::string_view device = fields[2];
+    const auto colon = device.find(':');
+    if (colon == std::string_view::npos ||
+        !parseNumber(device.substr(0, colon), entry.deviceMajor) ||
+        !parseNumber(device.substr(colon + 1), entry.deviceMinor)) {
+        return std::nullopt;
+    }
+    entry.root = decodeOctalEscapes(fields[3]);
+    entry.mountPoint = decodeOctalEscapes(fields[4]);
+    entry.type = decodeOctalEscapes(separator[1]);
+    entry.source = decodeOctalEscapes(separator[2]);
+    return entry;
+}
+
+bool isNetworkType(std::string_view type) {
+    return std::find(networkTypes.begin(), networkTypes.end(), type) != networkTypes.end();
+}
+
+bool isFuseType(std::string_view type) {
+    return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
+}
+
+std::int64_t saturatedProduct(std::uint64_t count, std::uint64_t unit) {
+    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (unit != 0 && count > largest / unit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return static_cast<std::int64_t>(count * unit);
+}
+
+}  // namespace
+
+std::vector<MountEntry> parseMountInfo(std::string_view text) {
+    std::vector<MountEntry> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (auto entry = parseLine(text.substr(start, end - start))) {
+            entries.push_back(std::move(*entry));
+        }
+        start = end + 1;
+    }
+    return entries;
+}
+
+bool isLocalDiskMount(const MountEntry& entry) {
+    if (entry.mountPoint == "/") {
+        return true;
+    }
+    return !isNetworkType(entry.type) && !isFuseType(entry.type) &&
+           entry.source.starts_with("/dev/");
+}
+
+std::vector<MountEntry> localDiskMounts(std::span<const MountEntry> entries) {
+    std::vector<MountEntry> kept;
+    std::unordered_map<std::string, std::size_t> indexOfMountPoint;
+    for (const MountEntry& entry : entries) {
+        if (!isLocalDiskMount(entry)) {
+            continue;
+        }
+        if (const auto hidden = indexOfMountPoint.find(entry.mountPoint);
+            hidden != indexOfMountPoint.end()) {
+            kept[hidden->second] = entry;
+            continue;
+        }
+        const bool sameFileSystemListed =
+            std::any_of(kept.begin(), kept.end(), [&](const MountEntry& listed) {
+                return listed.deviceMajor == entry.deviceMajor &&
+                       listed.deviceMinor == entry.deviceMinor;
+            });
+        if (sameFileSystemListed && entry.mountPoint != "/") {
+            continue;
+        }
+        indexOfMountPoint.emplace(entry.mountPoint, kept.size());
+        kept.push_back(entry);
+    }
+    return kept;
+}
+
+std::optional<FileSystemSpace> fileSystemSpace(const std::string& mountPoint) {
+    struct statvfs info {};
+    if (::statvfs(mountPoint.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+    FileSystemSpace space;
+    space.totalBytes = saturatedProduct(info.f_blocks, unit);
+    space.availableBytes = saturatedProduct(info.f_bavail, unit);
+    space.usedBytes =
+        saturatedProduct(info.f_blocks >= info.f_bfree ? info.f_blocks - info.f_bfree : 0, unit);
+    space.isReadOnly = (info.f_flag & ST_RDONLY) != 0;
+    return space;
+}
+
+std::vector<MountEntry> readLocalDiskMounts(const MountSystem& system) {
+    const auto text = readSmallFile(system.mountInfoPath, largestMountTableBytes);
+    if (!text) {
+        return {};
+    }
+    return localDiskMounts(parseMountInfo(*text));
+}
+
+}  // namespace velmora

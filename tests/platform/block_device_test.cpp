@@ -1,0 +1,86 @@
+#include "platform/block_device.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/atomic_file.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::TemporaryFolder;
+
+// sysfs as the kernel lays it out: class entries link to device folders, and a partition's
+// folder sits inside its disk's folder.
+class SysfsFixture {
+  public:
+    SysfsFixture() {
+        disk("sda", "0");
+        partition("sda", "sda1");
+        disk("sdb", "1");
+        partition("sdb", "sdb1");
+        std::filesystem::create_directories(folder_ / "devices/dm-0");  // says nothing
+        link("dm-0", "../devices/dm-0");
+        std::filesystem::create_directories(folder_ / "class");
+    }
+    std::string classFolder() const { return folder_ / "class"; }
+
+  private:
+    void disk(const std::string& name, const char* removable) {
+        std::filesystem::create_directories(folder_ / ("devices/" + name));
+        writeFileAtomically(folder_ / ("devices/" + name + "/removable"), removable);
+        link(name, "../devices/" + name);
+    }
+    void partition(const std::string& disk, const std::string& name) {
+        const std::string path = "devices/" + disk + "/" + name;
+        std::filesystem::create_directories(folder_ / path);
+        writeFileAtomically(folder_ / (path + "/partition"), "1\n");
+        link(name, "../" + path);
+    }
+    void link(const std::string& name, const std::string& target) {
+        std::filesystem::create_directories(folder_ / "class");
+        std::filesystem::create_directory_symlink(target, folder_ / ("class/" + name));
+    }
+
+    TemporaryFolder folder_;
+};
+
+TEST(BlockDevice, RemovableComesFromTheDiskOfAPartition) {
+    const SysfsFixture sysfs;
+    struct Case {
+        const char* name;
+        std::optional<bool> removable;
+    };
+    const Case cases[] = {
+        {"sda", false},         {"sda1", false},           {"sdb", true},        {"sdb1", true},
+        {"dm-0", std::nullopt}, {"missing", std::nullopt}, {"..", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isRemovableDevice(c.name, sysfs.classFolder()), c.removable) << c.name;
+    }
+}
+
+TEST(BlockDevice, LabelsComeFromUdevLinksWithEscapesDecoded) {
+    TemporaryFolder folder;
+    ASSERT_EQ(::symlink("../../sdb1", (folder / "My\\x20Disk").c_str()), 0);
+    ASSERT_EQ(::symlink("../../dm-0", (folder / "a\\x2fb\\xZZ").c_str()), 0);
+    ASSERT_EQ(::symlink("../../", (folder / "nothing").c_str()), 0);
+    ASSERT_TRUE(writeFileAtomically(folder / "plain-file", ""));
+    const auto labels = labelsByDevice(folder.path());
+    EXPECT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels.at("sdb1"), "My Disk");
+    EXPECT_EQ(labels.at("dm-0"), "a/b\\xZZ");
+    EXPECT_TRUE(labelsByDevice(folder / "missing").empty());
+}
+
+TEST(BlockDevice, NameOfASourceIsItsDeviceNode) {
+    EXPECT_EQ(blockDeviceName("/dev/velmora-no-such-disk1"), "velmora-no-such-disk1");
+    EXPECT_EQ(blockDeviceName("overlay"), "");
+    EXPECT_EQ(blockDeviceName("server:/dev/x"), "");
+}
+
+}  // namespace
+}  // namespace velmora

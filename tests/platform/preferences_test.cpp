@@ -1,0 +1,138 @@
+#include "platform/preferences.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/atomic_file.hpp"
+#include "platform/xdg_folders.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::TemporaryFolder;
+
+TEST(Preferences, EachTypeRoundTripsThroughTheFile) {
+    TemporaryFolder folder;
+    const std::string path = folder / "Velmora/preferences.json";
+    {
+        Preferences writer(path);
+        ASSERT_TRUE(writer.setBoolean("flag", true));
+        ASSERT_TRUE(writer.setInteger("count", -42));
+        ASSERT_TRUE(writer.setFloatingPoint("when", 1.5e9 + 0.25));
+        ASSERT_TRUE(writer.setFloatingPoint("whole", 5.0));
+        ASSERT_TRUE(writer.setData("bytes", std::string("\0\xff{}\"", 5)));
+    }
+    // A second store on the same file: nothing is cached in memory.
+    const Preferences reader(path);
+    EXPECT_TRUE(reader.boolean("flag"));
+    EXPECT_EQ(reader.integer("count"), -42);
+    EXPECT_EQ(reader.floatingPoint("when"), 1.5e9 + 0.25);
+    EXPECT_EQ(reader.value("whole"), Preferences::Value(5.0));  // stays floating point
+    EXPECT_EQ(reader.data("bytes"), std::string("\0\xff{}\"", 5));
+}
+
+TEST(Preferences, RegisteredDefaultsAnswerOnlyForAbsentKeys) {
+    TemporaryFolder folder;
+    Preferences preferences(folder / "preferences.json");
+    preferences.registerDefaults({{"alerts", false}, {"threshold", std::int64_t{10}}});
+    EXPECT_FALSE(preferences.boolean("alerts"));
+    EXPECT_EQ(preferences.integer("threshold"), 10);
+    EXPECT_EQ(preferences.value("unknown"), std::nullopt);
+    EXPECT_EQ(preferences.floatingPoint("unknown"), 0);
+    EXPECT_EQ(preferences.data("unknown"), std::nullopt);
+
+    ASSERT_TRUE(preferences.setInteger("threshold", 25));
+    EXPECT_EQ(preferences.integer("threshold"), 25);
+    // Defaults are never written.
+    EXPECT_EQ(readSmallFile(preferences.filePath(), 1000)->find("alerts"), std::string::npos);
+}
+
+TEST(Preferences, UnreadableFileCountsAsEmptyAndIsReplacedAtTheNextWrite) {
+    TemporaryFolder folder;
+    const std::string path = folder / "preferences.json";
+    // The last one holds a number too large for a double: the parser refuses the whole file.
+    for (const char* corrupt :
+         {"{\"flag\": tru", "[1, 2]", "\xff\xfe", "null", "{\"flag\": false, \"n\": 1e400}"}) {
+        ASSERT_TRUE(writeFileAtomically(path, corrupt));
+        Preferences preferences(path);
+        preferences.registerDefaults({{"flag", true}});
+        EXPECT_TRUE(preferences.boolean("flag")) << corrupt;
+        ASSERT_TRUE(preferences.setInteger("count", 3));
+        EXPECT_EQ(preferences.integer("count"), 3);
+        EXPECT_TRUE(preferences.boolean("flag"));
+    }
+}
+
+TEST(Preferences, ValuesOutOfRangeOrOfTheWrongTypeReadAsAbsent) {
+    TemporaryFolder folder;
+    const std::string path = folder / "preferences.json";
+    ASSERT_TRUE(writeFileAtomically(path, R"({
+        "huge": 18446744073709551615,
+        "notBase64": "a b",
+        "text": "ABC=",
+        "list": [1],
+        "flag": 1,
+        "fraction": -7.9,
+        "tooBigForInteger": 1e30
+    })"));
+    Preferences preferences(path);
+    preferences.registerDefaults({{"huge", std::int64_t{5}}});
+    EXPECT_EQ(preferences.integer("huge"), 5);  // falls back to the default
+    EXPECT_EQ(preferences.data("notBase64"), std::nullopt);
+    EXPECT_EQ(preferences.boolean("text"), false);
+    EXPECT_EQ(preferences.value("list"), std::nullopt);
+    EXPECT_FALSE(preferences.boolean("flag"));  // a number is not a boolean
+    EXPECT_EQ(preferences.integer("fraction"), -7);
+    EXPECT_EQ(preferences.integer("tooBigForInteger"), 0);
+    EXPECT_FALSE(preferences.setFloatingPoint("nan", std::numeric_limits<double>::quiet_NaN()));
+}
+
+TEST(Preferences, WritingKeepsKeysItDoesNotKnow) {
+    TemporaryFolder folder;
+    const std::string path = folder / "preferences.json";
+    ASSERT_TRUE(writeFileAtomically(path, R"({"other": {"nested": [1, 2]}, "flag": false})"));
+    Preferences preferences(path);
+    ASSERT_TRUE(preferences.setBoolean("flag", true));
+    EXPECT_NE(readSmallFile(path, 1000)->find("nested"), std::string::npos);
+}
+
+TEST(Preferences, ChangeCallbackFollowsEverySuccessfulWrite) {
+    TemporaryFolder folder;
+    Preferences preferences(folder / "preferences.json");
+    std::vector<std::string> changed;
+    preferences.setChangeCallback([&](const std::string& key) { changed.push_back(key); });
+    ASSERT_TRUE(preferences.setBoolean("a", true));
+    ASSERT_TRUE(preferences.setBoolean("a", true));
+    ASSERT_TRUE(preferences.setData("b", "x"));
+    EXPECT_EQ(changed, (std::vector<std::string>{"a", "a", "b"}));
+
+    // A file where the store's folder should be: the write fails and nobody is told.
+    ASSERT_TRUE(writeFileAtomically(folder / "blocked", "file"));
+    Preferences blocked(folder / "blocked/preferences.json");
+    blocked.setChangeCallback([&](const std::string& key) { changed.push_back(key); });
+    EXPECT_FALSE(blocked.setBoolean("a", true));
+    EXPECT_EQ(changed.size(), 3u);
+}
+
+TEST(Preferences, StandardFolderFollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "/home/ann/.config"},
+        {"", "/home/ann/.config"},
+        {"relative/config", "/home/ann/.config"},  // the rules say to ignore it
+        {"/srv/config/", "/srv/config"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(baseFolder(c.value, "/home/ann", ".config"), c.expected)
+            << (c.value != nullptr ? c.value : "(unset)");
+    }
+    EXPECT_TRUE(Preferences::standardPath().ends_with("/Velmora/preferences.json"));
+}
+
+}  // namespace
+}  // namespace velmora
