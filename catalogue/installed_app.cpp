@@ -1,9 +1,9 @@
 #include "catalogue/installed_app.hpp"
 
 #include <functional>
-#include <limits>
 
 #include "platform/localized.hpp"
+#include "platform/saturating_math.hpp"
 
 namespace velmora {
 namespace {
@@ -28,15 +28,6 @@ constexpr std::array<KindText, Leftover::kindCount> kindTexts = {{
     {"System Settings pane", "switch.2"},
     {"App scripts", "applescript.fill"},
 }};
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                     : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
 
 void combine(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/saturating_math.hpp"
+
 namespace velmora {
 namespace {
 
@@ -12,22 +14,6 @@ const DirectoryNode* asDirectory(const FileNode* node) {
 
 DirectoryNode* asDirectory(FileNode* node) {
     return node->isDirectory() ? static_cast<DirectoryNode*>(node) : nullptr;
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? INT64_MAX : INT64_MIN;
-    }
-    return sum;
-}
-
-std::int64_t saturatingSubtract(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) {
-        return b < 0 ? INT64_MAX : INT64_MIN;
-    }
-    return difference;
 }
 
 }  // namespace

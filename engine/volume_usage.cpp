@@ -1,8 +1,8 @@
 #include "engine/volume_usage.hpp"
 
 #include <algorithm>
-#include <limits>
 
+#include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
 
 namespace velmora::VolumeUsage {
@@ -30,15 +30,6 @@ std::string_view containerName(std::string_view device) {
     return {};
 }
 
-std::int64_t saturatedSum(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                     : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
-
 }  // namespace
 
 std::vector<Mounted> mounted(const MountSystem& system) {
@@ -57,7 +48,7 @@ std::optional<std::int64_t> usedBytes(std::string_view root, std::span<const Mou
         std::optional<std::int64_t> total;
         for (const Mounted& mount : mounted) {
             if (mount.path == "/" || mount.path == dataVolumePath) {
-                total = saturatedSum(total.value_or(0), mount.used);
+                total = saturatingAdd(total.value_or(0), mount.used);
             }
         }
         return total;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <unordered_map>
 
 #include "platform/atomic_file.hpp"
+#include "platform/saturating_math.hpp"
 
 namespace velmora {
 namespace {
@@ -94,14 +94,6 @@ bool isFuseType(std::string_view type) {
     return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
 }
 
-std::int64_t saturatedProduct(std::uint64_t count, std::uint64_t unit) {
-    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (unit != 0 && count > largest / unit) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    return static_cast<std::int64_t>(count * unit);
-}
-
 }  // namespace
 
 std::vector<MountEntry> parseMountInfo(std::string_view text) {
@@ -158,10 +150,10 @@ std::optional<FileSystemSpace> fileSystemSpace(const std::string& mountPoint) {
     }
     const std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
     FileSystemSpace space;
-    space.totalBytes = saturatedProduct(info.f_blocks, unit);
-    space.availableBytes = saturatedProduct(info.f_bavail, unit);
+    space.totalBytes = saturatingProduct(info.f_blocks, unit);
+    space.availableBytes = saturatingProduct(info.f_bavail, unit);
     space.usedBytes =
-        saturatedProduct(info.f_blocks >= info.f_bfree ? info.f_blocks - info.f_bfree : 0, unit);
+        saturatingProduct(info.f_blocks >= info.f_bfree ? info.f_blocks - info.f_bfree : 0, unit);
     space.isReadOnly = (info.f_flag & ST_RDONLY) != 0;
     return space;
 }
