@@ -1,10 +1,12 @@
 #include "platform/unicode_text.hpp"
 
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -86,6 +88,36 @@ std::string caseFolded(std::string_view text) {
     icu::UnicodeString unicode = composed(fromUtf8(text));
     unicode.foldCase();
     return toUtf8(composed(unicode));
+}
+
+std::string uppercasedFirstCharacter(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    if (static_cast<unsigned char>(text.front()) < 0x80) {
+        std::string result(text);
+        if (result.front() >= 'a' && result.front() <= 'z') {
+            result.front() = static_cast<char>(result.front() - 'a' + 'A');
+        }
+        // A combining mark after an ASCII letter still belongs to it; uppercasing the letter
+        // alone is the same as uppercasing the pair.
+        return result;
+    }
+    icu::UnicodeString unicode = fromUtf8(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::int32_t end = 1;
+    if (U_SUCCESS(status) && characters != nullptr) {
+        characters->setText(unicode);
+        const std::int32_t next = characters->next();
+        end = next == icu::BreakIterator::DONE ? unicode.length() : next;
+    } else {
+        end = unicode.moveIndex32(0, 1);
+    }
+    icu::UnicodeString first = unicode.tempSubString(0, end);
+    first.toUpper(icu::Locale::getRoot());
+    return toUtf8(first) + toUtf8(unicode.tempSubString(end));
 }
 
 }  // namespace velmora

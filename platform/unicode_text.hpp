@@ -28,4 +28,8 @@ std::string lowercased(std::string_view text);
 // case-insensitive matching ("contains", "equals ignoring case").
 std::string caseFolded(std::string_view text);
 
+// The text with its first character (a whole grapheme, as a reader sees it) uppercased by
+// Unicode's locale-independent rules and the rest unchanged: "acme" gives "Acme".
+std::string uppercasedFirstCharacter(std::string_view text);
+
 }  // namespace velmora

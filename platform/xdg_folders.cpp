@@ -1,10 +1,60 @@
 #include "platform/xdg_folders.hpp"
 
 #include <cstdlib>
+#include <optional>
 
+#include "platform/atomic_file.hpp"
 #include "platform/user_account.hpp"
 
 namespace velmora {
+namespace {
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+// The value of an `XDG_VIDEOS_DIR="..."` line: "$HOME" alone or followed by "/...", or an
+// absolute path; a backslash escapes the next character. Nothing for any other form.
+std::optional<std::string> videosLine(std::string_view line, std::string_view home) {
+    constexpr std::string_view key = "XDG_VIDEOS_DIR=";
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        line.remove_prefix(1);
+    }
+    if (!line.starts_with(key)) {
+        return std::nullopt;
+    }
+    line.remove_prefix(key.size());
+    if (line.size() < 2 || line.front() != '"') {
+        return std::nullopt;
+    }
+    line.remove_prefix(1);
+    std::string value;
+    bool closed = false;
+    for (std::size_t i = 0; i < line.size() && !closed; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            value.push_back(line[++i]);
+        } else if (line[i] == '"') {
+            closed = true;
+        } else {
+            value.push_back(line[i]);
+        }
+    }
+    if (!closed) {
+        return std::nullopt;
+    }
+    if (value == "$HOME" || value.starts_with("$HOME/")) {
+        return withoutTrailingSlashes(std::string(home) + value.substr(5));
+    }
+    if (value.starts_with("/")) {
+        return withoutTrailingSlashes(std::move(value));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::string baseFolder(const char* value, std::string_view home, std::string_view fallback) {
     std::string folder;
@@ -17,10 +67,7 @@ std::string baseFolder(const char* value, std::string_view home, std::string_vie
         }
         folder += fallback;
     }
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder;
+    return withoutTrailingSlashes(std::move(folder));
 }
 
 std::string configHome() {
@@ -29,6 +76,49 @@ std::string configHome() {
 
 std::string dataHome() {
     return baseFolder(std::getenv("XDG_DATA_HOME"), UserAccount::current().home, ".local/share");
+}
+
+std::vector<std::string> dataDirsFrom(const char* value) {
+    std::vector<std::string> folders;
+    std::string_view rest = value != nullptr ? value : "";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        if (entry.starts_with("/")) {
+            folders.push_back(withoutTrailingSlashes(std::string(entry)));
+        }
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    }
+    if (folders.empty()) {
+        folders = {"/usr/local/share", "/usr/share"};
+    }
+    return folders;
+}
+
+std::vector<std::string> dataDirs() {
+    return dataDirsFrom(std::getenv("XDG_DATA_DIRS"));
+}
+
+std::string videosFolder(std::string_view configHome, std::string_view home) {
+    const std::string fallback = baseFolder(nullptr, home, "Videos");
+    const auto text = readSmallFile(std::string(configHome) + "/user-dirs.dirs", 64 * 1024);
+    if (!text) {
+        return fallback;
+    }
+    std::optional<std::string> found;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const auto newline = rest.find('\n');
+        // Read as the shell would source it: a later assignment wins.
+        if (auto value = videosLine(rest.substr(0, newline), home)) {
+            found = std::move(value);
+        }
+        rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
+    }
+    if (!found || *found == withoutTrailingSlashes(std::string(home))) {
+        return fallback;
+    }
+    return *found;
 }
 
 }  // namespace velmora

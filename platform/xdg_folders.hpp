@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -16,5 +17,17 @@ std::string dataHome();
 // The rule itself, for tests: `value` when it is an absolute path (a relative one is ignored, as
 // the rules require), else `home` + "/" + `fallback`. Trailing slashes are dropped.
 std::string baseFolder(const char* value, std::string_view home, std::string_view fallback);
+
+// $XDG_DATA_DIRS, the shared data folders in order of preference, else /usr/local/share and
+// /usr/share.
+std::vector<std::string> dataDirs();
+// The rule itself, for tests: the absolute entries of the colon-separated `value` (relative
+// ones are ignored), else the two defaults.
+std::vector<std::string> dataDirsFrom(const char* value);
+
+// The user's Videos folder as user-dirs.dirs in `configHome` names it (`XDG_VIDEOS_DIR=` with
+// "$HOME/..." or an absolute path; the last such line wins), else `home` + "/Videos". A line
+// naming the home itself (the folder turned off) also gives the default.
+std::string videosFolder(std::string_view configHome, std::string_view home);
 
 }  // namespace velmora

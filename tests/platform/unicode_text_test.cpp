@@ -30,5 +30,15 @@ TEST(UnicodeText, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_FALSE(isAscii(broken));
 }
 
+TEST(UnicodeText, UppercasesTheFirstCharacterOnly) {
+    EXPECT_EQ(uppercasedFirstCharacter("acme"), "Acme");
+    EXPECT_EQ(uppercasedFirstCharacter("Acme"), "Acme");
+    EXPECT_EQ(uppercasedFirstCharacter("9lives"), "9lives");
+    EXPECT_EQ(uppercasedFirstCharacter("\u00e9lan"), "\u00c9lan");
+    EXPECT_EQ(uppercasedFirstCharacter("e\u0301lan"), "E\u0301lan");
+    EXPECT_EQ(uppercasedFirstCharacter("\u00dfen"), "SSen");
+    EXPECT_EQ(uppercasedFirstCharacter(""), "");
+}
+
 }  // namespace
 }  // namespace velmora

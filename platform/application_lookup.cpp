@@ -1,0 +1,156 @@
+#include "platform/application_lookup.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace velmora {
+namespace {
+
+// Desktop entries are small; anything larger is not one.
+constexpr std::size_t maxEntryBytes = 256 * 1024;
+
+enum class ReadResult { missing, read, unusable };
+
+// Reads a regular file (links followed: entries are often links into other packages).
+ReadResult readEntry(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return ReadResult::missing;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > maxEntryBytes) {
+        ::close(fd);
+        return ReadResult::unusable;
+    }
+    text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+        if (got < 0) {
+            ::close(fd);
+            return ReadResult::unusable;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    text.resize(done);
+    ::close(fd);
+    return ReadResult::read;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// String values of desktop entries escape space, newline, tab, carriage return and backslash.
+std::string unescaped(std::string_view value) {
+    std::string result;
+    result.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            result.push_back(value[i]);
+            continue;
+        }
+        switch (value[++i]) {
+            case 's':
+                result.push_back(' ');
+                break;
+            case 'n':
+                result.push_back('\n');
+                break;
+            case 't':
+                result.push_back('\t');
+                break;
+            case 'r':
+                result.push_back('\r');
+                break;
+            default:
+                result.push_back(value[i]);
+                break;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+DesktopEntryLookup::DesktopEntryLookup(std::vector<std::string> applicationFolders)
+    : folders_(std::move(applicationFolders)) {}
+
+DesktopEntryLookup DesktopEntryLookup::fromDataFolders(const std::string& dataHome,
+                                                       const std::vector<std::string>& dataDirs) {
+    std::vector<std::string> folders;
+    folders.push_back(dataHome + "/applications");
+    for (const auto& dir : dataDirs) {
+        folders.push_back(dir + "/applications");
+    }
+    return DesktopEntryLookup(std::move(folders));
+}
+
+std::optional<std::string> DesktopEntryLookup::applicationName(std::string_view identifier) const {
+    if (identifier.empty() || identifier.find('/') != std::string_view::npos ||
+        identifier.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (const auto& folder : folders_) {
+        std::string path = folder;
+        path.push_back('/');
+        path.append(identifier);
+        path.append(".desktop");
+        const ReadResult result = readEntry(path, text);
+        if (result == ReadResult::missing) {
+            continue;
+        }
+        // The first entry with this identifier shadows the ones in later folders.
+        return result == ReadResult::read ? nameFromDesktopEntry(text) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopEntryLookup::nameFromDesktopEntry(std::string_view text) {
+    bool inMainGroup = false;
+    std::optional<std::string> name;
+    bool hidden = false;
+    while (!text.empty()) {
+        const auto newline = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, newline));
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (line.front() == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inMainGroup || equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view value = trimmed(line.substr(equals + 1));
+        if (key == "Name" && !name) {
+            name = unescaped(value);
+        } else if (key == "Hidden") {
+            hidden = value == "true";
+        }
+    }
+    if (hidden || !name || name->empty()) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+}  // namespace velmora

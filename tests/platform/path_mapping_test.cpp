@@ -1,0 +1,157 @@
+#include "platform/path_mapping.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/atomic_file.hpp"
+#include "platform/user_account.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+std::string joined(const std::vector<std::string_view>& components) {
+    std::string path;
+    for (const auto component : components) {
+        if (!path.empty() && path.back() != '/') {
+            path.push_back('/');
+        }
+        path.append(component);
+    }
+    return path;
+}
+
+std::string mapped(const PathMapping& mapping, std::string_view path) {
+    std::vector<std::string_view> real;
+    splitPath(path, real);
+    std::vector<std::string_view> result;
+    mapping.map(real, result);
+    return joined(result);
+}
+
+bool holds(const PathMapping& mapping, std::string_view path) {
+    std::vector<std::string_view> real;
+    splitPath(path, real);
+    return mapping.holdsRelocatedPlace(real);
+}
+
+PathMapping annsMapping() {
+    return PathMapping({.home = "/home/ann", .userName = "ann", .uid = 1000});
+}
+
+TEST(SplitPath, GivesTheRootFirstAndSkipsEmptyPieces) {
+    std::vector<std::string_view> components;
+    splitPath("/a//b/./c/", components);
+    EXPECT_EQ(components, (std::vector<std::string_view>{"/", "a", "b", "c"}));
+    splitPath("/a/../../b", components);
+    EXPECT_EQ(components, (std::vector<std::string_view>{"/", "b"}));
+    splitPath("/", components);
+    EXPECT_EQ(components, (std::vector<std::string_view>{"/"}));
+    splitPath("a/b", components);
+    EXPECT_EQ(components, (std::vector<std::string_view>{"a", "b"}));
+}
+
+TEST(PathMapping, MapsHomesVolumesTrashAndVideos) {
+    const PathMapping mapping = annsMapping();
+    struct Case {
+        std::string_view real;
+        std::string_view mapped;
+    };
+    const std::vector<Case> cases = {
+        {"/home/ann", "/Users/ann"},
+        {"/home/ann/Documents/x", "/Users/ann/Documents/x"},
+        {"/home/annex/x", "/Users/annex/x"},  // another user, not the home
+        {"/home/bob/Music", "/Users/bob/Music"},
+        {"/home", "/Users"},
+        {"/home/ann/.local/share/Trash/files", "/Users/ann/.Trash"},
+        {"/home/ann/.local/share/Trash/files/old.txt", "/Users/ann/.Trash/old.txt"},
+        {"/home/ann/.local/share/Trash/info/a", "/Users/ann/.local/share/Trash/info/a"},
+        {"/home/ann/Videos", "/Users/ann/Movies"},
+        {"/home/ann/Videos/clip.mp4", "/Users/ann/Movies/clip.mp4"},
+        {"/home/ann/Videos2", "/Users/ann/Videos2"},
+        {"/media/ann/USB/a.jpg", "/Volumes/USB/a.jpg"},
+        {"/media/ann/USB", "/Volumes/USB"},
+        {"/media/ann", "/media/ann"},
+        {"/run/media/ann/Disk", "/Volumes/Disk"},
+        {"/run/media/ann", "/run/media/ann"},
+        {"/mnt/data/x", "/Volumes/data/x"},
+        {"/mnt", "/mnt"},
+        {"/media/ann/USB/.Trash-1000/files/x", "/Volumes/USB/.Trashes/1000/x"},
+        {"/media/ann/USB/.Trash-1000/files", "/Volumes/USB/.Trashes/1000"},
+        {"/media/ann/USB/.Trash-1000/info", "/Volumes/USB/.Trash-1000/info"},
+        {"/media/ann/USB/.Trash-1001/files/x", "/Volumes/USB/.Trash-1001/files/x"},
+        {"/media/ann/USB/d/.Trash-1000/files/x", "/Volumes/USB/d/.Trash-1000/files/x"},
+        {"/usr/local/bin", "/usr/local/bin"},
+        {"/", "/"},
+        {"relative/path", "relative/path"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(mapped(mapping, row.real), row.mapped) << row.real;
+    }
+}
+
+TEST(PathMapping, HomeOutsideHomeFolders) {
+    const PathMapping root({.home = "/root", .userName = "root", .uid = 0});
+    EXPECT_EQ(mapped(root, "/root/x"), "/Users/root/x");
+    EXPECT_EQ(mapped(root, "/root/.local/share/Trash/files/a"), "/Users/root/.Trash/a");
+    EXPECT_EQ(mapped(root, "/rootfs"), "/rootfs");
+
+    const PathMapping deep({.home = "/srv/users/ann", .uid = 1000});
+    EXPECT_EQ(mapped(deep, "/srv/users/ann/Music"), "/Users/ann/Music");  // name from the home
+    EXPECT_TRUE(holds(deep, "/srv/users"));
+    EXPECT_TRUE(holds(deep, "/srv"));
+    EXPECT_FALSE(holds(deep, "/srv/users/ann/Documents"));
+    EXPECT_FALSE(holds(deep, "/srv/other"));
+
+    // A home at the root would swallow every path; it maps nothing.
+    const PathMapping rootHome({.home = "/", .userName = "x"});
+    EXPECT_EQ(mapped(rootHome, "/usr/bin"), "/usr/bin");
+}
+
+TEST(PathMapping, KnowsTheFoldersAboveRelocatedPlaces) {
+    const PathMapping mapping = annsMapping();
+    struct Case {
+        std::string_view real;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {"/", true},
+        {"/home", true},
+        {"/home/ann", true},  // holds the Videos folder and the trash
+        {"/home/ann/.local", true},
+        {"/home/ann/.local/share/Trash", true},
+        {"/home/ann/.local/share/Trash/files", false},
+        {"/home/ann/.local/share/Trash/info", false},
+        {"/home/ann/Videos", false},
+        {"/home/ann/Documents", false},
+        {"/home/bob", false},
+        {"/media/ann", true},
+        {"/run/media", true},
+        {"/run/media/ann", true},
+        {"/media/ann/USB/.Trash-1000", true},
+        {"/run/media/ann/USB/.Trash-1000", true},
+        {"/mnt/USB/.Trash-1000", true},
+        {"/media/ann/USB/.Trash-1001", false},
+        {"/media/ann/USB/.Trash-1000/files", false},
+        {"/usr", false},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(holds(mapping, row.real), row.holds) << row.real;
+    }
+}
+
+TEST(PathMapping, TakesTheAccountsFreedesktopFolders) {
+    testing::TemporaryFolder config;
+    writeFileAtomically(config / "user-dirs.dirs",
+                        "# written by xdg-user-dirs-update\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
+    const UserAccount account{.home = "/home/ann", .name = "ann", .uid = 1000};
+    const PathMapping mapping = PathMapping::forAccount(account, "/data/ann", config.path());
+    EXPECT_EQ(mapped(mapping, "/home/ann/Filme/a.mkv"), "/Users/ann/Movies/a.mkv");
+    EXPECT_EQ(mapped(mapping, "/home/ann/Videos/a.mkv"), "/Users/ann/Videos/a.mkv");
+    EXPECT_EQ(mapped(mapping, "/data/ann/Trash/files/a"), "/Users/ann/.Trash/a");
+}
+
+}  // namespace
+}  // namespace velmora
