@@ -81,31 +81,6 @@ bool hasComponent(PathComponents components, std::string_view name) {
     return std::find(components.begin(), components.end(), name) != components.end();
 }
 
-// Rules compare names as text: canonically equivalent spellings are equal. Every name in the
-// rules is in canonical form, so a path is brought into that form once, and only when it has a
-// non-ASCII name (which is rare; ASCII is canonical already).
-class CanonicalPath {
-  public:
-    explicit CanonicalPath(PathComponents components) : components_(components) {
-        if (std::all_of(components.begin(), components.end(), isAscii)) {
-            return;
-        }
-        owned_.reserve(components.size());
-        for (const auto component : components) {
-            owned_.push_back(canonicalForm(component));
-        }
-        views_.assign(owned_.begin(), owned_.end());
-        components_ = views_;
-    }
-
-    PathComponents components() const { return components_; }
-
-  private:
-    PathComponents components_;
-    std::vector<std::string> owned_;
-    std::vector<std::string_view> views_;
-};
-
 std::string lowercasedName(std::string_view name) {
     return lowercased(name);
 }
@@ -166,7 +141,7 @@ Insight classifyCanonical(PathComponents components, const FileNode& node, AppNa
         if (auto insight = insidePackageCanonical(components, node, names)) {
             return std::move(*insight);
         }
-        if (!Insight::isExcludedPath(components)) {
+        if (!rules::isExcludedPath(components)) {
             if (auto insight = rules::developerArtifact(components, node)) {
                 return std::move(*insight);
             }
@@ -229,6 +204,54 @@ std::string_view withoutExtension(std::string_view name) {
     return extension.empty() ? name : name.substr(0, name.size() - extension.size() - 1);
 }
 
+CanonicalPath::CanonicalPath(PathComponents components) : components_(components) {
+    if (std::all_of(components.begin(), components.end(), isAscii)) {
+        return;
+    }
+    owned_.reserve(components.size());
+    for (const auto component : components) {
+        owned_.push_back(canonicalForm(component));
+    }
+    views_.assign(owned_.begin(), owned_.end());
+    components_ = views_;
+}
+
+bool isExcludedPath(PathComponents components) {
+    const NameSet& credentials = Insight::credentialFolders();
+    for (const auto component : components) {
+        if (credentials.contains(component) || component == "Backups.backupdb" ||
+            component == ".timemachine") {
+            return true;
+        }
+        const std::string_view extension = extensionOf(component);
+        for (const std::string_view excluded :
+             {"backupbundle", "sparsebundle", "previous", "inprogress"}) {
+            if (equalsIgnoringAsciiCase(extension, excluded)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isAtOrUnder(std::span<const std::string_view> folder, PathComponents components) {
+    return components.size() > folder.size() &&
+           std::equal(folder.begin(), folder.end(), components.begin() + 1);
+}
+
+bool containsRun(std::span<const std::string_view> run, PathComponents components) {
+    if (components.size() < run.size()) {
+        return false;
+    }
+    for (std::size_t start = 0; start + run.size() <= components.size(); ++start) {
+        if (std::equal(run.begin(), run.end(),
+                       components.begin() + static_cast<std::ptrdiff_t>(start))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -263,7 +286,7 @@ Insight Insight::classify(PathComponents components, const FileNode& node) {
 }
 
 Insight Insight::classify(PathComponents components, const FileNode& node, AppNameCache& names) {
-    const CanonicalPath canonical(components);
+    const rules::CanonicalPath canonical(components);
     return classifyCanonical(canonical.components(), node, names);
 }
 
@@ -291,26 +314,13 @@ Insight Insight::classifyRealPath(PathComponents realComponents, const FileNode&
 
 std::optional<Insight> Insight::insidePackage(PathComponents components, const FileNode& node,
                                               AppNameCache& names) {
-    const CanonicalPath canonical(components);
+    const rules::CanonicalPath canonical(components);
     return insidePackageCanonical(canonical.components(), node, names);
 }
 
 bool Insight::isExcludedPath(PathComponents components) {
-    const NameSet& credentials = credentialFolders();
-    for (const auto component : components) {
-        if (credentials.contains(component) || component == "Backups.backupdb" ||
-            component == ".timemachine") {
-            return true;
-        }
-        const std::string_view extension = rules::extensionOf(component);
-        for (const std::string_view excluded :
-             {"backupbundle", "sparsebundle", "previous", "inprogress"}) {
-            if (rules::equalsIgnoringAsciiCase(extension, excluded)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    const rules::CanonicalPath canonical(components);
+    return rules::isExcludedPath(canonical.components());
 }
 
 bool Insight::isDerivedDataFolder(const FileNode& node) {
@@ -336,21 +346,15 @@ bool Insight::isDerivedDataFolder(const FileNode& node) {
 }
 
 bool Insight::isAtOrUnder(std::span<const std::string_view> folder, PathComponents components) {
-    return components.size() > folder.size() &&
-           std::equal(folder.begin(), folder.end(), components.begin() + 1);
+    const rules::CanonicalPath canonicalFolder(folder);
+    const rules::CanonicalPath canonical(components);
+    return rules::isAtOrUnder(canonicalFolder.components(), canonical.components());
 }
 
 bool Insight::containsRun(std::span<const std::string_view> run, PathComponents components) {
-    if (components.size() < run.size()) {
-        return false;
-    }
-    for (std::size_t start = 0; start + run.size() <= components.size(); ++start) {
-        if (std::equal(run.begin(), run.end(),
-                       components.begin() + static_cast<std::ptrdiff_t>(start))) {
-            return true;
-        }
-    }
-    return false;
+    const rules::CanonicalPath canonicalRun(run);
+    const rules::CanonicalPath canonical(components);
+    return rules::containsRun(canonicalRun.components(), canonical.components());
 }
 
 const NameSet& Insight::installerExtensions() {

@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/insight.hpp"
 
@@ -63,6 +65,28 @@ std::string_view extensionOf(std::string_view name);
 std::string_view withoutExtension(std::string_view name);
 // Byte equality with ASCII letters compared regardless of case.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// Rules compare names as text: canonically equivalent spellings are equal. Every name in the
+// rules is in canonical form, so a path is brought into that form once, and only when it has a
+// non-ASCII name (rare; ASCII is canonical already). The rules below take canonical paths.
+class CanonicalPath {
+  public:
+    explicit CanonicalPath(PathComponents components);
+    CanonicalPath(const CanonicalPath&) = delete;
+    CanonicalPath& operator=(const CanonicalPath&) = delete;
+
+    PathComponents components() const { return components_; }
+
+  private:
+    PathComponents components_;
+    std::vector<std::string> owned_;
+    std::vector<std::string_view> views_;
+};
+
+// The shared tests of `Insight` on canonical paths.
+bool isExcludedPath(PathComponents components);
+bool isAtOrUnder(std::span<const std::string_view> folder, PathComponents components);
+bool containsRun(std::span<const std::string_view> run, PathComponents components);
 
 // Home, Library and Applications rules.
 Insight homeItem(Names rest, const FileNode& node, std::string_view extension, AppNameCache& names);

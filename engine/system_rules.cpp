@@ -303,10 +303,6 @@ bool isBuildFolder(PathComponents components, const FileNode& node) {
     return folder->parent()->child(manifest) != nullptr;
 }
 
-bool isAtOrUnder(Run folder, PathComponents components) {
-    return Insight::isAtOrUnder(folder, components);
-}
-
 bool isTopLevel(PathComponents components) {
     if (components.size() == 2) {
         return true;
@@ -348,7 +344,7 @@ std::optional<Insight> developerArtifact(PathComponents components, const FileNo
         return makeInsight(pythonEnvironment);
     }
     for (const Run run : developerCacheRuns) {
-        if (Insight::containsRun(run, components)) {
+        if (containsRun(run, components)) {
             return makeInsight(developerCache);
         }
     }

@@ -118,6 +118,15 @@ TEST(Insight, AtOrUnderAndRuns) {
     EXPECT_FALSE(Insight::containsRun(cargoRegistry, components("/.cargo")));
 }
 
+TEST(Insight, SharedTestsCompareCanonicalText) {
+    // U+212A (Kelvin sign) is canonically the letter K; "e" + U+0301 is canonically U+00E9.
+    EXPECT_TRUE(Insight::isExcludedPath(components("/Volumes/B/x.bac\u212Aupbundle")));
+    constexpr std::string_view cafe[] = {"caf\u00e9"};
+    EXPECT_TRUE(Insight::isAtOrUnder(cafe, components("/cafe\u0301/x")));
+    EXPECT_TRUE(Insight::containsRun(cafe, components("/a/cafe\u0301")));
+    EXPECT_FALSE(Insight::containsRun(cafe, components("/a/cafe")));
+}
+
 TEST(Insight, EntryAppliesItsOwnRulesFirst) {
     expectClassified({
         {"/System/Volumes/Data/Users/ann/Downloads/", C::downloads, V::personal,
