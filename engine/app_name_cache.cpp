@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/insight.hpp"
+#include "engine/name_set.hpp"
 #include "platform/application_lookup.hpp"
 #include "platform/unicode_text.hpp"
 #include "platform/xdg_folders.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 // Words of reverse-domain names that say nothing about the application.
 bool isGenericNamePart(std::string_view part) {
-    static const std::unordered_set<std::string_view> generic = {
+    static const NameSet generic = {
         "com",   "org", "net",     "io",     "app",   "apps",   "client", "mac",
         "macos", "osx", "desktop", "helper", "apple", "groups", "group",
     };

@@ -1,5 +1,7 @@
 #include "engine/insight.hpp"
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -60,8 +62,6 @@ constexpr Answer insidePackageAnswer{
     fixedText("A piece of an app or library that the Finder shows as a single item."),
     fixedText("Deleting pieces of it can break or corrupt it. Remove the whole item instead."),
     true};
-
-using NameSet = Insight::NameSet;
 
 std::string composed(const rules::InsightText& text, std::string_view value) {
     std::string result;
@@ -168,10 +168,6 @@ Insight classifyCanonical(PathComponents components, const FileNode& node, AppNa
     return rules::systemItem(components, node);
 }
 
-NameSet makeSet(std::initializer_list<std::string_view> names) {
-    return NameSet(names.begin(), names.end());
-}
-
 }  // namespace
 
 namespace rules {
@@ -192,11 +188,16 @@ Insight makeInsight(const Answer& answer, std::string_view value, bool coversCon
 }
 
 std::string_view extensionOf(std::string_view name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) {
+    // memrchr is vectorised; this runs for every name of every classified path.
+    const void* dot = name.empty() ? nullptr : ::memrchr(name.data(), '.', name.size());
+    if (dot == nullptr) {
         return {};
     }
-    return name.substr(dot + 1);
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(dot) - name.data());
+    if (at == 0 || at + 1 == name.size()) {
+        return {};
+    }
+    return name.substr(at + 1);
 }
 
 std::string_view withoutExtension(std::string_view name) {
@@ -223,9 +224,11 @@ bool isExcludedPath(PathComponents components) {
             component == ".timemachine") {
             return true;
         }
+        // Backup and disk-image bundles, and unfinished Time Machine snapshots.
+        static constexpr std::string_view excludedExtensions[] = {"backupbundle", "sparsebundle",
+                                                                  "previous", "inprogress"};
         const std::string_view extension = extensionOf(component);
-        for (const std::string_view excluded :
-             {"backupbundle", "sparsebundle", "previous", "inprogress"}) {
+        for (const std::string_view excluded : excludedExtensions) {
             if (equalsIgnoringAsciiCase(extension, excluded)) {
                 return true;
             }
@@ -358,7 +361,7 @@ bool Insight::containsRun(std::span<const std::string_view> run, PathComponents 
 }
 
 const NameSet& Insight::installerExtensions() {
-    static const NameSet names = makeSet({"dmg", "pkg", "mpkg", "xip", "iso"});
+    static const NameSet names{"dmg", "pkg", "mpkg", "xip", "iso"};
     return names;
 }
 
@@ -373,19 +376,19 @@ const std::unordered_map<std::string_view, StorageCategory>& Insight::userFolder
 }
 
 const NameSet& Insight::librarySettingsFolders() {
-    static const NameSet names =
-        makeSet({"Preferences", "Keychains", "Accounts", "Cookies", "Saved Application State"});
+    static const NameSet names{"Preferences", "Keychains", "Accounts", "Cookies",
+                               "Saved Application State"};
     return names;
 }
 
 const NameSet& Insight::credentialFolders() {
-    static const NameSet names =
-        makeSet({".ssh", ".gnupg", ".aws", ".kube", ".password-store", ".azure", ".gcloud"});
+    static const NameSet names{".ssh",   ".gnupg", ".aws", ".kube", ".password-store",
+                               ".azure", ".gcloud"};
     return names;
 }
 
 const NameSet& Insight::appleAppDataNames() {
-    static const NameSet names = makeSet({
+    static const NameSet names{
         "addressbook",
         "animoji",
         "app store",
@@ -415,14 +418,14 @@ const NameSet& Insight::appleAppDataNames() {
         "accountsd",
         "siri",
         "shortcuts",
-    });
+    };
     return names;
 }
 
 const NameSet& Insight::rootSystemFolders() {
-    static const NameSet names =
-        makeSet({"System", "usr", "bin", "sbin", "private", "dev", "etc", "var", "tmp", "Library",
-                 "Applications", "Users", "Volumes"});
+    static const NameSet names{"System",       "usr",   "bin",    "sbin", "private",
+                               "dev",          "etc",   "var",    "tmp",  "Library",
+                               "Applications", "Users", "Volumes"};
     return names;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/name_set.hpp"
 #include "engine/storage_category.hpp"
 
 namespace velmora {
@@ -98,7 +98,6 @@ struct Insight {
     static bool isAppleIdentifier(std::string_view name);
 
     // Name tables, built once on first use (thread-safe) and never changed. Membership is exact.
-    using NameSet = std::unordered_set<std::string_view>;
     static const NameSet& installerExtensions();
     static const std::unordered_map<std::string_view, StorageCategory>& userFolders();
     static const NameSet& librarySettingsFolders();

@@ -268,7 +268,8 @@ const FileNode* ancestorFor(const FileNode& node, std::size_t lastIndex, std::si
 }
 
 bool isXcodeBuildData(PathComponents components, const FileNode& node) {
-    const auto found = std::find(components.rbegin(), components.rend(), "DerivedData");
+    constexpr std::string_view derivedData = "DerivedData";
+    const auto found = std::find(components.rbegin(), components.rend(), derivedData);
     if (found == components.rend()) {
         return false;
     }
