@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "catalogue/property_list_shape.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace velmora {
@@ -22,6 +23,12 @@ std::optional<PropertyList> PropertyList::readDictionary(const std::string& path
 
 std::optional<PropertyList> PropertyList::fromBytes(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > maxFileBytes) {
+        return std::nullopt;
+    }
+    const bool withinLimits = bytes.starts_with("bplist00")
+                                  ? detail::binaryPropertyListWithinLimits(bytes)
+                                  : detail::xmlPropertyListWithinLimits(bytes);
+    if (!withinLimits) {
         return std::nullopt;
     }
     plist_t root = nullptr;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "catalogue/installed_app.hpp"
+#include "catalogue/name_set.hpp"
+
+// The leftover search's match rules over names already put in the forms they compare, so a
+// folder's entries are prepared once and matched against every application.
+namespace velmora::detail {
+
+// An entry name as the folder gives it (for paths), in canonical form and lowercased (for
+// comparing).
+struct EntryName {
+    std::string raw;
+    std::string canonical;
+    std::string lowered;
+
+    static EntryName of(std::string_view raw);
+};
+
+// What the rules need of one application, prepared once per search.
+struct AppFacts {
+    const InstalledApp& app;
+    const std::optional<std::string>& id;  // lowercased bundle identifier
+    const NameSet& names;
+    std::optional<std::string> loweredTeamID;
+};
+
+bool bundleIDMatch(std::string_view lowered, const std::optional<std::string>& id);
+bool nameOrBundleIDMatch(std::string_view lowered, const AppFacts& facts);
+bool groupContainerMatch(std::string_view lowered, const AppFacts& facts);
+bool scriptsMatch(std::string_view lowered, const AppFacts& facts);
+bool preferencesMatch(const EntryName& entry, const std::optional<std::string>& id);
+bool byHostPreferencesMatch(const EntryName& entry, const std::optional<std::string>& id);
+bool extensionMatch(const EntryName& entry, const std::optional<std::string>& id,
+                    std::string_view extension);
+bool webStorageMatch(const EntryName& entry, const std::optional<std::string>& id);
+bool prefPaneMatch(const EntryName& entry, const NameSet& names);
+
+// Whether `lowered` begins with `prefix` and a number character follows.
+bool hasPrefixThenNumber(std::string_view lowered, std::string_view prefix);
+
+}  // namespace velmora::detail

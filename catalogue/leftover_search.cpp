@@ -1,0 +1,427 @@
+#include "catalogue/leftover_search.hpp"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "catalogue/catalogue_paths.hpp"
+#include "catalogue/launch_items.hpp"
+#include "catalogue/leftover_rules.hpp"
+#include "catalogue/name_text.hpp"
+#include "catalogue/property_list.hpp"
+#include "platform/unicode_text.hpp"
+
+namespace velmora {
+namespace {
+
+using detail::AppFacts;
+using detail::EntryName;
+using detail::joinPath;
+using Kind = Leftover::Kind;
+
+enum class Rule {
+    nameOrBundleID,
+    bundleID,
+    groupContainer,
+    preferences,
+    byHostPreferences,
+    savedState,
+    webStorage,
+    cookies,
+    scripts,
+    prefPane,
+};
+
+enum class Library { user, system };
+
+// One folder the search lists, the kind given to what is found there and the rule an entry's
+// name must pass. The table's order is the order of the search.
+struct Place {
+    Library library;
+    std::string_view folder;
+    Kind kind;
+    Rule match;
+};
+
+constexpr Place places[] = {
+    {Library::user, "Application Support", Kind::support, Rule::nameOrBundleID},
+    {Library::user, "Containers", Kind::container, Rule::bundleID},
+    {Library::user, "Group Containers", Kind::groupContainer, Rule::groupContainer},
+    {Library::user, "Caches", Kind::cache, Rule::nameOrBundleID},
+    {Library::user, "Preferences", Kind::preferences, Rule::preferences},
+    {Library::user, "Preferences/ByHost", Kind::preferences, Rule::byHostPreferences},
+    {Library::user, "Saved Application State", Kind::savedState, Rule::savedState},
+    {Library::user, "HTTPStorages", Kind::webData, Rule::webStorage},
+    {Library::user, "WebKit", Kind::webData, Rule::bundleID},
+    {Library::user, "Cookies", Kind::webData, Rule::cookies},
+    {Library::user, "Logs", Kind::logs, Rule::nameOrBundleID},
+    {Library::user, "Application Scripts", Kind::scripts, Rule::scripts},
+    {Library::user, "PreferencePanes", Kind::prefPane, Rule::prefPane},
+    {Library::system, "Application Support", Kind::support, Rule::nameOrBundleID},
+    {Library::system, "Caches", Kind::cache, Rule::bundleID},  // no name matching here
+    {Library::system, "Preferences", Kind::preferences, Rule::preferences},
+    {Library::system, "PrivilegedHelperTools", Kind::helper, Rule::nameOrBundleID},
+    {Library::system, "PreferencePanes", Kind::prefPane, Rule::prefPane},
+};
+
+// The vendor folders of step three, inside the account's Library folder.
+constexpr struct {
+    std::string_view folder;
+    Kind kind;
+} vendorPlaces[] = {{"Application Support", Kind::support}, {"Caches", Kind::cache}};
+
+constexpr struct {
+    Library library;
+    std::string_view folder;
+} launchFolders[] = {
+    {Library::user, "LaunchAgents"},
+    {Library::system, "LaunchAgents"},
+    {Library::system, "LaunchDaemons"},
+};
+
+constexpr std::string_view genericWords[] = {
+    "app",      "apps",        "application", "helper",     "launcher", "updater",
+    "update",   "agent",       "service",     "desktop",    "mac",      "macos",
+    "apple",    "data",        "cache",       "caches",     "logs",     "support",
+    "settings", "preferences", "plugins",     "extensions", "google",   "microsoft",
+};
+
+bool passes(Rule rule, const EntryName& entry, const AppFacts& facts) {
+    switch (rule) {
+        case Rule::nameOrBundleID:
+            return detail::nameOrBundleIDMatch(entry.lowered, facts);
+        case Rule::bundleID:
+            return detail::bundleIDMatch(entry.lowered, facts.id);
+        case Rule::groupContainer:
+            return detail::groupContainerMatch(entry.lowered, facts);
+        case Rule::preferences:
+            return detail::preferencesMatch(entry, facts.id);
+        case Rule::byHostPreferences:
+            return detail::byHostPreferencesMatch(entry, facts.id);
+        case Rule::savedState:
+            return detail::extensionMatch(entry, facts.id, ".savedState");
+        case Rule::webStorage:
+            return detail::webStorageMatch(entry, facts.id);
+        case Rule::cookies:
+            return detail::extensionMatch(entry, facts.id, ".binarycookies");
+        case Rule::scripts:
+            return detail::scriptsMatch(entry.lowered, facts);
+        case Rule::prefPane:
+            return detail::prefPaneMatch(entry, facts.names);
+    }
+    return false;
+}
+
+std::optional<std::string> loweredOrNothing(const std::optional<std::string>& text) {
+    return text ? std::optional<std::string>(lowercased(*text)) : std::nullopt;
+}
+
+std::vector<EntryName> entryNames(const std::string& folder) {
+    std::vector<EntryName> entries;
+    for (const std::string& name : detail::folderEntries(folder, false)) {
+        entries.push_back(EntryName::of(name));
+    }
+    return entries;
+}
+
+}  // namespace
+
+namespace AppCatalog {
+
+const NameSet& genericNames() {
+    static const NameSet names(std::begin(genericWords), std::end(genericWords));
+    return names;
+}
+
+bool isDistinctiveName(std::string_view name) {
+    return detail::characterCount(name) >= 3 && !genericNames().contains(name);
+}
+
+NameSet appNames(const InstalledApp& app) {
+    std::vector<std::string> candidates{lowercased(app.name)};
+    if (detail::resolvedTypeOf(app.url) == detail::ItemType::directory) {
+        if (auto info = PropertyList::readDictionary(joinPath(app.url, "Contents/Info.plist"))) {
+            for (const char* key : {"CFBundleName", "CFBundleExecutable", "CFBundleDisplayName"}) {
+                if (auto value = info->string(key)) {
+                    candidates.push_back(lowercased(*value));
+                }
+            }
+        }
+    }
+    NameSet names;
+    for (std::string& candidate : candidates) {
+        if (isDistinctiveName(candidate)) {
+            names.insert(std::move(candidate));
+        }
+    }
+    return names;
+}
+
+}  // namespace AppCatalog
+}  // namespace velmora
+
+namespace velmora {
+
+struct LeftoverSearch::Snapshot {
+    struct Job {
+        std::string url;
+        std::string loweredStem;  // the name less ".plist", lowercased
+        std::optional<detail::JobFacts> facts;
+    };
+
+    CatalogueEnvironment environment;
+    std::span<const InstalledApp> apps;
+    std::vector<NameSet> names;                          // per application
+    std::vector<std::optional<std::string>> loweredIDs;  // per application
+    std::unordered_map<std::string, std::size_t> indexByURL;
+    std::map<std::string, std::vector<EntryName>> folders;  // each place's folder, listed once
+    std::vector<Job> jobs;
+
+    std::string libraryFolder(Library library) const {
+        return library == Library::user ? environment.userLibraryFolder()
+                                        : environment.systemLibraryFolder;
+    }
+};
+
+LeftoverSearch::LeftoverSearch(const CatalogueEnvironment& environment,
+                               std::span<const InstalledApp> apps) {
+    auto snapshot = std::make_unique<Snapshot>();
+    snapshot->environment = environment;
+    snapshot->apps = apps;
+    snapshot->names.resize(apps.size());
+    snapshot->loweredIDs.resize(apps.size());
+    // Every application's names are read once here: the notes on shared items compare each
+    // leftover with every other application's names.
+    tbb::parallel_for(std::size_t{0}, apps.size(), [&](std::size_t i) {
+        snapshot->names[i] = AppCatalog::appNames(apps[i]);
+        snapshot->loweredIDs[i] = loweredOrNothing(apps[i].bundleID);
+    });
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        snapshot->indexByURL.emplace(apps[i].url, i);
+    }
+    for (const Place& place : places) {
+        const std::string folder = joinPath(snapshot->libraryFolder(place.library), place.folder);
+        if (!snapshot->folders.contains(folder)) {
+            snapshot->folders.emplace(folder, entryNames(folder));
+        }
+    }
+    for (const auto& [library, name] : launchFolders) {
+        const std::string folder = joinPath(snapshot->libraryFolder(library), name);
+        for (const std::string& entry : detail::folderEntries(folder, false)) {
+            const std::string canonical = canonicalForm(entry);
+            if (!detail::hasCharacterSuffix(canonical, ".plist")) {
+                continue;
+            }
+            Snapshot::Job job;
+            job.url = joinPath(folder, entry);
+            job.loweredStem =
+                lowercased(std::string_view(canonical).substr(0, canonical.size() - 6));
+            job.facts = detail::readJobFacts(job.url);
+            snapshot->jobs.push_back(std::move(job));
+        }
+    }
+    snapshot_ = std::move(snapshot);
+}
+
+LeftoverSearch::~LeftoverSearch() = default;
+
+std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
+                                                const AppCatalog::KnownSize& knownSize) const {
+    const Snapshot& snapshot = *snapshot_;
+    const auto known = snapshot.indexByURL.find(app.url);
+    const bool listed = known != snapshot.indexByURL.end();
+    const NameSet names = listed ? snapshot.names[known->second] : AppCatalog::appNames(app);
+    const std::optional<std::string> id =
+        listed ? snapshot.loweredIDs[known->second] : loweredOrNothing(app.bundleID);
+    const AppFacts facts{app, id, names, loweredOrNothing(app.teamID)};
+
+    // One entry per path: a path found again takes the later kind. Ordered by path, so records
+    // of equal size come out the same way every time.
+    std::map<std::string, Kind> found;
+    std::set<std::string> optionalSet;
+
+    for (const Place& place : places) {
+        const std::string folder = joinPath(snapshot.libraryFolder(place.library), place.folder);
+        for (const EntryName& entry : snapshot.folders.at(folder)) {
+            if (passes(place.match, entry, facts)) {
+                found[joinPath(folder, entry.raw)] = place.kind;
+            }
+        }
+    }
+
+    if (app.bundleID) {
+        std::vector<std::string_view> parts;
+        std::string_view rest = *app.bundleID;
+        while (!rest.empty()) {
+            const std::size_t dot = rest.find('.');
+            if (dot != 0) {
+                parts.push_back(rest.substr(0, dot));
+            }
+            rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+        }
+        const std::string vendor = parts.size() >= 2 ? lowercased(parts[1]) : std::string();
+        if (parts.size() >= 2 && detail::characterCount(vendor) >= 3) {
+            std::optional<std::string> product = lowercased(parts.back());
+            if (detail::characterCount(*product) < 4) {
+                product.reset();
+            }
+            std::vector<std::string> tokens;
+            for (const std::string& name : names) {
+                std::string token = detail::withoutSpaces(name);
+                if (detail::characterCount(token) >= 6) {
+                    tokens.push_back(std::move(token));
+                }
+            }
+            for (const auto& [name, kind] : vendorPlaces) {
+                const std::string folder = joinPath(snapshot.environment.userLibraryFolder(), name);
+                for (const EntryName& entry : snapshot.folders.at(folder)) {
+                    if (entry.lowered != vendor) {
+                        continue;
+                    }
+                    const std::string vendorFolder = joinPath(folder, entry.raw);
+                    for (const std::string& child : detail::folderEntries(vendorFolder, false)) {
+                        const std::string lowered = lowercased(child);
+                        const bool belongs =
+                            std::any_of(tokens.begin(), tokens.end(),
+                                        [&](const std::string& token) {
+                                            return detail::hasPrefixThenNumber(lowered, token);
+                                        }) ||
+                            names.contains(lowered) || (product && lowered == *product);
+                        if (belongs) {
+                            found[joinPath(vendorFolder, child)] = kind;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    for (const AppCatalog::KnownFolder& known : AppCatalog::knownFolders(app.bundleID)) {
+        const std::string path = known.path.starts_with("~/")
+                                     ? joinPath(snapshot.environment.home, known.path.substr(2))
+                                     : std::string(known.path);
+        if (detail::itemExists(path)) {
+            found[path] = Kind::support;
+            if (known.optional) {
+                optionalSet.insert(path);
+            }
+        }
+    }
+
+    for (const Snapshot::Job& job : snapshot.jobs) {
+        if ((id && detail::bundleIDMatch(job.loweredStem, id)) ||
+            (job.facts && detail::jobBelongs(snapshot.environment, *job.facts, app, names))) {
+            found[job.url] = Kind::launchItem;
+        }
+    }
+
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < snapshot.apps.size(); ++i) {
+        if (snapshot.apps[i].url != app.url) {
+            others.push_back(i);
+        }
+    }
+    std::vector<std::string> extending;
+    if (id) {
+        for (std::size_t other : others) {
+            const std::optional<std::string>& otherID = snapshot.loweredIDs[other];
+            if (otherID && detail::hasPrefixThenSeparator(*otherID, *id, "._-")) {
+                extending.push_back(*otherID);
+            }
+        }
+    }
+
+    std::vector<Leftover> result;
+    for (const auto& [url, kind] : found) {
+        if (!AppCatalog::notOwnedByOthers(url, extending)) {
+            continue;
+        }
+        Leftover leftover;
+        leftover.url = url;
+        leftover.kind = kind;
+        const std::optional<std::int64_t> size = knownSize ? knownSize(url) : std::nullopt;
+        leftover.size = size ? *size : AppCatalog::allocatedSize(url);
+        leftover.needsAdmin = !AppCatalog::canRemoveWithoutAdmin(snapshot.environment, url);
+        leftover.optional = optionalSet.contains(url);
+        const std::string component = lowercased(detail::lastComponent(url));
+        for (std::size_t other : others) {
+            const InstalledApp& candidate = snapshot.apps[other];
+            if ((id && snapshot.loweredIDs[other] == id) ||
+                snapshot.names[other].contains(component) ||
+                (kind == Kind::groupContainer && candidate.groups.contains(component))) {
+                leftover.sharedWith = candidate.name;
+                break;
+            }
+        }
+        result.push_back(std::move(leftover));
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Leftover& a, const Leftover& b) { return a.size > b.size; });
+    return result;
+}
+
+namespace AppCatalog {
+
+bool matchesBundleID(std::string_view name, const std::optional<std::string>& id) {
+    return detail::bundleIDMatch(lowercased(name), id);
+}
+
+bool matchesNameOrBundleID(std::string_view name, const std::optional<std::string>& id,
+                           const NameSet& names) {
+    const std::string lowered = lowercased(name);
+    return names.contains(lowered) || detail::bundleIDMatch(lowered, id);
+}
+
+bool matchesGroupContainer(std::string_view name, const std::optional<std::string>& id,
+                           const InstalledApp& app) {
+    const NameSet none;
+    return detail::groupContainerMatch(lowercased(name),
+                                       AppFacts{app, id, none, loweredOrNothing(app.teamID)});
+}
+
+bool matchesScripts(std::string_view name, const std::optional<std::string>& id,
+                    const InstalledApp& app) {
+    const NameSet none;
+    return detail::scriptsMatch(lowercased(name),
+                                AppFacts{app, id, none, loweredOrNothing(app.teamID)});
+}
+
+bool matchesPreferences(std::string_view name, const std::optional<std::string>& id) {
+    return detail::preferencesMatch(EntryName::of(name), id);
+}
+
+bool matchesByHostPreferences(std::string_view name, const std::optional<std::string>& id) {
+    return detail::byHostPreferencesMatch(EntryName::of(name), id);
+}
+
+bool matchesWithExtension(std::string_view name, const std::optional<std::string>& id,
+                          std::string_view extension) {
+    return detail::extensionMatch(EntryName::of(name), id, extension);
+}
+
+bool matchesWebStorage(std::string_view name, const std::optional<std::string>& id) {
+    return detail::webStorageMatch(EntryName::of(name), id);
+}
+
+bool matchesPrefPane(std::string_view name, const NameSet& names) {
+    return detail::prefPaneMatch(EntryName::of(name), names);
+}
+
+bool notOwnedByOthers(const std::string& url, std::span<const std::string> extending) {
+    const std::string component = lowercased(detail::lastComponent(url));
+    return std::none_of(extending.begin(), extending.end(), [&](const std::string& other) {
+        return component == other || detail::containsCharacters(component, "." + other) ||
+               detail::hasPrefixThenSeparator(component, other, "._-");
+    });
+}
+
+std::vector<Leftover> leftovers(const CatalogueEnvironment& environment, const InstalledApp& app,
+                                std::span<const InstalledApp> apps, const KnownSize& knownSize) {
+    return LeftoverSearch(environment, apps).leftovers(app, knownSize);
+}
+
+}  // namespace AppCatalog
+}  // namespace velmora

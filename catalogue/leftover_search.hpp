@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/app_catalog.hpp"
+#include "catalogue/catalogue_environment.hpp"
+#include "catalogue/installed_app.hpp"
+#include "catalogue/name_set.hpp"
+
+// The search for what an application keeps outside its bundle: name matching over a fixed table
+// of places in the account's Library folder and the system's, plus the vendor's folders, the
+// developer tools' known folders and the launchd jobs. Nothing here moves or deletes anything.
+namespace velmora::AppCatalog {
+
+// The 24 words that never identify an application by name ("app", "helper", "google", ...).
+// Built once, on first use, from any thread.
+const NameSet& genericNames();
+
+// At least 3 characters and not a generic word. `name` is lowercased.
+bool isDistinctiveName(std::string_view name);
+
+// The application's distinctive names, lowercased: its `name`, and its information file's
+// "CFBundleName", "CFBundleExecutable" and "CFBundleDisplayName" when they are strings.
+NameSet appNames(const InstalledApp& app);
+
+// The match rules, each a test on one entry name. `id` is the application's lowercased bundle
+// identifier; `names` its distinctive names.
+bool matchesBundleID(std::string_view name, const std::optional<std::string>& id);
+bool matchesNameOrBundleID(std::string_view name, const std::optional<std::string>& id,
+                           const NameSet& names);
+bool matchesGroupContainer(std::string_view name, const std::optional<std::string>& id,
+                           const InstalledApp& app);
+bool matchesScripts(std::string_view name, const std::optional<std::string>& id,
+                    const InstalledApp& app);
+bool matchesPreferences(std::string_view name, const std::optional<std::string>& id);
+bool matchesByHostPreferences(std::string_view name, const std::optional<std::string>& id);
+bool matchesWithExtension(std::string_view name, const std::optional<std::string>& id,
+                          std::string_view extension);
+bool matchesWebStorage(std::string_view name, const std::optional<std::string>& id);
+bool matchesPrefPane(std::string_view name, const NameSet& names);
+
+// False when the item's lowercased name is, or names, one of the extending identifiers (the
+// lowercased bundle identifiers of other applications that extend this one's).
+bool notOwnedByOthers(const std::string& url, std::span<const std::string> extending);
+
+// Everything `app` keeps outside its bundle, larger first. `apps` is the whole catalogue (the
+// application itself included); `knownSize` may be empty. Never fails: nothing found is an
+// empty list.
+std::vector<Leftover> leftovers(const CatalogueEnvironment& environment, const InstalledApp& app,
+                                std::span<const InstalledApp> apps, const KnownSize& knownSize);
+
+}  // namespace velmora::AppCatalog
+
+namespace velmora {
+
+// One leftover search over a whole catalogue: lists the places and the launchd folders, reads
+// every job file and every application's names once, then answers for each application in
+// turn. `leftovers` may run on many threads at once. `apps` must outlive the search.
+class LeftoverSearch {
+  public:
+    LeftoverSearch(const CatalogueEnvironment& environment, std::span<const InstalledApp> apps);
+    ~LeftoverSearch();
+    LeftoverSearch(const LeftoverSearch&) = delete;
+    LeftoverSearch& operator=(const LeftoverSearch&) = delete;
+
+    std::vector<Leftover> leftovers(const InstalledApp& app,
+                                    const AppCatalog::KnownSize& knownSize) const;
+
+  private:
+    struct Snapshot;
+    std::unique_ptr<const Snapshot> snapshot_;
+};
+
+}  // namespace velmora
