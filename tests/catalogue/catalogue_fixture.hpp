@@ -83,6 +83,11 @@ inline void writeSizedFile(const std::string& path, std::size_t bytes) {
     writeFile(path, std::string(bytes, 'x'));
 }
 
+inline bool itemExistsForTest(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
 inline void makeFolder(const std::string& path) {
     std::filesystem::create_directories(path);
 }
