@@ -10,6 +10,7 @@ namespace velmora::bench {
 using Command = int (*)(std::span<char* const> arguments);
 
 int treeCommand(std::span<char* const> arguments);
+int appsCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -19,6 +20,8 @@ struct NamedCommand {
 
 inline constexpr NamedCommand commands[] = {
     {"tree", "tree [NODES]   build an in-memory tree, print bytes per node", treeCommand},
+    {"apps", "apps [APPS] [RUNS]   list a generated catalogue of applications with leftovers",
+     appsCommand},
 };
 
 }  // namespace velmora::bench

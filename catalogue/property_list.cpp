@@ -1,9 +1,11 @@
 #include "catalogue/property_list.hpp"
 
 #include <plist/plist.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 
+#include "catalogue/catalogue_paths.hpp"
 #include "catalogue/property_list_shape.hpp"
 #include "platform/atomic_file.hpp"
 
@@ -14,7 +16,17 @@ void PropertyList::Free::operator()(void* node) const {
 }
 
 std::optional<PropertyList> PropertyList::readDictionary(const std::string& path) {
-    const std::optional<std::string> bytes = readSmallFile(path, maxFileBytes);
+    // A job or information file may be a link (tools link their launch agents into place); read
+    // its target, which must still be a regular file within the cap.
+    struct stat info {};
+    std::optional<std::string> target;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        target = detail::resolvingSymlinks(path);
+        if (!target) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<std::string> bytes = readSmallFile(target ? *target : path, maxFileBytes);
     if (!bytes) {
         return std::nullopt;
     }

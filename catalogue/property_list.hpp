@@ -17,8 +17,9 @@ class PropertyList {
     // Larger files are not property lists this catalogue wants to read.
     static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
 
-    // The dictionary in `path`; nothing when the file is missing, unreadable, too large, not a
-    // property list, nested beyond reason, or topped by anything but a dictionary.
+    // The dictionary in `path` (a link is read through); nothing when the file is missing,
+    // unreadable, not a regular file, too large, not a property list, nested beyond reason, or
+    // topped by anything but a dictionary.
     static std::optional<PropertyList> readDictionary(const std::string& path);
     // The same from bytes already in memory.
     static std::optional<PropertyList> fromBytes(std::string_view bytes);

@@ -179,6 +179,10 @@ TEST(PropertyList, FilesAreReadWithinTheSizeCap) {
     ASSERT_EQ(::truncate(large.c_str(), PropertyList::maxFileBytes + 1), 0);
     EXPECT_FALSE(PropertyList::readDictionary(large).has_value());
     EXPECT_FALSE(PropertyList::readDictionary(folder.path() + "/Missing.plist").has_value());
+    testing::makeLink(good, folder.path() + "/Linked.plist");
+    EXPECT_EQ(PropertyList::readDictionary(folder.path() + "/Linked.plist")->string("A"), "b");
+    testing::makeLink("/dev/zero", folder.path() + "/Device.plist");
+    EXPECT_FALSE(PropertyList::readDictionary(folder.path() + "/Device.plist").has_value());
     EXPECT_FALSE(PropertyList::readDictionary(folder.path()).has_value());
 }
 
