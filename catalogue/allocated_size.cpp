@@ -3,25 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "catalogue/app_catalog.hpp"
 #include "catalogue/catalogue_paths.hpp"
+#include "platform/saturating_math.hpp"
 
 namespace velmora::AppCatalog {
 namespace {
 
 std::int64_t allocatedBytes(const struct stat& info) {
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 512;
-    return info.st_blocks > limit ? std::numeric_limits<std::int64_t>::max()
-                                  : static_cast<std::int64_t>(info.st_blocks) * 512;
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::int64_t>::max() : sum;
+    return saturatingProduct(static_cast<std::uint64_t>(info.st_blocks), 512);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_paths.hpp"
 #include "catalogue/environment_services.hpp"
 #include "catalogue/property_list.hpp"
+#include "platform/path_mapping.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora::AppCatalog {
@@ -159,26 +160,18 @@ std::optional<InstalledApp::Date> lastUsedDate(const CatalogueEnvironment& envir
 
 std::optional<std::string> volumeName(const std::string& url) {
     std::vector<std::string_view> components;
-    std::string_view rest = url;
-    while (!rest.empty()) {
-        const std::size_t slash = rest.find('/');
-        const std::string_view piece = rest.substr(0, slash);
-        if (!piece.empty()) {
-            components.push_back(piece);
-        }
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    }
-    if (!url.starts_with('/')) {
+    splitPath(url, components);
+    if (components.size() < 2 || components[0] != "/") {
         return std::nullopt;
     }
     // Where the name sits: after "Volumes" or "mnt", or after the user's folder in "media".
     std::size_t nameIndex = 0;
-    if (url.starts_with("/Volumes/") || url.starts_with("/mnt/")) {
-        nameIndex = 1;
-    } else if (url.starts_with("/media/")) {
+    if (components[1] == "Volumes" || components[1] == "mnt") {
         nameIndex = 2;
-    } else if (url.starts_with("/run/media/")) {
+    } else if (components[1] == "media") {
         nameIndex = 3;
+    } else if (components[1] == "run" && components.size() > 2 && components[2] == "media") {
+        nameIndex = 4;
     } else {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/hash_combine.hpp"
 #include "platform/localized.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -28,10 +29,6 @@ constexpr std::array<KindText, Leftover::kindCount> kindTexts = {{
     {"System Settings pane", "switch.2"},
     {"App scripts", "applescript.fill"},
 }};
-
-void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
 
 }  // namespace
 
@@ -66,14 +63,15 @@ bool InstalledApp::largerTotalFirst(const InstalledApp& a, const InstalledApp& b
 
 std::size_t std::hash<velmora::Leftover>::operator()(
     const velmora::Leftover& leftover) const noexcept {
-    std::size_t seed = std::hash<std::string>{}(leftover.url);
-    velmora::combine(seed, static_cast<std::size_t>(velmora::rawValue(leftover.kind)));
-    velmora::combine(seed, std::hash<std::int64_t>{}(leftover.size));
-    velmora::combine(seed, leftover.needsAdmin ? 1 : 0);
-    velmora::combine(seed, leftover.sharedWith.has_value() ? 1 : 0);
+    std::size_t seed = 0;
+    velmora::hashCombine(seed, leftover.url);
+    velmora::hashCombine(seed, velmora::rawValue(leftover.kind));
+    velmora::hashCombine(seed, leftover.size);
+    velmora::hashCombine(seed, leftover.needsAdmin);
+    velmora::hashCombine(seed, leftover.sharedWith.has_value());
     if (leftover.sharedWith) {
-        velmora::combine(seed, std::hash<std::string>{}(*leftover.sharedWith));
+        velmora::hashCombine(seed, *leftover.sharedWith);
     }
-    velmora::combine(seed, leftover.optional ? 1 : 0);
+    velmora::hashCombine(seed, leftover.optional);
     return seed;
 }
