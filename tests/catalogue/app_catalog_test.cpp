@@ -6,7 +6,8 @@
 
 #include <atomic>
 
-#include "tests/catalogue/catalogue_fixture.hpp"
+#include "catalogue/catalogue_fixture.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace velmora {
 namespace {
@@ -275,6 +276,9 @@ TEST(CanRemoveWithoutAdmin, FollowsTheFolderTheItemAndTheStickyBit) {
 // The system's own write test, run as an unprivileged user in a child process (the tests may
 // run as root, for whom everything is writable).
 TEST(SystemWriteAccess, AnswersForAnUnprivilegedUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the sticky case needs a second user";
+    }
     testing::TemporaryFolder folder;
     const std::string base = folder.path();
     ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
@@ -288,28 +292,16 @@ TEST(SystemWriteAccess, AnswersForAnUnprivilegedUser) {
     ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
     ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
     ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
-    const bool root = ::geteuid() == 0;
-    if (!root) {
-        GTEST_SKIP() << "the sticky case needs a second user";
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            ::_exit(10);
-        }
+    const int failures = testing::runUnprivileged([&] {
         const auto access = systemWriteAccess();
-        int failures = 0;
-        failures += access->isWritable(readOnly) ? 1 : 0;
-        failures += access->isWritable(open) ? 0 : 2;
-        failures += access->isHeldBySticky(sticky + "/theirs") ? 0 : 4;
-        failures += access->isHeldBySticky(open + "/anything") ? 8 : 0;
-        ::_exit(failures);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        int found = 0;
+        found |= access->isWritable(readOnly) ? 1 : 0;
+        found |= access->isWritable(open) ? 0 : 2;
+        found |= access->isHeldBySticky(sticky + "/theirs") ? 0 : 4;
+        found |= access->isHeldBySticky(open + "/anything") ? 8 : 0;
+        return found;
+    });
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(AllocatedSize, CountsRegularFilesBelowWithoutFollowingLinks) {

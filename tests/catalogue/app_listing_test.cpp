@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "tests/catalogue/catalogue_fixture.hpp"
+#include "catalogue/catalogue_fixture.hpp"
 
 namespace velmora {
 namespace {

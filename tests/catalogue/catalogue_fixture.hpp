@@ -17,27 +17,9 @@
 #include <vector>
 
 #include "catalogue/catalogue_environment.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace velmora::testing {
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-XXXXXX").string();
-        path_ = std::filesystem::canonical(::mkdtemp(pattern.data())).string();
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 using PlistValue = std::variant<std::string, std::int64_t, std::vector<std::string>>;
 using PlistDictionary = std::map<std::string, PlistValue>;
@@ -153,8 +135,9 @@ class CatalogueFixture {
           access(std::make_shared<FakeWriteAccess>()),
           running(std::make_shared<FakeRunningApplications>()) {}
 
+    // Links in the fixture are compared with resolved paths, so the root is resolved too.
     std::string path(std::string_view relative) const {
-        return folder_.path() + "/" + std::string(relative);
+        return root_ + "/" + std::string(relative);
     }
     std::string systemApplications() const { return path("Applications"); }
     std::string home() const { return path("home"); }
@@ -205,6 +188,7 @@ class CatalogueFixture {
 
   private:
     TemporaryFolder folder_;
+    std::string root_ = std::filesystem::canonical(folder_.path()).string();
 };
 
 }  // namespace velmora::testing

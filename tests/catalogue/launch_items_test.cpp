@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/catalogue/catalogue_fixture.hpp"
+#include "catalogue/catalogue_fixture.hpp"
 
 namespace velmora {
 namespace {

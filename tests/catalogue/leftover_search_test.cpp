@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "tests/catalogue/catalogue_fixture.hpp"
+#include "catalogue/catalogue_fixture.hpp"
 
 namespace velmora {
 namespace {
@@ -50,11 +50,18 @@ struct Expected {
     std::optional<Kind> kind;
 };
 
-void makeEntry(const CatalogueFixture& fixture, const std::string& path) {
-    if (path.ends_with(".plist") || path.ends_with(".binarycookies")) {
-        writeFile(fixture.path(path), "x");
-    } else {
-        makeFolder(fixture.path(path));
+// Makes every entry of the table that the test has not written itself.
+void makeEntries(const CatalogueFixture& fixture, const std::vector<Expected>& table) {
+    for (const Expected& entry : table) {
+        const std::string path = fixture.path(entry.path);
+        if (testing::itemExistsForTest(path)) {
+            continue;
+        }
+        if (path.ends_with(".plist") || path.ends_with(".binarycookies")) {
+            writeFile(path, "x");
+        } else {
+            makeFolder(path);
+        }
     }
 }
 
@@ -236,11 +243,7 @@ TEST_F(ToolLibrary, FindsEveryKindInItsPlace) {
         {"home/Library/Caches/maker/Tool Maker", Kind::cache},
         {"home/Library/Caches/maker/toolmakers", std::nullopt},
     };
-    for (const Expected& entry : table) {
-        if (!testing::itemExistsForTest(fixture.path(entry.path))) {
-            makeEntry(fixture, entry.path);
-        }
-    }
+    makeEntries(fixture, table);
     const std::vector<Leftover> leftovers = search();
     expectFound(fixture, table, leftovers);
     std::size_t expectedCount = 0;
@@ -259,9 +262,7 @@ TEST_F(ToolLibrary, AnotherAppWhoseIdentifierExtendsThisOneTakesItsItems) {
         {"Library/PrivilegedHelperTools/com.maker.tool.helper", std::nullopt},
         {"home/Library/Caches/com.maker.tool_helper", Kind::cache},
     };
-    for (const Expected& entry : table) {
-        makeEntry(fixture, entry.path);
-    }
+    makeEntries(fixture, table);
     const std::string helper = fixture.makeApp("Tool Helper.app", "com.maker.tool.helper");
     const std::vector<Leftover> leftovers = search({readApp(fixture, helper)});
     expectFound(fixture, table, leftovers);
@@ -296,12 +297,7 @@ TEST(Leftovers, WithoutABundleIdentifierOnlyNamesAndGroupsMatch) {
         {"home/Library/LaunchAgents/sketcher.plist", std::nullopt},
         {"Library/LaunchAgents/job.plist", Kind::launchItem},
     };
-    for (const Expected& entry : table) {
-        if (!entry.path.ends_with("LaunchAgents/sketcher.plist") &&
-            !entry.path.ends_with("job.plist")) {
-            makeEntry(fixture, entry.path);
-        }
-    }
+    makeEntries(fixture, table);
     const InstalledApp app = readApp(fixture, url);
     expectFound(fixture, table, AppCatalog::leftovers(fixture.environment(), app, {{app}}, {}));
 }
@@ -315,9 +311,7 @@ TEST(Leftovers, GenericNamesNeverMatchSoTheIdentifierAloneFinds) {
         {"home/Library/Application Support/App", std::nullopt},
         {"home/Library/Application Support/com.maker.helperapp", Kind::support},
     };
-    for (const Expected& entry : table) {
-        makeEntry(fixture, entry.path);
-    }
+    makeEntries(fixture, table);
     const InstalledApp app = readApp(fixture, url);
     expectFound(fixture, table, AppCatalog::leftovers(fixture.environment(), app, {{app}}, {}));
 }
@@ -334,9 +328,7 @@ TEST(Leftovers, VendorFoldersHoldTheProductTokensAndNames) {
         {"home/Library/Application Support/Maker/PainterProX", std::nullopt},
         {"home/Library/Application Support/ab/Xylophone Studio", std::nullopt},
     };
-    for (const Expected& entry : table) {
-        makeEntry(fixture, entry.path);
-    }
+    makeEntries(fixture, table);
     const std::vector<InstalledApp> apps{readApp(fixture, painter), readApp(fixture, small)};
     expectFound(fixture, table, AppCatalog::leftovers(fixture.environment(), apps[0], apps, {}));
     // A vendor part shorter than three characters: no vendor folder is searched.

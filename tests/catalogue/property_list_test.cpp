@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "catalogue/catalogue_fixture.hpp"
 #include "catalogue/property_list_shape.hpp"
-#include "tests/catalogue/catalogue_fixture.hpp"
 
 namespace velmora {
 namespace {
