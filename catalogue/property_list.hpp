@@ -15,7 +15,7 @@ namespace velmora {
 class PropertyList {
   public:
     // Larger files are not property lists this catalogue wants to read.
-    static constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t maxFileBytes = std::size_t{4} << 20;
 
     // The dictionary in `path` (a link is read through); nothing when the file is missing,
     // unreadable, not a regular file, too large, not a property list, nested beyond reason, or

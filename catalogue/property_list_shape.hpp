@@ -11,7 +11,7 @@ namespace velmora::detail {
 // parser sees the bytes.
 
 inline constexpr std::size_t maxPropertyListDepth = 128;
-inline constexpr std::size_t maxPropertyListNodes = 256 * 1024;
+inline constexpr std::size_t maxPropertyListNodes = std::size_t{1} << 18;
 
 // A binary list ("bplist00") whose object table is well formed, free of cycles, at most
 // `maxPropertyListDepth` deep and at most `maxPropertyListNodes` objects once references are
