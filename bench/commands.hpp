@@ -11,6 +11,7 @@ using Command = int (*)(std::span<char* const> arguments);
 
 int treeCommand(std::span<char* const> arguments);
 int appsCommand(std::span<char* const> arguments);
+int scanCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -22,6 +23,7 @@ inline constexpr NamedCommand commands[] = {
     {"tree", "tree [NODES]   build an in-memory tree, print bytes per node", treeCommand},
     {"apps", "apps [APPS] [RUNS]   list a generated catalogue of applications with leftovers",
      appsCommand},
+    {"scan", "scan PATH [--search TEXT]   scan a folder, print its figures", scanCommand},
 };
 
 }  // namespace velmora::bench

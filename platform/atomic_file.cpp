@@ -7,24 +7,10 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/file_descriptor.hpp"
+
 namespace velmora {
 namespace {
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 bool makeFolders(const std::string& folder) {
     if (folder.empty()) {

@@ -11,4 +11,8 @@ namespace velmora {
 // "..". "/a/./b/../c/" is "/a/c".
 std::string standardizedPath(std::string_view path);
 
+// The last component of a path, trailing slashes ignored: "b" for "/a/b/", "/" for "/" or "//",
+// "" for "".
+std::string_view lastPathComponent(std::string_view path);
+
 }  // namespace velmora

@@ -60,5 +60,14 @@ TEST(StandardizedPath, ResolvesDotsAndSlashesFromTheTextAlone) {
     }
 }
 
+TEST(StandardizedPath, LastComponentIgnoresTrailingSlashes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/b", "b"}, {"/a/b//", "b"}, {"/", "/"}, {"//", "/"}, {"name", "name"}, {"", ""},
+    };
+    for (const auto& [path, last] : cases) {
+        EXPECT_EQ(lastPathComponent(path), last) << path;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -12,6 +12,12 @@ namespace velmora::testing {
 // CI machines that run the tests as root.
 inline constexpr uid_t nobodyID = 65534;
 
+// In a child process: gives up root for `nobodyID`; true also when there was no root to give up.
+inline bool becomeNobody() {
+    return ::geteuid() != 0 ||
+           (::setgroups(0, nullptr) == 0 && ::setgid(nobodyID) == 0 && ::setuid(nobodyID) == 0);
+}
+
 // Runs `body` in a child process that has given up root for `nobodyID` (when it had root) and
 // returns the child's result: what `body` returned (0 to 255), or -1 when the child could not
 // be started, drop its privileges or end normally.
@@ -21,8 +27,7 @@ inline int runUnprivileged(const std::function<int()>& body) {
         return -1;
     }
     if (child == 0) {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(nobodyID) != 0 || ::setuid(nobodyID) != 0)) {
+        if (!becomeNobody()) {
             ::_exit(255);
         }
         ::_exit(body() & 0xFF);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/file_identity.hpp"
+
+namespace velmora {
+
+// The shared record of one scan: counters the model copies for the screens, the cancellation
+// flag, and the hard-linked files already counted. One object per scan, shared by every task of
+// that scan and by the model; all members are safe to call from any thread.
+//
+// Two separate locks guard the state and the hard-link set; no call holds both, and none holds
+// either across a file-system call.
+class ScanProgress {
+  public:
+    struct State {
+        std::int64_t files = 0;    // entries listed that are not folders, repeated links included
+        std::int64_t folders = 0;  // folders and packages listed, the scanned folder included
+        std::int64_t bytes = 0;    // sizes given to the listed files
+        std::int64_t denied = 0;   // folders whose listing failed
+        std::string current;       // path of the folder listed most recently
+        bool cancelled = false;
+
+        bool operator==(const State&) const = default;
+    };
+
+    // A file on disk, as the hard-link set knows it: its device and inode.
+    using LinkID = FileIdentity;
+
+    // A whole copy of the state, taken under its lock.
+    State state() const;
+
+    // Stops the scan: every folder listing that has not begun yet returns at once. Never undone.
+    void cancel();
+    bool isCancelled() const;
+
+    // Records one listed folder in a single step. Paths longer than `maxCurrentBytes` are kept
+    // as their last components behind "…", which is all a progress line can show anyway.
+    void addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path);
+    void addDeniedFolder();
+
+    // True when `link` is seen for the first time in this scan, false when it was counted.
+    bool insertHardLink(LinkID link);
+
+    static constexpr std::size_t maxCurrentBytes = 4096;
+
+  private:
+    mutable std::mutex lock_;
+    State state_;
+    std::mutex hardLinksLock_;
+    std::unordered_set<LinkID, FileIdentityHash> hardLinks_;
+};
+
+}  // namespace velmora
