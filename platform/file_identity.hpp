@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+
+#include "platform/hash_combine.hpp"
 
 namespace velmora {
 
@@ -16,7 +17,10 @@ struct FileIdentity {
 
 struct FileIdentityHash {
     std::size_t operator()(const FileIdentity& identity) const {
-        return std::hash<std::uint64_t>{}(identity.inode * 0x9E3779B97F4A7C15ull ^ identity.device);
+        std::size_t seed = 0;
+        hashCombine(seed, identity.device);
+        hashCombine(seed, identity.inode);
+        return seed;
     }
 };
 
