@@ -12,6 +12,7 @@ using Command = int (*)(std::span<char* const> arguments);
 int treeCommand(std::span<char* const> arguments);
 int appsCommand(std::span<char* const> arguments);
 int scanCommand(std::span<char* const> arguments);
+int classifyCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -24,6 +25,8 @@ inline constexpr NamedCommand commands[] = {
     {"apps", "apps [APPS] [RUNS]   list a generated catalogue of applications with leftovers",
      appsCommand},
     {"scan", "scan PATH [--search TEXT]   scan a folder, print its figures", scanCommand},
+    {"classify", "classify PATH [--list]   scan a folder, classify every node on one thread",
+     classifyCommand},
 };
 
 }  // namespace velmora::bench

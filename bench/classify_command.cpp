@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_support.hpp"
+#include "bench/commands.hpp"
+#include "engine/app_name_cache.hpp"
+#include "engine/insight.hpp"
+#include "engine/scanner.hpp"
+#include "platform/path_mapping.hpp"
+
+namespace velmora::bench {
+namespace {
+
+constexpr std::string_view categoryNames[storageCategoryCount] = {
+    "apps",    "photos",    "videos", "music",   "documents", "downloads", "cloud", "mail",
+    "backups", "developer", "caches", "appData", "trash",     "system",    "other",
+};
+
+// Visits every node once, top down, with the node's real path components, as a walker of the
+// program would: one component vector kept in step with the depth, no path built per node.
+template <typename Visit>
+void forEachNode(const FileNode& root, std::string_view rootPath, Visit&& visit) {
+    std::vector<std::string_view> components;
+    splitPath(rootPath, components);
+    const std::size_t rootDepth = components.size();
+    std::vector<std::pair<const FileNode*, std::size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        components.resize(rootDepth + depth);
+        if (depth > 0) {
+            components.back() = node->name();
+        }
+        visit(*node, std::span<const std::string_view>(components));
+        for (const FileNode* child : node->children()) {
+            stack.emplace_back(child, depth + 1);
+        }
+    }
+}
+
+// A path on one line of the listing: backslash, tab and newline escaped.
+std::string listedPath(std::span<const std::string_view> components) {
+    std::string path;
+    for (const auto component : components) {
+        if (!path.empty() && path.back() != '/') {
+            path.push_back('/');
+        }
+        for (const char c : component) {
+            if (c == '\\') {
+                path += "\\\\";
+            } else if (c == '\t') {
+                path += "\\t";
+            } else if (c == '\n') {
+                path += "\\n";
+            } else {
+                path.push_back(c);
+            }
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+// Scans PATH, then classifies every node of the tree on this one thread through the path
+// mapping of the current account, and prints the time and the nodes per verdict. With --list,
+// one line per node: verdict, category, whether the answer covers the contents, real path.
+int classifyCommand(std::span<char* const> arguments) {
+    std::optional<std::string_view> path;
+    bool list = false;
+    for (const std::string_view argument : arguments) {
+        if (argument == "--list") {
+            list = true;
+        } else if (!path && !argument.starts_with("--")) {
+            path = argument;
+        } else {
+            path.reset();
+            break;
+        }
+    }
+    if (!path) {
+        std::fprintf(stderr, "usage: velmora-bench classify PATH [--list]\n");
+        return 2;
+    }
+
+    // Relative paths are made absolute so that the rules see the whole path.
+    const std::string absolute = std::filesystem::absolute(std::string(*path)).string();
+    ScanProgress progress;
+    const auto tree = scanTree(absolute, progress);
+    const FileNode& root = *tree->root();
+    const std::string_view rootPath = root.rootURL().value_or(absolute);
+    const PathMapping mapping = PathMapping::current();
+    AppNameCache& names = AppNameCache::shared();
+
+    // The median of a few runs: one run on a shared machine says more about the neighbours.
+    std::array<std::int64_t, allVerdicts.size()> counts{};
+    std::int64_t nodes = 0;
+    std::vector<double> seconds;
+    for (int run = 0; run < 3; ++run) {
+        counts.fill(0);
+        nodes = 0;
+        Stopwatch watch;
+        forEachNode(root, rootPath, [&](const FileNode& node, auto components) {
+            const Insight insight = Insight::classifyRealPath(components, node, mapping, names);
+            ++counts[static_cast<std::size_t>(rawValue(insight.verdict))];
+            ++nodes;
+        });
+        seconds.push_back(watch.seconds());
+    }
+    std::sort(seconds.begin(), seconds.end());
+
+    if (list) {
+        forEachNode(root, rootPath, [&](const FileNode& node, auto components) {
+            const Insight insight = Insight::classifyRealPath(components, node, mapping, names);
+            const std::string_view verdict = verdictName(insight.verdict);
+            const std::string_view category =
+                categoryNames[static_cast<std::size_t>(rawValue(insight.category))];
+            std::printf("%.*s\t%.*s\t%s\t%s\n", static_cast<int>(verdict.size()), verdict.data(),
+                        static_cast<int>(category.size()), category.data(),
+                        insight.coversContents ? "covers" : "-", listedPath(components).c_str());
+        });
+    }
+    printFigure("nodes", nodes);
+    printFigure("classify_seconds", seconds[seconds.size() / 2]);
+    for (const Insight::Verdict verdict : allVerdicts) {
+        printFigure("verdict_" + std::string(verdictName(verdict)),
+                    counts[static_cast<std::size_t>(rawValue(verdict))]);
+    }
+    return 0;
+}
+
+}  // namespace velmora::bench
