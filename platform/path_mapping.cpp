@@ -156,25 +156,26 @@ bool PathMapping::holdsRelocatedPlace(Components real) const {
         return true;
     }
     if (real.size() < 2 || real.front() != "/") {
-        return false;
+        // The root is above every place; a relative path is never mapped.
+        return real.size() == 1 && real.front() == "/";
     }
+    // The folders mounted disks hang from and the disks themselves hold places that move (each
+    // disk to /Volumes, its trash's files/ folder to .Trashes/<uid>), and so does this account's
+    // trash folder on a disk. Whatever holds nothing is mapped as its parent plus its name,
+    // which lets a walk stop mapping whole paths below it.
     const std::string_view first = real[1];
-    const bool mediaUser = first == "media" && real.size() == 3;
-    const bool runMedia =
-        first == "run" && real.size() >= 3 && real.size() <= 4 && real[2] == "media";
-    if (mediaUser || runMedia) {
-        return true;
-    }
-    // A volume's trash folder: its files/ folder is classified as the disk's trash.
-    std::size_t volumeDepth = 0;
+    std::size_t volumeDepth = 0;  // components of a disk's own path
     if (first == "media") {
         volumeDepth = 4;
-    } else if (first == "run" && real.size() >= 3 && real[2] == "media") {
+    } else if (first == "run" && (real.size() == 2 || real[2] == "media")) {
         volumeDepth = 5;
     } else if (first == "mnt" || first == "Volumes") {
         volumeDepth = 3;
+    } else {
+        return false;
     }
-    return volumeDepth != 0 && real.size() == volumeDepth + 1 && real.back() == volumeTrashName_;
+    return real.size() <= volumeDepth ||
+           (real.size() == volumeDepth + 1 && real.back() == volumeTrashName_);
 }
 
 }  // namespace velmora

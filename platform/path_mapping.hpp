@@ -55,8 +55,9 @@ class PathMapping {
     void map(std::span<const std::string_view> real, std::vector<std::string_view>& mapped) const;
 
     // True when `real` is a folder above a place the mapping moves (the home, the Videos folder,
-    // the trash folders): such a folder does not decide for everything inside it, since that
-    // place is classified under its mapped path.
+    // the trash folders, the mounted disks): such a folder does not decide for everything inside
+    // it, since that place is classified under its mapped path. Below a folder that holds
+    // nothing, nothing holds, and a path maps to its parent's mapped path plus its own name.
     bool holdsRelocatedPlace(std::span<const std::string_view> real) const;
 
     const std::string& userName() const { return userName_; }

@@ -136,9 +136,57 @@ TEST(PathMapping, KnowsTheFoldersAboveRelocatedPlaces) {
         {"/media/ann/USB/.Trash-1001", false},
         {"/media/ann/USB/.Trash-1000/files", false},
         {"/usr", false},
+        {"/media", true},
+        {"/run", true},
+        {"/run/user", false},
+        {"/mnt", true},
+        {"/mnt/USB", true},  // holds its trash
+        {"/mnt/USB/photos", false},
+        {"/media/ann/USB", true},
+        {"/run/media/ann/USB", true},
+        {"/Volumes/USB", true},
+        {"/Volumes/USB/x", false},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(holds(mapping, row.real), row.holds) << row.real;
+    }
+}
+
+// Walkers map a folder whole only while its parent holds a relocated place; below that they
+// append names. That is sound only if such a child maps to its parent's path plus its name.
+TEST(PathMapping, BelowFoldersThatHoldNothingPathsOnlyGrowByTheirName) {
+    const PathMapping mapping = annsMapping();
+    const std::string_view paths[] = {
+        "/home/ann/.local/share/Trash/files/a/b",
+        "/home/ann/Videos/trip/clip.mp4",
+        "/home/bob/Music/x",
+        "/media/ann/USB/.Trash-1000/files/old/x",
+        "/run/media/ann/Disk/.Trash-1000/files/x",
+        "/mnt/USB/.Trash-1000/files/x",
+        "/Volumes/USB/.Trash-1000/files/x",
+        "/mnt/USB/photos/a.jpg",
+        "/usr/share/doc",
+    };
+    for (const auto path : paths) {
+        std::vector<std::string_view> real;
+        splitPath(path, real);
+        std::vector<std::string_view> whole;
+        std::vector<std::string_view> grown;
+        std::vector<std::string_view> prefix;
+        bool parentHolds = true;
+        for (std::size_t size = 1; size <= real.size(); ++size) {
+            prefix.assign(real.begin(), real.begin() + static_cast<std::ptrdiff_t>(size));
+            mapping.map(prefix, whole);
+            if (parentHolds) {
+                grown = whole;
+            } else {
+                grown.push_back(prefix.back());
+            }
+            EXPECT_EQ(grown, whole) << path << " at " << size;
+            const bool holdsHere = mapping.holdsRelocatedPlace(prefix);
+            EXPECT_TRUE(parentHolds || !holdsHere) << path << " at " << size;
+            parentHolds = holdsHere;
+        }
     }
 }
 
