@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/tree_builder.hpp"
 
@@ -18,35 +20,31 @@ class RootedTree {
 
     // The folder at `path` ("" is the root), made with its missing parents.
     FileNode* folder(std::string_view path) {
-        if (path.empty()) {
-            return builder_.root();
+        FileNode* current = builder_.root();
+        std::size_t end = 0;
+        while (end < path.size()) {
+            end = std::min(path.find('/', end + 1), path.size());
+            const std::string prefix(path.substr(0, end));
+            auto [found, made] = folders_.try_emplace(prefix, nullptr);
+            if (made) {
+                const auto start = prefix.rfind('/') + 1;  // 0 when there is no slash
+                found->second = builder_.folder(current, std::string_view(prefix).substr(start));
+            }
+            current = found->second;
         }
-        const auto found = folders_.find(std::string(path));
-        if (found != folders_.end()) {
-            return found->second;
-        }
-        const auto slash = path.rfind('/');
-        FileNode* parent =
-            slash == std::string_view::npos ? builder_.root() : folder(path.substr(0, slash));
-        FileNode* made = builder_.folder(parent, path.substr(slash + 1));
-        folders_.emplace(std::string(path), made);
-        return made;
+        return current;
     }
 
     FileNode* file(std::string_view path, std::int64_t size,
                    std::optional<FileNode::Date> modified = std::nullopt) {
-        const auto slash = path.rfind('/');
-        FileNode* parent =
-            slash == std::string_view::npos ? builder_.root() : folder(path.substr(0, slash));
-        return builder_.file(parent, path.substr(slash + 1), size, modified);
+        const auto [parent, name] = split(path);
+        return builder_.file(parent, name, size, modified);
     }
 
     // A package at `path`, made with its missing parents.
     FileNode* package(std::string_view path) {
-        const auto slash = path.rfind('/');
-        FileNode* parent =
-            slash == std::string_view::npos ? builder_.root() : folder(path.substr(0, slash));
-        FileNode* made = builder_.package(parent, path.substr(slash + 1));
+        const auto [parent, name] = split(path);
+        FileNode* made = builder_.package(parent, name);
         folders_.emplace(std::string(path), made);
         return made;
     }
@@ -54,6 +52,15 @@ class RootedTree {
     std::shared_ptr<ScanTree> finish() { return builder_.finish(); }
 
   private:
+    // The folder that holds `path` (made when missing) and the path's last name.
+    std::pair<FileNode*, std::string_view> split(std::string_view path) {
+        const auto slash = path.rfind('/');
+        if (slash == std::string_view::npos) {
+            return {builder_.root(), path};
+        }
+        return {folder(path.substr(0, slash)), path.substr(slash + 1)};
+    }
+
     TreeBuilder builder_;
     std::map<std::string, FileNode*> folders_;
 };
