@@ -13,6 +13,7 @@ int treeCommand(std::span<char* const> arguments);
 int appsCommand(std::span<char* const> arguments);
 int scanCommand(std::span<char* const> arguments);
 int classifyCommand(std::span<char* const> arguments);
+int analyseCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -27,6 +28,8 @@ inline constexpr NamedCommand commands[] = {
     {"scan", "scan PATH [--search TEXT]   scan a folder, print its figures", scanCommand},
     {"classify", "classify PATH [--list]   scan a folder, classify every node on one thread",
      classifyCommand},
+    {"analyse", "analyse PATH   scan a folder, time its suggestions, overview and rings",
+     analyseCommand},
 };
 
 }  // namespace velmora::bench
