@@ -125,8 +125,8 @@ bool holdsChild(const FileNode* folder, std::string_view name) {
     return folder != nullptr && folder->child(name) != nullptr;
 }
 
-// The index in `categories` of the folder's key, or nothing. The rules and their order are the
-// table's contract; the path ends with the folder's own (mapped) name.
+// The index in `categories` of the folder's key, or nothing; the first rule that applies decides.
+// The path ends with the folder's own (mapped) name, which is the name the rules test.
 std::optional<std::size_t> keyIndex(const FileNode& folder, Path path) {
     if (path.empty()) {
         return std::nullopt;
