@@ -26,6 +26,7 @@ CatalogueEnvironment CatalogueEnvironment::current(std::optional<std::string> ow
     environment.home = UserAccount::current().home;
     environment.ownBundleID = std::move(ownBundleID);
     environment.ownProcessID = ::getpid();
+    environment.trash = TrashOwner::current();
     environment.codeSignature = systemCodeSignature();
     environment.lastUsedDates = systemLastUsedDates();
     environment.writeAccess = systemWriteAccess();

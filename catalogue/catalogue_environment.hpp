@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/installed_app.hpp"
+#include "platform/trash.hpp"
 
 namespace velmora {
 
@@ -79,6 +80,7 @@ struct CatalogueEnvironment {
     std::string systemLibraryFolder = "/Library";
     std::optional<std::string> ownBundleID;  // the program never lists its own bundle
     pid_t ownProcessID = 0;                  // nor counts itself as a running instance
+    TrashOwner trash{};                      // whose Trash an uninstall moves items to
 
     std::shared_ptr<const CodeSignature> codeSignature;
     std::shared_ptr<const LastUsedDates> lastUsedDates;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <string_view>
 #include <utility>
 
 namespace velmora {
@@ -37,5 +38,8 @@ class FileDescriptor {
   private:
     int fd_ = -1;
 };
+
+// Writes every byte, retrying short writes and interruptions. False on the first error.
+bool writeAll(int fd, std::string_view bytes);
 
 }  // namespace velmora

@@ -7,13 +7,13 @@
 
 namespace velmora::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end
-// of the scope.
+// A fresh folder under the system's temporary folder (or under `base`, to pick another file
+// system such as /dev/shm), removed with everything in it at the end of the scope.
 class TemporaryFolder {
   public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+    explicit TemporaryFolder(const std::string& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = base + "/velmora-XXXXXX";
+        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     }
     ~TemporaryFolder() {
         std::error_code ignored;

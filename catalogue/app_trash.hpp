@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_environment.hpp"
+#include "catalogue/installed_app.hpp"
+#include "platform/exact_file_identity.hpp"
+
+// Moving an application and its leftovers to the Trash, and later deleting for good exactly what
+// one uninstall put there. No state: the outcome lives with the caller. Every operation is
+// synchronous, throws nothing and may run on any thread; the Trash is `environment.trash`'s.
+namespace velmora::AppCatalog {
+
+// One item the program moved to the Trash, with what proves later that it is still that item.
+// A value without equality.
+struct TrashedItem {
+    std::string url;                 // where it is now, inside a trash's files/ folder
+    std::int64_t size = 0;           // the bytes the caller gave when moving it (0 for a link)
+    std::uint64_t fileNumber = 0;    // inode after the move
+    std::uint64_t volumeNumber = 0;  // device after the move
+    // The change time after the move: an inode number alone is soon reused by a new file.
+    std::int64_t changeSeconds = 0;
+    std::int64_t changeNanoseconds = 0;
+
+    ExactFileIdentity identity() const;
+};
+
+// The result of moving items to the Trash. A value without equality; an uninstall adds the
+// outcomes of its steps together (`add`).
+struct Outcome {
+    std::int64_t freed = 0;                // bytes the program itself moved to the Trash
+    std::vector<std::string> moved;        // paths the moved items had before, in the order moved
+    std::vector<std::string> needsFinder;  // what only the elevated helper may move
+    std::vector<std::string> failed;   // names: the application's, or a leftover's last component
+    std::vector<TrashedItem> inTrash;  // the moved items a later erase may delete
+    std::int64_t erased = 0;           // bytes deleted for good (set by the uninstall)
+
+    // Sums the byte counts (saturating) and appends the lists.
+    void add(const Outcome& other);
+};
+
+// What `eraseForGood` did: bytes deleted, and the last components of the items that could not be.
+struct EraseSummary {
+    std::int64_t erased = 0;
+    std::vector<std::string> failed;
+};
+
+// The application (when `includeApp`) and the chosen leftovers to the Trash. An application that
+// needs an administrator is only listed in `needsFinder` (with the link it was found through)
+// and nothing else is done; one that cannot be moved stops the call before any leftover. A
+// leftover whose folder path runs through a link is never moved and counts as failed; one that
+// needs an administrator goes to `needsFinder`.
+Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
+                    bool includeApp, const std::vector<Leftover>& leftovers);
+
+// One item to the Trash: on success its former path goes to `moved` and, when its new place and
+// identity are known, a `TrashedItem` with `size` to `inTrash`; `freed` is the caller's to add.
+// False, with the outcome unchanged, when it could not be moved.
+bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
+               Outcome& outcome);
+
+// Deletes for good each item that is still, provably, the one moved: directly in the files/
+// folder of one of the user's trash directories, its folder path free of links, and the same
+// file (device, inode and change time). Anything else is skipped silently. Its .trashinfo goes
+// with it.
+EraseSummary eraseForGood(const CatalogueEnvironment& environment,
+                          const std::vector<TrashedItem>& items);
+
+// The item's identity (a link itself, not its target); absent when unreadable.
+std::optional<ExactFileIdentity> fileIdentity(const std::string& url);
+
+// Whether the item's folder, with every link resolved, is the same path as that folder
+// standardized: false when the folder path runs through a link or cannot be resolved.
+bool passesFolderSafetyTest(const std::string& url);
+
+}  // namespace velmora::AppCatalog

@@ -1,0 +1,111 @@
+#include "catalogue/finder_trash.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/child_process.hpp"
+#include "platform/file_path.hpp"
+#include "platform/trash_helper.hpp"
+
+namespace velmora::FinderTrash {
+namespace {
+
+constexpr const char* kElevationProgram = "/usr/bin/pkexec";
+// pkexec's statuses when it did not run the helper.
+constexpr int kDismissed = 126;
+constexpr int kNotAuthorised = 127;
+
+bool isExecutable(const std::string& path) {
+    return !path.empty() && path.front() == '/' && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool anyRemains(const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+        struct stat info {};
+        // The item itself: a link the helper moved must be gone, not its target.
+        if (::lstat(url.c_str(), &info) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Elevation Elevation::standard() {
+    Elevation elevation;
+    const std::optional<std::string> program = resolvedPath("/proc/self/exe");
+    if (!program) {
+        return elevation;
+    }
+    const std::string helper = parentPath(*program) + "/" + std::string(kTrashHelperName);
+    if (isExecutable(kElevationProgram) && isExecutable(helper)) {
+        elevation.command = {kElevationProgram, helper};
+    }
+    return elevation;
+}
+
+Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& elevation) {
+    if (urls.empty()) {
+        return Result::moved();
+    }
+    if (elevation.command.empty() || !isExecutable(elevation.command.front())) {
+        return Result::failed("unavailable");
+    }
+    std::string request;
+    for (const std::string& url : urls) {
+        // A NUL inside a path would split it into two paths the user never chose.
+        if (url.find('\0') != std::string::npos) {
+            return Result::failed("invalid");
+        }
+        request += url;
+        request += '\0';
+    }
+    const ChildProcessOutcome outcome =
+        runChildProcess(elevation.command, request, elevation.timeout);
+    if (outcome.kind == ChildProcessOutcome::Kind::notStarted) {
+        return Result::failed("unavailable");
+    }
+    if (!anyRemains(urls)) {
+        return Result::moved();
+    }
+    switch (outcome.kind) {
+        case ChildProcessOutcome::Kind::exited:
+            if (outcome.code == 0) {
+                return Result::failed("");
+            }
+            if (outcome.code == kDismissed) {
+                return Result::cancelled();
+            }
+            if (outcome.code == kNotAuthorised) {
+                return Result::notAllowed();
+            }
+            return Result::failed(std::to_string(outcome.code));
+        case ChildProcessOutcome::Kind::signalled:
+            // As a shell reports a status ended by a signal.
+            return Result::failed(std::to_string(128 + outcome.code));
+        case ChildProcessOutcome::Kind::timedOut:
+            return Result::failed("timeout");
+        case ChildProcessOutcome::Kind::notStarted:
+            break;
+    }
+    return Result::failed("unavailable");
+}
+
+std::future<Result> moveToTrash(std::vector<std::string> urls, Elevation elevation) {
+    std::promise<Result> promise;
+    std::future<Result> future = promise.get_future();
+    if (urls.empty()) {
+        promise.set_value(Result::moved());
+        return future;
+    }
+    std::thread([urls = std::move(urls), elevation = std::move(elevation),
+                 promise = std::move(promise)]() mutable {
+        promise.set_value(sendDeleteEvent(urls, elevation));
+    }).detach();
+    return future;
+}
+
+}  // namespace velmora::FinderTrash

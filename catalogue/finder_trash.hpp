@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+// Moving to the Trash what the user may not move: the elevated trash helper (a small program of
+// ours, see platform/trash_helper.hpp) run through the desktop's elevation service, which asks
+// for an administrator's password itself. The disk has the final word: a request is `moved` when
+// none of its items is left in place, whatever the helper answered. No state.
+namespace velmora::FinderTrash {
+
+// The outcome of one request.
+struct Result {
+    enum class Kind {
+        failed,      // items remain for another reason; `reason` says which
+        moved,       // every item is gone from its place (or there were none)
+        cancelled,   // items remain and the user dismissed the password prompt
+        notAllowed,  // items remain and the user may not act as administrator
+    };
+    Kind kind = Kind::moved;
+    // failed only: "unavailable" (no elevation service or helper), "timeout", "invalid" (a path
+    // that no file can have), the helper's exit status in decimal, or empty when the helper
+    // reported success although an item remains.
+    std::string reason;
+
+    static Result failed(std::string reason) { return Result{Kind::failed, std::move(reason)}; }
+    static Result moved() { return Result{Kind::moved, {}}; }
+    static Result cancelled() { return Result{Kind::cancelled, {}}; }
+    static Result notAllowed() { return Result{Kind::notAllowed, {}}; }
+
+    bool operator==(const Result&) const = default;
+};
+
+// How the helper is started: the program and arguments (argv, never a shell) to which the
+// request goes on standard input, and how long to wait for it, the password prompt included.
+struct Elevation {
+    std::vector<std::string> command;
+    std::chrono::milliseconds timeout = std::chrono::seconds(600);
+
+    // pkexec with the helper installed beside this program; an empty command (so `unavailable`)
+    // when either is missing.
+    static Elevation standard();
+};
+
+// Runs one request and waits for it: the paths go to the helper NUL-ended on standard input.
+// Blocking; meant for a background thread. pkexec's own statuses decide the result when items
+// remain: 126 → cancelled, 127 → notAllowed.
+Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& elevation);
+
+// An empty list answers `moved` at once without starting anything. Otherwise the request runs on
+// a detached thread of its own; once started it runs to its end, and the future gets its result.
+std::future<Result> moveToTrash(std::vector<std::string> urls,
+                                Elevation elevation = Elevation::standard());
+
+}  // namespace velmora::FinderTrash

@@ -1,0 +1,55 @@
+// velmora-trash-helper: moves items the user may not move into the user's own trash, run as root
+// through pkexec. See platform/trash_helper.hpp for the request and the checks.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/trash_helper.hpp"
+
+namespace {
+
+// Standard input up to one byte past the limit, so an oversized request is seen as such.
+std::optional<std::string> readRequest() {
+    std::string input;
+    char buffer[65536];
+    while (input.size() <= velmora::kTrashRequestMaxBytes) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        input.append(buffer, static_cast<std::size_t>(got));
+    }
+    return input;
+}
+
+int exitWith(velmora::TrashHelperExit exit) {
+    return static_cast<int>(exit);
+}
+
+}  // namespace
+
+int main() {
+    using velmora::TrashHelperExit;
+    ::umask(077);
+    const std::optional<velmora::TrashOwner> owner =
+        velmora::trashOwnerForCaller(std::getenv("PKEXEC_UID"));
+    // Without elevation the helper may only serve the user running it.
+    if (!owner || (::geteuid() != 0 && owner->uid != ::getuid())) {
+        return exitWith(TrashHelperExit::badRequest);
+    }
+    const std::optional<std::string> input = readRequest();
+    const auto paths = input ? velmora::parseTrashRequest(*input) : std::nullopt;
+    if (!paths) {
+        return exitWith(TrashHelperExit::badRequest);
+    }
+    return exitWith(velmora::runTrashRequest(*paths, velmora::Trash(*owner)));
+}

@@ -1,0 +1,85 @@
+#include "platform/file_path.hpp"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Calls `visit` with each component of a path, empty ones included.
+template <typename Visit>
+void forEachComponent(std::string_view path, Visit visit) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) {
+            slash = path.size();
+        }
+        visit(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
+bool isNormalisedAbsolutePath(std::string_view path) {
+    if (path == "/") {
+        return true;
+    }
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    bool normal = true;
+    forEachComponent(path.substr(1), [&](std::string_view component) {
+        if (component.empty() || component == "." || component == "..") {
+            normal = false;
+        }
+    });
+    return normal;
+}
+
+std::string parentPath(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos || slash == 0) {
+        return "/";
+    }
+    return std::string(path.substr(0, slash));
+}
+
+std::optional<std::string> resolvedPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (resolved == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
+}
+
+FileDescriptor openFolderWithoutLinks(std::string_view path) {
+    if (!isNormalisedAbsolutePath(path)) {
+        return FileDescriptor();
+    }
+    FileDescriptor folder(::open("/", kFolderFlags));
+    if (path == "/") {
+        return folder;
+    }
+    bool failed = false;
+    forEachComponent(path.substr(1), [&](std::string_view component) {
+        if (failed) {
+            return;
+        }
+        const std::string name(component);
+        FileDescriptor next(::openat(folder.get(), name.c_str(), kFolderFlags));
+        failed = !next;
+        folder = std::move(next);
+    });
+    return folder;
+}
+
+}  // namespace velmora

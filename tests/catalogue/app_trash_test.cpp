@@ -1,0 +1,220 @@
+#include "catalogue/app_trash.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/file_path.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+class AppTrash : public ::testing::Test {
+  protected:
+    AppTrash() : base_(resolvedPath(root_.path()).value_or(root_.path())) {
+        environment_.home = base_ + "/home";
+        environment_.trash =
+            TrashOwner::forAccount(UserAccount{environment_.home, "tester", ::getuid()}, ::getgid(),
+                                   (base_ + "/data").c_str());
+        ::mkdir(environment_.home.c_str(), 0700);
+        ::mkdir((base_ + "/Applications").c_str(), 0700);
+        ::mkdir((environment_.home + "/Applications").c_str(), 0700);
+        ::mkdir((environment_.home + "/Library").c_str(), 0700);
+    }
+
+    std::string file(const std::string& path) {
+        std::ofstream(path) << "contents";
+        return path;
+    }
+
+    // "Foo" in the system folder, found through a link in the home's application folder.
+    InstalledApp app() {
+        InstalledApp app;
+        app.url = base_ + "/Applications/Foo.app";
+        app.link = environment_.home + "/Applications/Foo.app";
+        app.name = "Foo";
+        app.size = 1000;
+        if (!exists(app.url)) {
+            ::mkdir(app.url.c_str(), 0700);
+            file(app.url + "/binary");
+            ::symlink(app.url.c_str(), app.link->c_str());
+        }
+        return app;
+    }
+
+    Leftover leftover(const std::string& name, std::int64_t size, bool needsAdmin = false) {
+        Leftover leftover;
+        leftover.url = file(environment_.home + "/Library/" + name);
+        leftover.size = size;
+        leftover.needsAdmin = needsAdmin;
+        return leftover;
+    }
+
+    std::string trashFiles() const { return base_ + "/data/Trash/files/"; }
+
+    testing::TemporaryFolder root_;
+    std::string base_;
+    CatalogueEnvironment environment_;
+};
+
+TEST_F(AppTrash, MovesTheAppItsLinkAndLeftoversAndErasesExactlyThose) {
+    const InstalledApp foo = app();
+    const std::vector<Leftover> leftovers = {leftover("com.foo.cache", 200),
+                                             leftover("com.foo.plist", 30)};
+    const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, leftovers);
+    EXPECT_EQ(outcome.freed, 1230);
+    EXPECT_EQ(outcome.moved, (Strings{foo.url, *foo.link, leftovers[0].url, leftovers[1].url}));
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_TRUE(outcome.needsFinder.empty());
+    EXPECT_EQ(outcome.erased, 0);
+    ASSERT_EQ(outcome.inTrash.size(), 4U);
+    const Strings names = {"Foo.app", "Foo.app.2", "com.foo.cache", "com.foo.plist"};
+    const std::vector<std::int64_t> sizes = {1000, 0, 200, 30};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(outcome.inTrash[i].url, trashFiles() + names[i]);
+        EXPECT_EQ(outcome.inTrash[i].size, sizes[i]);
+        EXPECT_EQ(AppCatalog::fileIdentity(outcome.inTrash[i].url), outcome.inTrash[i].identity());
+    }
+    EXPECT_FALSE(exists(foo.url));
+    EXPECT_FALSE(exists(*foo.link));
+
+    // Something else the user trashed stays in the Trash.
+    AppCatalog::Outcome other;
+    ASSERT_TRUE(AppCatalog::trashItem(environment_, file(base_ + "/unrelated"), 5, other));
+    const AppCatalog::EraseSummary summary =
+        AppCatalog::eraseForGood(environment_, outcome.inTrash);
+    EXPECT_EQ(summary.erased, 1230);
+    EXPECT_TRUE(summary.failed.empty());
+    for (const AppCatalog::TrashedItem& item : outcome.inTrash) {
+        EXPECT_FALSE(exists(item.url)) << item.url;
+    }
+    EXPECT_TRUE(exists(other.inTrash.front().url));
+    EXPECT_FALSE(exists(base_ + "/data/Trash/info/Foo.app.trashinfo"));
+}
+
+TEST_F(AppTrash, WithoutTheAppOnlyTheLeftoversMove) {
+    const InstalledApp foo = app();
+    const AppCatalog::Outcome outcome =
+        AppCatalog::moveToTrash(environment_, foo, false, {leftover("com.foo.log", 7)});
+    EXPECT_EQ(outcome.freed, 7);
+    EXPECT_EQ(outcome.moved, Strings{environment_.home + "/Library/com.foo.log"});
+    EXPECT_TRUE(exists(foo.url));
+    EXPECT_TRUE(exists(*foo.link));
+}
+
+TEST_F(AppTrash, AnAppThatNeedsAnAdministratorOnlyListsItselfAndItsLink) {
+    InstalledApp foo = app();
+    foo.needsAdmin = true;
+    const Leftover cache = leftover("com.foo.cache", 200);
+    const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, {cache});
+    EXPECT_EQ(outcome.needsFinder, (Strings{foo.url, *foo.link}));
+    EXPECT_TRUE(outcome.moved.empty());
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_TRUE(outcome.inTrash.empty());
+    EXPECT_EQ(outcome.freed, 0);
+    EXPECT_TRUE(exists(cache.url));
+}
+
+TEST_F(AppTrash, AnAppThatCannotMoveStopsBeforeItsLeftovers) {
+    InstalledApp foo = app();
+    foo.url = base_ + "/Applications/Gone.app";
+    const Leftover cache = leftover("com.foo.cache", 200);
+    const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, {cache});
+    EXPECT_EQ(outcome.failed, Strings{"Foo"});
+    EXPECT_TRUE(outcome.moved.empty());
+    EXPECT_EQ(outcome.freed, 0);
+    EXPECT_TRUE(exists(cache.url));
+}
+
+TEST_F(AppTrash, ALinkThatCannotMoveIsNotAFailure) {
+    InstalledApp foo = app();
+    foo.link = environment_.home + "/Applications/missing-link.app";
+    const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, {});
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_EQ(outcome.moved, Strings{foo.url});
+    EXPECT_EQ(outcome.freed, 1000);
+}
+
+TEST_F(AppTrash, LeftoversBehindALinkFailAndThoseNeedingAnAdministratorWait) {
+    ::mkdir((base_ + "/real").c_str(), 0700);
+    ::symlink((base_ + "/real").c_str(), (environment_.home + "/Library/Linked").c_str());
+    Leftover behindLink;
+    behindLink.url = file(environment_.home + "/Library/Linked/com.foo.data");
+    behindLink.size = 50;
+    behindLink.needsAdmin = true;
+    const Leftover admin = leftover("com.foo.helper", 60, true);
+    const Leftover plain = leftover("com.foo.plist", 30);
+    const AppCatalog::Outcome outcome =
+        AppCatalog::moveToTrash(environment_, app(), false, {behindLink, admin, plain});
+    EXPECT_EQ(outcome.failed, Strings{"com.foo.data"});
+    EXPECT_EQ(outcome.needsFinder, Strings{admin.url});
+    EXPECT_EQ(outcome.moved, Strings{plain.url});
+    EXPECT_EQ(outcome.freed, 30);
+    EXPECT_TRUE(exists(base_ + "/real/com.foo.data"));
+    EXPECT_TRUE(exists(admin.url));
+}
+
+TEST_F(AppTrash, EraseSkipsWhatWasPutBackAndWorksInAVolumeTrash) {
+    testing::TemporaryFolder shm("/dev/shm");
+    Leftover onVolume;
+    onVolume.url = file(shm / "com.foo.shared");
+    onVolume.size = 11;
+    const Leftover putBack = leftover("com.foo.plist", 30);
+    const AppCatalog::Outcome outcome =
+        AppCatalog::moveToTrash(environment_, app(), false, {onVolume, putBack});
+    ASSERT_EQ(outcome.inTrash.size(), 2U);
+    EXPECT_NE(outcome.inTrash[0].url.rfind("/dev/shm/.Trash", 0), std::string::npos);
+    ASSERT_EQ(::rename(outcome.inTrash[1].url.c_str(), putBack.url.c_str()), 0);
+    const AppCatalog::EraseSummary summary =
+        AppCatalog::eraseForGood(environment_, outcome.inTrash);
+    EXPECT_EQ(summary.erased, 11);
+    EXPECT_TRUE(summary.failed.empty());
+    EXPECT_FALSE(exists(outcome.inTrash[0].url));
+    EXPECT_TRUE(exists(putBack.url));
+}
+
+TEST_F(AppTrash, AnEmptyEraseDoesNothing) {
+    const AppCatalog::EraseSummary summary = AppCatalog::eraseForGood(environment_, {});
+    EXPECT_EQ(summary.erased, 0);
+    EXPECT_TRUE(summary.failed.empty());
+}
+
+TEST(AppTrashOutcome, AddingSumsSaturatingAndAppends) {
+    AppCatalog::Outcome total;
+    total.freed = std::numeric_limits<std::int64_t>::max() - 1;
+    total.moved = {"/a"};
+    AppCatalog::Outcome step;
+    step.freed = 5;
+    step.moved = {"/b"};
+    step.failed = {"c"};
+    total.add(step);
+    EXPECT_EQ(total.freed, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(total.moved, (Strings{"/a", "/b"}));
+    EXPECT_EQ(total.failed, Strings{"c"});
+}
+
+TEST(AppTrashSafety, FolderPathsThroughALinkFail) {
+    testing::TemporaryFolder root;
+    const std::string base = *resolvedPath(root.path());
+    ::mkdir((base + "/real").c_str(), 0700);
+    ::symlink((base + "/real").c_str(), (base + "/link").c_str());
+    EXPECT_TRUE(AppCatalog::passesFolderSafetyTest(base + "/real/item"));
+    EXPECT_TRUE(AppCatalog::passesFolderSafetyTest(base + "/link"));  // the item itself may be one
+    EXPECT_FALSE(AppCatalog::passesFolderSafetyTest(base + "/link/item"));
+    EXPECT_FALSE(AppCatalog::passesFolderSafetyTest(base + "/missing/item"));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,125 @@
+#include "catalogue/finder_trash.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/atomic_file.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using FinderTrash::Elevation;
+using FinderTrash::Result;
+
+Elevation fake(std::vector<std::string> script) {
+    Elevation elevation;
+    elevation.command = {VELMORA_FAKE_ELEVATION};
+    elevation.command.insert(elevation.command.end(), script.begin(), script.end());
+    return elevation;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+class FinderTrashTest : public ::testing::Test {
+  protected:
+    // Fresh files for one request.
+    std::vector<std::string> files(std::initializer_list<const char*> names) {
+        std::vector<std::string> paths;
+        for (const char* name : names) {
+            paths.push_back(folder_ / name);
+            std::ofstream(paths.back()) << name;
+        }
+        return paths;
+    }
+
+    testing::TemporaryFolder folder_;
+};
+
+TEST_F(FinderTrashTest, DecidesFromTheDiskFirstThenFromTheStatus) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> script;
+        int fileCount;
+        Result expected;
+    };
+    const std::vector<Case> cases = {
+        {"moved", {"remove", "0"}, 1, Result::moved()},
+        {"error but gone", {"remove", "1"}, 2, Result::moved()},
+        {"dismissed", {"keep", "126"}, 1, Result::cancelled()},
+        {"not authorised", {"keep", "127"}, 1, Result::notAllowed()},
+        {"helper failed", {"keep", "1"}, 1, Result::failed("1")},
+        {"bad request", {"keep", "2"}, 1, Result::failed("2")},
+        {"success but one stayed", {"remove-first", "0"}, 3, Result::failed("")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> paths = files({"one", "two", "three"});
+        paths.resize(static_cast<std::size_t>(c.fileCount));
+        EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, fake(c.script)), c.expected) << c.label;
+    }
+}
+
+TEST_F(FinderTrashTest, AnEmptyListIsMovedWithoutRunningAnything) {
+    const std::string record = folder_ / "request";
+    EXPECT_EQ(FinderTrash::moveToTrash({}, fake({"record", record, "1"})).get(), Result::moved());
+    EXPECT_EQ(FinderTrash::sendDeleteEvent({}, fake({"record", record, "1"})), Result::moved());
+    EXPECT_FALSE(exists(record));
+}
+
+TEST_F(FinderTrashTest, SendsThePathsNulEndedInOrder) {
+    const std::vector<std::string> paths = files({"b", "a name\nwith newline", "a"});
+    const std::string record = folder_ / "request";
+    EXPECT_EQ(FinderTrash::moveToTrash(paths, fake({"record", record, "0"})).get(),
+              Result::moved());
+    std::string expected;
+    for (const std::string& path : paths) {
+        expected += path;
+        expected += '\0';
+    }
+    EXPECT_EQ(readSmallFile(record, 4096), expected);
+}
+
+TEST_F(FinderTrashTest, WithoutAnElevationServiceItIsUnavailable) {
+    const std::vector<std::string> paths = files({"stays"});
+    EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, Elevation{}), Result::failed("unavailable"));
+    Elevation missing;
+    missing.command = {"/nonexistent/pkexec", "/nonexistent/helper"};
+    EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, missing), Result::failed("unavailable"));
+    Elevation relative;
+    relative.command = {"pkexec"};
+    EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, relative), Result::failed("unavailable"));
+    EXPECT_TRUE(exists(paths.front()));
+}
+
+TEST_F(FinderTrashTest, GivesUpAtTheTimeout) {
+    const std::vector<std::string> paths = files({"stays"});
+    Elevation hanging = fake({"hang"});
+    hanging.timeout = std::chrono::milliseconds(200);
+    EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, hanging), Result::failed("timeout"));
+}
+
+TEST_F(FinderTrashTest, RefusesAPathWithANulInside) {
+    const std::vector<std::string> paths = files({"real"});
+    const std::string record = folder_ / "request";
+    const std::string smuggled = paths.front() + std::string(1, '\0') + "/usr/lib";
+    EXPECT_EQ(FinderTrash::sendDeleteEvent({smuggled}, fake({"record", record, "0"})),
+              Result::failed("invalid"));
+    EXPECT_FALSE(exists(record));
+}
+
+TEST(FinderTrashResult, FailedResultsCompareByReason) {
+    EXPECT_EQ(Result::failed("x"), Result::failed("x"));
+    EXPECT_NE(Result::failed("x"), Result::failed("y"));
+    EXPECT_NE(Result::failed(""), Result::moved());
+    EXPECT_NE(Result::cancelled(), Result::notAllowed());
+}
+
+}  // namespace
+}  // namespace velmora
