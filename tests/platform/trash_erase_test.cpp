@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/trash.hpp"
 #include "platform/trash_fixture.hpp"
 #include "platform/tree_removal.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace velmora {
 namespace {
@@ -119,23 +119,18 @@ TEST(TreeRemoval, ReportsFailureAndKeepsWhatItCouldNotDelete) {
     writeFile(tree + "/free/file", "x");
     ::mkdir((tree + "/locked").c_str(), 0755);
     writeFile(tree + "/locked/file", "x");
-    ::chown(tree.c_str(), 65534, 65534);
-    ::chown((tree + "/free").c_str(), 65534, 65534);
-    ::chown((tree + "/free/file").c_str(), 65534, 65534);
+    for (const std::string& path : {tree, tree + "/free", tree + "/free/file"}) {
+        ::chown(path.c_str(), testing::nobodyID, testing::nobodyID);
+    }
     // "locked" stays root's: the unprivileged account cannot empty it.
     const auto identity = ExactFileIdentity::ofPath(tree);
     ASSERT_TRUE(identity);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FileDescriptor folder(::open(root.path().c_str(), O_RDONLY | O_DIRECTORY));
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            ::_exit(2);
-        }
-        ::_exit(removeForGood(folder.get(), "tree", *identity) == RemovalResult::failed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const FileDescriptor folder(::open(root.path().c_str(), O_RDONLY | O_DIRECTORY));
+    EXPECT_EQ(
+        testing::runUnprivileged([&] {
+            return removeForGood(folder.get(), "tree", *identity) == RemovalResult::failed ? 0 : 1;
+        }),
+        0);
     EXPECT_FALSE(existsHere(tree + "/free"));
     EXPECT_TRUE(existsHere(tree + "/locked/file"));
 }

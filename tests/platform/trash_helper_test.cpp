@@ -10,6 +10,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/trash_fixture.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace velmora {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(TrashHelper, HandsWhatItCreatesToTheCallingUser) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root, as the helper runs";
     }
-    constexpr uid_t kNobody = 65534;
+    constexpr uid_t kNobody = testing::nobodyID;
     const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
     writeFile(work("owned-by-root"), "x");
     ASSERT_EQ(runTrashRequest({work("owned-by-root")}, userTrash), TrashHelperExit::allMoved);
@@ -100,7 +101,7 @@ TEST_F(TrashHelper, FollowsNoLinkOfTheCallingUserToItsTrash) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root, as the helper runs";
     }
-    constexpr uid_t kNobody = 65534;
+    constexpr uid_t kNobody = testing::nobodyID;
     ASSERT_EQ(::mkdir((base_ + "/elsewhere").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((base_ + "/user").c_str(), 0700), 0);
     ASSERT_EQ(::chown((base_ + "/user").c_str(), kNobody, kNobody), 0);

@@ -11,6 +11,7 @@
 #include "platform/standardized_path.hpp"
 #include "platform/trash_fixture.hpp"
 #include "platform/trash_info.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace velmora {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(TrashPut, RefusesATrashFolderOfAnotherAccount) {
     }
     ASSERT_EQ(::mkdir(dataHome_.c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((dataHome_ + "/Trash").c_str(), 0700), 0);
-    ASSERT_EQ(::chown((dataHome_ + "/Trash").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dataHome_ + "/Trash").c_str(), testing::nobodyID, testing::nobodyID), 0);
     writeFile(work("item"), "x");
     EXPECT_EQ(trash_.put(work("item")).error, EPERM);
     EXPECT_TRUE(existsHere(work("item")));
