@@ -1,4 +1,6 @@
 #include "catalogue/app_catalog.hpp"
+#include "platform/file_path.hpp"
+#include "platform/standardized_path.hpp"
 
 #include <sys/stat.h>
 
@@ -21,7 +23,7 @@ constexpr std::string_view systemPrefix = "com.apple.";
 // A candidate bundle: links resolved, kept when it is an existing ".app" not taken before.
 void addCandidate(const std::string& entry, bool isLink, std::unordered_set<std::string>& taken,
                   std::vector<BundleLocation>& result) {
-    std::optional<std::string> target = isLink ? detail::resolvingSymlinks(entry) : entry;
+    std::optional<std::string> target = isLink ? resolvedPath(entry) : entry;
     if (!target || detail::pathExtension(*target) != "app" || !detail::itemExists(*target) ||
         !taken.insert(*target).second) {
         return;
@@ -36,7 +38,7 @@ bool isRootOwned(const std::string& path) {
 }
 
 std::string displayName(const std::string& url) {
-    std::string name = displayText(detail::lastComponent(url));
+    std::string name = displayText(lastPathComponent(url));
     if (name.ends_with(".app")) {
         name.resize(name.size() - 4);
     }
@@ -144,7 +146,7 @@ std::set<std::string> appGroups(const CatalogueEnvironment& environment, const s
 
 bool canRemoveWithoutAdmin(const CatalogueEnvironment& environment, const std::string& url) {
     const WriteAccess& access = detail::writeAccessOf(environment);
-    if (!access.isWritable(std::string(detail::parentPath(url))) || access.isHeldBySticky(url)) {
+    if (!access.isWritable(parentPath(url)) || access.isHeldBySticky(url)) {
         return false;
     }
     if (detail::resolvedTypeOf(url) == ItemType::directory) {

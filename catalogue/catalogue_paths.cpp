@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_paths.hpp"
 
+#include "platform/standardized_path.hpp"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -19,21 +21,8 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return result;
 }
 
-std::string_view lastComponent(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view parentPath(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        return {};
-    }
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-}
-
 std::string_view pathExtension(std::string_view path) {
-    const std::string_view name = lastComponent(path);
+    const std::string_view name = lastPathComponent(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) {
         return {};
@@ -84,14 +73,6 @@ ItemType resolvedTypeOf(const std::string& path) {
 
 bool itemExists(const std::string& path) {
     return resolvedTypeOf(path) != ItemType::missing;
-}
-
-std::optional<std::string> resolvingSymlinks(const std::string& path) {
-    std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr), std::free);
-    if (!resolved) {
-        return std::nullopt;
-    }
-    return std::string(resolved.get());
 }
 
 }  // namespace velmora::detail

@@ -12,12 +12,6 @@ namespace velmora::detail {
 // `folder` + "/" + `name`, with no doubled slash when `folder` is "/".
 std::string joinPath(std::string_view folder, std::string_view name);
 
-// The last component ("Foo.app" of "/Applications/Foo.app"); the path itself when it has no "/".
-std::string_view lastComponent(std::string_view path);
-
-// The path without its last component ("/" for a top-level item).
-std::string_view parentPath(std::string_view path);
-
 // The text after the last "." of the last component; empty when it has none or starts with the
 // only ".".
 std::string_view pathExtension(std::string_view path);
@@ -32,8 +26,5 @@ ItemType itemTypeOf(const std::string& path);      // does not follow a final li
 ItemType resolvedTypeOf(const std::string& path);  // follows links; never symbolicLink
 
 bool itemExists(const std::string& path);  // through links, as a file manager asks
-
-// The path with every symbolic link resolved; nothing when some component is missing.
-std::optional<std::string> resolvingSymlinks(const std::string& path);
 
 }  // namespace velmora::detail

@@ -1,4 +1,5 @@
 #include "catalogue/leftover_search.hpp"
+#include "platform/standardized_path.hpp"
 
 #include <tbb/parallel_for.h>
 
@@ -346,7 +347,7 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
         leftover.size = size ? *size : AppCatalog::allocatedSize(url);
         leftover.needsAdmin = !AppCatalog::canRemoveWithoutAdmin(snapshot.environment, url);
         leftover.optional = optionalSet.contains(url);
-        const std::string component = lowercased(detail::lastComponent(url));
+        const std::string component = lowercased(lastPathComponent(url));
         for (std::size_t other : others) {
             const InstalledApp& candidate = snapshot.apps[other];
             if ((id && snapshot.loweredIDs[other] == id) ||
@@ -411,7 +412,7 @@ bool matchesPrefPane(std::string_view name, const NameSet& names) {
 }
 
 bool notOwnedByOthers(const std::string& url, std::span<const std::string> extending) {
-    const std::string component = lowercased(detail::lastComponent(url));
+    const std::string component = lowercased(lastPathComponent(url));
     return std::none_of(extending.begin(), extending.end(), [&](const std::string& other) {
         return component == other || detail::containsCharacters(component, "." + other) ||
                detail::hasPrefixThenSeparator(component, other, "._-");

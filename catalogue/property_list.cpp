@@ -1,4 +1,5 @@
 #include "catalogue/property_list.hpp"
+#include "platform/file_path.hpp"
 
 #include <plist/plist.h>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ std::optional<PropertyList> PropertyList::readDictionary(const std::string& path
     struct stat info {};
     std::optional<std::string> target;
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        target = detail::resolvingSymlinks(path);
+        target = resolvedPath(path);
         if (!target) {
             return std::nullopt;
         }
