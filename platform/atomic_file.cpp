@@ -10,7 +10,6 @@
 #include "platform/file_descriptor.hpp"
 
 namespace velmora {
-namespace {
 
 bool makeFolders(const std::string& folder) {
     if (folder.empty()) {
@@ -27,8 +26,6 @@ bool makeFolders(const std::string& folder) {
         }
     }
 }
-
-}  // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view contents) {
     const auto slash = path.rfind('/');
