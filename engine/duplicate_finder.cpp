@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/file_hasher.hpp"
+#include "engine/insight.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
@@ -109,7 +110,7 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
     }
     const double denominator = total < 2 ? 1.0 : static_cast<double>(total);
 
-    detail::FileHasher hasher;
+    FileHasher hasher;
     std::vector<DuplicateGroup> result;
     std::size_t done = 0;
     double lastReported = 0;
@@ -160,6 +161,14 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
         return a.wastedBytes() > b.wastedBytes();
     });
     return result;
+}
+
+std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
+                                           const DuplicateProgress& progress,
+                                           const PathMapping& mapping) {
+    return findDuplicates(root, flag, progress, [&mapping](const FileNode& file) {
+        return Insight::classify(file, mapping).isProtected();
+    });
 }
 
 }  // namespace velmora

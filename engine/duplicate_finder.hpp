@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class PathMapping;
+
 // Whether the duplicate finder must leave a file out (the classifier protects it).
 using ProtectionTest = std::function<bool(const FileNode& file)>;
 
@@ -29,5 +31,11 @@ using DuplicateProgress = std::function<void(double fraction)>;
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
                                            const DuplicateProgress& progress,
                                            const ProtectionTest& isProtected);
+
+// The program's search: a file is protected when the classifier says so of its path as `mapping`
+// lays it out (the Trash, the insides of packages, system places).
+std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
+                                           const DuplicateProgress& progress,
+                                           const PathMapping& mapping);
 
 }  // namespace velmora

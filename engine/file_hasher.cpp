@@ -11,7 +11,7 @@
 
 #include "platform/file_descriptor.hpp"
 
-namespace velmora::detail {
+namespace velmora {
 namespace {
 
 std::string hexDigits(const unsigned char* bytes, unsigned int count) {
@@ -104,4 +104,4 @@ std::optional<std::string> FileHasher::hashFile(const std::string& path, std::in
     return hexDigits(digest.data(), digestLength);
 }
 
-}  // namespace velmora::detail
+}  // namespace velmora

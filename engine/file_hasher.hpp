@@ -11,7 +11,7 @@
 
 struct evp_md_ctx_st;
 
-namespace velmora::detail {
+namespace velmora {
 
 // SHA-256 of files for the duplicate finder, one file at a time through one reused 1 MiB buffer,
 // so memory stays bounded whatever the file size. Not thread-safe: one hasher per search.
@@ -43,4 +43,4 @@ class FileHasher {
     std::vector<unsigned char> buffer_;
 };
 
-}  // namespace velmora::detail
+}  // namespace velmora

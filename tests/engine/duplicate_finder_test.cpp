@@ -10,6 +10,7 @@
 
 #include "engine/tree_builder.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_mapping.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -197,6 +198,34 @@ TEST(DuplicateFinder, PackagesAndProtectedFilesAreLeftOut) {
     const auto groups = search(fixture, isProtected).groups;
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].files, (std::vector<FileNode*>{keep1, keep2}));
+}
+
+TEST(DuplicateFinder, TrashCopiesAreLeftOutByTheClassifier) {
+    // The scanned folder is the home; its trash maps to the one the classifier protects.
+    for (const int copies : {2, 3}) {
+        Fixture fixture;
+        const std::string bytes = content(MiB, 6);
+        FileNode* local = fixture.folder(fixture.root(), ".local");
+        FileNode* share = fixture.folder(local, "share");
+        FileNode* trash = fixture.folder(fixture.folder(share, "Trash"), "files");
+        fixture.file(trash, "old copy", bytes);
+        std::vector<FileNode*> kept;
+        for (int i = 1; i < copies; ++i) {
+            kept.push_back(fixture.file(fixture.root(), "copy" + std::to_string(i), bytes));
+        }
+        fixture.finish();
+
+        const PathMapping mapping(PathMapping::Places{
+            .home = fixture.path(fixture.root()), .userName = "ann", .uid = 1000});
+        CancellationFlag flag;
+        const auto groups = findDuplicates(*fixture.root(), flag, {}, mapping);
+        if (copies == 2) {
+            EXPECT_TRUE(groups.empty());
+        } else {
+            ASSERT_EQ(groups.size(), 1u);
+            EXPECT_EQ(groups[0].files, kept);
+        }
+    }
 }
 
 TEST(DuplicateFinder, TwoCopiesWithOneProtectedMakeNoGroup) {

@@ -8,7 +8,7 @@
 #include "platform/atomic_file.hpp"
 #include "support/temporary_folder.hpp"
 
-namespace velmora::detail {
+namespace velmora {
 namespace {
 
 using testing::TemporaryFolder;
@@ -62,4 +62,4 @@ TEST(FileHasher, CancelledFlagFailsTheHash) {
 }
 
 }  // namespace
-}  // namespace velmora::detail
+}  // namespace velmora
