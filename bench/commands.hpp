@@ -14,6 +14,7 @@ int appsCommand(std::span<char* const> arguments);
 int scanCommand(std::span<char* const> arguments);
 int classifyCommand(std::span<char* const> arguments);
 int analyseCommand(std::span<char* const> arguments);
+int dupesCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -30,6 +31,8 @@ inline constexpr NamedCommand commands[] = {
      classifyCommand},
     {"analyse", "analyse PATH   scan a folder, time its suggestions, overview and rings",
      analyseCommand},
+    {"dupes", "dupes PATH [--list]   scan a folder, then search it for duplicate files",
+     dupesCommand},
 };
 
 }  // namespace velmora::bench

@@ -1,0 +1,71 @@
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bench/bench_support.hpp"
+#include "bench/commands.hpp"
+#include "engine/duplicate_finder.hpp"
+#include "engine/scanner.hpp"
+#include "platform/path_mapping.hpp"
+#include "platform/saturating_math.hpp"
+
+namespace velmora::bench {
+
+// Scans PATH, then searches the tree for duplicate files as the program does (protected files
+// left out through the current account's path mapping), and prints both times, the number of
+// groups and the bytes their extra copies take. With --list, a blank line and then each group's
+// paths, one per line, each group followed by a blank line (the layout jdupes prints).
+int dupesCommand(std::span<char* const> arguments) {
+    std::optional<std::string_view> path;
+    bool list = false;
+    for (const std::string_view argument : arguments) {
+        if (argument == "--list") {
+            list = true;
+        } else if (!path && !argument.starts_with("--")) {
+            path = argument;
+        } else {
+            path.reset();
+            break;
+        }
+    }
+    if (!path) {
+        std::fprintf(stderr, "usage: velmora-bench dupes PATH [--list]\n");
+        return 2;
+    }
+
+    // Relative paths are made absolute so that the classifier sees the whole path.
+    const std::string absolute = std::filesystem::absolute(std::string(*path)).string();
+    Stopwatch scanWatch;
+    ScanProgress progress;
+    const auto tree = scanTree(absolute, progress);
+    const double scanSeconds = scanWatch.seconds();
+
+    Stopwatch dupesWatch;
+    const PathMapping mapping = PathMapping::current();
+    CancellationFlag flag;
+    const auto groups = findDuplicates(*tree->root(), flag, {}, mapping);
+    const double dupesSeconds = dupesWatch.seconds();
+
+    std::int64_t wasted = 0;
+    for (const auto& group : groups) {
+        wasted = saturatingAdd(wasted, group.wastedBytes());
+    }
+    printFigure("scan_seconds", scanSeconds);
+    printFigure("dupes_seconds", dupesSeconds);
+    printFigure("groups", static_cast<std::int64_t>(groups.size()));
+    printFigure("wasted_bytes", wasted);
+    if (list) {
+        std::printf("\n");
+        for (const auto& group : groups) {
+            for (const FileNode* file : group.files) {
+                std::printf("%s\n", file->url().c_str());
+            }
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
+
+}  // namespace velmora::bench
