@@ -16,4 +16,22 @@ std::int64_t peakRssBytes() {
     return 0;
 }
 
+std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments) {
+    std::optional<std::string_view> path;
+    bool list = false;
+    for (const std::string_view argument : arguments) {
+        if (argument == "--list") {
+            list = true;
+        } else if (!path && !argument.starts_with("--")) {
+            path = argument;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!path) {
+        return std::nullopt;
+    }
+    return PathAndList{*path, list};
+}
+
 }  // namespace velmora::bench

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace velmora::bench {
@@ -19,6 +21,13 @@ inline void printFigure(std::string_view name, double value) {
 
 // The process's peak resident set, from /proc/self/status (VmHWM); 0 when unreadable.
 std::int64_t peakRssBytes();
+
+// The arguments of a command that takes "PATH [--list]"; nothing when they are not of that form.
+struct PathAndList {
+    std::string_view path;
+    bool list = false;
+};
+std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments);
 
 class Stopwatch {
   public:

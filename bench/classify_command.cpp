@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,25 +71,15 @@ std::string listedPath(std::span<const std::string_view> components) {
 // mapping of the current account, and prints the time and the nodes per verdict. With --list,
 // one line per node: verdict, category, whether the answer covers the contents, real path.
 int classifyCommand(std::span<char* const> arguments) {
-    std::optional<std::string_view> path;
-    bool list = false;
-    for (const std::string_view argument : arguments) {
-        if (argument == "--list") {
-            list = true;
-        } else if (!path && !argument.starts_with("--")) {
-            path = argument;
-        } else {
-            path.reset();
-            break;
-        }
-    }
-    if (!path) {
+    const auto parsed = pathAndListArguments(arguments);
+    if (!parsed) {
         std::fprintf(stderr, "usage: velmora-bench classify PATH [--list]\n");
         return 2;
     }
+    const bool list = parsed->list;
 
     // Relative paths are made absolute so that the rules see the whole path.
-    const std::string absolute = std::filesystem::absolute(std::string(*path)).string();
+    const std::string absolute = std::filesystem::absolute(std::string(parsed->path)).string();
     ScanProgress progress;
     const auto tree = scanTree(absolute, progress);
     const FileNode& root = *tree->root();

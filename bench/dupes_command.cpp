@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,25 +17,15 @@ namespace velmora::bench {
 // groups and the bytes their extra copies take. With --list, a blank line and then each group's
 // paths, one per line, each group followed by a blank line (the layout jdupes prints).
 int dupesCommand(std::span<char* const> arguments) {
-    std::optional<std::string_view> path;
-    bool list = false;
-    for (const std::string_view argument : arguments) {
-        if (argument == "--list") {
-            list = true;
-        } else if (!path && !argument.starts_with("--")) {
-            path = argument;
-        } else {
-            path.reset();
-            break;
-        }
-    }
-    if (!path) {
+    const auto parsed = pathAndListArguments(arguments);
+    if (!parsed) {
         std::fprintf(stderr, "usage: velmora-bench dupes PATH [--list]\n");
         return 2;
     }
+    const bool list = parsed->list;
 
     // Relative paths are made absolute so that the classifier sees the whole path.
-    const std::string absolute = std::filesystem::absolute(std::string(*path)).string();
+    const std::string absolute = std::filesystem::absolute(std::string(parsed->path)).string();
     Stopwatch scanWatch;
     ScanProgress progress;
     const auto tree = scanTree(absolute, progress);

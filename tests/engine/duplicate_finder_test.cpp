@@ -299,14 +299,19 @@ TEST(DuplicateFinder, NoCandidatesReportsOnlyTheEnd) {
     EXPECT_EQ(result.progress, std::vector<double>{1.0});
 }
 
-TEST(DuplicateFinder, ProgressRisesPerBucketAndEndsAtOne) {
-    Fixture fixture;
+// Three pairs of identical files, each pair in a size bucket of its own.
+void addThreePairs(Fixture& fixture) {
     for (int bucket = 0; bucket < 3; ++bucket) {
         const std::string bytes = content(MiB + static_cast<std::size_t>(bucket), bucket);
         fixture.file(fixture.root(), "a" + std::to_string(bucket), bytes);
         fixture.file(fixture.root(), "b" + std::to_string(bucket), bytes);
     }
     fixture.finish();
+}
+
+TEST(DuplicateFinder, ProgressRisesPerBucketAndEndsAtOne) {
+    Fixture fixture;
+    addThreePairs(fixture);
     const auto result = search(fixture);
     EXPECT_EQ(result.groups.size(), 3u);
     ASSERT_EQ(result.progress.size(), 4u);
@@ -318,12 +323,7 @@ TEST(DuplicateFinder, ProgressRisesPerBucketAndEndsAtOne) {
 
 TEST(DuplicateFinder, CancelledSearchReturnsNothingAndStopsReporting) {
     Fixture fixture;
-    for (int bucket = 0; bucket < 3; ++bucket) {
-        const std::string bytes = content(MiB + static_cast<std::size_t>(bucket), bucket);
-        fixture.file(fixture.root(), "a" + std::to_string(bucket), bytes);
-        fixture.file(fixture.root(), "b" + std::to_string(bucket), bytes);
-    }
-    fixture.finish();
+    addThreePairs(fixture);
 
     CancellationFlag before;
     before.cancel();
