@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/unicode_text.hpp"
@@ -18,26 +19,47 @@ class NameMatcher {
         : folded_(caseFolded(query)), asciiQuery_(isAscii(folded_)) {}
 
     bool matches(std::string_view name) {
+        if (!lowerAscii(name)) {
+            return caseFolded(name).find(folded_) != std::string::npos;
+        }
+        // An ASCII name folds to ASCII, so it cannot hold a query that folds to anything else.
+        return asciiQuery_ && std::string_view(lowered_.data(), name.size()).find(folded_) !=
+                                  std::string_view::npos;
+    }
+
+  private:
+    // Puts `name` lowercased into `lowered_`; false (and `lowered_` unusable) when it is not
+    // ASCII. Eight bytes at a time: a byte's high bit marks non-ASCII, and an upper-case letter
+    // is the one byte range where adding 0x3F sets the high bit and adding 0x25 does not (no sum
+    // carries into the next byte while every high bit is clear).
+    bool lowerAscii(std::string_view name) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highBits = 0x8080808080808080ull;
         if (name.size() > lowered_.size()) {
             lowered_.resize(name.size());
         }
         std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, name.data() + i, 8);
+            if ((word & highBits) != 0) {
+                return false;
+            }
+            const std::uint64_t fromA = word + ones * (0x80 - 'A');
+            const std::uint64_t pastZ = word + ones * (0x80 - 'Z' - 1);
+            word |= (fromA & ~pastZ & highBits) >> 2;
+            std::memcpy(lowered_.data() + i, &word, 8);
+        }
         for (; i < name.size(); ++i) {
             const auto c = static_cast<unsigned char>(name[i]);
             if (c >= 0x80) {
-                break;
+                return false;
             }
             lowered_[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
         }
-        if (i == name.size()) {
-            // An ASCII name folds to ASCII, so it cannot hold a query that folds to anything else.
-            return asciiQuery_ &&
-                   std::string_view(lowered_.data(), i).find(folded_) != std::string_view::npos;
-        }
-        return caseFolded(name).find(folded_) != std::string::npos;
+        return true;
     }
 
-  private:
     std::string folded_;
     bool asciiQuery_;
     std::string lowered_;
@@ -64,6 +86,14 @@ std::vector<FileNode*> searchTree(std::string_view query, const FileNode* root, 
         const FileNode* folder = stack.back();
         stack.pop_back();
         const auto children = folder->children();
+        // Most folders are small: their first nodes, and the child list of the folder that comes
+        // next, are fetched before the loop needs them.
+        for (std::size_t i = 0; i < std::min(children.size(), nodeLookahead); ++i) {
+            __builtin_prefetch(children[i]);
+        }
+        if (!stack.empty()) {
+            __builtin_prefetch(stack.back()->children().data());
+        }
         for (std::size_t i = 0; i < children.size(); ++i) {
             // The walk is bound by memory, not by comparing: fetch the nodes a few steps ahead,
             // and their names once those nodes have arrived.

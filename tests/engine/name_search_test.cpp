@@ -52,6 +52,32 @@ TEST(NameSearch, IgnoresCaseInFilesFoldersAndPackages) {
     }
 }
 
+TEST(NameSearch, LowersEveryLetterOfLongAsciiNames) {
+    // Names longer than a machine word, with letters on both sides of each eight-byte boundary
+    // and the characters next to the letters in ASCII order (@, [, `, {).
+    TreeBuilder builder;
+    builder.file(builder.root(), "abcdefgHIjklmnoPQrstuvwxyz.TXT", 30);
+    builder.file(builder.root(), "@[`{@[`{ZA@[`{az", 20);
+    builder.file(builder.root(), "ascii-start-then-\xC3\x89T\xC3\x89", 10);  // ÉTÉ
+    const auto tree = builder.finish();
+    struct Case {
+        const char* query;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"ghijklmnopqr", {"abcdefgHIjklmnoPQrstuvwxyz.TXT"}},
+        {"XYZ.txt", {"abcdefgHIjklmnoPQrstuvwxyz.TXT"}},
+        {"{za@", {"@[`{@[`{ZA@[`{az"}},
+        {"@[`{@[`{", {"@[`{@[`{ZA@[`{az"}},
+        {"[", {"@[`{@[`{ZA@[`{az"}},
+        {"then-\xC3\xA9t\xC3\xA9", {"ascii-start-then-\xC3\x89T\xC3\x89"}},
+        {"{", {"@[`{@[`{ZA@[`{az"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(namesOf(searchTree(c.query, tree->root(), 300)), c.found) << c.query;
+    }
+}
+
 TEST(NameSearch, RootIsNeverAResultAndEmptyQueriesFindNothing) {
     TreeBuilder builder("/scan", "Archive");
     builder.file(builder.root(), "notes.txt", 10);
