@@ -1,5 +1,7 @@
 #include "platform/user_account.hpp"
 
+#include "platform/standardized_path.hpp"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -7,17 +9,6 @@
 #include <vector>
 
 namespace velmora {
-namespace {
-
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-}  // namespace
-
 UserAccount UserAccount::current() {
     UserAccount account;
     account.uid = getuid();
@@ -36,7 +27,7 @@ UserAccount UserAccount::current() {
         const char* home = std::getenv("HOME");
         account.home = home != nullptr && home[0] == '/' ? home : "/";
     }
-    account.home = withoutTrailingSlashes(std::move(account.home));
+    account.home = standardizedPath(account.home);
     return account;
 }
 

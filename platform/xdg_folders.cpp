@@ -1,5 +1,7 @@
 #include "platform/xdg_folders.hpp"
 
+#include "platform/standardized_path.hpp"
+
 #include <cstdlib>
 #include <optional>
 
@@ -8,13 +10,6 @@
 
 namespace velmora {
 namespace {
-
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
 
 // The value of an `XDG_VIDEOS_DIR="..."` line: "$HOME" alone or followed by "/...", or an
 // absolute path; a backslash escapes the next character. Nothing for any other form.
@@ -46,10 +41,10 @@ std::optional<std::string> videosLine(std::string_view line, std::string_view ho
         return std::nullopt;
     }
     if (value == "$HOME" || value.starts_with("$HOME/")) {
-        return withoutTrailingSlashes(std::string(home) + value.substr(5));
+        return standardizedPath(std::string(home) + value.substr(5));
     }
     if (value.starts_with("/")) {
-        return withoutTrailingSlashes(std::move(value));
+        return standardizedPath(value);
     }
     return std::nullopt;
 }
@@ -67,7 +62,7 @@ std::string baseFolder(const char* value, std::string_view home, std::string_vie
         }
         folder += fallback;
     }
-    return withoutTrailingSlashes(std::move(folder));
+    return standardizedPath(folder);
 }
 
 std::string configHome() {
@@ -85,7 +80,7 @@ std::vector<std::string> dataDirsFrom(const char* value) {
         const auto colon = rest.find(':');
         const std::string_view entry = rest.substr(0, colon);
         if (entry.starts_with("/")) {
-            folders.push_back(withoutTrailingSlashes(std::string(entry)));
+            folders.push_back(standardizedPath(std::string(entry)));
         }
         rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
     }
@@ -115,7 +110,7 @@ std::string videosFolder(std::string_view configHome, std::string_view home) {
         }
         rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
     }
-    if (!found || *found == withoutTrailingSlashes(std::string(home))) {
+    if (!found || *found == standardizedPath(std::string(home))) {
         return fallback;
     }
     return *found;
