@@ -58,6 +58,7 @@ TEST(ComputeChanges, DeeperFoldersExplainTheirAncestors) {
          {"p", "p/c"}},
         {"chain", {}, {{"a", 100 * MiB}, {"a/b", 95 * MiB}, {"a/b/c", 92 * MiB}}, {"a/b/c"}},
         {"less than 90%", {}, {{"p", 100 * MiB}, {"p/c", 89 * MiB}}, {"p", "p/c"}},
+        {"exactly 90%", {}, {{"p", 100 * MiB}, {"p/c", 90 * MiB}}, {"p/c"}},
         {"name prefix is not a folder",
          {},
          {{"Movies", 100 * MiB}, {"Movies2", 99 * MiB}},

@@ -59,7 +59,7 @@ TEST(SunburstSegment, FocusWithoutBytesHasNoSegments) {
 }
 
 // A folder of two files, 1000 and 1 bytes, laid out so that the small one's share is exactly
-// `share` radians: below the ring's minimum angle it gets no segment.
+// `share` radians: below the ring's minimum angle it gets no segment; exactly at it, it does.
 TEST(SunburstSegment, MinimumAngleDependsOnTheRing) {
     const struct {
         int depth;
@@ -68,6 +68,7 @@ TEST(SunburstSegment, MinimumAngleDependsOnTheRing) {
     } cases[] = {
         {1, 0.0039, false}, {1, 0.0041, true}, {2, 0.0039, false}, {2, 0.0041, true},
         {3, 0.009, false},  {3, 0.0101, true}, {4, 0.009, false},  {5, 0.0101, true},
+        {1, 0.004, true},   {3, 0.01, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << c.depth << " share " << c.share);
