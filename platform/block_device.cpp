@@ -64,6 +64,36 @@ std::optional<bool> readFlag(const std::string& path) {
     return std::nullopt;
 }
 
+// The path with every link resolved; nothing when it does not lead anywhere.
+std::optional<std::string> resolvedPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (resolved == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
+}
+
+// Whether a sysfs device folder lies below a USB host ("usb1", "usb2", ...). A disk there can be
+// unplugged even when its media is fixed: USB hard disks and SSDs report "removable" as 0.
+bool isOnUsbBus(const std::string& deviceFolder) {
+    const auto resolved = resolvedPath(deviceFolder);
+    if (!resolved) {
+        return false;
+    }
+    std::string_view rest = *resolved;
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view component = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (component.size() > 3 && component.starts_with("usb") &&
+            component.find_first_not_of("0123456789", 3) == std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
@@ -74,11 +104,8 @@ std::string blockDeviceName(std::string_view source) {
     if (!source.starts_with("/dev/")) {
         return {};
     }
-    const std::string path(source);
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (resolved != nullptr) {
-        return std::string(lastComponent(resolved.get()));
+    if (const auto resolved = resolvedPath(std::string(source))) {
+        return std::string(lastComponent(*resolved));
     }
     return std::string(lastComponent(source));
 }
@@ -88,6 +115,9 @@ std::optional<bool> isRemovableDevice(std::string_view name, const std::string& 
         return std::nullopt;
     }
     const std::string device = blockClassFolder + "/" + std::string(name);
+    if (isOnUsbBus(device)) {
+        return true;
+    }
     if (const auto flag = readFlag(device + "/removable")) {
         return flag;
     }

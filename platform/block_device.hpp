@@ -14,8 +14,10 @@ namespace velmora {
 // for a source that is not under /dev.
 std::string blockDeviceName(std::string_view source);
 
-// Whether the device is removable, from "<blockClassFolder>/<name>/removable", asking the whole
-// disk when `name` is a partition. Nothing when the system does not say.
+// Whether the device can be detached: always for a disk attached through USB (whose "removable"
+// flag describes only its media, 0 for a USB hard disk), otherwise from
+// "<blockClassFolder>/<name>/removable", asking the whole disk when `name` is a partition.
+// Nothing when the system does not say.
 std::optional<bool> isRemovableDevice(std::string_view name, const std::string& blockClassFolder);
 
 // File-system labels by device name, read from the links in `labelFolder` (udev's

@@ -22,6 +22,11 @@ class SysfsFixture {
         partition("sda", "sda1");
         disk("sdb", "1");
         partition("sdb", "sdb1");
+        // A USB hard disk: fixed media, so the kernel calls it not removable.
+        disk("pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/block/sdc", "0");
+        partition("pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/block/sdc", "sdc1");
+        // "usb" alone, or followed by more than digits, names no USB host.
+        disk("platform/usbmisc/block/sdd", "0");
         std::filesystem::create_directories(folder_ / "devices/dm-0");  // says nothing
         link("dm-0", "../devices/dm-0");
         std::filesystem::create_directories(folder_ / "class");
@@ -29,10 +34,14 @@ class SysfsFixture {
     std::string classFolder() const { return folder_ / "class"; }
 
   private:
-    void disk(const std::string& name, const char* removable) {
-        std::filesystem::create_directories(folder_ / ("devices/" + name));
-        writeFileAtomically(folder_ / ("devices/" + name + "/removable"), removable);
-        link(name, "../devices/" + name);
+    // `path` is the disk's folder below devices/; its last component is the disk's name.
+    void disk(const std::string& path, const char* removable) {
+        std::filesystem::create_directories(folder_ / ("devices/" + path));
+        writeFileAtomically(folder_ / ("devices/" + path + "/removable"), removable);
+        link(lastComponent(path), "../devices/" + path);
+    }
+    static std::string lastComponent(const std::string& path) {
+        return path.substr(path.rfind('/') + 1);
     }
     void partition(const std::string& disk, const std::string& name) {
         const std::string path = "devices/" + disk + "/" + name;
@@ -48,15 +57,17 @@ class SysfsFixture {
     TemporaryFolder folder_;
 };
 
-TEST(BlockDevice, RemovableComesFromTheDiskOfAPartition) {
+TEST(BlockDevice, RemovableComesFromTheDiskOfAPartitionOrItsUsbBus) {
     const SysfsFixture sysfs;
     struct Case {
         const char* name;
         std::optional<bool> removable;
     };
     const Case cases[] = {
-        {"sda", false},         {"sda1", false},           {"sdb", true},        {"sdb1", true},
-        {"dm-0", std::nullopt}, {"missing", std::nullopt}, {"..", std::nullopt}, {"", std::nullopt},
+        {"sda", false},       {"sda1", false},        {"sdb", true},
+        {"sdb1", true},       {"sdc", true},          {"sdc1", true},
+        {"sdd", false},       {"dm-0", std::nullopt}, {"missing", std::nullopt},
+        {"..", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isRemovableDevice(c.name, sysfs.classFolder()), c.removable) << c.name;
