@@ -11,12 +11,20 @@ TEST(FileKind, RawValuesRoundTripAndOthersAreNothing) {
     }
     EXPECT_EQ(fileKindFromRaw(-1), std::nullopt);
     EXPECT_EQ(fileKindFromRaw(8), std::nullopt);
-    EXPECT_EQ(title(FileKind::video), "Videos");
-    EXPECT_EQ(title(FileKind::other), "Other");
+}
+
+TEST(FileKind, TitlesArePluralInLegendOrder) {
+    const char* const titles[] = {"Videos", "Images", "Audio",     "Archives",
+                                  "Apps",   "Code",   "Documents", "Other"};
+    ASSERT_EQ(std::size(titles), allFileKinds.size());
+    for (std::size_t i = 0; i < allFileKinds.size(); ++i) {
+        EXPECT_EQ(rawValue(allFileKinds[i]), static_cast<int>(i));
+        EXPECT_EQ(title(allFileKinds[i]), titles[i]) << i;
+    }
 }
 
 TEST(FileKind, TableHoldsEveryListedExtension) {
-    // Spot checks at the ends of every list, and the count of all of them.
+    // Spot checks at the ends of every list.
     const std::pair<const char*, FileKind> cases[] = {
         {"mp4", FileKind::video},    {"r3d", FileKind::video},
         {"jpg", FileKind::image},    {"exr", FileKind::image},
