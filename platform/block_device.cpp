@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_path.hpp"
 
 namespace velmora {
 namespace {
@@ -62,16 +62,6 @@ std::optional<bool> readFlag(const std::string& path) {
         return true;
     }
     return std::nullopt;
-}
-
-// The path with every link resolved; nothing when it does not lead anywhere.
-std::optional<std::string> resolvedPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (resolved == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(resolved.get());
 }
 
 // Whether a sysfs device folder lies below a USB host ("usb1", "usb2", ...). A disk there can be
