@@ -87,6 +87,11 @@ std::optional<InstalledApp> readBundle(const CatalogueEnvironment& environment,
     if (info) {
         bundleID = info->string("CFBundleIdentifier");
     }
+    // An empty identifier names nothing: taken as one, it would claim every leftover whose name
+    // begins with a separator, and every other application's bundle as extending it.
+    if (bundleID && bundleID->empty()) {
+        bundleID.reset();
+    }
     if (bundleID && environment.ownBundleID &&
         canonicallyEqual(*bundleID, *environment.ownBundleID)) {
         return std::nullopt;

@@ -32,7 +32,7 @@ std::vector<BundleLocation> bundleLocations(const CatalogueEnvironment& environm
 
 // The application at `url`; nothing when it is not a folder, is this program itself, or is a
 // root-owned system application ("com.apple." identifier, no App Store receipt). The record has
-// no leftovers. `knownSize` may be empty.
+// no leftovers; an empty identifier counts as none. `knownSize` may be empty.
 std::optional<InstalledApp> readBundle(const CatalogueEnvironment& environment,
                                        const std::string& url,
                                        const std::optional<std::string>& link,

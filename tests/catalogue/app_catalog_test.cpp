@@ -116,6 +116,7 @@ TEST(ReadBundle, MissingBrokenOrOddInformationFilesLeaveFactsAbsent) {
         {"Array.app", "<plist><array><string>com.maker.x</string></array></plist>"},
         {"Number.app",
          "<plist><dict><key>CFBundleShortVersionString</key><integer>2</integer></dict></plist>"},
+        {"Empty.app", "<plist><dict><key>CFBundleIdentifier</key><string></string></dict></plist>"},
     };
     for (const Case& c : cases) {
         const std::string url = fixture.makeBundle(fixture.systemApplications() + "/" + c.name, {});

@@ -302,6 +302,22 @@ TEST(Leftovers, WithoutABundleIdentifierOnlyNamesAndGroupsMatch) {
     expectFound(fixture, table, AppCatalog::leftovers(fixture.environment(), app, {{app}}, {}));
 }
 
+TEST(Leftovers, AnEmptyIdentifierClaimsNothing) {
+    CatalogueFixture fixture;
+    const std::string url = fixture.makeApp("Blank Slate.app", std::string());
+    const std::vector<Expected> table = {
+        {"home/Library/Caches/_shared", std::nullopt},
+        {"home/Library/Caches/.hidden", std::nullopt},
+        {"home/Library/Application Support/-x", std::nullopt},
+        {"home/Library/Preferences/.plist", std::nullopt},
+        {"home/Library/Caches/Blank Slate", Kind::cache},
+    };
+    makeEntries(fixture, table);
+    const InstalledApp app = readApp(fixture, url);
+    EXPECT_FALSE(app.bundleID.has_value());
+    expectFound(fixture, table, AppCatalog::leftovers(fixture.environment(), app, {{app}}, {}));
+}
+
 TEST(Leftovers, GenericNamesNeverMatchSoTheIdentifierAloneFinds) {
     CatalogueFixture fixture;
     const std::string url = fixture.makeApp("Helper.app", "com.maker.helperapp",
