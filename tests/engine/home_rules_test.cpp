@@ -19,6 +19,8 @@ TEST(HomeRules, AnswerTheHomeFolderAndItsFolders) {
         {"/Users/ann/Music/", C::music, V::personal, "Your files", false},
         {"/Users/ann/Desktop/x/", C::documents, V::personal, "Your files", true},
         {"/Users/ann/Sites/", C::documents, V::personal, "Your files", false},
+        {"/Users/ann/Public/", C::documents, V::personal, "Your files", false},
+        {"/Users/ann/Documents/a.pdf", C::documents, V::personal, "Your files", true},
         {"/Users/ann/notes.txt", C::other, V::personal, "Your file", true},
         {"/Users/ann/Projects/", C::other, V::personal, "Your folder", false},
         {"/Users/ann/Projects/app/", C::other, V::personal, "Your folder", true},
@@ -26,11 +28,14 @@ TEST(HomeRules, AnswerTheHomeFolderAndItsFolders) {
         {"/Users/ann/Downloads/", C::downloads, V::personal, "Your Downloads folder", false},
         {"/Users/ann/Downloads/setup.DMG", C::downloads, V::safe, "Installer", true},
         {"/Users/ann/Downloads/old/setup.dmg", C::downloads, V::safe, "Installer", true},
+        {"/Users/ann/Downloads/disc.iso", C::downloads, V::safe, "Installer", true},
         {"/Users/ann/Downloads/paper.pdf", C::downloads, V::review, "Downloaded file", true},
         {"/Users/ann/Downloads/old/", C::downloads, V::review, "Downloaded file", true},
         {"/Users/ann/.ssh/", C::appData, V::system, "Access keys", true},
         {"/Users/ann/.gnupg/pubring.kbx", C::appData, V::system, "Access keys", true},
+        {"/Users/ann/.aws/credentials", C::appData, V::system, "Access keys", true},
         {"/Users/ann/.config/", C::appData, V::review, "Hidden settings folder", true},
+        {"/Users/ann/.zshrc", C::appData, V::review, "Hidden settings folder", true},
         {"/Users/ann/Applications/", C::apps, V::system, "Applications", false},
         {"/Users/ann/Applications/Tool.app/", C::apps, V::review, "App: Tool", true},
     });
@@ -62,6 +67,10 @@ TEST(HomeRules, AnswerTheLibrary) {
         {"/Users/ann/Library/Preferences/", C::system, V::system, "Settings and passwords", true},
         {"/Users/ann/Library/Saved Application State/x", C::system, V::system,
          "Settings and passwords", true},
+        {"/Users/ann/Library/Cookies/x", C::system, V::system, "Settings and passwords", true},
+        // Settings folders are named exactly.
+        {"/Users/ann/Library/preferences/", C::appData, V::system,
+         "Settings and data of macOS apps", true},
         {"/Users/ann/Library/Fonts/", C::appData, V::system, "Settings and data of macOS apps",
          true},
         // A Kelvin sign is canonically the letter K: the name is Keychains.
@@ -113,6 +122,10 @@ TEST(HomeRules, NameTheOwnerOfContainersAndSupportFolders) {
          "Data of AddressBook", true},
         {"/Users/ann/Library/Application Support/com.apple.TV/", C::appData, V::system,
          "Data of TV", true},
+        {"/Users/ann/Library/Application Support/App Store/", C::appData, V::system,
+         "Data of App Store", true},
+        {"/Users/ann/Library/Group Containers/ABCDE12345.com.acme.shared/Library/Caches/x",
+         C::caches, V::safe, "Cache of Acme", true},
         {"/Users/ann/Library/Application Support/Foo/", C::appData, V::review, "Data of Foo", true},
     });
 }

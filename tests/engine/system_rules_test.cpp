@@ -46,6 +46,12 @@ TEST(DeveloperArtifacts, AnswerBuildDataDependenciesAndCaches) {
         {"/Users/ann/.npm/_cacache/", C::caches, V::review, "Developer cache", true},
         {"/Users/ann/.gradle/caches/", C::caches, V::review, "Developer cache", true},
         {"/Users/ann/.gradle/wrapper/", C::appData, V::review, "Hidden settings folder", true},
+        {"/Users/ann/.cocoapods/repos/trunk/", C::caches, V::review, "Developer cache", true},
+        // Rows are tried in order: dependencies before environments and caches.
+        {"/Users/ann/.venv/lib/node_modules/", C::developer, V::review,
+         "JavaScript packages (node_modules)", true},
+        {"/Users/ann/web/node_modules/.cache/x", C::developer, V::review,
+         "JavaScript packages (node_modules)", true},
         {"/Users/ann/.cargo/registry/x", C::caches, V::review, "Developer cache", true},
         {"/Users/ann/.cargo/git/registry/", C::appData, V::review, "Hidden settings folder", true},
         {"/Users/ann/Library/pnpm/store/files/", C::caches, V::review, "Developer cache", true},
@@ -80,6 +86,25 @@ TEST(DeveloperArtifacts, AnswerBuildDataDependenciesAndCaches) {
     });
 }
 
+TEST(DeveloperArtifacts, WalksAboveTheScannedFolderEndQuietly) {
+    AppNameCache names(testing::installedApplications());
+    std::vector<std::string_view> components;
+    // Scanned from inside: the folders that would decide lie above the scanned root.
+    testing::TreeBuilder build("/Users/ann/proj/DerivedData/Build", "Build");
+    build.folder(build.root(), "ModuleCache.noindex");
+    const FileNode* inBuild = build.file(build.root(), "x", 10);
+    const auto buildTree = build.finish();
+    splitPath("/Users/ann/proj/DerivedData/Build/x", components);
+    EXPECT_EQ(Insight::classify(components, *inBuild, names).title, "Your file");
+
+    testing::TreeBuilder target("/Users/ann/proj/target/debug", "debug");
+    target.file(target.root(), "Cargo.toml", 10);
+    const FileNode* inTarget = target.file(target.root(), "app", 10);
+    const auto targetTree = target.finish();
+    splitPath("/Users/ann/proj/target/debug/app", components);
+    EXPECT_EQ(Insight::classify(components, *inTarget, names).title, "Your file");
+}
+
 TEST(VolumeRules, AnswerOtherDisks) {
     expectClassified({
         {"/Volumes/Backup/", C::other, V::system, "Disk \u201cBackup\u201d", false},
@@ -87,6 +112,10 @@ TEST(VolumeRules, AnswerOtherDisks) {
          "Time Machine backup", true},
         {"/Volumes/Backup/Mac.BackupBundle/", C::backups, V::system, "Time Machine backup", true},
         {"/Volumes/Backup/Mac.previous", C::backups, V::system, "Time Machine backup", true},
+        {"/Volumes/Backup/Mac.SparseBundle/", C::backups, V::system, "Time Machine backup", true},
+        // Unfinished snapshots are excluded from cleanup but are not a backup of their own.
+        {"/Volumes/Backup/2024.inprogress/", C::other, V::personal, "Files on \u201cBackup\u201d",
+         true},
         {"/Volumes/USB/.Spotlight-V100/", C::system, V::system, "Disk index and system data", true},
         {"/Volumes/USB/Photos/a.jpg", C::other, V::personal, "Files on \u201cUSB\u201d", true},
     });
@@ -145,6 +174,11 @@ TEST(SystemRules, AnswerDownloadedSystemAssets) {
          V::system, "Xcode documentation", true},
         {"/System/Library/AssetsV2/com_apple_MobileAsset_TTSAXResourceModelAssets/", C::system,
          V::system, "Siri, dictation and voices", true},
+        {"/System/Library/Assets/com_apple_MobileAsset_SpeechEndpoint/", C::system, V::system,
+         "Siri, dictation and voices", true},
+        // Voices come before intelligence models.
+        {"/System/Library/AssetsV2/com_apple_MobileAsset_UAF_Siri/", C::system, V::system,
+         "Siri, dictation and voices", true},
         {"/System/Library/AssetsV2/com_apple_MobileAsset_Font7/", C::system, V::system,
          "macOS system downloads", true},
     });
