@@ -6,7 +6,6 @@
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
 #include "engine/category_usage.hpp"
-#include "engine/scanner.hpp"
 #include "engine/suggestion.hpp"
 #include "engine/sunburst_segment.hpp"
 #include "platform/path_mapping.hpp"
@@ -22,9 +21,7 @@ int analyseCommand(std::span<char* const> arguments) {
         return 2;
     }
     ScanProgress progress;
-    Stopwatch scanWatch;
-    const auto tree = scanTree(arguments[0], progress);
-    const double scanSeconds = scanWatch.seconds();
+    const auto [tree, scanSeconds] = timedScan(arguments[0], progress);
     FileNode& root = *tree->root();
     const PathMapping mapping = PathMapping::current();
 

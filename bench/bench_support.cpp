@@ -1,5 +1,8 @@
 #include "bench/bench_support.hpp"
 
+#include "engine/scanner.hpp"
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -32,6 +35,17 @@ std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments
         return std::nullopt;
     }
     return PathAndList{*path, list};
+}
+
+TimedScan timedScan(std::string_view path, ScanProgress& progress) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(std::string(path), error);
+    const std::string scanned = error ? std::string(path) : absolute.string();
+    Stopwatch watch;
+    TimedScan result;
+    result.tree = scanTree(scanned, progress);
+    result.seconds = watch.seconds();
+    return result;
 }
 
 }  // namespace velmora::bench

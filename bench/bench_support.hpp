@@ -3,9 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "engine/scan_progress.hpp"
+#include "engine/scan_tree.hpp"
 
 namespace velmora::bench {
 
@@ -28,6 +32,14 @@ struct PathAndList {
     bool list = false;
 };
 std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments);
+
+// One timed scan of PATH as the program runs it. The path is made absolute first, so that the
+// rules that read the tree's paths see the whole path.
+struct TimedScan {
+    std::shared_ptr<ScanTree> tree;
+    double seconds = 0;
+};
+TimedScan timedScan(std::string_view path, ScanProgress& progress);
 
 class Stopwatch {
   public:

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "bench/commands.hpp"
 #include "engine/app_name_cache.hpp"
 #include "engine/insight.hpp"
-#include "engine/scanner.hpp"
 #include "platform/path_mapping.hpp"
 
 namespace velmora::bench {
@@ -78,12 +76,10 @@ int classifyCommand(std::span<char* const> arguments) {
     }
     const bool list = parsed->list;
 
-    // Relative paths are made absolute so that the rules see the whole path.
-    const std::string absolute = std::filesystem::absolute(std::string(parsed->path)).string();
     ScanProgress progress;
-    const auto tree = scanTree(absolute, progress);
+    const auto tree = timedScan(parsed->path, progress).tree;
     const FileNode& root = *tree->root();
-    const std::string_view rootPath = root.rootURL().value_or(absolute);
+    const std::string_view rootPath = root.rootURL().value_or("/");
     const PathMapping mapping = PathMapping::current();
     AppNameCache& names = AppNameCache::shared();
 

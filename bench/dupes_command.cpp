@@ -1,12 +1,10 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
 #include "engine/duplicate_finder.hpp"
-#include "engine/scanner.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -24,12 +22,8 @@ int dupesCommand(std::span<char* const> arguments) {
     }
     const bool list = parsed->list;
 
-    // Relative paths are made absolute so that the classifier sees the whole path.
-    const std::string absolute = std::filesystem::absolute(std::string(parsed->path)).string();
-    Stopwatch scanWatch;
     ScanProgress progress;
-    const auto tree = scanTree(absolute, progress);
-    const double scanSeconds = scanWatch.seconds();
+    const auto [tree, scanSeconds] = timedScan(parsed->path, progress);
 
     Stopwatch dupesWatch;
     const PathMapping mapping = PathMapping::current();

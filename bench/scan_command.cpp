@@ -7,7 +7,6 @@
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
 #include "engine/name_search.hpp"
-#include "engine/scanner.hpp"
 
 namespace velmora::bench {
 
@@ -33,9 +32,7 @@ int scanCommand(std::span<char* const> arguments) {
     }
 
     ScanProgress progress;
-    Stopwatch scanWatch;
-    const auto tree = scanTree(*path, progress);
-    const double scanSeconds = scanWatch.seconds();
+    const auto [tree, scanSeconds] = timedScan(*path, progress);
     const std::int64_t peakRss = peakRssBytes();
     const auto state = progress.state();
     const std::int64_t entries = state.files + state.folders;
