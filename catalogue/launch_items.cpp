@@ -61,7 +61,7 @@ std::optional<JobFacts> readJobFacts(const std::string& jobFile) {
 }
 
 bool jobBelongs(const CatalogueEnvironment& environment, const JobFacts& job,
-                const InstalledApp& app, const NameSet& names) {
+                const InstalledApp& app, const LowercaseNames& names) {
     if (hasCharacterPrefix(job.program, canonicalForm(app.url + "/"))) {
         return true;
     }
@@ -91,7 +91,7 @@ bool jobBelongs(const CatalogueEnvironment& environment, const JobFacts& job,
 namespace AppCatalog {
 
 bool launchItemBelongs(const CatalogueEnvironment& environment, const std::string& jobFile,
-                       const InstalledApp& app, const NameSet& names) {
+                       const InstalledApp& app, const LowercaseNames& names) {
     const std::optional<detail::JobFacts> job = detail::readJobFacts(jobFile);
     return job && detail::jobBelongs(environment, *job, app, names);
 }

@@ -8,7 +8,7 @@
 
 #include "catalogue/catalogue_environment.hpp"
 #include "catalogue/installed_app.hpp"
-#include "catalogue/name_set.hpp"
+#include "catalogue/lowercase_names.hpp"
 
 // Launch items, the developer tools' known folders and notes, and running instances: small
 // stateless services beside the leftover search.
@@ -18,7 +18,7 @@ namespace velmora::AppCatalog {
 // bundles it names. `names` are the application's distinctive names (`appNames`). An unreadable
 // job, or one that is not a dictionary, belongs to nobody.
 bool launchItemBelongs(const CatalogueEnvironment& environment, const std::string& jobFile,
-                       const InstalledApp& app, const NameSet& names);
+                       const InstalledApp& app, const LowercaseNames& names);
 
 // A folder a developer tool keeps outside the usual places; "~/" paths are in the home folder.
 // Optional folders may serve other tools and are offered unchecked.
@@ -58,6 +58,6 @@ struct JobFacts {
 std::optional<JobFacts> readJobFacts(const std::string& jobFile);
 
 bool jobBelongs(const CatalogueEnvironment& environment, const JobFacts& job,
-                const InstalledApp& app, const NameSet& names);
+                const InstalledApp& app, const LowercaseNames& names);
 
 }  // namespace velmora::detail

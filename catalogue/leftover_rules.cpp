@@ -77,7 +77,7 @@ bool webStorageMatch(const EntryName& entry, const std::optional<std::string>& i
     return bundleIDMatch(entry.lowered, id) || extensionMatch(entry, id, ".binarycookies");
 }
 
-bool prefPaneMatch(const EntryName& entry, const NameSet& names) {
+bool prefPaneMatch(const EntryName& entry, const LowercaseNames& names) {
     return hasCharacterSuffix(entry.canonical, ".prefPane") &&
            names.contains(lowercased(deletingPathExtension(entry.canonical)));
 }

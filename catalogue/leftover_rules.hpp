@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "catalogue/installed_app.hpp"
-#include "catalogue/name_set.hpp"
+#include "catalogue/lowercase_names.hpp"
 
 // The leftover search's match rules over names already put in the forms they compare, so a
 // folder's entries are prepared once and matched against every application.
@@ -25,7 +25,7 @@ struct EntryName {
 struct AppFacts {
     const InstalledApp& app;
     const std::optional<std::string>& id;  // lowercased bundle identifier
-    const NameSet& names;
+    const LowercaseNames& names;
     std::optional<std::string> loweredTeamID;
 };
 
@@ -38,7 +38,7 @@ bool byHostPreferencesMatch(const EntryName& entry, const std::optional<std::str
 bool extensionMatch(const EntryName& entry, const std::optional<std::string>& id,
                     std::string_view extension);
 bool webStorageMatch(const EntryName& entry, const std::optional<std::string>& id);
-bool prefPaneMatch(const EntryName& entry, const NameSet& names);
+bool prefPaneMatch(const EntryName& entry, const LowercaseNames& names);
 
 // Whether `lowered` begins with `prefix` and a number character follows.
 bool hasPrefixThenNumber(std::string_view lowered, std::string_view prefix);

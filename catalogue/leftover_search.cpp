@@ -132,8 +132,8 @@ std::vector<EntryName> entryNames(const std::string& folder) {
 
 namespace AppCatalog {
 
-const NameSet& genericNames() {
-    static const NameSet names(std::begin(genericWords), std::end(genericWords));
+const LowercaseNames& genericNames() {
+    static const LowercaseNames names(std::begin(genericWords), std::end(genericWords));
     return names;
 }
 
@@ -141,7 +141,7 @@ bool isDistinctiveName(std::string_view name) {
     return detail::characterCount(name) >= 3 && !genericNames().contains(name);
 }
 
-NameSet appNames(const InstalledApp& app) {
+LowercaseNames appNames(const InstalledApp& app) {
     std::vector<std::string> candidates{lowercased(app.name)};
     if (detail::resolvedTypeOf(app.url) == detail::ItemType::directory) {
         if (auto info = PropertyList::readDictionary(joinPath(app.url, "Contents/Info.plist"))) {
@@ -152,7 +152,7 @@ NameSet appNames(const InstalledApp& app) {
             }
         }
     }
-    NameSet names;
+    LowercaseNames names;
     for (std::string& candidate : candidates) {
         if (isDistinctiveName(candidate)) {
             names.insert(std::move(candidate));
@@ -175,7 +175,7 @@ struct LeftoverSearch::Snapshot {
 
     CatalogueEnvironment environment;
     std::span<const InstalledApp> apps;
-    std::vector<NameSet> names;                          // per application
+    std::vector<LowercaseNames> names;                   // per application
     std::vector<std::optional<std::string>> loweredIDs;  // per application
     std::unordered_map<std::string, std::size_t> indexByURL;
     std::map<std::string, std::vector<EntryName>> folders;  // each place's folder, listed once
@@ -234,7 +234,7 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
     const Snapshot& snapshot = *snapshot_;
     const auto known = snapshot.indexByURL.find(app.url);
     const bool listed = known != snapshot.indexByURL.end();
-    const NameSet names = listed ? snapshot.names[known->second] : AppCatalog::appNames(app);
+    const LowercaseNames names = listed ? snapshot.names[known->second] : AppCatalog::appNames(app);
     const std::optional<std::string> id =
         listed ? snapshot.loweredIDs[known->second] : loweredOrNothing(app.bundleID);
     const AppFacts facts{app, id, names, loweredOrNothing(app.teamID)};
@@ -371,21 +371,21 @@ bool matchesBundleID(std::string_view name, const std::optional<std::string>& id
 }
 
 bool matchesNameOrBundleID(std::string_view name, const std::optional<std::string>& id,
-                           const NameSet& names) {
+                           const LowercaseNames& names) {
     const std::string lowered = lowercased(name);
     return names.contains(lowered) || detail::bundleIDMatch(lowered, id);
 }
 
 bool matchesGroupContainer(std::string_view name, const std::optional<std::string>& id,
                            const InstalledApp& app) {
-    const NameSet none;
+    const LowercaseNames none;
     return detail::groupContainerMatch(lowercased(name),
                                        AppFacts{app, id, none, loweredOrNothing(app.teamID)});
 }
 
 bool matchesScripts(std::string_view name, const std::optional<std::string>& id,
                     const InstalledApp& app) {
-    const NameSet none;
+    const LowercaseNames none;
     return detail::scriptsMatch(lowercased(name),
                                 AppFacts{app, id, none, loweredOrNothing(app.teamID)});
 }
@@ -407,7 +407,7 @@ bool matchesWebStorage(std::string_view name, const std::optional<std::string>& 
     return detail::webStorageMatch(EntryName::of(name), id);
 }
 
-bool matchesPrefPane(std::string_view name, const NameSet& names) {
+bool matchesPrefPane(std::string_view name, const LowercaseNames& names) {
     return detail::prefPaneMatch(EntryName::of(name), names);
 }
 

@@ -10,7 +10,7 @@
 #include "catalogue/app_catalog.hpp"
 #include "catalogue/catalogue_environment.hpp"
 #include "catalogue/installed_app.hpp"
-#include "catalogue/name_set.hpp"
+#include "catalogue/lowercase_names.hpp"
 
 // The search for what an application keeps outside its bundle: name matching over a fixed table
 // of places in the account's Library folder and the system's, plus the vendor's folders, the
@@ -19,20 +19,20 @@ namespace velmora::AppCatalog {
 
 // The 24 words that never identify an application by name ("app", "helper", "google", ...).
 // Built once, on first use, from any thread.
-const NameSet& genericNames();
+const LowercaseNames& genericNames();
 
 // At least 3 characters and not a generic word. `name` is lowercased.
 bool isDistinctiveName(std::string_view name);
 
 // The application's distinctive names, lowercased: its `name`, and its information file's
 // "CFBundleName", "CFBundleExecutable" and "CFBundleDisplayName" when they are strings.
-NameSet appNames(const InstalledApp& app);
+LowercaseNames appNames(const InstalledApp& app);
 
 // The match rules, each a test on one entry name. `id` is the application's lowercased bundle
 // identifier; `names` its distinctive names.
 bool matchesBundleID(std::string_view name, const std::optional<std::string>& id);
 bool matchesNameOrBundleID(std::string_view name, const std::optional<std::string>& id,
-                           const NameSet& names);
+                           const LowercaseNames& names);
 bool matchesGroupContainer(std::string_view name, const std::optional<std::string>& id,
                            const InstalledApp& app);
 bool matchesScripts(std::string_view name, const std::optional<std::string>& id,
@@ -42,7 +42,7 @@ bool matchesByHostPreferences(std::string_view name, const std::optional<std::st
 bool matchesWithExtension(std::string_view name, const std::optional<std::string>& id,
                           std::string_view extension);
 bool matchesWebStorage(std::string_view name, const std::optional<std::string>& id);
-bool matchesPrefPane(std::string_view name, const NameSet& names);
+bool matchesPrefPane(std::string_view name, const LowercaseNames& names);
 
 // False when the item's lowercased name is, or names, one of the extending identifiers (the
 // lowercased bundle identifiers of other applications that extend this one's).

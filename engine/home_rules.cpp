@@ -7,7 +7,7 @@
 #include "engine/insight_rules.hpp"
 #include "platform/unicode_text.hpp"
 
-namespace velmora::rules {
+namespace velmora::detail {
 namespace {
 
 using Category = StorageCategory;
@@ -461,4 +461,4 @@ Insight appleAppDataItem(std::string_view app) {
     return makeInsight(appleAppData, app);
 }
 
-}  // namespace velmora::rules
+}  // namespace velmora::detail

@@ -15,9 +15,9 @@
 
 namespace velmora {
 
-using rules::Answer;
-using rules::fixedText;
-using rules::makeInsight;
+using detail::Answer;
+using detail::fixedText;
+using detail::makeInsight;
 
 namespace {
 
@@ -58,12 +58,12 @@ constexpr Answer insidePhotosLibraryAnswer{
 constexpr Answer insidePackageAnswer{
     StorageCategory::other,
     Insight::Verdict::system,
-    rules::textAround("Part of \u201c", "\u201d"),
+    detail::textAround("Part of \u201c", "\u201d"),
     fixedText("A piece of an app or library that the Finder shows as a single item."),
     fixedText("Deleting pieces of it can break or corrupt it. Remove the whole item instead."),
     true};
 
-std::string composed(const rules::InsightText& text, std::string_view value) {
+std::string composed(const detail::InsightText& text, std::string_view value) {
     std::string result;
     if (!text.before.empty()) {
         result.append(localized(text.before));
@@ -109,10 +109,10 @@ std::optional<Insight> insidePackageCanonical(PathComponents components, const F
         return std::nullopt;
     }
     const std::string_view packageName = components[packageIndex];
-    if (lowercasedName(rules::extensionOf(packageName)) == "photoslibrary") {
+    if (lowercasedName(detail::extensionOf(packageName)) == "photoslibrary") {
         return makeInsight(insidePhotosLibraryAnswer);
     }
-    Insight insight = makeInsight(insidePackageAnswer, rules::withoutExtension(packageName));
+    Insight insight = makeInsight(insidePackageAnswer, detail::withoutExtension(packageName));
     insight.category =
         classifyCanonical(components.first(packageIndex + 1), *package, names).category;
     return insight;
@@ -130,8 +130,8 @@ Insight classifyCanonical(PathComponents components, const FileNode& node, AppNa
     }
 
     const std::string_view name = components.empty() ? node.name() : components.back();
-    const std::string extension = lowercasedName(rules::extensionOf(name));
-    const std::string_view first = rules::nameAt(components, 1);
+    const std::string extension = lowercasedName(detail::extensionOf(name));
+    const std::string_view first = detail::nameAt(components, 1);
     const bool usersOrVolumes = first == "Users" || first == "Volumes";
 
     if (components.size() >= 3 && usersOrVolumes) {
@@ -141,8 +141,8 @@ Insight classifyCanonical(PathComponents components, const FileNode& node, AppNa
         if (auto insight = insidePackageCanonical(components, node, names)) {
             return std::move(*insight);
         }
-        if (!rules::isExcludedPath(components)) {
-            if (auto insight = rules::developerArtifact(components, node)) {
+        if (!detail::isExcludedPath(components)) {
+            if (auto insight = detail::developerArtifact(components, node)) {
                 return std::move(*insight);
             }
         }
@@ -154,23 +154,23 @@ Insight classifyCanonical(PathComponents components, const FileNode& node, AppNa
         return makeInsight(photosLibraryAnswer);
     }
     if (components.size() < 3) {
-        return rules::systemItem(components, node);
+        return detail::systemItem(components, node);
     }
     if (first == "Users" && components[2] != "Shared") {
-        return rules::homeItem(components.subspan(3), node, extension, names);
+        return detail::homeItem(components.subspan(3), node, extension, names);
     }
     if (first == "Users") {
         return makeInsight(sharedFolderAnswer);
     }
     if (first == "Volumes") {
-        return rules::volumeItem(components.subspan(3), components[2]);
+        return detail::volumeItem(components.subspan(3), components[2]);
     }
-    return rules::systemItem(components, node);
+    return detail::systemItem(components, node);
 }
 
 }  // namespace
 
-namespace rules {
+namespace detail {
 
 Insight makeInsight(const Answer& answer, std::string_view value) {
     return makeInsight(answer, value, answer.coversContents);
@@ -261,7 +261,7 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-}  // namespace rules
+}  // namespace detail
 
 std::optional<Insight::Verdict> verdictFromRaw(std::int64_t raw) {
     if (raw < 0 || raw >= static_cast<std::int64_t>(allVerdicts.size())) {
@@ -289,7 +289,7 @@ Insight Insight::classify(PathComponents components, const FileNode& node) {
 }
 
 Insight Insight::classify(PathComponents components, const FileNode& node, AppNameCache& names) {
-    const rules::CanonicalPath canonical(components);
+    const detail::CanonicalPath canonical(components);
     return classifyCanonical(canonical.components(), node, names);
 }
 
@@ -317,13 +317,13 @@ Insight Insight::classifyRealPath(PathComponents realComponents, const FileNode&
 
 std::optional<Insight> Insight::insidePackage(PathComponents components, const FileNode& node,
                                               AppNameCache& names) {
-    const rules::CanonicalPath canonical(components);
+    const detail::CanonicalPath canonical(components);
     return insidePackageCanonical(canonical.components(), node, names);
 }
 
 bool Insight::isExcludedPath(PathComponents components) {
-    const rules::CanonicalPath canonical(components);
-    return rules::isExcludedPath(canonical.components());
+    const detail::CanonicalPath canonical(components);
+    return detail::isExcludedPath(canonical.components());
 }
 
 bool Insight::isDerivedDataFolder(const FileNode& node) {
@@ -349,15 +349,15 @@ bool Insight::isDerivedDataFolder(const FileNode& node) {
 }
 
 bool Insight::isAtOrUnder(std::span<const std::string_view> folder, PathComponents components) {
-    const rules::CanonicalPath canonicalFolder(folder);
-    const rules::CanonicalPath canonical(components);
-    return rules::isAtOrUnder(canonicalFolder.components(), canonical.components());
+    const detail::CanonicalPath canonicalFolder(folder);
+    const detail::CanonicalPath canonical(components);
+    return detail::isAtOrUnder(canonicalFolder.components(), canonical.components());
 }
 
 bool Insight::containsRun(std::span<const std::string_view> run, PathComponents components) {
-    const rules::CanonicalPath canonicalRun(run);
-    const rules::CanonicalPath canonical(components);
-    return rules::containsRun(canonicalRun.components(), canonical.components());
+    const detail::CanonicalPath canonicalRun(run);
+    const detail::CanonicalPath canonical(components);
+    return detail::containsRun(canonicalRun.components(), canonical.components());
 }
 
 const NameSet& Insight::installerExtensions() {

@@ -1,7 +1,6 @@
 #pragma once
 
-// The classifier's rule families and the pieces they share, in their own namespace (the name
-// `detail` is taken by the category texts). Internal to the engine: callers use
+// The classifier's rule families and the pieces they share. Internal to the engine: callers use
 // `Insight::classify`.
 
 #include <optional>
@@ -17,7 +16,7 @@ namespace velmora {
 class AppNameCache;
 class FileNode;
 
-namespace rules {
+namespace detail {
 
 // One text of an answer. A text that takes a value is written as the piece before it and the
 // piece after it; each piece is looked up on its own, so a translation keeps the value's place.
@@ -103,5 +102,5 @@ Insight volumeItem(Names rest, std::string_view volumeName);
 Insight systemItem(PathComponents components, const FileNode& node);
 Insight systemDownloadItem(PathComponents components);
 
-}  // namespace rules
+}  // namespace detail
 }  // namespace velmora

@@ -48,15 +48,15 @@ std::optional<StorageCategory> storageCategoryFromRaw(std::int64_t raw) {
     return static_cast<StorageCategory>(raw);
 }
 
-std::string_view title(StorageCategory category) {
+std::string_view categoryTitle(StorageCategory category) {
     return localized(textsOf(category).title);
 }
 
-std::string_view detail(StorageCategory category) {
+std::string_view categoryDetail(StorageCategory category) {
     return localized(textsOf(category).detail);
 }
 
-std::string_view symbol(StorageCategory category) {
+std::string_view categorySymbol(StorageCategory category) {
     return textsOf(category).symbol;
 }
 

@@ -46,10 +46,10 @@ constexpr int rawValue(StorageCategory category) {
 std::optional<StorageCategory> storageCategoryFromRaw(std::int64_t raw);
 
 // The category's name ("Apps", "Trash", ...), localised.
-std::string_view title(StorageCategory category);
+std::string_view categoryTitle(StorageCategory category);
 // One sentence on what the category holds, localised.
-std::string_view detail(StorageCategory category);
+std::string_view categoryDetail(StorageCategory category);
 // The name of the symbol image that stands for the category.
-std::string_view symbol(StorageCategory category);
+std::string_view categorySymbol(StorageCategory category);
 
 }  // namespace velmora

@@ -7,7 +7,7 @@
 #include "engine/file_node.hpp"
 #include "engine/insight_rules.hpp"
 
-namespace velmora::rules {
+namespace velmora::detail {
 namespace {
 
 using Category = StorageCategory;
@@ -446,4 +446,4 @@ Insight systemDownloadItem(PathComponents components) {
     return makeInsight(otherDownloads);
 }
 
-}  // namespace velmora::rules
+}  // namespace velmora::detail

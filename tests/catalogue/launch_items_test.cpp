@@ -26,7 +26,7 @@ TEST(LaunchItemBelongs, JudgesByProgramHelperToolOrAssociatedIdentifiers) {
     app.url = fixture.path("Applications/Tool.app");
     app.link = fixture.path("Links/Tool.app");
     app.bundleID = "com.maker.tool";
-    const NameSet names{"tool", "tool maker"};
+    const LowercaseNames names{"tool", "tool maker"};
     const std::string helpers = fixture.path("Library/PrivilegedHelperTools/");
     struct Case {
         const char* what;

@@ -150,7 +150,7 @@ TEST(MatchRules, NamesMatchOnlyWhenDistinctive) {
     for (const std::string& word : AppCatalog::genericNames()) {
         EXPECT_FALSE(AppCatalog::isDistinctiveName(word)) << word;
     }
-    const NameSet names = {"painter pro"};
+    const LowercaseNames names = {"painter pro"};
     EXPECT_TRUE(AppCatalog::matchesNameOrBundleID("Painter Pro", std::nullopt, names));
     EXPECT_TRUE(AppCatalog::matchesPrefPane("Painter Pro.prefPane", names));
     EXPECT_FALSE(AppCatalog::matchesPrefPane("Painter Pro.prefpane", names));
@@ -162,11 +162,12 @@ TEST(AppNames, TakesTheNameAndInformationKeysThatAreDistinctive) {
                                             {{"CFBundleName", std::string("ToolMaker")},
                                              {"CFBundleExecutable", std::string("Helper")},
                                              {"CFBundleDisplayName", std::string("TM")}});
-    EXPECT_EQ(AppCatalog::appNames(readApp(fixture, url)), (NameSet{"tool maker", "toolmaker"}));
+    EXPECT_EQ(AppCatalog::appNames(readApp(fixture, url)),
+              (LowercaseNames{"tool maker", "toolmaker"}));
     InstalledApp gone;
     gone.url = fixture.path("Gone.app");
     gone.name = "Gone Away";
-    EXPECT_EQ(AppCatalog::appNames(gone), NameSet{"gone away"});
+    EXPECT_EQ(AppCatalog::appNames(gone), LowercaseNames{"gone away"});
 }
 
 class ToolLibrary : public ::testing::Test {

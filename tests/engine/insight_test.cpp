@@ -40,11 +40,11 @@ TEST(Insight, VerdictsAndCategoriesKeepTheirRawValues) {
     }
     EXPECT_FALSE(storageCategoryFromRaw(15).has_value());
     EXPECT_FALSE(storageCategoryFromRaw(-1).has_value());
-    EXPECT_EQ(title(C::documents), "Documents & Desktop");
-    EXPECT_EQ(detail(C::trash), "Items you already deleted.");
-    EXPECT_EQ(symbol(C::system), "apple.logo");
-    EXPECT_EQ(title(C::other), "Other files");
-    EXPECT_EQ(symbol(C::apps), "app.badge.fill");
+    EXPECT_EQ(categoryTitle(C::documents), "Documents & Desktop");
+    EXPECT_EQ(categoryDetail(C::trash), "Items you already deleted.");
+    EXPECT_EQ(categorySymbol(C::system), "apple.logo");
+    EXPECT_EQ(categoryTitle(C::other), "Other files");
+    EXPECT_EQ(categorySymbol(C::apps), "app.badge.fill");
 }
 
 TEST(Insight, ProtectsSystemVerdictsAndTheTrash) {

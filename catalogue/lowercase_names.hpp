@@ -7,6 +7,6 @@
 namespace velmora {
 
 // A set of lowercased names, searchable by `std::string_view` without a copy.
-using NameSet = std::set<std::string, std::less<>>;
+using LowercaseNames = std::set<std::string, std::less<>>;
 
 }  // namespace velmora
