@@ -1,0 +1,72 @@
+#include "onboarding/assistant_controller.hpp"
+
+namespace velmora {
+
+AssistantController::AssistantController(AssistantHost& host, int initialStep)
+    : host_(host), step_(initialStep) {}
+
+AssistantLayout AssistantController::layout() const {
+    return assistantLayout(step_, host_.facts());
+}
+
+std::optional<AssistantStepChange> AssistantController::handle(AssistantEvent event) {
+    if (refreshesDiskAccess(step_, event)) {
+        host_.refreshDiskAccess();
+    }
+    const AssistantStepChange change = nextAssistantStep(step_, event, host_.facts());
+    if (change.step == step_) {
+        return std::nullopt;
+    }
+    step_ = change.step;
+    return change;
+}
+
+std::optional<AssistantStepChange> AssistantController::appear() {
+    return handle(AssistantEvent::appeared);
+}
+
+std::optional<AssistantStepChange> AssistantController::tick() {
+    return handle(AssistantEvent::pollTicked);
+}
+
+std::optional<AssistantStepChange> AssistantController::press(AssistantButton button) {
+    switch (button) {
+        case AssistantButton::notNow:
+            host_.dismiss();
+            return std::nullopt;
+        case AssistantButton::proceed:
+            if (showsFinalStep(step_)) {
+                host_.dismiss();
+                return std::nullopt;
+            }
+            return handle(AssistantEvent::continuePressed);
+        case AssistantButton::back:
+            return handle(AssistantEvent::backPressed);
+        case AssistantButton::chooseDisk:
+            return handle(host_.requestStartupDiskAccess() ? AssistantEvent::diskChosen
+                                                           : AssistantEvent::diskChoiceCancelled);
+        case AssistantButton::checkAgain:
+            return handle(AssistantEvent::checkAgainPressed);
+        case AssistantButton::scanWithoutAccess: {
+            // Without a held-back scan the button still says "Scan": scanning the startup disk
+            // is what the user asked for, and the gate lets it through once scanAnyway ran.
+            const bool hadPendingScan = host_.facts().hasPendingScan;
+            host_.scanAnyway();
+            if (!hadPendingScan) {
+                host_.resumePendingScan();
+            }
+            host_.dismiss();
+            return std::nullopt;
+        }
+        case AssistantButton::scanStartupDisk:
+            host_.resumePendingScan();
+            host_.dismiss();
+            return std::nullopt;
+        case AssistantButton::reopen:
+            host_.relaunch();
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmora

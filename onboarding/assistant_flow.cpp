@@ -1,0 +1,102 @@
+#include "onboarding/assistant_flow.hpp"
+
+#include "platform/localized.hpp"
+
+namespace velmora {
+
+bool refreshesDiskAccess(int step, AssistantEvent event) {
+    switch (event) {
+        case AssistantEvent::appeared:
+            return true;
+        case AssistantEvent::pollTicked:
+        case AssistantEvent::checkAgainPressed:
+            return step == 1;
+        default:
+            return false;
+    }
+}
+
+AssistantStepChange nextAssistantStep(int step, AssistantEvent event, const AssistantFacts& facts) {
+    switch (event) {
+        case AssistantEvent::appeared:
+            if (facts.accessGranted) {
+                return {2, false};
+            }
+            return {facts.hasStartupDiskAccess ? 1 : step, false};
+        case AssistantEvent::pollTicked:
+        case AssistantEvent::checkAgainPressed:
+            if (step == 1 && facts.accessGranted) {
+                return {2, true};
+            }
+            return {step, false};
+        case AssistantEvent::diskChosen:
+            return {1, true};
+        case AssistantEvent::diskChoiceCancelled:
+            return {step, false};
+        case AssistantEvent::continuePressed:
+            // No condition: the user may go on without the disk or without access, and the last
+            // step then advises what is missing. The button only shows below the last step.
+            return step < 2 ? AssistantStepChange{step + 1, true}
+                            : AssistantStepChange{step, false};
+        case AssistantEvent::backPressed:
+            return step >= 1 ? AssistantStepChange{step - 1, true}
+                             : AssistantStepChange{step, false};
+    }
+    return {step, false};
+}
+
+std::array<IndicatorLook, assistantStepCount> indicatorLooks(int step,
+                                                             const AssistantFacts& facts) {
+    const std::array<bool, assistantStepCount> done = {
+        facts.hasStartupDiskAccess,
+        facts.accessGranted,
+        facts.accessGranted,
+    };
+    std::array<IndicatorLook, assistantStepCount> looks{};
+    for (int index = 0; index < assistantStepCount; ++index) {
+        const bool complete = done[index] && (index < step || index == assistantStepCount - 1);
+        looks[index] = complete        ? IndicatorLook::complete
+                       : index == step ? IndicatorLook::current
+                                       : IndicatorLook::upcoming;
+    }
+    return looks;
+}
+
+AssistantLayout assistantLayout(int step, const AssistantFacts& facts) {
+    AssistantLayout layout;
+    layout.subtitle =
+        facts.hasPendingScan
+            ? localized(
+                  "Without it, folders of the system and of other users can't be read and "
+                  "are counted as unreadable. With full access, nothing is left out.")
+            : localized(
+                  "The system protects some folders. Three quick steps give Velmora "
+                  "access. Your files never leave this computer.");
+    layout.indicator = indicatorLooks(step, facts);
+    layout.shownStep = showsFinalStep(step) ? 2 : step;
+
+    const std::string_view volume =
+        facts.startupVolumeName.empty() ? localized("the startup disk") : facts.startupVolumeName;
+    layout.diskStepDone = facts.hasStartupDiskAccess;
+    layout.diskStepText = fillPlaceholders(
+        facts.hasStartupDiskAccess
+            ? localized("The system lets Velmora read every folder your account can open, so it "
+                        "can measure %1 without choosing it first.")
+            : localized("The system only lets apps read what you choose. Select %1 and click "
+                        "Allow so Velmora can measure the whole disk."),
+        {volume});
+    layout.chooseDiskTitle = fillPlaceholders(localized("Choose %1…"), {volume});
+
+    layout.accessOn = facts.accessGranted;
+    layout.offersScanWithoutAccess = !facts.accessGranted;
+    layout.finalConfirms = facts.accessGranted;
+    layout.offersScanStartupDisk =
+        facts.accessGranted && (facts.hasPendingScan || facts.hasStartupVolume);
+
+    layout.footerScanWithoutAccess = facts.hasPendingScan && !facts.accessGranted;
+    layout.showsBack = step >= 1;
+    layout.proceedTitle = step < 2 ? localized("Continue") : localized("Done");
+    return layout;
+}
+
+}  // namespace velmora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace velmora {
+
+// What the permission assistant reads of the model at one moment. On Linux there is no sandbox,
+// so `hasStartupDiskAccess` is true in the program; tests cover both values.
+struct AssistantFacts {
+    bool hasStartupDiskAccess = true;  // the startup disk may be read without a chooser
+    bool accessGranted = false;        // the disk-access probe answered granted
+    bool hasPendingScan = false;       // the model holds a scan back for access
+    bool hasStartupVolume = false;     // a startup volume (or any volume) is known
+    std::string startupVolumeName;     // shown where the texts name the startup disk
+};
+
+// The assistant's steps: 0 the startup disk, 1 full disk access, 2 reopen or finished. Any other
+// value shows the last step.
+inline constexpr int assistantStepCount = 3;
+
+// Whether a step shows the last step's content.
+constexpr bool showsFinalStep(int step) {
+    return step != 0 && step != 1;
+}
+
+// Everything that may move the assistant from one step to another.
+enum class AssistantEvent {
+    appeared,             // the sheet came up (the disk access was refreshed just before)
+    pollTicked,           // the 1.5 s timer ticked
+    checkAgainPressed,    // the access step's re-probe button
+    diskChosen,           // the startup disk's chooser returned a folder
+    diskChoiceCancelled,  // the chooser was cancelled
+    continuePressed,
+    backPressed,
+};
+
+struct AssistantStepChange {
+    int step = 0;
+    bool animated = false;
+
+    friend bool operator==(const AssistantStepChange&, const AssistantStepChange&) = default;
+};
+
+// Whether the caller must refresh the disk access before handing `event` to
+// `nextAssistantStep`: on appearance, and on a tick or "Check Again" only at the access step, so
+// the timer ticks at every step but only the access step acts on it.
+bool refreshesDiskAccess(int step, AssistantEvent event);
+
+// The step after `event` at `step`, given the facts as they are after any refresh. Appearance
+// sets the step without animation; every other move is animated. The result stays within
+// 0...2 for every input at 0...2.
+AssistantStepChange nextAssistantStep(int step, AssistantEvent event, const AssistantFacts& facts);
+
+// How one item of the step indicator looks.
+enum class IndicatorLook { complete, current, upcoming };
+
+// The indicator: an item is complete when its condition holds and the user has passed it, or,
+// for the last item, as soon as access is granted; else current when it is the step.
+std::array<IndicatorLook, assistantStepCount> indicatorLooks(int step, const AssistantFacts& facts);
+
+// The buttons of the assistant. `scanWithoutAccess` is both the footer link and the access
+// step's main action.
+enum class AssistantButton {
+    notNow,
+    scanWithoutAccess,
+    back,
+    proceed,  // "Continue" or "Done"
+    chooseDisk,
+    checkAgain,
+    reopen,
+    scanStartupDisk,
+};
+
+// What is on screen for a step and the facts, apart from fixed texts.
+struct AssistantLayout {
+    std::string subtitle;
+    std::array<IndicatorLook, assistantStepCount> indicator{};
+    int shownStep = 0;                     // 0, 1 or 2
+    bool diskStepDone = false;             // step 0 shows "Done" instead of the chooser button
+    std::string diskStepText;              // step 0's explanation, naming the startup volume
+    std::string chooseDiskTitle;           // the chooser button's title
+    bool accessOn = false;                 // the access step confirms instead of waiting
+    bool offersScanWithoutAccess = false;  // the access step's main action
+    bool finalConfirms = false;            // step 2 confirms instead of advising to reopen
+    bool offersScanStartupDisk = false;    // step 2's scan button
+    bool footerScanWithoutAccess = false;
+    bool showsBack = false;
+    std::string proceedTitle;  // "Continue" below step 2, "Done" from it on
+};
+
+AssistantLayout assistantLayout(int step, const AssistantFacts& facts);
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+#include "onboarding/orbit_mark_scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+Tint kindTint(FileKind kind) {
+    switch (kind) {
+        case FileKind::video:
+            return {0.96, 0.62, 0.95};
+        case FileKind::image:
+            return {0.07, 0.7, 0.98};
+        case FileKind::audio:
+            return {0.77, 0.55, 0.92};
+        case FileKind::archive:
+            return {0.13, 0.74, 0.98};
+        case FileKind::app:
+            return {0.61, 0.64, 0.97};
+        case FileKind::code:
+            return {0.4, 0.6, 0.8};
+        case FileKind::document:
+            return {0.51, 0.66, 0.84};
+        case FileKind::other:
+            return {0.69, 0.2, 0.8};
+    }
+    return {0.69, 0.2, 0.8};
+}
+
+OrbitMarkScene orbitMarkScene(double width, double height, double turn) {
+    OrbitMarkScene scene;
+    const double side = std::max(std::min(width, height), 0.0);
+    scene.square = {(width - side) / 2, (height - side) / 2, side, side};
+    scene.lineWidth = 0.055 * side;
+    scene.glowRadius = 0.5 * side;
+    scene.centreDiameter = 0.12 * side;
+    scene.centreShadowRadius = 0.04 * side;
+    for (int i = 0; i < orbitMarkRingCount; ++i) {
+        OrbitMarkRing& ring = scene.rings[i];
+        ring.kind = allFileKinds[i];
+        const double inset = scene.lineWidth * (0.5 + 1.35 * i);
+        ring.rect = {scene.square.x + inset, scene.square.y + inset,
+                     std::max(side - 2 * inset, 0.0), std::max(side - 2 * inset, 0.0)};
+        ring.arcFraction = 0.66 - 0.05 * i;
+        const double direction = i % 2 == 0 ? 1.0 : -1.0;
+        ring.angleDegrees = 47.0 * i + direction * 360.0 * turn;
+        ring.endColour = kindTint(ring.kind);
+        ring.startColour = {ring.endColour.hue, ring.endColour.saturation + 0.024,
+                            ring.endColour.brightness - 0.12};
+    }
+    return scene;
+}
+
+double orbitMarkTurn(double elapsedSeconds) {
+    if (!(elapsedSeconds > 0)) {
+        return 0;
+    }
+    return std::fmod(elapsedSeconds, 60.0) / 60.0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,76 @@
+#include "onboarding/welcome_presenter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/byte_formatter.hpp"
+#include "platform/localized.hpp"
+
+namespace velmora {
+
+WelcomeGrid welcomeGrid(double availableWidth) {
+    WelcomeGrid grid;
+    grid.width = std::clamp(availableWidth, 0.0, welcomeGridMaxWidth);
+    const double fitting =
+        std::floor((grid.width + welcomeGridSpacing) / (welcomeGridMinColumn + welcomeGridSpacing));
+    grid.columns = std::max(1, static_cast<int>(fitting));
+    const double shared = (grid.width - welcomeGridSpacing * (grid.columns - 1)) / grid.columns;
+    grid.columnWidth = std::min(shared, welcomeGridMaxColumn);
+    return grid;
+}
+
+double welcomeUsedFraction(std::int64_t total, std::int64_t available) {
+    if (total < 1) {
+        return 0;
+    }
+    // In doubles: a difference of two 64-bit counts may not fit 64 bits.
+    const double used = static_cast<double>(total) - static_cast<double>(available);
+    return std::clamp(used / static_cast<double>(total), 0.0, 1.0);
+}
+
+VolumeCardContent volumeCardContent(const VolumeInfo& volume) {
+    VolumeCardContent card;
+    card.name = volume.name;
+    card.symbol = volume.isInternal ? "internaldrive.fill" : "externaldrive.fill";
+    card.freeText = fillPlaceholders(
+        localized("%1 free of %2"),
+        {byteFormatter().string(volume.available), byteFormatter().string(volume.total)});
+    card.usedFraction = welcomeUsedFraction(volume.total, volume.available);
+    return card;
+}
+
+std::array<WelcomeFeature, 3> welcomeFeatures() {
+    return {{
+        {"circle.circle.fill",
+         {0.62, 0.6, 0.95},
+         localized("Interactive map"),
+         localized("Explore every folder as rings, blocks or planets, and dive in with a click.")},
+        {"sparkles",
+         {0.83, 0.5, 0.9},
+         localized("Smart cleanup"),
+         localized("Find caches, build files and old downloads that are safe to remove.")},
+        {"doc.on.doc.fill",
+         {0.07, 0.7, 0.97},
+         localized("Duplicates"),
+         localized("Spot identical files that waste space, and keep only the newest.")},
+    }};
+}
+
+AccessHintContent accessHintContent(Permissions::Status access) {
+    AccessHintContent hint;
+    if (access == Permissions::Status::granted) {
+        hint.granted = true;
+        hint.symbol = "checkmark.shield.fill";
+        hint.title = localized("Full Disk Access is on");
+        hint.detail = localized("Velmora can now see every folder on your disk.");
+        return hint;
+    }
+    hint.symbol = "lock.shield.fill";
+    hint.title = localized(
+        "To see everything, including protected system folders, Velmora needs Full Disk "
+        "Access.");
+    hint.offersSetUp = true;
+    return hint;
+}
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/permissions.hpp"
+#include "engine/tint.hpp"
+#include "engine/volume_info.hpp"
+
+namespace velmora {
+
+// The welcome screen's rules, apart from its widgets: the volume grid's columns, what a volume
+// card shows, the feature cards and the access hint.
+
+// The volume grid: adaptive columns of 250 to 320 points with 16 points between them, in a
+// grid at most 820 points wide, so never more than three columns.
+struct WelcomeGrid {
+    int columns = 1;
+    double columnWidth = 0;  // each column's width; at most 320
+    double width = 0;        // the grid's own width, at most 820
+};
+
+inline constexpr double welcomeGridMaxWidth = 820;
+inline constexpr double welcomeGridMinColumn = 250;
+inline constexpr double welcomeGridMaxColumn = 320;
+inline constexpr double welcomeGridSpacing = 16;
+
+// The grid for `availableWidth` points: as many columns as fit at the minimum width (at least
+// one), each sharing the width up to the maximum.
+WelcomeGrid welcomeGrid(double availableWidth);
+
+// The share of a volume in use for its card's ring: 0 for a total below 1, never below 0 when
+// a volume reports more available than its total, and never above 1 (the ring's range).
+double welcomeUsedFraction(std::int64_t total, std::int64_t available);
+
+// What a volume card shows.
+struct VolumeCardContent {
+    std::string name;      // shown as written, on one line
+    std::string symbol;    // "internaldrive.fill" or "externaldrive.fill"
+    std::string freeText;  // "%1 free of %2"
+    double usedFraction = 0;
+};
+
+VolumeCardContent volumeCardContent(const VolumeInfo& volume);
+
+// One of the three feature cards under the volumes.
+struct WelcomeFeature {
+    std::string_view symbol;
+    Tint tint;
+    std::string_view title;
+    std::string_view text;
+};
+
+std::array<WelcomeFeature, 3> welcomeFeatures();
+
+// The access hint at the end of the screen: the confirmation once access is granted, the prompt
+// with "Set Up Access…" for missing and unknown.
+struct AccessHintContent {
+    bool granted = false;
+    std::string_view symbol;
+    std::string_view title;   // the confirmation's title, or the prompt
+    std::string_view detail;  // the confirmation's second line; empty for the prompt
+    bool offersSetUp = false;
+};
+
+AccessHintContent accessHintContent(Permissions::Status access);
+
+}  // namespace velmora

@@ -1,0 +1,185 @@
+#include "onboarding/assistant_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// Plays the model and the main window: the gate's held-back scan, the scans started, and the
+// sheet's owner dropping the held-back scan whenever the sheet closes.
+struct FakeHost : AssistantHost {
+    bool diskAccess = true;
+    bool grantedOnRefresh = false;  // what the next refresh finds
+    bool granted = false;
+    bool chooserAnswer = false;
+    std::optional<std::string> pendingScan;
+    bool scanWithoutAccess = false;
+    std::vector<std::string> started;
+    int refreshes = 0;
+    bool open = true;
+    bool relaunched = false;
+
+    AssistantFacts facts() const override {
+        AssistantFacts f;
+        f.hasStartupDiskAccess = diskAccess;
+        f.accessGranted = granted;
+        f.hasPendingScan = pendingScan.has_value();
+        f.hasStartupVolume = true;
+        return f;
+    }
+    void refreshDiskAccess() override {
+        ++refreshes;
+        granted = grantedOnRefresh;
+    }
+    bool requestStartupDiskAccess() override {
+        diskAccess = diskAccess || chooserAnswer;
+        return chooserAnswer;
+    }
+    void scanAnyway() override {
+        scanWithoutAccess = true;
+        if (pendingScan) {
+            started.push_back(*pendingScan);
+            pendingScan.reset();
+        }
+    }
+    void resumePendingScan() override {
+        if (pendingScan) {
+            started.push_back(*pendingScan);
+            pendingScan.reset();
+        } else if (granted || scanWithoutAccess) {
+            started.push_back("/");
+        } else {
+            pendingScan = "/";  // the gate holds it back again
+        }
+    }
+    void relaunch() override { relaunched = true; }
+    void dismiss() override {
+        open = false;
+        pendingScan.reset();
+    }
+};
+
+TEST(AssistantController, OpensAtTheEndWhenAccessIsAlreadyGranted) {
+    FakeHost host;
+    host.grantedOnRefresh = true;
+    AssistantController assistant(host);
+    const auto change = assistant.appear();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(*change, (AssistantStepChange{2, false}));
+    EXPECT_EQ(host.refreshes, 1);
+    const auto layout = assistant.layout();
+    EXPECT_TRUE(layout.showsBack);
+    EXPECT_EQ(layout.proceedTitle, "Done");
+    EXPECT_FALSE(layout.footerScanWithoutAccess);
+}
+
+TEST(AssistantController, BackFromTheEndWithAccessReturnsAfterOnePoll) {
+    FakeHost host;
+    host.grantedOnRefresh = true;
+    AssistantController assistant(host, 0);
+    assistant.appear();
+    EXPECT_EQ(assistant.press(AssistantButton::back), (AssistantStepChange{1, true}));
+    EXPECT_EQ(assistant.tick(), (AssistantStepChange{2, true}));
+}
+
+TEST(AssistantController, AccessGrantedAtTheDiskStepWaitsForContinue) {
+    FakeHost host;
+    host.diskAccess = false;
+    AssistantController assistant(host);
+    assistant.appear();
+    ASSERT_EQ(assistant.step(), 0);
+    host.grantedOnRefresh = true;
+    host.granted = true;
+    const int refreshesBefore = host.refreshes;
+    EXPECT_FALSE(assistant.tick());
+    EXPECT_EQ(host.refreshes, refreshesBefore);  // only the access step acts on a tick
+    EXPECT_EQ(assistant.press(AssistantButton::proceed), (AssistantStepChange{1, true}));
+    EXPECT_EQ(assistant.tick(), (AssistantStepChange{2, true}));
+}
+
+TEST(AssistantController, ChooserMovesOnOnlyWhenAFolderWasChosen) {
+    FakeHost host;
+    host.diskAccess = false;
+    AssistantController assistant(host);
+    assistant.appear();
+    EXPECT_FALSE(assistant.press(AssistantButton::chooseDisk));
+    EXPECT_EQ(assistant.step(), 0);
+    host.chooserAnswer = true;
+    EXPECT_EQ(assistant.press(AssistantButton::chooseDisk), (AssistantStepChange{1, true}));
+}
+
+TEST(AssistantController, CheckAgainReprobesAtTheAccessStep) {
+    FakeHost host;
+    AssistantController assistant(host);
+    assistant.appear();
+    ASSERT_EQ(assistant.step(), 1);
+    EXPECT_FALSE(assistant.press(AssistantButton::checkAgain));
+    host.grantedOnRefresh = true;
+    EXPECT_EQ(assistant.press(AssistantButton::checkAgain), (AssistantStepChange{2, true}));
+    EXPECT_EQ(host.refreshes, 3);
+}
+
+TEST(AssistantController, HeldBackScanStartsOnlyThroughTheTwoScanButtons) {
+    struct Case {
+        const char* what;
+        bool granted;
+        int stepsForward;  // Continue presses after appearing
+        AssistantButton button;
+        std::vector<std::string> started;
+    };
+    const Case cases[] = {
+        {"not now drops it", false, 0, AssistantButton::notNow, {}},
+        {"done drops it", false, 1, AssistantButton::proceed, {}},
+        {"scan without access starts it",
+         false,
+         0,
+         AssistantButton::scanWithoutAccess,
+         {"/home/ada"}},
+        {"scan startup disk starts the held-back folder, not the disk",
+         true,
+         0,
+         AssistantButton::scanStartupDisk,
+         {"/home/ada"}},
+        {"reopen keeps nothing", false, 1, AssistantButton::reopen, {}},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.grantedOnRefresh = c.granted;
+        host.pendingScan = "/home/ada";
+        AssistantController assistant(host);
+        assistant.appear();
+        for (int i = 0; i < c.stepsForward; ++i) {
+            assistant.press(AssistantButton::proceed);
+        }
+        assistant.press(c.button);
+        // Escape, a relaunch or any other close drops what is still held back.
+        host.dismiss();
+        EXPECT_EQ(host.started, c.started) << c.what;
+        EXPECT_FALSE(host.pendingScan) << c.what;
+    }
+}
+
+TEST(AssistantController, ScanWithoutAccessWithNothingHeldBackScansTheStartupDisk) {
+    FakeHost host;
+    AssistantController assistant(host);
+    assistant.appear();
+    assistant.press(AssistantButton::scanWithoutAccess);
+    EXPECT_TRUE(host.scanWithoutAccess);
+    EXPECT_EQ(host.started, std::vector<std::string>{"/"});
+    EXPECT_FALSE(host.open);
+}
+
+TEST(AssistantController, ReopenRelaunchesWithoutClosingTheSheet) {
+    FakeHost host;
+    AssistantController assistant(host, 2);
+    assistant.press(AssistantButton::reopen);
+    EXPECT_TRUE(host.relaunched);
+    EXPECT_TRUE(host.open);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,164 @@
+#include "onboarding/assistant_flow.hpp"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+AssistantFacts facts(bool diskAccess, bool granted, bool pending = false, bool volume = true) {
+    AssistantFacts f;
+    f.hasStartupDiskAccess = diskAccess;
+    f.accessGranted = granted;
+    f.hasPendingScan = pending;
+    f.hasStartupVolume = volume;
+    f.startupVolumeName = "root";
+    return f;
+}
+
+TEST(AssistantFlow, StepChangesFollowTheRules) {
+    using E = AssistantEvent;
+    struct Case {
+        const char* what;
+        int step;
+        E event;
+        AssistantFacts facts;
+        AssistantStepChange expected;
+    };
+    const Case cases[] = {
+        {"granted on open jumps to the end at once",
+         0,
+         E::appeared,
+         facts(false, true),
+         {2, false}},
+        {"disk readable on open skips the disk step",
+         0,
+         E::appeared,
+         facts(true, false),
+         {1, false}},
+        {"no startup access on open stays", 0, E::appeared, facts(false, false), {0, false}},
+        {"a tick at step 0 does nothing even when granted",
+         0,
+         E::pollTicked,
+         facts(true, true),
+         {0, false}},
+        {"a tick at step 1 moves on once granted", 1, E::pollTicked, facts(true, true), {2, true}},
+        {"a tick at step 1 without access waits", 1, E::pollTicked, facts(true, false), {1, false}},
+        {"a tick at step 2 does nothing", 2, E::pollTicked, facts(true, false), {2, false}},
+        {"check again at step 1 moves on once granted",
+         1,
+         E::checkAgainPressed,
+         facts(true, true),
+         {2, true}},
+        {"continue has no condition at step 0",
+         0,
+         E::continuePressed,
+         facts(false, false),
+         {1, true}},
+        {"continue has no condition at step 1",
+         1,
+         E::continuePressed,
+         facts(true, false),
+         {2, true}},
+        {"continue never passes the last step",
+         2,
+         E::continuePressed,
+         facts(true, true),
+         {2, false}},
+        {"back from 2", 2, E::backPressed, facts(true, true), {1, true}},
+        {"back never goes below 0", 0, E::backPressed, facts(true, true), {0, false}},
+        {"a chosen disk leads to step 1", 0, E::diskChosen, facts(true, false), {1, true}},
+        {"a cancelled chooser changes nothing",
+         0,
+         E::diskChoiceCancelled,
+         facts(false, false),
+         {0, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nextAssistantStep(c.step, c.event, c.facts), c.expected) << c.what;
+    }
+}
+
+TEST(AssistantFlow, OnlyTheAccessStepRefreshesOnATick) {
+    EXPECT_TRUE(refreshesDiskAccess(0, AssistantEvent::appeared));
+    EXPECT_FALSE(refreshesDiskAccess(0, AssistantEvent::pollTicked));
+    EXPECT_TRUE(refreshesDiskAccess(1, AssistantEvent::pollTicked));
+    EXPECT_TRUE(refreshesDiskAccess(1, AssistantEvent::checkAgainPressed));
+    EXPECT_FALSE(refreshesDiskAccess(2, AssistantEvent::pollTicked));
+    EXPECT_FALSE(refreshesDiskAccess(1, AssistantEvent::continuePressed));
+}
+
+TEST(AssistantFlow, IndicatorItemsCompleteOnlyOncePassedExceptTheLast) {
+    using L = IndicatorLook;
+    struct Case {
+        int step;
+        AssistantFacts facts;
+        std::array<L, 3> looks;
+    };
+    const Case cases[] = {
+        // Item 0 is green only after step 0 was left with the disk available.
+        {0, facts(true, false), {L::current, L::upcoming, L::upcoming}},
+        {1, facts(true, false), {L::complete, L::current, L::upcoming}},
+        {1, facts(false, false), {L::upcoming, L::current, L::upcoming}},
+        // The last item turns green as soon as access is granted, whatever the step.
+        {0, facts(true, true), {L::current, L::upcoming, L::complete}},
+        {1, facts(true, true), {L::complete, L::current, L::complete}},
+        // Item 1 only on step 2 with access granted.
+        {2, facts(true, true), {L::complete, L::complete, L::complete}},
+        {2, facts(false, true), {L::upcoming, L::complete, L::complete}},
+        {2, facts(true, false), {L::complete, L::upcoming, L::current}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(indicatorLooks(c.step, c.facts), c.looks) << "step " << c.step;
+    }
+}
+
+TEST(AssistantFlow, FooterOffersScanningWithoutAccessOnlyForAHeldBackScan) {
+    EXPECT_TRUE(assistantLayout(0, facts(true, false, true)).footerScanWithoutAccess);
+    EXPECT_TRUE(assistantLayout(2, facts(true, false, true)).footerScanWithoutAccess);
+    EXPECT_FALSE(assistantLayout(0, facts(true, false, false)).footerScanWithoutAccess);
+    // Gone as soon as access is granted, whichever refresh found it.
+    EXPECT_FALSE(assistantLayout(1, facts(true, true, true)).footerScanWithoutAccess);
+}
+
+TEST(AssistantFlow, FooterShowsBackFromStepOneAndDoneOnTheLastStep) {
+    const auto first = assistantLayout(0, facts(true, false));
+    EXPECT_FALSE(first.showsBack);
+    EXPECT_EQ(first.proceedTitle, "Continue");
+    const auto second = assistantLayout(1, facts(true, false));
+    EXPECT_TRUE(second.showsBack);
+    EXPECT_EQ(second.proceedTitle, "Continue");
+    const auto last = assistantLayout(2, facts(true, true));
+    EXPECT_TRUE(last.showsBack);
+    EXPECT_EQ(last.proceedTitle, "Done");
+}
+
+TEST(AssistantFlow, FinalStepConfirmsAndOffersAScanOnlyWithSomethingToScan) {
+    const auto granted = assistantLayout(2, facts(true, true, false, true));
+    EXPECT_TRUE(granted.finalConfirms);
+    EXPECT_TRUE(granted.offersScanStartupDisk);
+    EXPECT_FALSE(assistantLayout(2, facts(true, true, false, false)).offersScanStartupDisk);
+    EXPECT_TRUE(assistantLayout(2, facts(true, true, true, false)).offersScanStartupDisk);
+    const auto waiting = assistantLayout(2, facts(true, false, true, true));
+    EXPECT_FALSE(waiting.finalConfirms);
+    EXPECT_FALSE(waiting.offersScanStartupDisk);
+}
+
+TEST(AssistantFlow, AnyStepBeyondTheAccessStepShowsTheLastOne) {
+    EXPECT_EQ(assistantLayout(5, facts(true, true)).shownStep, 2);
+    EXPECT_EQ(assistantLayout(-1, facts(true, true)).shownStep, 2);
+    EXPECT_EQ(assistantLayout(1, facts(true, true)).shownStep, 1);
+}
+
+TEST(AssistantFlow, SubtitleAndDiskStepFollowTheFacts) {
+    const auto held = assistantLayout(0, facts(true, false, true));
+    const auto plain = assistantLayout(0, facts(true, false, false));
+    EXPECT_NE(held.subtitle, plain.subtitle);
+    EXPECT_TRUE(plain.diskStepDone);
+    EXPECT_NE(plain.diskStepText.find("root"), std::string::npos);
+    const auto sandboxed = assistantLayout(0, facts(false, false));
+    EXPECT_FALSE(sandboxed.diskStepDone);
+    EXPECT_EQ(sandboxed.chooseDiskTitle, "Choose root…");
+}
+
+}  // namespace
+}  // namespace velmora

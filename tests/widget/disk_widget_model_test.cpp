@@ -1,0 +1,75 @@
+#include "widget/disk_widget_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace velmora {
+namespace {
+
+TEST(DiskWidgetModel, UsedFractionStaysWithinZeroAndOne) {
+    struct Case {
+        std::int64_t total;
+        std::int64_t available;
+        double fraction;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {0, 500, 0},
+        {1000, 250, 0.75},
+        {1000, 1500, 0},  // more available than total: no negative arc or percentage
+        {1000, 0, 1},
+        {1000, -50, 1},
+        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(widgetUsedFraction(c.total, c.available), c.fraction)
+            << c.total << " " << c.available;
+    }
+}
+
+TEST(DiskWidgetModel, GaugeColoursChangeStrictlyAboveTheThresholds) {
+    const GaugeColours calm = {{0.52, 0.65, 0.98}, {0.7, 0.55, 1.0}};
+    const GaugeColours warm = {{0.12, 0.75, 0.99}, {0.07, 0.75, 0.97}};
+    const GaugeColours hot = {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
+    EXPECT_EQ(gaugeColours(0), calm);
+    EXPECT_EQ(gaugeColours(0.75), calm);
+    EXPECT_EQ(gaugeColours(0.7501), warm);
+    EXPECT_EQ(gaugeColours(0.9), warm);
+    EXPECT_EQ(gaugeColours(0.9001), hot);
+    EXPECT_EQ(gaugeColours(1), hot);
+}
+
+TEST(DiskWidgetModel, PercentHasNoDecimalsInTheLocaleStyle) {
+    EXPECT_EQ(widgetPercentText(0.696, "en_US"), "70%");
+    EXPECT_EQ(widgetPercentText(0, "en_US"), "0%");
+    EXPECT_EQ(widgetPercentText(1, "en_US"), "100%");
+    EXPECT_EQ(widgetPercentText(0.696, "de_DE"), "70\u00a0%");
+    EXPECT_EQ(widgetPercentText(0.696, "tr_TR"), "%70");
+}
+
+TEST(DiskWidgetModel, MediumListShowsAtMostTheFirstThreeVolumes) {
+    DiskEntry entry;
+    for (const char* name : {"Root", "A", "B", "C", "D"}) {
+        entry.volumes.push_back({name, 1000, 100});
+    }
+    const auto rows = widgetRows(entry);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].name, "Root");
+    EXPECT_EQ(rows[2].name, "B");
+    EXPECT_EQ(rows[0].freeText, "100 bytes free");
+    EXPECT_DOUBLE_EQ(rows[0].fraction, 0.9);
+    entry.volumes.resize(1);
+    EXPECT_EQ(widgetRows(entry).size(), 1U);
+    EXPECT_TRUE(widgetRows(DiskEntry{}).empty());
+}
+
+TEST(DiskWidgetModel, BarIsAtLeastFivePointsWide) {
+    EXPECT_DOUBLE_EQ(widgetBarFillWidth(200, 0), 5);
+    EXPECT_DOUBLE_EQ(widgetBarFillWidth(200, 0.01), 5);
+    EXPECT_DOUBLE_EQ(widgetBarFillWidth(200, 0.5), 100);
+    EXPECT_DOUBLE_EQ(widgetBarFillWidth(200, 1), 200);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/tint.hpp"
+#include "widget/disk_entry.hpp"
+
+namespace velmora {
+
+// The desktop widget's rules, apart from its painting: the used share, the gauge colours, the
+// texts and the rows of the medium size.
+
+// The share of a volume in use, kept within 0...1: 0 for a total of 0, and 0 when a volume
+// reports more available than its total, so no arc or percentage ever runs backwards.
+double widgetUsedFraction(std::int64_t total, std::int64_t available);
+double widgetUsedFraction(const DiskEntry::Volume& volume);
+
+// The gauge's two colours for a used share; the thresholds are strict (0.75 and 0.9 belong to
+// the lower rows).
+struct GaugeColours {
+    Tint first;
+    Tint second;
+
+    friend bool operator==(const GaugeColours&, const GaugeColours&) = default;
+};
+
+GaugeColours gaugeColours(double fraction);
+
+// The used share as a whole percentage in the locale's percent style ("70%", "70 %"), for the
+// locale `localeName` (ICU's name, "en_US"), or the environment's when empty.
+std::string widgetPercentText(double fraction, const std::string& localeName = {});
+
+// "%1 free" with the widget's own byte formatter.
+std::string widgetFreeText(std::int64_t available);
+
+// One row of the medium widget's list.
+struct WidgetRow {
+    std::string name;
+    std::string freeText;
+    double fraction = 0;
+};
+
+// The entry's first three volumes (fewer when there are fewer), the main volume first.
+std::vector<WidgetRow> widgetRows(const DiskEntry& entry);
+
+inline constexpr double widgetBarHeight = 5;
+
+// The filled part of a usage bar: the container's width times the share, at least 5 points.
+double widgetBarFillWidth(double containerWidth, double fraction);
+
+// The configuration's texts and colours.
+inline constexpr const char* diskWidgetKind = "DiskSpace";
+std::string diskWidgetDisplayName();
+std::string diskWidgetDescription();
+// The dark background: top-leading to bottom-trailing.
+inline constexpr Tint diskWidgetBackgroundStart = {0.66, 0.55, 0.3};
+inline constexpr Tint diskWidgetBackgroundEnd = {0.7, 0.6, 0.16};
+
+}  // namespace velmora
