@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-Tint kindTint(FileKind kind) {
+Tint orbitMarkRingTint(FileKind kind) {
     switch (kind) {
         case FileKind::video:
             return {0.96, 0.62, 0.95};
@@ -44,7 +44,7 @@ OrbitMarkScene orbitMarkScene(double width, double height, double turn) {
         ring.arcFraction = 0.66 - 0.05 * i;
         const double direction = i % 2 == 0 ? 1.0 : -1.0;
         ring.angleDegrees = 47.0 * i + direction * 360.0 * turn;
-        ring.endColour = kindTint(ring.kind);
+        ring.endColour = orbitMarkRingTint(ring.kind);
         ring.startColour = {ring.endColour.hue, ring.endColour.saturation + 0.024,
                             ring.endColour.brightness - 0.12};
     }

@@ -33,7 +33,7 @@ struct OrbitMarkScene {
 };
 
 // The colour of a kind of file, as the maps colour files.
-Tint kindTint(FileKind kind);
+Tint orbitMarkRingTint(FileKind kind);
 
 // The mark in a `width` × `height` frame. `turn` is the share of a full turn the arcs have made
 // (0 at rest): even-indexed rings turn clockwise and odd-indexed ones anticlockwise, each from

@@ -26,7 +26,7 @@ double widgetUsedFraction(const DiskEntry::Volume& volume) {
     return widgetUsedFraction(volume.total, volume.available);
 }
 
-GaugeColours gaugeColours(double fraction) {
+WidgetGaugeColours widgetGaugeColours(double fraction) {
     if (fraction > 0.9) {
         return {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
     }
