@@ -1,0 +1,89 @@
+#include "map/geometry/label_text.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/unicode_text.hpp"
+
+namespace velmora {
+namespace {
+
+// Byte offsets of the grapheme boundaries of valid UTF-8 text, the first (0) left out, up to
+// `limit` of them; ASCII text without CR LF pairs has one per byte.
+std::vector<std::size_t> boundaries(std::string_view text, std::size_t limit) {
+    std::vector<std::size_t> result;
+    if (isAscii(text) && text.find("\r\n") == std::string_view::npos) {
+        for (std::size_t i = 1; i <= text.size() && result.size() < limit; ++i) {
+            result.push_back(i);
+        }
+        return result;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()),
+                                  &status);
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) {
+        utext_close(utext);
+        // Without ICU's data every code point counts as a character.
+        for (std::size_t i = 1; i <= text.size() && result.size() < limit; ++i) {
+            if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                result.push_back(i);
+            }
+        }
+        return result;
+    }
+    it->setText(utext, status);
+    it->first();
+    for (std::int32_t next = it->next(); next != icu::BreakIterator::DONE && result.size() < limit;
+         next = it->next()) {
+        result.push_back(static_cast<std::size_t>(next));
+    }
+    utext_close(utext);
+    return result;
+}
+
+}  // namespace
+
+std::string mapDisplayName(std::string_view nameBytes) {
+    std::string text = displayText(nameBytes);
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c0 = c < 0x20 || c == 0x7F;
+        // C1 controls are U+0080...U+009F: C2 80 ... C2 9F in UTF-8.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c0 || c1) {
+            result += "\xEF\xBF\xBD";
+            i += c1 ? 1 : 0;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::size_t perceivedLength(std::string_view text) {
+    return boundaries(text, text.size()).size();
+}
+
+std::string truncatedLabel(std::string_view text, std::size_t maxCharacters,
+                           std::size_t keepCharacters) {
+    const auto cuts = boundaries(text, maxCharacters + 1);
+    if (cuts.size() <= maxCharacters) {
+        return std::string(text);
+    }
+    const std::size_t end = keepCharacters == 0 ? 0 : cuts[keepCharacters - 1];
+    return std::string(text.substr(0, end)) + "\u2026";
+}
+
+}  // namespace velmora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "map/geometry/orbit_layout.hpp"
+
+// Where the orbit drawing puts things in one frame: pure functions of the layout, the opening
+// animation's progress (`reveal`, which a spring may carry slightly past 1) and the spin.
+namespace velmora::orbit {
+
+// The reveal the drawing works with: never 0, so nothing divides or vanishes entirely.
+double drawnReveal(double reveal);
+// The orbit ring grows from 0.6 R to R as the orbit opens.
+double ringRadius(const OrbitLayout& layout, double reveal);
+// The sun grows from 85 % to its full size.
+double sunDrawnRadius(const OrbitLayout& layout, double reveal);
+// While the orbit opens, planets swing out from the sun and turn from three quarters of their
+// angle to their place. The planet's stored centre is the final one, used by the hit test.
+MapPoint planetDrawnCenter(const OrbitLayout& layout, const OrbitPlanet& planet, double reveal);
+// The drawn radius: grows with the reveal, never beyond 1.1 r, times the emphasis scale.
+double planetDrawnRadius(const OrbitPlanet& planet, double reveal, double scale);
+// A moon's centre around its planet's drawn centre, turned by `spin`.
+MapPoint moonDrawnCenter(MapPoint planetCenter, const OrbitMoon& moon, double spin);
+// Moons appear once the orbit is past 60 % open, labels past 90 %.
+bool showsMoons(double reveal);
+bool showsLabels(double reveal);
+// Bands are painted across planets drawn larger than 34 pt.
+bool hasBands(double drawnRadius);
+// Where a lit body's gradient centre sits: moved from its centre toward the sun by 0.45 r.
+MapPoint litCenter(MapPoint body, double radius, MapPoint sun);
+
+// How the hover state and the kind filter change one planet.
+enum class HoverRelation {
+    nothing,  // nothing is hovered
+    planet,  // the planet's own node
+    moon,  // the node of one of its moons
+    other,  // some other node
+};
+struct Emphasis {
+    double bodyOpacity = 1;
+    double labelOpacity = 1;
+    bool hoverRing = false;
+    double scale = 1;
+};
+Emphasis emphasis(HoverRelation relation, bool matchesFilter);
+HoverRelation hoverRelation(const OrbitPlanet& planet, const FileNode* hovered);
+
+// A planet's two-line label beside it, kept 6 pt inside the canvas's left and right edges.
+struct LabelPlacement {
+    enum class Anchor { leading, trailing, center };
+    Anchor anchor = Anchor::center;
+    double x = 0;  // the anchor's x: left edge (leading), right edge (trailing) or middle
+    double nameY = 0;  // the vertical middle of the name line
+    double sizeY = 0;  // the vertical middle of the size line
+};
+// `textWidth` is the wider of the two lines; `drawnCenter` the planet's drawn position.
+LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, double textWidth,
+                          double canvasWidth);
+// The name as written: whole below 25 characters, else its first 22 and "…".
+std::string labelName(std::string_view displayName);
+
+// The dark scheme's star field: the same 140 stars in every frame, from a fixed seed. Positions
+// scale with the canvas, sizes do not.
+struct Star {
+    double x = 0;
+    double y = 0;
+    double diameter = 0;
+    double opacity = 0;
+};
+inline constexpr int starCount = 140;
+std::vector<Star> starField(double width, double height);
+
+// The 64-bit linear congruential generator the star field draws from.
+class StarGenerator {
+  public:
+    explicit StarGenerator(std::uint64_t seed = 42) : state_(seed) {}
+    // The next number in [0, 1).
+    double next();
+
+  private:
+    std::uint64_t state_;
+};
+
+}  // namespace velmora::orbit

@@ -1,0 +1,169 @@
+#include "map/geometry/orbit_drawing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace velmora {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+TEST(OrbitEmphasis, FollowsTheHoverAndTheFilter) {
+    using orbit::HoverRelation;
+    const struct {
+        HoverRelation relation;
+        bool matches;
+        double body, label;
+        bool ring;
+        double scale;
+    } cases[] = {
+        {HoverRelation::planet, true, 1, 1, true, 1.08},
+        {HoverRelation::planet, false, 0.15, 0.3, true, 1.08},
+        {HoverRelation::moon, true, 1, 1, false, 1},
+        {HoverRelation::moon, false, 0.15, 0.3, false, 1},
+        {HoverRelation::other, true, 0.55, 1, false, 1},
+        {HoverRelation::other, false, 0.15, 0.3, false, 1},
+        {HoverRelation::nothing, true, 1, 1, false, 1},
+        {HoverRelation::nothing, false, 0.15, 0.3, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.relation) << " " << c.matches);
+        const auto e = orbit::emphasis(c.relation, c.matches);
+        EXPECT_EQ(e.bodyOpacity, c.body);
+        EXPECT_EQ(e.labelOpacity, c.label);
+        EXPECT_EQ(e.hoverRing, c.ring);
+        EXPECT_EQ(e.scale, c.scale);
+    }
+}
+
+TEST(OrbitEmphasis, TellsThePlanetItsMoonsAndOthersApart) {
+    alignas(FileNode) char storage[3] = {};
+    auto* planetNode = reinterpret_cast<FileNode*>(&storage[0]);
+    auto* moonNode = reinterpret_cast<FileNode*>(&storage[1]);
+    auto* otherNode = reinterpret_cast<FileNode*>(&storage[2]);
+    OrbitPlanet planet;
+    planet.node = planetNode;
+    planet.moons.push_back({moonNode, 0, 10, 3});
+    EXPECT_EQ(orbit::hoverRelation(planet, nullptr), orbit::HoverRelation::nothing);
+    EXPECT_EQ(orbit::hoverRelation(planet, planetNode), orbit::HoverRelation::planet);
+    EXPECT_EQ(orbit::hoverRelation(planet, moonNode), orbit::HoverRelation::moon);
+    EXPECT_EQ(orbit::hoverRelation(planet, otherNode), orbit::HoverRelation::other);
+}
+
+OrbitLayout layoutWithPlanet(double angle, double radius) {
+    OrbitLayout layout;
+    layout.center = {500, 350};
+    layout.sunRadius = 81;
+    layout.orbitRadius = 270;
+    OrbitPlanet planet;
+    planet.angle = angle;
+    planet.radius = radius;
+    planet.center = pointAt(layout.center, 270, angle);
+    layout.planets.push_back(planet);
+    return layout;
+}
+
+TEST(OrbitDrawing, OpeningGrowsRingSunAndPlanetsFromTheCentre) {
+    const auto layout = layoutWithPlanet(pi / 2, 40);
+    const OrbitPlanet& planet = layout.planets[0];
+    // reveal 0: everything sits at its starting size; the planet almost on the sun.
+    EXPECT_DOUBLE_EQ(orbit::ringRadius(layout, 0), 0.6004 * 270);
+    EXPECT_DOUBLE_EQ(orbit::sunDrawnRadius(layout, 0), 0.85 * 81);
+    EXPECT_DOUBLE_EQ(orbit::planetDrawnRadius(planet, 0, 1), 0.001 * 40);
+    EXPECT_FALSE(orbit::showsMoons(0));
+    EXPECT_FALSE(orbit::showsLabels(0));
+    const MapPoint start = orbit::planetDrawnCenter(layout, planet, 0);
+    EXPECT_NEAR(std::hypot(start.x - 500, start.y - 350), 0.27, 1e-9);
+    // reveal 1: the final places.
+    const MapPoint done = orbit::planetDrawnCenter(layout, planet, 1);
+    EXPECT_NEAR(done.x, planet.center.x, 1e-9);
+    EXPECT_NEAR(done.y, planet.center.y, 1e-9);
+    EXPECT_DOUBLE_EQ(orbit::ringRadius(layout, 1), 270);
+    // reveal 1.05 in the spring's overshoot: 5 % beyond R, 1.25 % further along, drawn at
+    // 1.05 r; the ring and the sun stay at full size; never beyond 1.1 r × scale.
+    const MapPoint over = orbit::planetDrawnCenter(layout, planet, 1.05);
+    const MapPoint expected = pointAt(layout.center, 270 * 1.05, pi / 2 * 1.0125);
+    EXPECT_NEAR(over.x, expected.x, 1e-9);
+    EXPECT_NEAR(over.y, expected.y, 1e-9);
+    EXPECT_DOUBLE_EQ(orbit::planetDrawnRadius(planet, 1.05, 1), 1.05 * 40);
+    EXPECT_DOUBLE_EQ(orbit::planetDrawnRadius(planet, 1.3, 1.08), 1.1 * 40 * 1.08);
+    EXPECT_DOUBLE_EQ(orbit::ringRadius(layout, 1.05), 270);
+    EXPECT_DOUBLE_EQ(orbit::sunDrawnRadius(layout, 1.05), 81);
+    EXPECT_FALSE(orbit::showsMoons(0.6));
+    EXPECT_TRUE(orbit::showsMoons(0.61));
+    EXPECT_FALSE(orbit::showsLabels(0.9));
+    EXPECT_TRUE(orbit::showsLabels(0.91));
+}
+
+TEST(OrbitDrawing, MoonsCircleTheDrawnPlanetAndBandsNeedSize) {
+    const MapPoint moon = orbit::moonDrawnCenter({100, 100}, {nullptr, pi / 2, 20, 4}, pi / 2);
+    EXPECT_NEAR(moon.x, 100, 1e-9);
+    EXPECT_NEAR(moon.y, 120, 1e-9);
+    EXPECT_FALSE(orbit::hasBands(34));
+    EXPECT_TRUE(orbit::hasBands(34.01));
+    // A body is lit from the sun: its gradient centre moves 0.45 r toward it.
+    const MapPoint lit = orbit::litCenter({200, 100}, 10, {100, 100});
+    EXPECT_NEAR(lit.x, 195.5, 1e-9);
+    EXPECT_NEAR(lit.y, 100, 1e-9);
+}
+
+TEST(OrbitLabel, PlacesTheTwoLinesBesideThePlanet) {
+    const auto top = layoutWithPlanet(0, 40);
+    const auto placed = orbit::placeLabel(top.planets[0], {500, 200}, 80, 1000);
+    EXPECT_EQ(placed.anchor, orbit::LabelPlacement::Anchor::center);
+    EXPECT_DOUBLE_EQ(placed.x, 500);
+    EXPECT_DOUBLE_EQ(placed.nameY, 127);
+    EXPECT_DOUBLE_EQ(placed.sizeY, 142);
+
+    const auto right = layoutWithPlanet(pi / 2, 40);
+    const auto leading = orbit::placeLabel(right.planets[0], {960, 350}, 120, 1000);
+    EXPECT_EQ(leading.anchor, orbit::LabelPlacement::Anchor::leading);
+    EXPECT_DOUBLE_EQ(leading.x, 874);
+    EXPECT_DOUBLE_EQ(leading.nameY, 343);
+
+    const auto left = layoutWithPlanet(3 * pi / 2, 40);
+    const auto trailing = orbit::placeLabel(left.planets[0], {40, 350}, 120, 1000);
+    EXPECT_EQ(trailing.anchor, orbit::LabelPlacement::Anchor::trailing);
+    EXPECT_DOUBLE_EQ(trailing.x, 126);
+
+    const auto bottom = layoutWithPlanet(pi, 40);
+    const auto below = orbit::placeLabel(bottom.planets[0], {500, 600}, 80, 1000);
+    EXPECT_EQ(below.anchor, orbit::LabelPlacement::Anchor::center);
+    EXPECT_NEAR(below.nameY, 600 + 52 - 7 + 12, 1e-9);
+    // A centred label near the left edge keeps 6 pt from it.
+    const auto edge = orbit::placeLabel(top.planets[0], {10, 200}, 80, 1000);
+    EXPECT_DOUBLE_EQ(edge.x, 46);
+}
+
+TEST(OrbitLabel, CutsNamesOfTwentyFiveCharactersOrMore) {
+    EXPECT_EQ(orbit::labelName("abcdefghijklmnopqrstuvwx"), "abcdefghijklmnopqrstuvwx");
+    EXPECT_EQ(orbit::labelName("abcdefghijklmnopqrstuvwxy"), "abcdefghijklmnopqrstuv\u2026");
+}
+
+TEST(StarField, StartsFromTheSameSeedEveryFrame) {
+    orbit::StarGenerator generator;
+    EXPECT_DOUBLE_EQ(generator.next(), 0.5682303262874484);
+    EXPECT_DOUBLE_EQ(generator.next(), 0.22546342853456736);
+    EXPECT_DOUBLE_EQ(generator.next(), 0.4128383183851838);
+    EXPECT_DOUBLE_EQ(generator.next(), 0.6303980494849384);
+
+    const auto stars = orbit::starField(1000, 700);
+    ASSERT_EQ(stars.size(), 140u);
+    EXPECT_DOUBLE_EQ(stars[0].x, 0.5682303262874484 * 1000);
+    EXPECT_DOUBLE_EQ(stars[0].y, 0.22546342853456736 * 700);
+    EXPECT_DOUBLE_EQ(stars[0].diameter, 0.4128383183851838 * 1.3 + 0.5);
+    EXPECT_DOUBLE_EQ(stars[0].opacity, 0.6303980494849384 * 0.35 + 0.1);
+    // Positions scale with the canvas, sizes do not.
+    const auto doubled = orbit::starField(2000, 1400);
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        EXPECT_DOUBLE_EQ(doubled[i].x, 2 * stars[i].x);
+        EXPECT_DOUBLE_EQ(doubled[i].diameter, stars[i].diameter);
+        EXPECT_GE(stars[i].opacity, 0.1);
+        EXPECT_LT(stars[i].opacity, 0.45);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
