@@ -35,9 +35,9 @@ MapPoint litCenter(MapPoint body, double radius, MapPoint sun);
 // How the hover state and the kind filter change one planet.
 enum class HoverRelation {
     nothing,  // nothing is hovered
-    planet,  // the planet's own node
-    moon,  // the node of one of its moons
-    other,  // some other node
+    planet,   // the planet's own node
+    moon,     // the node of one of its moons
+    other,    // some other node
 };
 struct Emphasis {
     double bodyOpacity = 1;
@@ -52,7 +52,7 @@ HoverRelation hoverRelation(const OrbitPlanet& planet, const FileNode* hovered);
 struct LabelPlacement {
     enum class Anchor { leading, trailing, center };
     Anchor anchor = Anchor::center;
-    double x = 0;  // the anchor's x: left edge (leading), right edge (trailing) or middle
+    double x = 0;      // the anchor's x: left edge (leading), right edge (trailing) or middle
     double nameY = 0;  // the vertical middle of the name line
     double sizeY = 0;  // the vertical middle of the size line
 };

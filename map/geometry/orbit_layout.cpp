@@ -30,8 +30,8 @@ std::vector<OrbitMoon> moonsOf(const FileNode& node, double angle, double radius
             std::sqrt(static_cast<double>(child->size()) / static_cast<double>(node.size())) *
                 radius / 2,
             2.5);
-        moons.push_back({child, angle - 0.75 + 0.75 * static_cast<double>(k),
-                         radius + offset + 0.4 * mr, mr});
+        moons.push_back(
+            {child, angle - 0.75 + 0.75 * static_cast<double>(k), radius + offset + 0.4 * mr, mr});
     }
     return moons;
 }

@@ -12,14 +12,14 @@ namespace velmora {
 struct OrbitMoon {
     FileNode* node = nullptr;
     double baseAngle = 0;  // map angle around the planet's centre at spin 0
-    double distance = 0;  // from the planet's centre to the moon's centre
+    double distance = 0;   // from the planet's centre to the moon's centre
     double radius = 0;
 };
 
 // One of the focus's largest children, standing on the orbit. The node is shared with the tree.
 struct OrbitPlanet {
     FileNode* node = nullptr;
-    int index = 0;  // position among the planets; the colour branch
+    int index = 0;     // position among the planets; the colour branch
     double angle = 0;  // map angle of the centre on the orbit
     MapPoint center;
     double radius = 0;
@@ -54,7 +54,7 @@ struct OrbitLayout {
         enum class Kind { planet, moon, sun, none };
         Kind kind = Kind::none;
         OrbitPlanet planet;  // for `planet`
-        OrbitMoon moon;  // for `moon`
+        OrbitMoon moon;      // for `moon`
 
         // The node hit: the planet's or the moon's; null for the sun and for nothing.
         FileNode* node() const;

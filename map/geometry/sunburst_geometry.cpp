@@ -62,7 +62,8 @@ std::optional<SunburstShape> sunburstShape(const SunburstGeometry& geo,
     if (!(sweep > sunburstMinimumSweep)) {
         return std::nullopt;
     }
-    shape.innerRadius = (segment.depth - 1) * geo.ringWidth + geo.innerRadius + SunburstGeometry::gap;
+    shape.innerRadius =
+        (segment.depth - 1) * geo.ringWidth + geo.innerRadius + SunburstGeometry::gap;
     shape.outerRadius = segment.depth * geo.ringWidth + geo.innerRadius;
     shape.drawnInnerRadius = shape.innerRadius + 0.3 * lift;
     shape.drawnOuterRadius = shape.outerRadius + lift;

@@ -60,8 +60,8 @@ std::vector<TreemapTile> layoutLevel(std::span<FileNode* const> children, std::i
         }
         FileNode* item = kept[i];
         const MapRect r = cell.insetBy(inset);
-        const bool hasHeader = item->isDirectory() && !item->isPackage() && depth < 3 &&
-                               r.width > 60 && r.height > 44;
+        const bool hasHeader =
+            item->isDirectory() && !item->isPackage() && depth < 3 && r.width > 60 && r.height > 44;
         out.push_back({item, r, depth, isTopLevel ? static_cast<int>(i) : branch, hasHeader});
     }
     return out;

@@ -14,9 +14,9 @@ namespace velmora {
 // its `ScanTree` lives, and a view drops its tiles when the model's layout version changes.
 struct TreemapTile {
     FileNode* node = nullptr;
-    MapRect rect;  // already inset by 1.5 pt on every side
-    int depth = 1;  // 1 for the focus's children, at most 3
-    int branch = 0;  // index among the focus's kept children of the top-level ancestor
+    MapRect rect;            // already inset by 1.5 pt on every side
+    int depth = 1;           // 1 for the focus's children, at most 3
+    int branch = 0;          // index among the focus's kept children of the top-level ancestor
     bool hasHeader = false;  // a folder drawn with a header strip and its children nested inside
 };
 
@@ -46,15 +46,27 @@ std::optional<TreemapTile> hitTile(std::span<const TreemapTile> tiles, MapPoint 
 namespace treemap {
 inline constexpr double fadedOpacity = 0.13;
 inline constexpr double wellOpacity = 0.12;
-inline constexpr double cornerRadius(int depth) { return depth <= 1 ? 7 : 5; }
+inline constexpr double cornerRadius(int depth) {
+    return depth <= 1 ? 7 : 5;
+}
 // The darker well under a folder's 20 pt header, where its children sit (radius cornerRadius − 2).
-inline MapRect wellRect(const MapRect& r) { return {r.x + 2, r.y + 18, r.width - 4, r.height - 20}; }
+inline MapRect wellRect(const MapRect& r) {
+    return {r.x + 2, r.y + 18, r.width - 4, r.height - 20};
+}
 // A folder's one-line header: name and size.
-inline MapRect headerTextRect(const MapRect& r) { return {r.x + 7, r.y + 3, r.width - 14, 15}; }
+inline MapRect headerTextRect(const MapRect& r) {
+    return {r.x + 7, r.y + 3, r.width - 14, 15};
+}
 // A leaf shows its name and size only when it is larger than 64 × 34.
-inline bool leafShowsText(const MapRect& r) { return r.width > 64 && r.height > 34; }
-inline MapRect leafNameRect(const MapRect& r) { return {r.x + 7, r.y + 5, r.width - 12, 15}; }
-inline MapRect leafSizeRect(const MapRect& r) { return {r.x + 7, r.y + 20, r.width - 12, 14}; }
+inline bool leafShowsText(const MapRect& r) {
+    return r.width > 64 && r.height > 34;
+}
+inline MapRect leafNameRect(const MapRect& r) {
+    return {r.x + 7, r.y + 5, r.width - 12, 15};
+}
+inline MapRect leafSizeRect(const MapRect& r) {
+    return {r.x + 7, r.y + 20, r.width - 12, 14};
+}
 }  // namespace treemap
 
 }  // namespace velmora

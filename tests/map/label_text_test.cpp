@@ -12,7 +12,7 @@ TEST(LabelText, CountsUserPerceivedCharacters) {
     } cases[] = {
         {"", 0},
         {"plain", 5},
-        {"e\xCC\x81t\xC3\xA9", 3},                     // e + combining acute, t, precomposed é
+        {"e\xCC\x81t\xC3\xA9", 3},  // e + combining acute, t, precomposed é
         {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", 1},  // one emoji sequence
         {"a\r\nb", 3},
     };
@@ -26,8 +26,16 @@ TEST(LabelText, CutsOnlyBetweenCharacters) {
     EXPECT_EQ(truncatedLabel("abcdef", 6, 5), "abcdef");
     EXPECT_EQ(truncatedLabel("abcdefg", 6, 5), "abcde\u2026");
     // Three characters of two code points each: the accents stay with their letters.
-    EXPECT_EQ(truncatedLabel("a\xCC\x81" "b\xCC\x81" "c\xCC\x81", 2, 1), "a\xCC\x81\u2026");
-    EXPECT_EQ(truncatedLabel("a\xCC\x81" "b\xCC\x81", 2, 1), "a\xCC\x81" "b\xCC\x81");
+    EXPECT_EQ(truncatedLabel("a\xCC\x81"
+                             "b\xCC\x81"
+                             "c\xCC\x81",
+                             2, 1),
+              "a\xCC\x81\u2026");
+    EXPECT_EQ(truncatedLabel("a\xCC\x81"
+                             "b\xCC\x81",
+                             2, 1),
+              "a\xCC\x81"
+              "b\xCC\x81");
 }
 
 TEST(LabelText, DisplayNamesStayOnOneLine) {

@@ -255,8 +255,7 @@ TEST(OrbitSpin, TurnsOnceEveryEightySecondsFromTheReferenceDate) {
         EXPECT_NEAR(orbitSpin(c.seconds), c.spin, 1e-9);
     }
     // 00:00:20 UTC on 1 January 2001 is a quarter turn.
-    const auto date = std::chrono::system_clock::time_point(
-        std::chrono::seconds(978'307'200 + 20));
+    const auto date = std::chrono::system_clock::time_point(std::chrono::seconds(978'307'200 + 20));
     EXPECT_NEAR(orbitSpin(secondsSinceReferenceDate(date)), pi / 2, 1e-9);
 }
 

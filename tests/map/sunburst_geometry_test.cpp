@@ -145,9 +145,9 @@ TEST(SunburstGeometry, EmphasisFadesWhatTheFilterOrHoverLeavesOut) {
         double opacity;
         bool label;
     } cases[] = {
-        {true, false, false, 1.0, true},   {true, true, true, 1.0, true},
-        {true, true, false, 0.55, true},   {false, false, false, 0.12, false},
-        {false, true, true, 0.12, false},  {false, true, false, 0.12, false},
+        {true, false, false, 1.0, true},  {true, true, true, 1.0, true},
+        {true, true, false, 0.55, true},  {false, false, false, 0.12, false},
+        {false, true, true, 0.12, false}, {false, true, false, 0.12, false},
     };
     for (const auto& c : cases) {
         const auto e = sunburstEmphasis(c.matches, c.hovered, c.onPath);
@@ -211,8 +211,8 @@ TEST(SunburstGeometry, YellowishAndPaleTintsGetDarkText) {
         {{0.6, 0.24, 0.80}, false},  {{0.69, 0.20, 0.80}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.tint.hue << " " << c.tint.saturation << " "
-                                        << c.tint.brightness);
+        SCOPED_TRACE(::testing::Message()
+                     << c.tint.hue << " " << c.tint.saturation << " " << c.tint.brightness);
         EXPECT_EQ(prefersDarkText(c.tint), c.dark);
     }
 }

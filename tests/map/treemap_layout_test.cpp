@@ -28,8 +28,12 @@ TEST(Squarify, LaysOutTheClassicExampleRowByRow) {
     const std::vector<double> values{6, 6, 4, 3, 2, 2, 1};
     const auto rects = squarify(values, {0, 0, 6, 4});
     const MapRect expected[] = {
-        {0, 0, 3, 2},           {0, 2, 3, 2},           {3, 0, 1.7143, 2.3333},
-        {4.7143, 0, 1.2857, 2.3333}, {3, 2.3333, 1.2, 1.6667}, {4.2, 2.3333, 1.2, 1.6667},
+        {0, 0, 3, 2},
+        {0, 2, 3, 2},
+        {3, 0, 1.7143, 2.3333},
+        {4.7143, 0, 1.2857, 2.3333},
+        {3, 2.3333, 1.2, 1.6667},
+        {4.2, 2.3333, 1.2, 1.6667},
         {5.4, 2.3333, 0.6, 1.6667},
     };
     ASSERT_EQ(rects.size(), std::size(expected));
