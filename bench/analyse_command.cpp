@@ -5,9 +5,9 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
-#include "engine/category_usage.hpp"
-#include "engine/suggestion.hpp"
-#include "engine/sunburst_segment.hpp"
+#include "engine/analyses/category_usage.hpp"
+#include "engine/analyses/suggestion.hpp"
+#include "engine/analyses/sunburst_segment.hpp"
 #include "platform/path_mapping.hpp"
 
 namespace velmora::bench {

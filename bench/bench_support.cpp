@@ -1,6 +1,6 @@
 #include "bench/bench_support.hpp"
 
-#include "engine/scanner.hpp"
+#include "engine/tree/scanner.hpp"
 
 #include <filesystem>
 #include <fstream>

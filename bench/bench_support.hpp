@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/scan_progress.hpp"
-#include "engine/scan_tree.hpp"
+#include "engine/tree/scan_progress.hpp"
+#include "engine/tree/scan_tree.hpp"
 
 namespace velmora::bench {
 

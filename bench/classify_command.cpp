@@ -7,8 +7,8 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
-#include "engine/app_name_cache.hpp"
-#include "engine/insight.hpp"
+#include "engine/classifier/app_name_cache.hpp"
+#include "engine/classifier/insight.hpp"
 #include "platform/path_mapping.hpp"
 
 namespace velmora::bench {

@@ -4,7 +4,7 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
-#include "engine/duplicate_finder.hpp"
+#include "engine/analyses/duplicate_finder.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/saturating_math.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
-#include "engine/name_search.hpp"
+#include "engine/tree/name_search.hpp"
 
 namespace velmora::bench {
 

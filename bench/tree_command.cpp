@@ -4,7 +4,7 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
-#include "engine/scan_tree.hpp"
+#include "engine/tree/scan_tree.hpp"
 
 namespace velmora::bench {
 

@@ -3,7 +3,7 @@
 #include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
-#include "platform/trash.hpp"
+#include "platform/trash/trash.hpp"
 
 namespace velmora::AppCatalog {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "catalogue/catalogue_environment.hpp"
 #include "catalogue/installed_app.hpp"
-#include "platform/exact_file_identity.hpp"
+#include "platform/trash/exact_file_identity.hpp"
 
 // Moving an application and its leftovers to the Trash, and later deleting for good exactly what
 // one uninstall put there. No state: the outcome lives with the caller. Every operation is

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/installed_app.hpp"
-#include "platform/trash.hpp"
+#include "platform/trash/trash.hpp"
 
 namespace velmora {
 

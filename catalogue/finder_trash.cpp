@@ -3,16 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <thread>
 
 #include "platform/child_process.hpp"
 #include "platform/file_path.hpp"
-#include "platform/trash_helper.hpp"
 
 namespace velmora::FinderTrash {
 namespace {
 
 constexpr const char* kElevationProgram = "/usr/bin/pkexec";
+// The helper program's file name (helper/CMakeLists.txt); it is installed beside this program.
+constexpr std::string_view kTrashHelperName = "velmora-trash-helper";
 // pkexec's statuses when it did not run the helper.
 constexpr int kDismissed = 126;
 constexpr int kNotAuthorised = 127;

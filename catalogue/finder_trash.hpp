@@ -6,7 +6,7 @@
 #include <vector>
 
 // Moving to the Trash what the user may not move: the elevated trash helper (a small program of
-// ours, see platform/trash_helper.hpp) run through the desktop's elevation service, which asks
+// ours in helper/) run through the desktop's elevation service, which asks
 // for an administrator's password itself. The disk has the final word: a request is `moved` when
 // none of its items is left in place, whatever the helper answered. No state.
 namespace velmora::FinderTrash {

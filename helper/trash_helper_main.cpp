@@ -1,5 +1,5 @@
 // velmora-trash-helper: moves items the user may not move into the user's own trash, run as root
-// through pkexec. See platform/trash_helper.hpp for the request and the checks.
+// through pkexec. See helper/trash_helper.hpp for the request and the checks.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/trash_helper.hpp"
+#include "helper/trash_helper.hpp"
 
 namespace {
 

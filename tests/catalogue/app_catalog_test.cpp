@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "catalogue/catalogue_fixture.hpp"
+#include "support/catalogue_fixture.hpp"
 #include "support/unprivileged_child.hpp"
 
 namespace velmora {

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "catalogue/catalogue_fixture.hpp"
+#include "support/catalogue_fixture.hpp"
 
 namespace velmora {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "catalogue/catalogue_fixture.hpp"
+#include "support/catalogue_fixture.hpp"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "catalogue/catalogue_fixture.hpp"
 #include "catalogue/property_list_shape.hpp"
+#include "support/catalogue_fixture.hpp"
 
 namespace velmora {
 namespace {

@@ -1,0 +1,174 @@
+#include "engine/analyses/duplicate_finder.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/analyses/file_hasher.hpp"
+#include "engine/classifier/insight.hpp"
+#include "platform/saturating_math.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr std::int64_t minimumFileBytes = 1 << 20;
+constexpr std::int64_t partialHashBytes = 1 << 16;
+constexpr double progressStep = 0.01;
+
+// Files keyed by hash, in the order their keys first appeared: the order of the walk survives
+// into the groups, so equal dates keep it.
+class HashGroups {
+  public:
+    void add(std::string hash, FileNode* file) {
+        const auto [it, inserted] = index_.try_emplace(std::move(hash), groups_.size());
+        if (inserted) {
+            groups_.push_back({it->first, {}});
+        }
+        groups_[it->second].files.push_back(file);
+    }
+
+    struct Group {
+        std::string hash;
+        std::vector<FileNode*> files;
+    };
+    std::vector<Group>& groups() { return groups_; }
+
+  private:
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<Group> groups_;
+};
+
+// Newest first; a file without a date counts as the oldest, and equal dates keep their order.
+void sortNewestFirst(std::vector<FileNode*>& files) {
+    std::stable_sort(files.begin(), files.end(), [](const FileNode* a, const FileNode* b) {
+        const auto dateA = a->modified().value_or(FileNode::Date::min());
+        const auto dateB = b->modified().value_or(FileNode::Date::min());
+        return dateA > dateB;
+    });
+}
+
+// Size buckets, larger sizes first: any order would do, a fixed one makes runs repeatable.
+using SizeBuckets = std::map<std::int64_t, std::vector<FileNode*>, std::greater<>>;
+
+// Collects the candidate files by size; false when cancelled during the walk.
+bool collectBySize(const FileNode& root, const CancellationFlag& flag, SizeBuckets& buckets) {
+    std::vector<const FileNode*> stack{&root};
+    while (!stack.empty()) {
+        const FileNode* folder = stack.back();
+        stack.pop_back();
+        if (flag.isCancelled()) {
+            return false;
+        }
+        for (FileNode* child : folder->children()) {
+            if (child->isPackage()) {
+                continue;
+            }
+            if (child->isDirectory()) {
+                stack.push_back(child);
+            } else if (child->size() >= minimumFileBytes) {
+                buckets[child->size()].push_back(child);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int64_t DuplicateGroup::wastedBytes() const {
+    if (files.size() < 2 || files.front()->size() <= 0) {
+        return 0;
+    }
+    return saturatingProduct(static_cast<std::uint64_t>(files.front()->size()), files.size() - 1);
+}
+
+std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
+                                           const DuplicateProgress& progress,
+                                           const ProtectionTest& isProtected) {
+    SizeBuckets buckets;
+    if (!collectBySize(root, flag, buckets)) {
+        return {};
+    }
+
+    // Protection is asked only of files that already share a size: classifying is the dearest
+    // of the cheap filters.
+    std::size_t total = 0;
+    for (auto it = buckets.begin(); it != buckets.end();) {
+        auto& files = it->second;
+        if (files.size() >= 2 && isProtected) {
+            std::erase_if(files, [&](const FileNode* file) { return isProtected(*file); });
+        }
+        if (files.size() < 2) {
+            it = buckets.erase(it);
+        } else {
+            total += files.size();
+            ++it;
+        }
+    }
+    const double denominator = total < 2 ? 1.0 : static_cast<double>(total);
+
+    FileHasher hasher;
+    std::vector<DuplicateGroup> result;
+    std::size_t done = 0;
+    double lastReported = 0;
+    for (auto& [size, files] : buckets) {
+        if (flag.isCancelled()) {
+            return {};
+        }
+        HashGroups partial;
+        for (FileNode* file : files) {
+            if (auto hash = hasher.hashFile(file->url(), partialHashBytes, false, flag)) {
+                partial.add(std::move(*hash), file);
+            }
+        }
+        for (auto& candidates : partial.groups()) {
+            if (candidates.files.size() < 2) {
+                continue;
+            }
+            HashGroups complete;
+            for (FileNode* file : candidates.files) {
+                if (flag.isCancelled()) {
+                    return {};
+                }
+                if (auto hash = hasher.hashFile(file->url(), 0, true, flag)) {
+                    complete.add(std::move(*hash), file);
+                }
+            }
+            for (auto& same : complete.groups()) {
+                if (same.files.size() < 2) {
+                    continue;
+                }
+                sortNewestFirst(same.files);
+                result.push_back({same.hash + "-" + std::to_string(size), std::move(same.files)});
+            }
+        }
+        done += files.size();
+        const double fraction = static_cast<double>(done) / denominator;
+        if (fraction - lastReported >= progressStep) {
+            if (progress) {
+                progress(fraction);
+            }
+            lastReported = fraction;
+        }
+    }
+    if (progress) {
+        progress(1.0);
+    }
+    std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) {
+        return a.wastedBytes() > b.wastedBytes();
+    });
+    return result;
+}
+
+std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
+                                           const DuplicateProgress& progress,
+                                           const PathMapping& mapping) {
+    return findDuplicates(root, flag, progress, [&mapping](const FileNode& file) {
+        return Insight::classify(file, mapping).isProtected();
+    });
+}
+
+}  // namespace velmora

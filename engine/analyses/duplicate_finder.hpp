@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/analyses/cancellation_flag.hpp"
+#include "engine/analyses/duplicate_group.hpp"
+#include "engine/tree/file_node.hpp"
+
+namespace velmora {
+
+class PathMapping;
+
+// Whether the duplicate finder must leave a file out (the classifier protects it).
+using ProtectionTest = std::function<bool(const FileNode& file)>;
+
+// Receives the search's progress, a fraction from 0 to 1, on the search's own thread.
+using DuplicateProgress = std::function<void(double fraction)>;
+
+// Finds files of identical content in a finished tree: files of at least 1 MiB outside packages
+// that share their allocated size with another and are not protected; the first 64 KiB (with the
+// length) are hashed first, whole files only when those agree. Groups come largest waste first
+// (a stable sort), each group's files newest first.
+//
+// Reads one file at a time, never changes the tree or the disk, and throws nothing: a file that
+// cannot be read or changes while read is left out. When `flag` is found set during the walk,
+// before a size bucket or before a whole-file hash, the result is empty and `progress` is called
+// no more. `progress` is called at most about a hundred times, then once with 1.0.
+//
+// The tree must not change while this runs.
+std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
+                                           const DuplicateProgress& progress,
+                                           const ProtectionTest& isProtected);
+
+// The program's search: a file is protected when the classifier says so of its path as `mapping`
+// lays it out (the Trash, the insides of packages, system places).
+std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
+                                           const DuplicateProgress& progress,
+                                           const PathMapping& mapping);
+
+}  // namespace velmora

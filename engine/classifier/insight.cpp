@@ -1,0 +1,456 @@
+#include "engine/classifier/insight.hpp"
+
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/classifier/app_name_cache.hpp"
+#include "engine/classifier/insight_rules.hpp"
+#include "engine/tree/file_node.hpp"
+#include "platform/localized.hpp"
+#include "platform/path_mapping.hpp"
+#include "platform/unicode_text.hpp"
+
+namespace velmora {
+
+using detail::Answer;
+using detail::fixedText;
+using detail::makeInsight;
+
+namespace {
+
+constexpr Answer trashAnswer{StorageCategory::trash,
+                             Insight::Verdict::safe,
+                             fixedText("Trash"),
+                             fixedText("Items you already deleted."),
+                             fixedText("Empty the Trash to free this space for good."),
+                             true};
+
+constexpr Answer photosLibraryAnswer{
+    StorageCategory::photos,
+    Insight::Verdict::personal,
+    fixedText("Your Photos library"),
+    fixedText("All the photos and videos in the Photos app."),
+    fixedText("Don't delete it here. To save space, turn on \u201cOptimize Mac Storage\u201d in "
+              "Photos > Settings > iCloud."),
+    true};
+
+constexpr Answer sharedFolderAnswer{
+    StorageCategory::documents,
+    Insight::Verdict::review,
+    fixedText("Shared folder"),
+    fixedText("Files shared between all users of this Mac."),
+    fixedText("Other people on this Mac may need them. Check before deleting."),
+    true};
+
+// The category of an answer inside a package is the package's own; the texts are these.
+constexpr Answer insidePhotosLibraryAnswer{
+    StorageCategory::photos,
+    Insight::Verdict::system,
+    fixedText("Part of your Photos library"),
+    fixedText("An original photo, video or database file inside the Photos library."),
+    fixedText("Deleting files inside the library can corrupt it. Delete photos in the Photos app "
+              "instead."),
+    true};
+
+constexpr Answer insidePackageAnswer{
+    StorageCategory::other,
+    Insight::Verdict::system,
+    detail::textAround("Part of \u201c", "\u201d"),
+    fixedText("A piece of an app or library that the Finder shows as a single item."),
+    fixedText("Deleting pieces of it can break or corrupt it. Remove the whole item instead."),
+    true};
+
+std::string composed(const detail::InsightText& text, std::string_view value) {
+    std::string result;
+    if (!text.before.empty()) {
+        result.append(localized(text.before));
+    }
+    if (text.takesValue) {
+        result.append(isAscii(value) ? std::string(value) : displayText(value));
+        if (!text.after.empty()) {
+            result.append(localized(text.after));
+        }
+    }
+    return result;
+}
+
+bool hasComponent(PathComponents components, std::string_view name) {
+    return std::find(components.begin(), components.end(), name) != components.end();
+}
+
+std::string lowercasedName(std::string_view name) {
+    return lowercased(name);
+}
+
+Insight classifyCanonical(PathComponents components, const FileNode& node, AppNameCache& names);
+
+std::optional<Insight> insidePackageCanonical(PathComponents components, const FileNode& node,
+                                              AppNameCache& names) {
+    if (components.size() < 3 || node.parent() == nullptr) {
+        return std::nullopt;
+    }
+    // The parent stands for index count - 2, each further ancestor for one less; the outermost
+    // package down to index 1 decides, so the package's own classification below never finds
+    // another package above it.
+    const FileNode* package = nullptr;
+    std::size_t packageIndex = 0;
+    const FileNode* ancestor = node.parent();
+    for (std::size_t index = components.size() - 2; index >= 1 && ancestor != nullptr;
+         --index, ancestor = ancestor->parent()) {
+        if (ancestor->isPackage()) {
+            package = ancestor;
+            packageIndex = index;
+        }
+    }
+    if (package == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view packageName = components[packageIndex];
+    if (lowercasedName(detail::extensionOf(packageName)) == "photoslibrary") {
+        return makeInsight(insidePhotosLibraryAnswer);
+    }
+    Insight insight = makeInsight(insidePackageAnswer, detail::withoutExtension(packageName));
+    insight.category =
+        classifyCanonical(components.first(packageIndex + 1), *package, names).category;
+    return insight;
+}
+
+Insight classifyCanonical(PathComponents components, const FileNode& node, AppNameCache& names) {
+    // /System/Volumes/Data is where the startup disk's user data really lives.
+    std::vector<std::string_view> rewritten;
+    if (components.size() >= 5 && components[1] == "System" && components[2] == "Volumes" &&
+        components[3] == "Data") {
+        rewritten.reserve(components.size() - 3);
+        rewritten.push_back(components[0]);
+        rewritten.insert(rewritten.end(), components.begin() + 4, components.end());
+        components = rewritten;
+    }
+
+    const std::string_view name = components.empty() ? node.name() : components.back();
+    const std::string extension = lowercasedName(detail::extensionOf(name));
+    const std::string_view first = detail::nameAt(components, 1);
+    const bool usersOrVolumes = first == "Users" || first == "Volumes";
+
+    if (components.size() >= 3 && usersOrVolumes) {
+        if (hasComponent(components, ".Trash") || hasComponent(components, ".Trashes")) {
+            return makeInsight(trashAnswer);
+        }
+        if (auto insight = insidePackageCanonical(components, node, names)) {
+            return std::move(*insight);
+        }
+        if (!detail::isExcludedPath(components)) {
+            if (auto insight = detail::developerArtifact(components, node)) {
+                return std::move(*insight);
+            }
+        }
+    } else if (auto insight = insidePackageCanonical(components, node, names)) {
+        return std::move(*insight);
+    }
+
+    if (extension == "photoslibrary") {
+        return makeInsight(photosLibraryAnswer);
+    }
+    if (components.size() < 3) {
+        return detail::systemItem(components, node);
+    }
+    if (first == "Users" && components[2] != "Shared") {
+        return detail::homeItem(components.subspan(3), node, extension, names);
+    }
+    if (first == "Users") {
+        return makeInsight(sharedFolderAnswer);
+    }
+    if (first == "Volumes") {
+        return detail::volumeItem(components.subspan(3), components[2]);
+    }
+    return detail::systemItem(components, node);
+}
+
+}  // namespace
+
+namespace detail {
+
+Insight makeInsight(const Answer& answer, std::string_view value) {
+    return makeInsight(answer, value, answer.coversContents);
+}
+
+Insight makeInsight(const Answer& answer, std::string_view value, bool coversContents) {
+    return Insight{
+        .category = answer.category,
+        .verdict = answer.verdict,
+        .title = composed(answer.title, value),
+        .explanation = composed(answer.explanation, value),
+        .impact = composed(answer.impact, value),
+        .coversContents = coversContents,
+    };
+}
+
+std::string_view extensionOf(std::string_view name) {
+    // memrchr is vectorised; this runs for every name of every classified path.
+    const void* dot = name.empty() ? nullptr : ::memrchr(name.data(), '.', name.size());
+    if (dot == nullptr) {
+        return {};
+    }
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(dot) - name.data());
+    if (at == 0 || at + 1 == name.size()) {
+        return {};
+    }
+    return name.substr(at + 1);
+}
+
+std::string_view withoutExtension(std::string_view name) {
+    const std::string_view extension = extensionOf(name);
+    return extension.empty() ? name : name.substr(0, name.size() - extension.size() - 1);
+}
+
+CanonicalPath::CanonicalPath(PathComponents components) : components_(components) {
+    if (std::all_of(components.begin(), components.end(), isAscii)) {
+        return;
+    }
+    owned_.reserve(components.size());
+    for (const auto component : components) {
+        owned_.push_back(canonicalForm(component));
+    }
+    views_.assign(owned_.begin(), owned_.end());
+    components_ = views_;
+}
+
+bool isExcludedPath(PathComponents components) {
+    const NameSet& credentials = Insight::credentialFolders();
+    for (const auto component : components) {
+        if (credentials.contains(component) || component == "Backups.backupdb" ||
+            component == ".timemachine") {
+            return true;
+        }
+        // Backup and disk-image bundles, and unfinished Time Machine snapshots.
+        static constexpr std::string_view excludedExtensions[] = {"backupbundle", "sparsebundle",
+                                                                  "previous", "inprogress"};
+        const std::string_view extension = extensionOf(component);
+        for (const std::string_view excluded : excludedExtensions) {
+            if (equalsIgnoringAsciiCase(extension, excluded)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isAtOrUnder(std::span<const std::string_view> folder, PathComponents components) {
+    return components.size() > folder.size() &&
+           std::equal(folder.begin(), folder.end(), components.begin() + 1);
+}
+
+bool containsRun(std::span<const std::string_view> run, PathComponents components) {
+    if (components.size() < run.size()) {
+        return false;
+    }
+    for (std::size_t start = 0; start + run.size() <= components.size(); ++start) {
+        if (std::equal(run.begin(), run.end(),
+                       components.begin() + static_cast<std::ptrdiff_t>(start))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace detail
+
+std::optional<Insight::Verdict> verdictFromRaw(std::int64_t raw) {
+    if (raw < 0 || raw >= static_cast<std::int64_t>(allVerdicts.size())) {
+        return std::nullopt;
+    }
+    return static_cast<Insight::Verdict>(raw);
+}
+
+std::string_view verdictName(Insight::Verdict verdict) {
+    switch (verdict) {
+        case Insight::Verdict::safe:
+            return "safe";
+        case Insight::Verdict::review:
+            return "review";
+        case Insight::Verdict::personal:
+            return "personal";
+        case Insight::Verdict::system:
+            return "system";
+    }
+    return "review";
+}
+
+Insight Insight::classify(PathComponents components, const FileNode& node) {
+    return classify(components, node, AppNameCache::shared());
+}
+
+Insight Insight::classify(PathComponents components, const FileNode& node, AppNameCache& names) {
+    const detail::CanonicalPath canonical(components);
+    return classifyCanonical(canonical.components(), node, names);
+}
+
+Insight Insight::classify(const FileNode& node, const PathMapping& mapping) {
+    return classify(node, mapping, AppNameCache::shared());
+}
+
+Insight Insight::classify(const FileNode& node, const PathMapping& mapping, AppNameCache& names) {
+    std::vector<std::string_view> real;
+    nodeComponents(node, real);
+    return classifyRealPath(real, node, mapping, names);
+}
+
+Insight Insight::classifyRealPath(PathComponents realComponents, const FileNode& node,
+                                  const PathMapping& mapping, AppNameCache& names) {
+    // One buffer per thread: walkers classify millions of nodes.
+    thread_local std::vector<std::string_view> mapped;
+    mapping.map(realComponents, mapped);
+    Insight insight = classify(mapped, node, names);
+    if (insight.coversContents && mapping.holdsRelocatedPlace(realComponents)) {
+        insight.coversContents = false;
+    }
+    return insight;
+}
+
+std::optional<Insight> Insight::insidePackage(PathComponents components, const FileNode& node,
+                                              AppNameCache& names) {
+    const detail::CanonicalPath canonical(components);
+    return insidePackageCanonical(canonical.components(), node, names);
+}
+
+bool Insight::isExcludedPath(PathComponents components) {
+    const detail::CanonicalPath canonical(components);
+    return detail::isExcludedPath(canonical.components());
+}
+
+bool Insight::isDerivedDataFolder(const FileNode& node) {
+    for (const FileNode* child : node.children()) {
+        if (!child->isDirectory()) {
+            continue;
+        }
+        const std::string_view name = child->name();
+        if (name == "ModuleCache.noindex" || name == "SymbolCache.noindex") {
+            return true;
+        }
+        const auto dash = name.rfind('-');
+        if (dash == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view suffix = name.substr(dash + 1);
+        if (suffix.size() == 28 && std::all_of(suffix.begin(), suffix.end(),
+                                               [](char c) { return c >= 'a' && c <= 'z'; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Insight::isAtOrUnder(std::span<const std::string_view> folder, PathComponents components) {
+    const detail::CanonicalPath canonicalFolder(folder);
+    const detail::CanonicalPath canonical(components);
+    return detail::isAtOrUnder(canonicalFolder.components(), canonical.components());
+}
+
+bool Insight::containsRun(std::span<const std::string_view> run, PathComponents components) {
+    const detail::CanonicalPath canonicalRun(run);
+    const detail::CanonicalPath canonical(components);
+    return detail::containsRun(canonicalRun.components(), canonical.components());
+}
+
+const NameSet& Insight::installerExtensions() {
+    static const NameSet names{"dmg", "pkg", "mpkg", "xip", "iso"};
+    return names;
+}
+
+const std::unordered_map<std::string_view, StorageCategory>& Insight::userFolders() {
+    static const std::unordered_map<std::string_view, StorageCategory> folders = {
+        {"Movies", StorageCategory::videos},     {"Music", StorageCategory::music},
+        {"Pictures", StorageCategory::photos},   {"Documents", StorageCategory::documents},
+        {"Desktop", StorageCategory::documents}, {"Public", StorageCategory::documents},
+        {"Sites", StorageCategory::documents},
+    };
+    return folders;
+}
+
+const NameSet& Insight::librarySettingsFolders() {
+    static const NameSet names{"Preferences", "Keychains", "Accounts", "Cookies",
+                               "Saved Application State"};
+    return names;
+}
+
+const NameSet& Insight::credentialFolders() {
+    static const NameSet names{".ssh",   ".gnupg", ".aws", ".kube", ".password-store",
+                               ".azure", ".gcloud"};
+    return names;
+}
+
+const NameSet& Insight::appleAppDataNames() {
+    static const NameSet names{
+        "addressbook",
+        "animoji",
+        "app store",
+        "askpermission",
+        "automator",
+        "callhistorydb",
+        "callhistorytransactions",
+        "clouddocs",
+        "crashreporter",
+        "differentialprivacy",
+        "diskimages",
+        "dock",
+        "facetime",
+        "fileprovider",
+        "icloud",
+        "intelligenceflow",
+        "knowledge",
+        "quicklook",
+        "sesstorage",
+        "storagerelocation",
+        "syncservices",
+        "apple",
+        "familycircle",
+        "identityservices",
+        "networkserviceproxy",
+        "icdd",
+        "accountsd",
+        "siri",
+        "shortcuts",
+    };
+    return names;
+}
+
+const NameSet& Insight::rootSystemFolders() {
+    static const NameSet names{"System",       "usr",   "bin",    "sbin", "private",
+                               "dev",          "etc",   "var",    "tmp",  "Library",
+                               "Applications", "Users", "Volumes"};
+    return names;
+}
+
+void nodeComponents(const FileNode& node, std::vector<std::string_view>& components) {
+    // Names are collected from the node up, then reversed behind the root's own components.
+    std::vector<std::string_view> names;
+    const FileNode* current = &node;
+    std::optional<std::string_view> rootPath;
+    while (true) {
+        if (auto root = current->rootURL()) {
+            rootPath = root;
+            break;
+        }
+        if (current->parent() == nullptr) {
+            names.push_back(current->name());
+            break;
+        }
+        names.push_back(current->name());
+        current = current->parent();
+    }
+    components.clear();
+    if (rootPath) {
+        splitPath(*rootPath, components);
+    }
+    components.insert(components.end(), names.rbegin(), names.rend());
+}
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#pragma once
+
+// The classifier's rule families and the pieces they share. Internal to the engine: callers use
+// `Insight::classify`.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/classifier/insight.hpp"
+
+namespace velmora {
+
+class AppNameCache;
+class FileNode;
+
+namespace detail {
+
+// One text of an answer. A text that takes a value is written as the piece before it and the
+// piece after it; each piece is looked up on its own, so a translation keeps the value's place.
+struct InsightText {
+    std::string_view before;
+    std::string_view after;
+    bool takesValue = false;
+};
+
+constexpr InsightText fixedText(std::string_view text) {
+    return {text, {}, false};
+}
+
+constexpr InsightText textAround(std::string_view before, std::string_view after) {
+    return {before, after, true};
+}
+
+// One row of a rule table.
+struct Answer {
+    StorageCategory category;
+    Insight::Verdict verdict;
+    InsightText title;
+    InsightText explanation;
+    InsightText impact;
+    bool coversContents;
+};
+
+// Makes the insight of a row, with `value` (a name from the path or a derived application
+// name, made displayable) in every text that takes one.
+Insight makeInsight(const Answer& answer, std::string_view value = {});
+Insight makeInsight(const Answer& answer, std::string_view value, bool coversContents);
+
+// Names of a path below some folder (the home, ~/Library, a volume).
+using Names = std::span<const std::string_view>;
+
+// The name at `index`, or empty past the end.
+inline std::string_view nameAt(Names names, std::size_t index) {
+    return index < names.size() ? names[index] : std::string_view{};
+}
+
+// The text after the name's last dot: empty without a dot, for a leading dot alone or a
+// trailing dot.
+std::string_view extensionOf(std::string_view name);
+// The name less its extension ("Pages.app" gives "Pages").
+std::string_view withoutExtension(std::string_view name);
+// Byte equality with ASCII letters compared regardless of case.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// Rules compare names as text: canonically equivalent spellings are equal. Every name in the
+// rules is in canonical form, so a path is brought into that form once, and only when it has a
+// non-ASCII name (rare; ASCII is canonical already). The rules below take canonical paths.
+class CanonicalPath {
+  public:
+    explicit CanonicalPath(PathComponents components);
+    CanonicalPath(const CanonicalPath&) = delete;
+    CanonicalPath& operator=(const CanonicalPath&) = delete;
+
+    PathComponents components() const { return components_; }
+
+  private:
+    PathComponents components_;
+    std::vector<std::string> owned_;
+    std::vector<std::string_view> views_;
+};
+
+// The shared tests of `Insight` on canonical paths.
+bool isExcludedPath(PathComponents components);
+bool isAtOrUnder(std::span<const std::string_view> folder, PathComponents components);
+bool containsRun(std::span<const std::string_view> run, PathComponents components);
+
+// Home, Library and Applications rules.
+Insight homeItem(Names rest, const FileNode& node, std::string_view extension, AppNameCache& names);
+Insight libraryItem(Names rest, AppNameCache& names);
+Insight developerFolderItem(Names rest);
+Insight applicationsFolder();
+Insight applicationsItem(std::string_view name, const FileNode& node);
+Insight applicationSupportFolder();
+Insight appleAppDataItem(std::string_view app);
+
+// Developer, volume and system rules.
+std::optional<Insight> developerArtifact(PathComponents components, const FileNode& node);
+Insight volumeItem(Names rest, std::string_view volumeName);
+Insight systemItem(PathComponents components, const FileNode& node);
+Insight systemDownloadItem(PathComponents components);
+
+}  // namespace detail
+}  // namespace velmora

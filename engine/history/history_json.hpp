@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/history/history_store.hpp"
+
+namespace velmora::detail {
+
+// The history file's text: an object with one member per root path, each an array of records
+// {"date": seconds since 1 January 2001, "total": bytes, "sizes": {relative path: bytes}}, newest
+// first, compact.
+//
+// Paths are raw bytes and JSON text is UTF-8, so a path that is not valid UTF-8 is written with
+// each stray byte as U+0000 followed by two lowercase hexadecimal digits. No path contains NUL,
+// so this cannot be confused with a real name, valid UTF-8 paths are written unchanged, and
+// reading gives back the exact bytes.
+std::string encodeHistory(const HistoryStore::Records& records);
+
+// Nothing when the text is not JSON of that form (not an object, a member not an array, a record
+// not an object, a key missing or of the wrong type). Within a well-formed file, a record whose
+// date or total cannot be one, and a size entry whose path or value cannot be one, is dropped:
+// sizes must be whole numbers from 0 to `maximumStoredBytes`.
+std::optional<HistoryStore::Records> decodeHistory(std::string_view text);
+
+// 1 EiB: far above any disk, far below where sums of a few could overflow.
+inline constexpr std::int64_t maximumStoredBytes = std::int64_t{1} << 60;
+
+std::string escapedPath(std::string_view bytes);
+std::optional<std::string> unescapedPath(std::string_view text);
+
+}  // namespace velmora::detail

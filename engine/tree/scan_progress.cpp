@@ -1,0 +1,62 @@
+#include "engine/tree/scan_progress.hpp"
+
+#include "platform/saturating_math.hpp"
+
+namespace velmora {
+namespace {
+
+// The tail of a long path from a component boundary, so a folder nested beyond any screen's
+// width costs a bounded copy per listing instead of one that grows with its depth.
+std::string_view shownTail(std::string_view path, std::size_t maxBytes) {
+    if (path.size() <= maxBytes) {
+        return path;
+    }
+    std::string_view tail = path.substr(path.size() - maxBytes);
+    const auto slash = tail.find('/');
+    return slash == std::string_view::npos ? tail : tail.substr(slash);
+}
+
+}  // namespace
+
+ScanProgress::State ScanProgress::state() const {
+    std::lock_guard guard(lock_);
+    return state_;
+}
+
+void ScanProgress::cancel() {
+    std::lock_guard guard(lock_);
+    state_.cancelled = true;
+}
+
+bool ScanProgress::isCancelled() const {
+    std::lock_guard guard(lock_);
+    return state_.cancelled;
+}
+
+void ScanProgress::addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path) {
+    static constexpr std::string_view ellipsis = "\u2026";
+    const std::string_view shown = shownTail(path, maxCurrentBytes - ellipsis.size());
+    const bool shortened = shown.size() != path.size();
+    std::lock_guard guard(lock_);
+    state_.files += files;
+    state_.folders += 1;
+    state_.bytes = saturatingAdd(state_.bytes, bytes);
+    if (shortened) {
+        state_.current.assign(ellipsis);
+        state_.current.append(shown);
+    } else {
+        state_.current.assign(shown);
+    }
+}
+
+void ScanProgress::addDeniedFolder() {
+    std::lock_guard guard(lock_);
+    state_.denied += 1;
+}
+
+bool ScanProgress::insertHardLink(LinkID link) {
+    std::lock_guard guard(hardLinksLock_);
+    return hardLinks_.insert(link).second;
+}
+
+}  // namespace velmora

@@ -1,0 +1,102 @@
+#include "engine/tree/scan_tree.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <new>
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t blockBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+void* NodeArena::allocate(std::vector<Block>& blocks, std::size_t size, std::size_t alignment) {
+    if (!blocks.empty()) {
+        Block& block = blocks.back();
+        const std::size_t start = (block.used + alignment - 1) & ~(alignment - 1);
+        if (start + size <= block.capacity) {
+            block.used = start + size;
+            return block.bytes.get() + start;
+        }
+    }
+    // A request larger than a block (a folder with a huge listing) gets a block of its own.
+    const std::size_t capacity = std::max(blockBytes, size);
+    // Default-initialised: the bytes are written before they are read, so skip zeroing them.
+    Block block{std::unique_ptr<std::byte[]>(new std::byte[capacity]), size, capacity};
+    reserved_ += capacity;
+    void* result = block.bytes.get();
+    blocks.push_back(std::move(block));
+    return result;
+}
+
+std::string_view NodeArena::copyName(std::string_view text) {
+    const std::size_t length = std::min<std::size_t>(text.size(), UINT16_MAX);
+    if (length == 0) {
+        return {};
+    }
+    auto* bytes = static_cast<char*>(allocate(nameBlocks_, length, 1));
+    std::memcpy(bytes, text.data(), length);
+    return {bytes, length};
+}
+
+FileNode* NodeArena::makeFile(std::string_view name, FileKind kind, std::int64_t size) {
+    const auto stored = copyName(name);
+    void* place = allocate(nodeBlocks_, sizeof(FileNode), alignof(FileNode));
+    return new (place) FileNode(stored, 0, kind, size);
+}
+
+FileNode* NodeArena::makeDirectory(std::string_view name, bool isPackage, FileKind kind) {
+    const auto stored = copyName(name);
+    void* place = allocate(nodeBlocks_, sizeof(DirectoryNode), alignof(DirectoryNode));
+    return new (place) DirectoryNode(stored, isPackage, kind);
+}
+
+void NodeArena::setChildren(FileNode* folder, std::span<FileNode* const> children) {
+    assert(folder->isDirectory());
+    auto* directory = static_cast<DirectoryNode*>(folder);
+    FileNode** array = nullptr;
+    if (!children.empty()) {
+        array = static_cast<FileNode**>(
+            allocate(nodeBlocks_, children.size() * sizeof(FileNode*), alignof(FileNode*)));
+        std::copy(children.begin(), children.end(), array);
+    }
+    for (FileNode* child : children) {
+        child->parent_ = folder;
+    }
+    directory->children_ = array;
+    directory->childCount_ = static_cast<std::uint32_t>(children.size());
+}
+
+void NodeArena::setRootURL(FileNode* root, std::string_view url) {
+    assert(root->isDirectory());
+    auto* directory = static_cast<DirectoryNode*>(root);
+    char* bytes = nullptr;
+    if (!url.empty()) {
+        bytes = static_cast<char*>(allocate(nameBlocks_, url.size(), 1));
+        std::memcpy(bytes, url.data(), url.size());
+    } else {
+        // An empty path is still a root path: point at a valid, empty string.
+        bytes = static_cast<char*>(allocate(nameBlocks_, 1, 1));
+    }
+    directory->rootURL_ = bytes;
+    directory->rootURLLength_ = static_cast<std::uint32_t>(url.size());
+}
+
+NodeArena& ScanTree::makeArena() {
+    std::lock_guard lock(mutex_);
+    arenas_.push_back(std::make_unique<NodeArena>());
+    return *arenas_.back();
+}
+
+std::size_t ScanTree::reservedBytes() const {
+    std::lock_guard lock(mutex_);
+    std::size_t total = 0;
+    for (const auto& arena : arenas_) {
+        total += arena->reservedBytes();
+    }
+    return total;
+}
+
+}  // namespace velmora

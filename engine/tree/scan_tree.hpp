@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/tree/file_node.hpp"
+
+namespace velmora {
+
+// Bump storage for the nodes, child arrays and names of one scan. Nothing is freed on its own:
+// the whole arena goes when its `ScanTree` does, so destroying a tree never walks it. An arena is
+// used by one thread at a time; a parallel scan gives each worker its own.
+class NodeArena {
+  public:
+    NodeArena() = default;
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    // A file node with `name` copied into the arena. Names longer than 65,535 bytes (no file
+    // system allows them) are cut.
+    FileNode* makeFile(std::string_view name, FileKind kind, std::int64_t size);
+    // A folder or package node, size 0 and no children until `setChildren` and `finalize`.
+    FileNode* makeDirectory(std::string_view name, bool isPackage, FileKind kind);
+
+    // Gives `folder` its children in this order and makes it their parent. Replaces any
+    // earlier children; `folder` must be a directory.
+    void setChildren(FileNode* folder, std::span<FileNode* const> children);
+    // Records the scanned path on the root folder.
+    void setRootURL(FileNode* root, std::string_view url);
+
+    // Bytes taken from the system so far (for the memory figures of the benchmarks).
+    std::size_t reservedBytes() const { return reserved_; }
+
+  private:
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+
+    void* allocate(std::vector<Block>& blocks, std::size_t size, std::size_t alignment);
+    std::string_view copyName(std::string_view text);
+
+    // Nodes and pointer arrays need alignment; names do not, so they live apart and pack tight.
+    std::vector<Block> nodeBlocks_;
+    std::vector<Block> nameBlocks_;
+    std::size_t reserved_ = 0;
+};
+
+// Owns every node and name of one scan. `FileNode*` values handed out stay valid until the tree
+// is destroyed, removed nodes included. `makeArena` may be called from any thread; each arena it
+// returns is for one thread at a time.
+class ScanTree {
+  public:
+    ScanTree() = default;
+    ScanTree(const ScanTree&) = delete;
+    ScanTree& operator=(const ScanTree&) = delete;
+
+    NodeArena& makeArena();
+
+    FileNode* root() const { return root_; }
+    void setRoot(FileNode* root) { root_ = root; }
+
+    std::size_t reservedBytes() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<NodeArena>> arenas_;
+    FileNode* root_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,123 @@
+#include "helper/trash_helper.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+
+#include "platform/file_path.hpp"
+#include "platform/standardized_path.hpp"
+
+namespace velmora {
+
+TrashRequestCheck checkTrashRequestPath(std::string_view path, FileDescriptor& parent) {
+    parent.reset();
+    if (path.empty() || path.front() != '/') {
+        return TrashRequestCheck::notAbsolute;
+    }
+    if (!isNormalisedAbsolutePath(path)) {
+        return TrashRequestCheck::notNormalised;
+    }
+    const std::string folder = parentPath(path);
+    if (path == "/" || folder == "/") {
+        return TrashRequestCheck::topLevel;
+    }
+    // Name the failing component precisely before opening: a link and a missing folder are
+    // different answers.
+    for (std::size_t slash = path.find('/', 1); slash != std::string_view::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string prefix(path.substr(0, slash));
+        struct stat info {};
+        if (::lstat(prefix.c_str(), &info) != 0) {
+            return TrashRequestCheck::missing;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            return TrashRequestCheck::linkInPath;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            return TrashRequestCheck::missing;
+        }
+    }
+    FileDescriptor opened = openFolderWithoutLinks(folder);
+    if (!opened) {
+        return errno == ENOENT ? TrashRequestCheck::missing : TrashRequestCheck::parentChanged;
+    }
+    struct stat atPath {};
+    struct stat atFd {};
+    if (::lstat(folder.c_str(), &atPath) != 0 || ::fstat(opened.get(), &atFd) != 0 ||
+        atPath.st_dev != atFd.st_dev || atPath.st_ino != atFd.st_ino) {
+        return TrashRequestCheck::parentChanged;
+    }
+    const std::string name(lastPathComponent(path));
+    struct stat item {};
+    if (::fstatat(opened.get(), name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0) {
+        return TrashRequestCheck::missing;
+    }
+    parent = std::move(opened);
+    return TrashRequestCheck::accepted;
+}
+
+std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input) {
+    if (input.size() > kTrashRequestMaxBytes) {
+        return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    while (!input.empty()) {
+        const std::size_t end = input.find('\0');
+        const std::string_view entry = input.substr(0, end);
+        if (!entry.empty()) {
+            if (paths.size() == kTrashRequestMaxPaths) {
+                return std::nullopt;
+            }
+            paths.emplace_back(entry);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        input.remove_prefix(end + 1);
+    }
+    return paths;
+}
+
+TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash) {
+    TrashHelperExit exit = TrashHelperExit::allMoved;
+    for (const std::string& path : paths) {
+        FileDescriptor parent;
+        if (checkTrashRequestPath(path, parent) != TrashRequestCheck::accepted ||
+            !trash.putAt(parent.get(), std::string(lastPathComponent(path)), path).trashed) {
+            exit = TrashHelperExit::someNotMoved;
+        }
+    }
+    return exit;
+}
+
+std::optional<TrashOwner> trashOwnerForCaller(const char* pkexecUid) {
+    if (pkexecUid == nullptr || *pkexecUid == '\0') {
+        return std::nullopt;
+    }
+    const std::string_view text(pkexecUid);
+    uid_t uid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), uid);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/') {
+        return std::nullopt;
+    }
+    UserAccount account;
+    account.uid = uid;
+    account.name = found->pw_name != nullptr ? found->pw_name : "";
+    // Resolved once here: acting for the caller, the trash is then opened without any link.
+    account.home = resolvedPath(found->pw_dir).value_or(standardizedPath(found->pw_dir));
+    // pkexec gives the helper a clean environment, so the caller's XDG_DATA_HOME is not known:
+    // the default place is the one every desktop uses.
+    return TrashOwner::forAccount(account, found->pw_gid, nullptr);
+}
+
+}  // namespace velmora

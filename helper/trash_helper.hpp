@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_descriptor.hpp"
+#include "platform/trash/trash.hpp"
+
+namespace velmora {
+
+// The elevated trash helper: a separate small program that the desktop's elevation service
+// (pkexec) runs as root for items the user may not move. It reads absolute paths, each ended by
+// a NUL byte, from standard input, checks each one again itself, and moves each that passes into
+// the calling user's trash (the user pkexec names in PKEXEC_UID). It never runs a shell.
+
+// The helper's exit status. pkexec keeps 126 (dismissed) and 127 (not authorised) for itself.
+enum class TrashHelperExit : int {
+    allMoved = 0,
+    someNotMoved = 1,  // a path failed its checks or its move; the others were still moved
+    badRequest = 2,    // no calling user, unreadable or oversized input: nothing was moved
+};
+
+// What the helper makes of one requested path.
+enum class TrashRequestCheck {
+    accepted,
+    notAbsolute,
+    notNormalised,  // ".", "..", an empty component or a trailing slash
+    topLevel,       // "/" or a folder directly in it ("/usr", "/home", ...)
+    linkInPath,     // a folder on the way is a link (the item itself may be one: it is moved)
+    missing,        // a folder on the way or the item does not exist
+    parentChanged,  // the folder was replaced while it was being opened
+};
+
+// Checks one path. When accepted, `parent` holds its folder, opened without links and still the
+// folder the path names, so the move cannot be redirected after the check.
+TrashRequestCheck checkTrashRequestPath(std::string_view path, FileDescriptor& parent);
+
+// The paths of a request: NUL-ended entries (the last NUL may be missing), empty entries ignored.
+// Nothing when the input is larger than the limits below.
+inline constexpr std::size_t kTrashRequestMaxBytes = 4 << 20;
+inline constexpr std::size_t kTrashRequestMaxPaths = 100000;
+std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input);
+
+// Checks and moves every path of a request into `trash`, in order; a failure does not stop the
+// others.
+TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash);
+
+// The calling user's trash from the value of PKEXEC_UID: nothing when it is missing, not a
+// number, or names no account.
+std::optional<TrashOwner> trashOwnerForCaller(const char* pkexecUid);
+
+}  // namespace velmora

@@ -1,0 +1,358 @@
+#include "engine/analyses/duplicate_finder.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <unordered_map>
+
+#include "platform/atomic_file.hpp"
+#include "platform/path_mapping.hpp"
+#include "support/temporary_folder.hpp"
+#include "support/tree_builder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::MiB;
+using testing::TemporaryFolder;
+using testing::TreeBuilder;
+
+// Bytes that differ with the seed and never repeat within a file, so a head or a tail can be
+// made to differ on purpose.
+std::string content(std::size_t bytes, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::string text(bytes, '\0');
+    for (std::size_t i = 0; i < bytes; i += 8) {
+        const std::uint64_t word = random();
+        for (std::size_t j = 0; j < 8 && i + j < bytes; ++j) {
+            text[i + j] = static_cast<char>(word >> (8 * j));
+        }
+    }
+    return text;
+}
+
+FileNode::Date at(int seconds) {
+    return FileNode::Date{std::chrono::seconds{seconds}};
+}
+
+// A scanned tree whose files also exist on disk, in a temporary folder.
+class Fixture {
+  public:
+    Fixture() : builder_(folder_.path(), "scan") { paths_[builder_.root()] = folder_.path(); }
+
+    FileNode* root() const { return builder_.root(); }
+
+    FileNode* folder(FileNode* parent, const std::string& name) {
+        FileNode* node = builder_.folder(parent, name);
+        paths_[node] = paths_[parent] + "/" + name;
+        ::mkdir(paths_[node].c_str(), 0755);
+        return node;
+    }
+
+    FileNode* package(FileNode* parent, const std::string& name) {
+        FileNode* node = builder_.package(parent, name);
+        paths_[node] = paths_[parent] + "/" + name;
+        ::mkdir(paths_[node].c_str(), 0755);
+        return node;
+    }
+
+    // A file on disk with `bytes`; the tree's allocated size is `size`, its length by default.
+    FileNode* file(FileNode* parent, const std::string& name, const std::string& bytes,
+                   std::optional<FileNode::Date> modified = std::nullopt, std::int64_t size = -1) {
+        FileNode* node = builder_.file(
+            parent, name, size < 0 ? static_cast<std::int64_t>(bytes.size()) : size, modified);
+        paths_[node] = paths_[parent] + "/" + name;
+        EXPECT_TRUE(writeFileAtomically(paths_[node], bytes));
+        return node;
+    }
+
+    const std::string& path(FileNode* node) { return paths_[node]; }
+
+    void finish() { tree_ = builder_.finish(); }
+
+  private:
+    TemporaryFolder folder_;
+    TreeBuilder builder_;
+    std::shared_ptr<ScanTree> tree_;
+    std::unordered_map<FileNode*, std::string> paths_;
+};
+
+struct Search {
+    std::vector<DuplicateGroup> groups;
+    std::vector<double> progress;
+};
+
+Search search(const Fixture& fixture, const ProtectionTest& isProtected = {},
+              CancellationFlag* flag = nullptr) {
+    CancellationFlag fresh;
+    Search result;
+    result.groups = findDuplicates(
+        *fixture.root(), flag != nullptr ? *flag : fresh,
+        [&](double fraction) { result.progress.push_back(fraction); }, isProtected);
+    return result;
+}
+
+TEST(DuplicateFinder, IdenticalFilesGroupNewestFirstUnderTheirContentHash) {
+    Fixture fixture;
+    const std::string bytes(2 * MiB, 'a');
+    FileNode* older = fixture.file(fixture.root(), "old.bin", bytes, at(1000));
+    FileNode* newer = fixture.file(fixture.root(), "new.bin", bytes, at(2000));
+    fixture.finish();
+
+    const auto result = search(fixture);
+    ASSERT_EQ(result.groups.size(), 1u);
+    EXPECT_EQ(result.groups[0].id,
+              "5256ec18f11624025905d057d6befb03d77b243511ac5f77ed5e0221ce6d84b5-2097152");
+    EXPECT_EQ(result.groups[0].files, (std::vector<FileNode*>{newer, older}));
+    EXPECT_EQ(result.groups[0].wastedBytes(), 2 * MiB);
+    // Once after the only bucket, once at the end.
+    EXPECT_EQ(result.progress, (std::vector<double>{1.0, 1.0}));
+}
+
+TEST(DuplicateFinder, CandidatesStartAtOneMiBOfAllocatedSize) {
+    struct Case {
+        std::int64_t allocated;
+        std::size_t groups;
+    };
+    for (const Case& c : {Case{MiB, 1}, Case{MiB - 1, 0}}) {
+        Fixture fixture;
+        // Lengths are the same either way: only the tree's allocated size decides.
+        const std::string bytes = content(4096, 1);
+        fixture.file(fixture.root(), "a", bytes, std::nullopt, c.allocated);
+        fixture.file(fixture.root(), "b", bytes, std::nullopt, c.allocated);
+        fixture.finish();
+        EXPECT_EQ(search(fixture).groups.size(), c.groups) << c.allocated;
+    }
+}
+
+TEST(DuplicateFinder, GroupsComeLargestWasteFirstWithUndatedFilesLast) {
+    Fixture fixture;
+    const std::string small = content(2 * MiB, 1);
+    const std::string large = content(3 * MiB, 2);
+    FileNode* large1 = fixture.file(fixture.root(), "large1", large, at(10));
+    FileNode* large2 = fixture.file(fixture.root(), "large2", large, at(20));
+    FileNode* small1 = fixture.file(fixture.root(), "small1", small);
+    FileNode* small2 = fixture.file(fixture.root(), "small2", small, at(5));
+    FileNode* small3 = fixture.file(fixture.root(), "small3", small);
+    fixture.finish();
+
+    const auto groups = search(fixture).groups;
+    ASSERT_EQ(groups.size(), 2u);
+    // Three copies of 2 MiB waste 4 MiB, two copies of 3 MiB waste 3 MiB.
+    EXPECT_EQ(groups[0].files, (std::vector<FileNode*>{small2, small1, small3}));
+    EXPECT_EQ(groups[0].wastedBytes(), 4 * MiB);
+    EXPECT_EQ(groups[1].files, (std::vector<FileNode*>{large2, large1}));
+}
+
+TEST(DuplicateFinder, FilesThatDifferAnywhereNeverGroup) {
+    const std::string base = content(2 * MiB, 7);
+    std::string differentTail = base;
+    differentTail.back() ^= 1;
+    std::string differentHead = base;
+    differentHead.front() ^= 1;
+    const std::string longer = base + "x";
+    struct Case {
+        const char* what;
+        const std::string& other;
+    };
+    for (const Case& c : {Case{"tail", differentTail}, Case{"head", differentHead},
+                          Case{"length, same head and allocation", longer}}) {
+        Fixture fixture;
+        fixture.file(fixture.root(), "a", base, std::nullopt, 3 * MiB);
+        fixture.file(fixture.root(), "b", c.other, std::nullopt, 3 * MiB);
+        fixture.finish();
+        EXPECT_TRUE(search(fixture).groups.empty()) << c.what;
+    }
+}
+
+TEST(DuplicateFinder, SameContentInTwoSizeBucketsGetsDistinctIds) {
+    Fixture fixture;
+    const std::string bytes = content(2 * MiB, 3);
+    fixture.file(fixture.root(), "a", bytes, std::nullopt, 2 * MiB);
+    fixture.file(fixture.root(), "b", bytes, std::nullopt, 2 * MiB);
+    fixture.file(fixture.root(), "c", bytes, std::nullopt, 2 * MiB + 4096);
+    fixture.file(fixture.root(), "d", bytes, std::nullopt, 2 * MiB + 4096);
+    fixture.finish();
+
+    const auto groups = search(fixture).groups;
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_NE(groups[0].id, groups[1].id);
+    EXPECT_EQ(groups[0].id.substr(0, 64), groups[1].id.substr(0, 64));
+}
+
+TEST(DuplicateFinder, PackagesAndProtectedFilesAreLeftOut) {
+    Fixture fixture;
+    const std::string bytes = content(MiB, 4);
+    FileNode* app = fixture.package(fixture.root(), "Tool.app");
+    fixture.file(app, "inside", bytes);
+    FileNode* trash = fixture.folder(fixture.root(), "trash");
+    fixture.file(trash, "copy", bytes);
+    FileNode* keep1 = fixture.file(fixture.root(), "keep1", bytes);
+    FileNode* keep2 = fixture.file(fixture.root(), "keep2", bytes);
+    fixture.finish();
+
+    const auto isProtected = [&](const FileNode& file) { return file.parent() == trash; };
+    const auto groups = search(fixture, isProtected).groups;
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].files, (std::vector<FileNode*>{keep1, keep2}));
+}
+
+TEST(DuplicateFinder, TrashCopiesAreLeftOutByTheClassifier) {
+    // The scanned folder is the home; its trash maps to the one the classifier protects.
+    for (const int copies : {2, 3}) {
+        Fixture fixture;
+        const std::string bytes = content(MiB, 6);
+        FileNode* local = fixture.folder(fixture.root(), ".local");
+        FileNode* share = fixture.folder(local, "share");
+        FileNode* trash = fixture.folder(fixture.folder(share, "Trash"), "files");
+        fixture.file(trash, "old copy", bytes);
+        std::vector<FileNode*> kept;
+        for (int i = 1; i < copies; ++i) {
+            kept.push_back(fixture.file(fixture.root(), "copy" + std::to_string(i), bytes));
+        }
+        fixture.finish();
+
+        const PathMapping mapping(PathMapping::Places{
+            .home = fixture.path(fixture.root()), .userName = "ann", .uid = 1000});
+        CancellationFlag flag;
+        const auto groups = findDuplicates(*fixture.root(), flag, {}, mapping);
+        if (copies == 2) {
+            EXPECT_TRUE(groups.empty());
+        } else {
+            ASSERT_EQ(groups.size(), 1u);
+            EXPECT_EQ(groups[0].files, kept);
+        }
+    }
+}
+
+TEST(DuplicateFinder, TwoCopiesWithOneProtectedMakeNoGroup) {
+    Fixture fixture;
+    const std::string bytes = content(MiB, 4);
+    FileNode* kept = fixture.file(fixture.root(), "kept", bytes);
+    fixture.file(fixture.root(), "protected", bytes);
+    fixture.finish();
+    std::vector<const FileNode*> asked;
+    const auto isProtected = [&](const FileNode& file) {
+        asked.push_back(&file);
+        return &file != kept;
+    };
+    EXPECT_TRUE(search(fixture, isProtected).groups.empty());
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST(DuplicateFinder, FilesChangedOrReplacedSinceTheScanAreLeftOut) {
+    // Each case spoils the third of three copies after the scan; the other two still group.
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& path) { ::unlink(path.c_str()); }},
+        {"rewritten", [](const std::string& path) { writeFileAtomically(path, content(MiB, 9)); }},
+        {"truncated", [](const std::string& path) { ::truncate(path.c_str(), 1000); }},
+        {"fifo",
+         [](const std::string& path) {
+             ::unlink(path.c_str());
+             ::mkfifo(path.c_str(), 0644);
+         }},
+        {"link to a twin",
+         [](const std::string& path) {
+             ::unlink(path.c_str());
+             ::symlink("first", path.c_str());
+         }},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        const std::string bytes = content(MiB, 5);
+        FileNode* first = fixture.file(fixture.root(), "first", bytes);
+        FileNode* second = fixture.file(fixture.root(), "second", bytes);
+        FileNode* third = fixture.file(fixture.root(), "third", bytes);
+        fixture.finish();
+        c.spoil(fixture.path(third));
+
+        const auto groups = search(fixture).groups;
+        ASSERT_EQ(groups.size(), 1u) << c.what;
+        EXPECT_EQ(groups[0].files, (std::vector<FileNode*>{first, second})) << c.what;
+    }
+}
+
+TEST(DuplicateFinder, DevicesAreNeverRead) {
+    // A tree that claims two large files where the disk has character devices.
+    TreeBuilder builder("/dev", "dev");
+    builder.file(builder.root(), "zero", 4 * MiB);
+    builder.file(builder.root(), "null", 4 * MiB);
+    auto tree = builder.finish();
+    CancellationFlag flag;
+    EXPECT_TRUE(findDuplicates(*tree->root(), flag, {}, {}).empty());
+}
+
+TEST(DuplicateFinder, NoCandidatesReportsOnlyTheEnd) {
+    Fixture fixture;
+    fixture.file(fixture.root(), "small", "tiny");
+    fixture.file(fixture.root(), "alone", content(MiB, 1));
+    fixture.finish();
+    const auto result = search(fixture);
+    EXPECT_TRUE(result.groups.empty());
+    EXPECT_EQ(result.progress, std::vector<double>{1.0});
+}
+
+// Three pairs of identical files, each pair in a size bucket of its own.
+void addThreePairs(Fixture& fixture) {
+    for (int bucket = 0; bucket < 3; ++bucket) {
+        const std::string bytes = content(MiB + static_cast<std::size_t>(bucket), bucket);
+        fixture.file(fixture.root(), "a" + std::to_string(bucket), bytes);
+        fixture.file(fixture.root(), "b" + std::to_string(bucket), bytes);
+    }
+    fixture.finish();
+}
+
+TEST(DuplicateFinder, ProgressRisesPerBucketAndEndsAtOne) {
+    Fixture fixture;
+    addThreePairs(fixture);
+    const auto result = search(fixture);
+    EXPECT_EQ(result.groups.size(), 3u);
+    ASSERT_EQ(result.progress.size(), 4u);
+    EXPECT_DOUBLE_EQ(result.progress[0], 2.0 / 6.0);
+    EXPECT_DOUBLE_EQ(result.progress[1], 4.0 / 6.0);
+    EXPECT_DOUBLE_EQ(result.progress[2], 1.0);
+    EXPECT_DOUBLE_EQ(result.progress[3], 1.0);
+}
+
+TEST(DuplicateFinder, CancelledSearchReturnsNothingAndStopsReporting) {
+    Fixture fixture;
+    addThreePairs(fixture);
+
+    CancellationFlag before;
+    before.cancel();
+    const auto early = search(fixture, {}, &before);
+    EXPECT_TRUE(early.groups.empty());
+    EXPECT_TRUE(early.progress.empty());
+
+    // Cancelled from the first progress report, as the model's thread might.
+    CancellationFlag during;
+    std::vector<double> reports;
+    const auto groups = findDuplicates(*fixture.root(), during,
+                                       [&](double fraction) {
+                                           reports.push_back(fraction);
+                                           during.cancel();
+                                       },
+                                       {});
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST(DuplicateFinder, WasteSaturatesInsteadOfOverflowing) {
+    TreeBuilder builder;
+    FileNode* a = builder.file(builder.root(), "a", INT64_MAX / 2 + 1);
+    FileNode* b = builder.file(builder.root(), "b", INT64_MAX / 2 + 1);
+    FileNode* c = builder.file(builder.root(), "c", INT64_MAX / 2 + 1);
+    auto tree = builder.finish();
+    EXPECT_EQ((DuplicateGroup{"x", {a, b, c}}.wastedBytes()), INT64_MAX);
+    EXPECT_EQ((DuplicateGroup{"x", {a}}.wastedBytes()), 0);
+}
+
+}  // namespace
+}  // namespace velmora

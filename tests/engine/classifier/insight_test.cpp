@@ -1,0 +1,250 @@
+#include "engine/classifier/insight.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/path_mapping.hpp"
+#include "support/classify_cases.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::ClassifyCase;
+using testing::expectClassified;
+using testing::PathTree;
+using C = StorageCategory;
+using V = Insight::Verdict;
+
+std::vector<std::string_view> components(std::string_view path) {
+    std::vector<std::string_view> result;
+    splitPath(path, result);
+    return result;
+}
+
+TEST(Insight, VerdictsAndCategoriesKeepTheirRawValues) {
+    for (std::int64_t raw = 0; raw < 4; ++raw) {
+        ASSERT_TRUE(verdictFromRaw(raw).has_value());
+        EXPECT_EQ(rawValue(*verdictFromRaw(raw)), raw);
+        EXPECT_EQ(allVerdicts[static_cast<std::size_t>(raw)], *verdictFromRaw(raw));
+    }
+    EXPECT_FALSE(verdictFromRaw(-1).has_value());
+    EXPECT_FALSE(verdictFromRaw(4).has_value());
+    EXPECT_LT(V::safe, V::system);
+    EXPECT_EQ(verdictName(V::personal), "personal");
+
+    for (std::int64_t raw = 0; raw < 15; ++raw) {
+        ASSERT_TRUE(storageCategoryFromRaw(raw).has_value());
+        EXPECT_EQ(rawValue(*storageCategoryFromRaw(raw)), raw);
+    }
+    EXPECT_FALSE(storageCategoryFromRaw(15).has_value());
+    EXPECT_FALSE(storageCategoryFromRaw(-1).has_value());
+    EXPECT_EQ(categoryTitle(C::documents), "Documents & Desktop");
+    EXPECT_EQ(categoryDetail(C::trash), "Items you already deleted.");
+    EXPECT_EQ(categorySymbol(C::system), "apple.logo");
+    EXPECT_EQ(categoryTitle(C::other), "Other files");
+    EXPECT_EQ(categorySymbol(C::apps), "app.badge.fill");
+}
+
+TEST(Insight, ProtectsSystemVerdictsAndTheTrash) {
+    for (const C category : allStorageCategories) {
+        for (const V verdict : allVerdicts) {
+            const Insight insight{.category = category, .verdict = verdict};
+            EXPECT_EQ(insight.isProtected(), verdict == V::system || category == C::trash);
+        }
+    }
+}
+
+TEST(Insight, NameTablesHoldTheirEntries) {
+    EXPECT_EQ(Insight::installerExtensions().size(), 5u);
+    EXPECT_EQ(Insight::userFolders().size(), 7u);
+    EXPECT_EQ(Insight::librarySettingsFolders().size(), 5u);
+    EXPECT_EQ(Insight::credentialFolders().size(), 7u);
+    EXPECT_EQ(Insight::appleAppDataNames().size(), 29u);
+    EXPECT_EQ(Insight::rootSystemFolders().size(), 13u);
+    EXPECT_TRUE(Insight::appleAppDataNames().contains("app store"));
+    EXPECT_TRUE(Insight::librarySettingsFolders().contains("Saved Application State"));
+    EXPECT_TRUE(Insight::credentialFolders().contains(".password-store"));
+    EXPECT_FALSE(Insight::credentialFolders().contains(".SSH"));  // exact
+    EXPECT_FALSE(Insight::credentialFolders().contains(""));
+    EXPECT_FALSE(Insight::rootSystemFolders().contains("Use"));
+    EXPECT_EQ(Insight::userFolders().at("Pictures"), C::photos);
+}
+
+TEST(Insight, ExcludedPaths) {
+    struct Case {
+        std::string_view path;
+        bool excluded;
+    };
+    const std::vector<Case> cases = {
+        {"/Users/ann/.ssh/id", true},
+        {"/Users/ann/.password-store", true},
+        {"/Volumes/B/Backups.backupdb/Mac", true},
+        {"/Volumes/B/.timemachine/x", true},
+        {"/Users/ann/disk.sparsebundle/bands/0", true},
+        {"/Users/ann/disk.SparseBundle", true},
+        {"/Volumes/B/2024.inprogress", true},
+        {"/Volumes/B/Mac.backupbundle", true},
+        {"/Users/ann/Documents", false},
+        {"/Users/ann/ssh/id", false},
+        {"/Users/ann/sparsebundle", false},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(Insight::isExcludedPath(components(row.path)), row.excluded) << row.path;
+    }
+}
+
+TEST(Insight, DerivedDataFoldersAreToldByTheirChildFolders) {
+    struct Case {
+        std::vector<std::string_view> children;
+        bool derivedData;
+    };
+    const std::vector<Case> cases = {
+        {{"/d/Build-abcdefghijklmnopqrstuvwxyzab/"}, true},
+        {{"/d/ModuleCache.noindex/"}, true},
+        {{"/d/SymbolCache.noindex/"}, true},
+        {{"/d/Build-abcdefghijklmnopqrstuvwxyza1/"}, false},
+        {{"/d/Build-ABCDEFGHIJKLMNOPQRSTUVWXYZAB/"}, false},
+        {{"/d/Build-abcdefghijklmnopqrstuvwxyzabc/"}, false},
+        {{"/d/Build-abcdefghijklmnopqrstuvwxyzab"}, false},  // a file
+        {{"/d/ModuleCache.noindex"}, false},
+        {{"/d/x/Build-abcdefghijklmnopqrstuvwxyzab/"}, false},  // not a direct child
+        {{"/d/"}, false},
+    };
+    for (const auto& row : cases) {
+        const PathTree tree(row.children);
+        EXPECT_EQ(Insight::isDerivedDataFolder(*tree.node("/d")), row.derivedData)
+            << row.children.front();
+    }
+}
+
+TEST(Insight, AtOrUnderAndRuns) {
+    constexpr std::string_view libraryCaches[] = {"Library", "Caches"};
+    EXPECT_TRUE(Insight::isAtOrUnder(libraryCaches, components("/Library/Caches")));
+    EXPECT_TRUE(Insight::isAtOrUnder(libraryCaches, components("/Library/Caches/x")));
+    EXPECT_FALSE(Insight::isAtOrUnder(libraryCaches, components("/Library")));
+    EXPECT_FALSE(Insight::isAtOrUnder(libraryCaches, components("/Library/CachesOld")));
+    EXPECT_FALSE(Insight::isAtOrUnder(libraryCaches, components("/x/Library/Caches")));
+
+    constexpr std::string_view cargoRegistry[] = {".cargo", "registry"};
+    EXPECT_TRUE(Insight::containsRun(cargoRegistry, components("/Users/ann/.cargo/registry/x")));
+    EXPECT_TRUE(Insight::containsRun(cargoRegistry, components("/Users/ann/.cargo/registry")));
+    EXPECT_FALSE(Insight::containsRun(cargoRegistry, components("/Users/ann/.cargo/git/registry")));
+    EXPECT_FALSE(Insight::containsRun(cargoRegistry, components("/.cargo")));
+}
+
+TEST(Insight, SharedTestsCompareCanonicalText) {
+    // U+212A (Kelvin sign) is canonically the letter K; "e" + U+0301 is canonically U+00E9.
+    EXPECT_TRUE(Insight::isExcludedPath(components("/Volumes/B/x.bac\u212Aupbundle")));
+    constexpr std::string_view cafe[] = {"caf\u00e9"};
+    EXPECT_TRUE(Insight::isAtOrUnder(cafe, components("/cafe\u0301/x")));
+    EXPECT_TRUE(Insight::containsRun(cafe, components("/a/cafe\u0301")));
+    EXPECT_FALSE(Insight::containsRun(cafe, components("/a/cafe")));
+}
+
+TEST(Insight, EntryAppliesItsOwnRulesFirst) {
+    expectClassified({
+        {"/System/Volumes/Data/Users/ann/Downloads/", C::downloads, V::personal,
+         "Your Downloads folder", false},
+        {"/System/Volumes/Data/", C::system, V::system, "macOS system files", true},
+        {"/Users/ann/.Trash/", C::trash, V::safe, "Trash", true},
+        {"/Users/ann/.Trash/old.zip", C::trash, V::safe, "Trash", true},
+        {"/Users/ann/.Trash/web/node_modules/", C::trash, V::safe, "Trash", true},
+        {"/Volumes/USB/.Trashes/501/x", C::trash, V::safe, "Trash", true},
+        {"/.Trashes/", C::system, V::system, "macOS system files", false},
+        {"/Applications/Pages.app/Contents/Info.plist", C::apps, V::system,
+         "Part of \u201cPages\u201d", true},
+        {"/Users/ann/Library/Caches/Foo.app/Contents/x", C::caches, V::system,
+         "Part of \u201cFoo\u201d", true},
+        // The outermost package decides.
+        {"/Applications/Xcode.app/Contents/Developer/Tool.app/Contents/x", C::apps, V::system,
+         "Part of \u201cXcode\u201d", true},
+        {"/Users/ann/Pictures/Photos Library.photoslibrary/", C::photos, V::personal,
+         "Your Photos library", true},
+        {"/Volumes/USB/Old.photoslibrary/", C::photos, V::personal, "Your Photos library", true},
+        {"/Users/ann/Pictures/Photos Library.photoslibrary/originals/a.heic", C::photos, V::system,
+         "Part of your Photos library", true},
+        {"/Users/Shared/", C::documents, V::review, "Shared folder", true},
+        {"/Users/Shared/x/y", C::documents, V::review, "Shared folder", true},
+        {"/Users/ann/disk.sparsebundle/node_modules/", C::other, V::system,
+         "Part of \u201cdisk\u201d", true},
+    });
+}
+
+TEST(Insight, ProtectionFollowsTheEntry) {
+    AppNameCache names(testing::installedApplications());
+    auto classify = [&](std::string_view path) {
+        return testing::classifyCase({path, C::other, V::review, "", false}, names);
+    };
+    EXPECT_TRUE(classify("/Applications/Pages.app/Contents/Info.plist").isProtected());
+    EXPECT_TRUE(classify("/Users/ann/.Trash/old.zip").isProtected());
+    EXPECT_FALSE(classify("/Users/ann/Pictures/Photos Library.photoslibrary/").isProtected());
+    EXPECT_FALSE(classify("/Applications/Pages.app/").isProtected());
+}
+
+TEST(Insight, InsidePackageNeedsAPackageAboveTheNode) {
+    AppNameCache names(testing::installedApplications());
+    const PathTree tree({"/Applications/Pages.app/Contents/x", "/Applications/a/b"});
+    EXPECT_FALSE(Insight::insidePackage(components("/Applications/Pages.app"),
+                                        *tree.node("/Applications/Pages.app"), names));
+    EXPECT_FALSE(Insight::insidePackage(components("/Applications/a/b"),
+                                        *tree.node("/Applications/a/b"), names));
+    const auto inside =
+        Insight::insidePackage(components("/Applications/Pages.app/Contents/x"),
+                               *tree.node("/Applications/Pages.app/Contents/x"), names);
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_EQ(inside->explanation,
+              "A piece of an app or library that the Finder shows as a single item.");
+}
+
+TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
+    AppNameCache names(testing::installedApplications());
+    const PathMapping mapping(
+        PathMapping::Places{.home = "/home/ann", .userName = "ann", .uid = 1000});
+    const PathTree tree({"/home/ann/Videos/clip.mp4", "/home/ann/.local/share/Trash/files/a.txt",
+                         "/home/ann/.local/share/Trash/info/a.txt.trashinfo",
+                         "/media/ann/USB/.Trash-1000/files/b.txt", "/home/annex/notes.txt"});
+    struct Case {
+        std::string_view path;
+        C category;
+        std::string_view title;
+        bool coversContents;
+    };
+    const std::vector<Case> cases = {
+        {"/home/ann/Videos/clip.mp4", C::videos, "Your files", true},
+        {"/home/ann/.local/share/Trash/files/a.txt", C::trash, "Trash", true},
+        {"/home/ann/.local/share/Trash/files", C::trash, "Trash", true},
+        // Folders above a relocated place leave their contents to the rules.
+        {"/home/ann/.local", C::appData, "Hidden settings folder", false},
+        {"/home/ann/.local/share/Trash", C::appData, "Hidden settings folder", false},
+        {"/home/ann/.local/share/Trash/info", C::appData, "Hidden settings folder", true},
+        {"/media/ann/USB/.Trash-1000/files/b.txt", C::trash, "Trash", true},
+        {"/media/ann/USB/.Trash-1000", C::system, "Disk index and system data", false},
+        {"/media/ann/USB", C::other, "Disk \u201cUSB\u201d", false},
+        {"/home/annex/notes.txt", C::other, "Your file", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.path));
+        const Insight insight = Insight::classify(*tree.node(row.path), mapping, names);
+        EXPECT_EQ(insight.category, row.category);
+        EXPECT_EQ(insight.title, row.title);
+        EXPECT_EQ(insight.coversContents, row.coversContents);
+    }
+}
+
+TEST(Insight, NodeComponentsStartAtTheScannedPath) {
+    testing::TreeBuilder builder("/home/ann/proj", "proj");
+    FileNode* src = builder.folder(builder.root(), "src");
+    FileNode* file = builder.file(src, "main.cpp", 10);
+    auto tree = builder.finish();
+    std::vector<std::string_view> result;
+    nodeComponents(*file, result);
+    EXPECT_EQ(result,
+              (std::vector<std::string_view>{"/", "home", "ann", "proj", "src", "main.cpp"}));
+    nodeComponents(*builder.root(), result);
+    EXPECT_EQ(result, (std::vector<std::string_view>{"/", "home", "ann", "proj"}));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,212 @@
+#include "engine/history/history_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/history/history_json.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/clock.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::TemporaryFolder;
+
+constexpr std::int64_t MiB = 1024 * 1024;
+
+// Whole seconds after 1 January 2001: dates of this form survive the file exactly.
+Date date(std::int64_t seconds) {
+    return Date{
+        std::chrono::seconds{static_cast<std::int64_t>(referenceDateSecondsSince1970) + seconds}};
+}
+
+ScanRecord record(std::int64_t seconds, std::int64_t total = 0,
+                  std::map<std::string, std::int64_t> sizes = {}) {
+    return ScanRecord{date(seconds), total, std::move(sizes)};
+}
+
+std::string readAll(const std::string& path) {
+    return readSmallFile(path, 1 << 20).value_or("<unreadable>");
+}
+
+TEST(HistoryStore, WritesTheRecordsAsCompactJson) {
+    TemporaryFolder folder;
+    HistoryStore store(folder / "Velmora/history.json");
+    ASSERT_TRUE(store.add(record(700000000, 123, {{"Developer/Xcode", 30 * MiB}}), "/scan"));
+    EXPECT_EQ(readAll(folder / "Velmora/history.json"),
+              R"({"/scan":[{"date":700000000.0,"sizes":{"Developer/Xcode":31457280},)"
+              R"("total":123}]})");
+}
+
+TEST(HistoryStore, CreatesItsFolderWhenOpened) {
+    TemporaryFolder folder;
+    HistoryStore store(folder / "a/Velmora/history.json");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a/Velmora"));
+    EXPECT_TRUE(store.records().empty());
+}
+
+TEST(HistoryStore, RecordsSurviveReopeningNewestFirst) {
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    HistoryStore::Records expected;
+    {
+        HistoryStore store(file);
+        store.add(record(100, 1, {{"a", 25 * MiB}}), "/one");
+        store.add(record(200, 2, {{"a", 26 * MiB}, {"a/b", 21 * MiB}}), "/one");
+        store.add(record(150, 3), "/two");
+        expected = store.records();
+    }
+    HistoryStore reopened(file);
+    EXPECT_EQ(reopened.records(), expected);
+    ASSERT_EQ(reopened.records().at("/one").size(), 2u);
+    EXPECT_EQ(reopened.records().at("/one")[0].total, 2);
+}
+
+TEST(HistoryStore, KeepsTwelveRecordsPerRoot) {
+    TemporaryFolder folder;
+    HistoryStore store(folder / "history.json");
+    store.add(record(1), "/other");
+    for (int i = 1; i <= 13; ++i) {
+        store.add(record(i * 1000), "/scan");
+    }
+    const auto& list = store.records().at("/scan");
+    ASSERT_EQ(list.size(), 12u);
+    EXPECT_EQ(list.front().date, date(13000));
+    EXPECT_EQ(list.back().date, date(2000));
+    EXPECT_EQ(store.records().at("/other").size(), 1u);
+    EXPECT_EQ(HistoryStore(folder / "history.json").records(), store.records());
+}
+
+TEST(HistoryStore, DamagedFileCountsAsEmptyAndIsReplacedOnAdd) {
+    const char* damaged[] = {
+        "not json",
+        "[]",
+        R"({"/scan":{}})",
+        R"({"/scan":[{"date":1,"total":2}]})",
+        R"({"/scan":[{"date":"today","total":2,"sizes":{}}]})",
+        R"({"/scan":[{"date":1,"total":2,"sizes":{"a":"big"}}]})",
+        R"({"/scan":[7]})",
+        "{\"/scan\xff\":[]}",
+    };
+    for (const char* text : damaged) {
+        TemporaryFolder folder;
+        const std::string file = folder / "history.json";
+        ASSERT_TRUE(writeFileAtomically(file, text));
+        HistoryStore store(file);
+        EXPECT_TRUE(store.records().empty()) << text;
+        EXPECT_EQ(readAll(file), text) << "left untouched until the next add";
+        store.add(record(5), "/scan");
+        EXPECT_EQ(HistoryStore(file).records().size(), 1u) << text;
+    }
+}
+
+TEST(HistoryStore, ValuesThatCannotBeSizesOrDatesAreDropped) {
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    ASSERT_TRUE(writeFileAtomically(
+        file, R"({"/scan":[)"
+              R"({"date":10,"total":5,"sizes":{"ok":30,"negative":-1,"huge":1e30,"half":2.5,)"
+              R"("too big":18446744073709551615,"whole float":40.0,"bad\u0000zz":1}},)"
+              R"({"date":20,"total":-5,"sizes":{}},)"
+              R"({"date":1e300,"total":5,"sizes":{}},)"
+              R"({"date":30,"total":9223372036854775807,"sizes":{}},)"
+              R"({"date":40.5,"total":7,"sizes":{},"extra":true}]})"));
+
+    const HistoryStore store(file);
+    const auto& records = store.records();
+    ASSERT_EQ(records.size(), 1u);
+    const auto& list = records.at("/scan");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].sizes,
+              (std::map<std::string, std::int64_t>{{"ok", 30}, {"whole float", 40}}));
+    EXPECT_EQ(list[1].total, 7);
+    EXPECT_EQ(list[1].date, date(40) + std::chrono::milliseconds{500});
+}
+
+TEST(HistoryStore, NamesThatAreNotUtf8AreKeptExactly) {
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    const std::string root = "/media/disk\xff";
+    const std::map<std::string, std::int64_t> sizes{
+        {"caf\xe9", 30 * MiB}, {"caf\xc3\xa9", 31 * MiB}, {"a\xc0\xaf/b", 32 * MiB}};
+    HistoryStore store(file);
+    ASSERT_TRUE(store.add(record(1, 9, sizes), root));
+    const HistoryStore reopened(file);
+    ASSERT_EQ(reopened.records().count(root), 1u);
+    EXPECT_EQ(reopened.records().at(root).front().sizes, sizes);
+}
+
+TEST(HistoryStore, UnwritableFileKeepsTheRecordInMemory) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(writeFileAtomically(folder / "plain", "x"));
+    // A folder cannot be made below a file, whoever runs the test.
+    HistoryStore store(folder / "plain/Velmora/history.json");
+    EXPECT_FALSE(store.add(record(1), "/scan"));
+    EXPECT_EQ(store.records().at("/scan").size(), 1u);
+    EXPECT_TRUE(store.baseline("/scan", date(2)).has_value());
+}
+
+TEST(HistoryStore, BaselineIsTheNewestRecordMoreThanAnHourOld) {
+    const std::int64_t now = 1'000'000;
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> ages;
+        std::optional<std::int64_t> chosenAge;
+    };
+    const Case cases[] = {
+        {"10 minutes, 2 hours, 3 days", {600, 7200, 3 * 86400}, 7200},
+        {"only recent", {600}, 600},
+        {"exactly an hour is not older", {600, 3600, 3601}, 3601},
+        {"all recent", {60, 600}, 60},
+        {"none", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        HistoryStore store(folder / "history.json");
+        for (auto it = c.ages.rbegin(); it != c.ages.rend(); ++it) {
+            store.add(record(now - *it), "/scan");
+        }
+        const auto chosen = store.baseline("/scan", date(now));
+        ASSERT_EQ(chosen.has_value(), c.chosenAge.has_value()) << c.what;
+        if (chosen) {
+            EXPECT_EQ(chosen->date, date(now - *c.chosenAge)) << c.what;
+        }
+    }
+}
+
+TEST(HistoryStore, DefaultFileFollowsXdgDataHome) {
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(HistoryStore::defaultFileURL(), "/data/home/Velmora/history.json");
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(HistoryPathEscape, StrayBytesBecomeNulAndHexAndComeBack) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Developer/Xcode", "Developer/Xcode"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"caf\xe9", std::string("caf\0e9", 6)},
+        {"\xc0\xaf", std::string("\0c0\0af", 6)},  // overlong "/"
+        {"\xed\xa0\x80", std::string("\0ed\0a0\0"
+                                     "80",
+                                     9)},  // surrogate
+        {"\xf4\x90\x80\x80", std::string("\0f4\0"
+                                         "90\0"
+                                         "80\0"
+                                         "80",
+                                         12)},  // above U+10FFFF
+        {std::string("a\0b", 3), std::string("a\0"
+                                             "00b",
+                                             5)},
+    };
+    for (const auto& [bytes, escaped] : cases) {
+        EXPECT_EQ(detail::escapedPath(bytes), escaped);
+        EXPECT_EQ(detail::unescapedPath(escaped), bytes);
+    }
+    for (const std::string& broken : {std::string("a\0", 2), std::string("a\0f", 3),
+                                      std::string("\0zz", 3), std::string("\0FF", 3)}) {
+        EXPECT_EQ(detail::unescapedPath(broken), std::nullopt);
+    }
+}
+
+}  // namespace
+}  // namespace velmora

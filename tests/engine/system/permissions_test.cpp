@@ -1,0 +1,119 @@
+#include "engine/system/permissions.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "platform/atomic_file.hpp"
+#include "platform/process_launch.hpp"
+#include "support/temporary_folder.hpp"
+#include "support/unprivileged_child.hpp"
+
+namespace velmora {
+namespace {
+
+using Permissions::Status;
+using testing::TemporaryFolder;
+
+// Folders an unprivileged process can or cannot list, inside a folder it may enter.
+class ProbeFixture {
+  public:
+    ProbeFixture() {
+        std::filesystem::permissions(folder_.path(), std::filesystem::perms(0755));
+        std::filesystem::create_directory(listable());
+        std::filesystem::permissions(listable(), std::filesystem::perms(0755));
+        std::filesystem::create_directory(unlistable());
+        std::filesystem::create_directory(secondUnlistable());
+        std::filesystem::permissions(unlistable(), std::filesystem::perms::none);
+        std::filesystem::permissions(secondUnlistable(), std::filesystem::perms::none);
+        writeFileAtomically(file(), "not a folder");
+        std::filesystem::permissions(file(), std::filesystem::perms(0644));
+    }
+    std::string listable() const { return folder_ / "listable"; }
+    std::string unlistable() const { return folder_ / "unlistable"; }
+    std::string secondUnlistable() const { return folder_ / "unlistable2"; }
+    std::string file() const { return folder_ / "file"; }
+    std::string absent() const { return folder_ / "absent"; }
+
+  private:
+    TemporaryFolder folder_;
+};
+
+TEST(Permissions, ProbeAnswersAsAnUnprivilegedProcessWould) {
+    const ProbeFixture f;
+    struct Case {
+        const char* what;
+        std::vector<std::string> places;
+        Status expected;
+    };
+    const Case cases[] = {
+        {"first listable", {f.listable(), f.unlistable(), f.absent()}, Status::granted},
+        {"later listable", {f.unlistable(), f.absent(), f.listable()}, Status::granted},
+        {"none listable", {f.unlistable(), f.secondUnlistable(), f.absent()}, Status::missing},
+        {"a file", {f.file(), f.absent()}, Status::missing},
+        {"none present", {f.absent(), f.absent() + "2", f.absent() + "3"}, Status::unknown},
+        {"no places", {}, Status::unknown},
+    };
+    for (const auto& c : cases) {
+        const int answer = testing::runUnprivileged(
+            [&] { return static_cast<int>(Permissions::status(std::nullopt, c.places)); });
+        EXPECT_EQ(answer, static_cast<int>(c.expected)) << c.what;
+    }
+}
+
+TEST(Permissions, StartupDiskDoesNotChangeTheAnswer) {
+    const ProbeFixture f;
+    const std::vector<std::string> places = {f.absent()};
+    EXPECT_EQ(Permissions::status(std::string("/"), places), Status::unknown);
+    EXPECT_EQ(Permissions::status(std::string("/no/such/disk"), places), Status::unknown);
+}
+
+TEST(Permissions, DefaultPlacesAreAdministratorOnly) {
+    EXPECT_EQ(Permissions::probedPlaces(),
+              (std::vector<std::string>{"/root", "/etc/ssl/private", "/var/lib/private"}));
+    // Whatever the machine, the real probe answers without failing.
+    const Status status = Permissions::status(std::nullopt);
+    EXPECT_TRUE(status == Status::granted || status == Status::missing ||
+                status == Status::unknown);
+}
+
+TEST(Permissions, SettingsCannotBeOpenedOnLinux) {
+    EXPECT_FALSE(Permissions::openSettings());
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST(Permissions, RelaunchStartsTheProgramWithItsArgumentsButNotAsALoginLaunch) {
+    TemporaryFolder folder;
+    const std::string made = folder / "made";
+    // touch would refuse the unknown option, so this also shows the login marker is dropped.
+    const auto pid =
+        Permissions::relaunch("/usr/bin/touch", {"touch", "--autostart", made, "--autostart"});
+    ASSERT_TRUE(pid.has_value());
+    EXPECT_EQ(exitCodeOf(*pid), 0);
+    EXPECT_TRUE(std::filesystem::exists(made));
+}
+
+TEST(Permissions, RelaunchReportsWhenNothingStarted) {
+    TemporaryFolder folder;
+    EXPECT_EQ(Permissions::relaunch(folder / "missing", {"missing"}), std::nullopt);
+    writeFileAtomically(folder / "not-executable", "#!/bin/sh\n");
+    EXPECT_EQ(Permissions::relaunch(folder / "not-executable", {"x"}), std::nullopt);
+}
+
+TEST(Permissions, OwnCommandLineStartsWithTheProgram) {
+    const auto arguments = currentCommandLine();
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_NE(arguments.front().find("velmora_system_tests"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora

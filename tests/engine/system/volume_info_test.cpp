@@ -1,0 +1,130 @@
+#include "engine/system/volume_info.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <unordered_set>
+
+#include "platform/atomic_file.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::TemporaryFolder;
+
+constexpr std::int64_t GB = 1'000'000'000;
+
+// A mount table, sysfs, udev's label links and the sizes statvfs would give, all made up.
+class VolumeFixture {
+  public:
+    VolumeFixture() {
+        system_.mountInfoPath = folder_ / "mountinfo";
+        system_.blockClassFolder = folder_ / "class";
+        system_.labelFolder = folder_ / "by-label";
+        std::filesystem::create_directories(system_.blockClassFolder);
+        std::filesystem::create_directories(system_.labelFolder);
+        system_.space = [this](const std::string& mountPoint) -> std::optional<FileSystemSpace> {
+            const auto found = spaces_.find(mountPoint);
+            return found == spaces_.end() ? std::nullopt : found->second;
+        };
+    }
+
+    void mounts(std::string_view table) { writeFileAtomically(system_.mountInfoPath, table); }
+    void space(const std::string& mountPoint, std::optional<FileSystemSpace> space) {
+        spaces_[mountPoint] = space;
+    }
+    void removable(const std::string& device, const char* flag) {
+        std::filesystem::create_directories(system_.blockClassFolder + "/" + device);
+        writeFileAtomically(system_.blockClassFolder + "/" + device + "/removable", flag);
+    }
+    void label(const std::string& label, const std::string& device) {
+        std::filesystem::create_directory_symlink("../../" + device,
+                                                  system_.labelFolder + "/" + label);
+    }
+    const MountSystem& system() const { return system_; }
+
+  private:
+    TemporaryFolder folder_;
+    MountSystem system_;
+    std::map<std::string, std::optional<FileSystemSpace>> spaces_;
+};
+
+TEST(VolumeInfo, ListsLocalDisksWithNamesSizesAndPlacement) {
+    VolumeFixture fixture;
+    fixture.mounts(
+        "1 0 253:0 / / rw - ext4 /dev/velmora-test-vda1 rw\n"
+        "2 1 8:17 / /media/ann/USB\\040Stick rw - vfat /dev/velmora-test-sdb1 rw\n"
+        "3 1 8:33 / /mnt/backup rw - ext4 /dev/velmora-test-sdc1 rw\n"
+        "4 1 0:40 / /run/user/1000 rw - tmpfs tmpfs rw\n");
+    fixture.space("/", FileSystemSpace{100 * GB, 40 * GB, 55 * GB, false});
+    fixture.space("/media/ann/USB Stick", FileSystemSpace{16 * GB, 2 * GB, 14 * GB, false});
+    fixture.space("/mnt/backup", FileSystemSpace{500 * GB, 0, 500 * GB, false});
+    fixture.removable("velmora-test-vda1", "0");
+    fixture.removable("velmora-test-sdb1", "1\n");
+    fixture.label("STICK\\x20ONE", "velmora-test-sdb1");
+
+    const auto volumes = VolumeInfo::mountedVolumes(fixture.system());
+    const std::vector<VolumeInfo> expected = {
+        {"/", "/", 100 * GB, 40 * GB, true},
+        {"/media/ann/USB Stick", "STICK ONE", 16 * GB, 2 * GB, false},
+        {"/mnt/backup", "backup", 500 * GB, 0, false},  // sysfs says nothing: not internal
+    };
+    EXPECT_EQ(volumes, expected);
+    EXPECT_EQ(VolumeInfo::startupVolume(fixture.system()), expected[0]);
+}
+
+TEST(VolumeInfo, LeavesOutVolumesWithoutSizeAndFullReadOnlyOnes) {
+    VolumeFixture fixture;
+    fixture.mounts(
+        "1 0 253:0 / / rw - ext4 /dev/velmora-test-vda1 rw\n"
+        "2 1 7:0 / /snap/core/1 ro - squashfs /dev/velmora-test-loop0 ro\n"
+        "3 1 7:1 / /mnt/readonly ro - ext4 /dev/velmora-test-loop1 ro\n"
+        "4 1 7:2 / /mnt/unreadable rw - ext4 /dev/velmora-test-loop2 rw\n");
+    fixture.space("/", FileSystemSpace{0, 0, 0, false});
+    fixture.space("/snap/core/1", FileSystemSpace{GB, 0, GB, true});
+    fixture.space("/mnt/readonly", FileSystemSpace{GB, 1, GB - 1, true});
+    fixture.space("/mnt/unreadable", std::nullopt);
+
+    const auto volumes = VolumeInfo::mountedVolumes(fixture.system());
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_EQ(volumes[0].url, "/mnt/readonly");
+    EXPECT_EQ(volumes[0].available, 1);
+    // "/" has no capacity, so there is no startup volume.
+    EXPECT_EQ(VolumeInfo::startupVolume(fixture.system()), std::nullopt);
+}
+
+TEST(VolumeInfo, NoMountTableMeansNoVolumes) {
+    VolumeFixture fixture;
+    EXPECT_TRUE(VolumeInfo::mountedVolumes(fixture.system()).empty());
+    EXPECT_EQ(VolumeInfo::startupVolume(fixture.system()), std::nullopt);
+}
+
+TEST(VolumeInfo, EqualityAndHashCoverEveryField) {
+    const VolumeInfo base{"/media/disk", "Disk", 10, 5, false};
+    std::unordered_set<VolumeInfo> set{base};
+    const VolumeInfo variants[] = {
+        {"/media/other", "Disk", 10, 5, false}, {"/media/disk", "Other", 10, 5, false},
+        {"/media/disk", "Disk", 11, 5, false},  {"/media/disk", "Disk", 10, 6, false},
+        {"/media/disk", "Disk", 10, 5, true},
+    };
+    for (const auto& variant : variants) {
+        EXPECT_NE(variant, base);
+        set.insert(variant);
+    }
+    set.insert(base);
+    EXPECT_EQ(set.size(), 6u);
+    EXPECT_EQ(base.id(), "/media/disk");
+}
+
+TEST(VolumeInfo, TheRunningSystemHasAStartupVolume) {
+    const auto startup = VolumeInfo::startupVolume();
+    ASSERT_TRUE(startup.has_value());
+    EXPECT_GE(startup->total, 1);
+    EXPECT_LE(startup->available, startup->total);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,479 @@
+#include "engine/tree/scanner.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.hpp"
+#include "support/disk_fixture.hpp"
+#include "support/unprivileged_child.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::DiskFixture;
+using testing::resultFromChild;
+
+// What a finished tree holds, and whether it keeps the invariants every scan must leave behind:
+// each folder finalized, sized as the sum of its children, sorted, and their parent.
+struct TreeFacts {
+    std::int64_t files = 0;
+    std::int64_t folders = 0;
+    std::int64_t fileBytes = 0;
+    bool finished = true;
+};
+
+TreeFacts factsOf(const FileNode* root) {
+    TreeFacts facts;
+    std::vector<const FileNode*> stack{root};
+    while (!stack.empty()) {
+        const FileNode* node = stack.back();
+        stack.pop_back();
+        if (!node->isDirectory()) {
+            facts.files += 1;
+            facts.fileBytes += node->size();
+            continue;
+        }
+        facts.folders += 1;
+        std::int64_t sum = 0;
+        const auto children = node->children();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            sum += children[i]->size();
+            facts.finished &= children[i]->parent() == node;
+            facts.finished &= i == 0 || children[i - 1]->size() >= children[i]->size();
+            stack.push_back(children[i]);
+        }
+        facts.finished &= node->kindSizes().size() == fileKindCount && node->size() == sum;
+    }
+    return facts;
+}
+
+// A complete scan: the counters describe exactly the tree.
+void expectCountersAgree(const ScanTree& tree, const ScanProgress::State& state) {
+    const TreeFacts facts = factsOf(tree.root());
+    EXPECT_TRUE(facts.finished);
+    EXPECT_EQ(state.files, facts.files);
+    EXPECT_EQ(state.folders, facts.folders);
+    EXPECT_EQ(state.bytes, facts.fileBytes);
+    EXPECT_EQ(tree.root()->size(), facts.fileBytes);
+}
+
+std::vector<std::string> childNames(const FileNode* node) {
+    std::vector<std::string> names;
+    for (const FileNode* child : node->children()) {
+        names.emplace_back(child->name());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Scanner, EmptyFolderGivesAnEmptyRoot) {
+    DiskFixture disk;
+    disk.folder("Empty");
+    ScanProgress progress;
+    const auto tree = scanTree(disk.path("Empty"), progress);
+    const FileNode* root = tree->root();
+    EXPECT_EQ(root->name(), "Empty");
+    EXPECT_EQ(root->rootURL(), disk.path("Empty"));
+    EXPECT_TRUE(root->isDirectory());
+    EXPECT_FALSE(root->isPackage());
+    EXPECT_EQ(root->kind(), FileKind::other);
+    EXPECT_TRUE(root->children().empty());
+    EXPECT_EQ(root->size(), 0);
+    const auto state = progress.state();
+    EXPECT_EQ(state.folders, 1);
+    EXPECT_EQ(state.files, 0);
+    EXPECT_EQ(state.denied, 0);
+    EXPECT_EQ(state.current, disk.path("Empty"));
+    expectCountersAgree(*tree, state);
+}
+
+TEST(Scanner, MeasuresAllocatedBytesOfEveryKindOfEntry) {
+    DiskFixture disk;
+    disk.file("Photos/PHOTO.JPG", 20000);
+    disk.file("Photos/raw/shot.cr2", 9000);
+    disk.file("notes.txt", 100);
+    disk.file("empty");
+    disk.file(".hidden", 5000);
+    disk.sparseFile("sparse.img", 50'000'000);
+    disk.file("bad\xff\xfename", 3000);
+    disk.file("line\nbreak", 10);
+    ASSERT_EQ(::mkfifo(disk.path("pipe").c_str(), 0644), 0);
+    disk.folder("Nested/deeper/still");
+
+    ScanProgress progress;
+    const auto tree = scanTree(disk.root(), progress);
+    const FileNode* root = tree->root();
+    for (const char* name : {"Photos/PHOTO.JPG", "Photos/raw/shot.cr2", "notes.txt", "empty",
+                             ".hidden", "sparse.img", "bad\xff\xfename", "line\nbreak", "pipe"}) {
+        SCOPED_TRACE(name);
+        const FileNode* node = root->descendant(name);
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->isDirectory());
+        EXPECT_EQ(node->size(), disk.allocated(name));
+        EXPECT_TRUE(node->modified().has_value());
+    }
+    EXPECT_EQ(root->descendant("Photos/PHOTO.JPG")->kind(), FileKind::image);
+    EXPECT_EQ(root->descendant("sparse.img")->kind(), FileKind::archive);
+    EXPECT_LT(root->descendant("sparse.img")->size(), 50'000'000);
+    EXPECT_EQ(root->descendant("pipe")->kind(), FileKind::other);
+    ASSERT_NE(root->descendant("Nested/deeper/still"), nullptr);
+
+    struct stat status {};
+    ASSERT_EQ(::lstat(disk.path("notes.txt").c_str(), &status), 0);
+    const auto expectedDate = FileNode::Date{std::chrono::seconds{status.st_mtim.tv_sec} +
+                                             std::chrono::nanoseconds{status.st_mtim.tv_nsec}};
+    EXPECT_EQ(root->descendant("notes.txt")->modified(), expectedDate);
+
+    const auto state = progress.state();
+    EXPECT_EQ(state.files, 9);
+    EXPECT_EQ(state.folders, 6);
+    EXPECT_EQ(state.denied, 0);
+    expectCountersAgree(*tree, state);
+}
+
+TEST(Scanner, HardLinkedFileCountsOnce) {
+    DiskFixture disk;
+    disk.file("one/movie.mp4", 64 * 1024);
+    disk.hardLink("one/movie.mp4", "two/movie.mp4");
+    disk.hardLink("one/movie.mp4", "three/copy.mp4");
+    ScanProgress progress;
+    const auto tree = scanTree(disk.root(), progress);
+    const FileNode* root = tree->root();
+
+    const std::int64_t full = disk.allocated("one/movie.mp4");
+    std::vector<std::int64_t> sizes;
+    for (const char* name : {"one/movie.mp4", "two/movie.mp4", "three/copy.mp4"}) {
+        const FileNode* node = root->descendant(name);
+        ASSERT_NE(node, nullptr) << name;
+        sizes.push_back(node->size());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{0, 0, full}));
+    EXPECT_EQ(root->size(), full);
+    const auto state = progress.state();
+    EXPECT_EQ(state.files, 3);
+    expectCountersAgree(*tree, state);
+}
+
+TEST(Scanner, SymbolicLinksAreNeitherFollowedNorCounted) {
+    DiskFixture disk;
+    disk.file("big/data.bin", 256 * 1024);
+    disk.file("Scanned/small.txt", 10);
+    disk.symbolicLink(disk.path("big"), "Scanned/to-folder");
+    disk.symbolicLink("../big/data.bin", "Scanned/to-file");
+    disk.symbolicLink("nowhere", "Scanned/dangling");
+    disk.symbolicLink("loop", "Scanned/loop");
+    ScanProgress progress;
+    const auto tree = scanTree(disk.path("Scanned"), progress);
+    EXPECT_EQ(childNames(tree->root()), std::vector<std::string>{"small.txt"});
+    EXPECT_EQ(tree->root()->size(), disk.allocated("Scanned/small.txt"));
+    expectCountersAgree(*tree, progress.state());
+}
+
+TEST(Scanner, ScannedPathMayItselfBeALink) {
+    DiskFixture disk;
+    disk.file("real/a.txt", 10);
+    disk.symbolicLink(disk.path("real"), "alias");
+    ScanProgress progress;
+    const auto tree = scanTree(disk.path("alias"), progress);
+    EXPECT_EQ(tree->root()->name(), "alias");
+    EXPECT_EQ(childNames(tree->root()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(Scanner, SpecialNamesAreSkippedInEveryFolder) {
+    DiskFixture disk;
+    for (const char* name : {".vol", ".file", ".nofollow", ".resolve"}) {
+        disk.file(name, 4096);
+        disk.folder(std::string("inner/") + name + "/content");
+    }
+    disk.file(".volume", 10);
+    disk.file("inner/.files", 10);
+    ScanProgress progress;
+    const auto tree = scanTree(disk.root(), progress);
+    EXPECT_EQ(childNames(tree->root()), (std::vector<std::string>{".volume", "inner"}));
+    EXPECT_EQ(childNames(tree->root()->child("inner")), std::vector<std::string>{".files"});
+    expectCountersAgree(*tree, progress.state());
+}
+
+TEST(Scanner, PackagesAreMeasuredLikeFoldersAndFlagged) {
+    DiskFixture disk;
+    disk.file("Applications/Editor.APP/Contents/Resources/icon.png", 40000);
+    disk.file("Applications/Editor.APP/Contents/MacOS/editor", 10000);
+    disk.file("Disk.sparsebundle/bands/0", 8000);
+    disk.file("Plain.folder/x.txt", 100);
+    ScanProgress progress;
+    const auto tree = scanTree(disk.root(), progress);
+    const FileNode* root = tree->root();
+
+    const FileNode* app = root->descendant("Applications/Editor.APP");
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->isPackage());
+    EXPECT_EQ(app->kind(), FileKind::app);
+    EXPECT_EQ(app->size(), disk.allocated("Applications/Editor.APP/Contents/Resources/icon.png") +
+                               disk.allocated("Applications/Editor.APP/Contents/MacOS/editor"));
+    EXPECT_EQ(app->bytesOfKind(FileKind::app), app->size());
+    const FileNode* contents = app->child("Contents");
+    EXPECT_FALSE(contents->isPackage());
+    EXPECT_EQ(contents->kind(), FileKind::other);
+
+    const FileNode* bundle = root->child("Disk.sparsebundle");
+    EXPECT_TRUE(bundle->isPackage());
+    EXPECT_EQ(bundle->kind(), FileKind::other);
+    EXPECT_FALSE(root->child("Plain.folder")->isPackage());
+    expectCountersAgree(*tree, progress.state());
+}
+
+TEST(Scanner, RootInsideAPackageIsFlagged) {
+    DiskFixture disk;
+    disk.file("Tool.app/Contents/Resources/picture.png", 30000);
+    disk.file("Folder/picture.png", 30000);
+    struct Case {
+        const char* relative;
+        bool isPackage;
+    };
+    for (const Case& c : {Case{"Tool.app", true}, Case{"Tool.app/Contents", true},
+                          Case{"Tool.app/Contents/Resources", true}, Case{"Folder", false}}) {
+        SCOPED_TRACE(c.relative);
+        ScanProgress progress;
+        const auto tree = scanTree(disk.path(c.relative), progress);
+        const FileNode* root = tree->root();
+        EXPECT_EQ(root->isPackage(), c.isPackage);
+        EXPECT_EQ(root->kind(), FileKind::other);
+        // A package root keeps all its bytes in its own kind, other.
+        EXPECT_EQ(root->bytesOfKind(FileKind::other) == root->size(), c.isPackage);
+        EXPECT_GT(root->size(), 0);
+    }
+}
+
+TEST(Scanner, InsidePackageLooksAtTheFolderAndEveryOneAbove) {
+    DiskFixture disk;
+    disk.folder("Tool.app/Contents");
+    disk.file("Fake.app", 10);
+    disk.folder("Plain/Inner");
+    struct Case {
+        std::string path;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {disk.path("Tool.app"), true},
+        {disk.path("Tool.app/Contents"), true},
+        {disk.path("Tool.app/Contents/../Contents/."), true},
+        {disk.path("Tool.app/Contents/.."), true},
+        {disk.path("Tool.app/.."), false},
+        {disk.path("Fake.app"), false},  // a file is not a package
+        {disk.path("Missing.app/Inner"), false},
+        {disk.path("Plain/Inner"), false},
+        {"/", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isInsidePackage(c.path), c.inside) << c.path;
+    }
+}
+
+TEST(Scanner, PathThatCannotBeListedCountsAsDenied) {
+    DiskFixture disk;
+    disk.file("plain.txt", 100);
+    for (const std::string& path : {disk.path("plain.txt"), disk.path("missing"), std::string()}) {
+        SCOPED_TRACE(path);
+        ScanProgress progress;
+        const auto tree = scanTree(path, progress);
+        ASSERT_NE(tree->root(), nullptr);
+        EXPECT_TRUE(tree->root()->children().empty());
+        EXPECT_EQ(tree->root()->size(), 0);
+        EXPECT_EQ(tree->root()->kindSizes().size(), fileKindCount);
+        const auto state = progress.state();
+        EXPECT_EQ(state.denied, 1);
+        EXPECT_EQ(state.folders, 0);
+        EXPECT_EQ(state.files, 0);
+    }
+}
+
+TEST(Scanner, DeniedFoldersStayEmptyAndAreCounted) {
+    DiskFixture disk;
+    disk.file("readable.txt", 1000);
+    disk.file("box/locked/secret.txt", 5000);
+    disk.file("box/searchonly/secret.txt", 5000);
+    disk.file("box/listonly/hidden.txt", 5000);
+    disk.mode("box/locked", 0);
+    disk.mode("box/searchonly", 0111);
+    disk.mode("box/listonly", 0444);
+
+    // The root holds one folder, so the whole scan runs in the child's only thread.
+    const auto result = resultFromChild([&] {
+        if (!testing::becomeNobody()) {
+            return std::string("cannot drop privileges");
+        }
+        if (::access(disk.root().c_str(), R_OK | X_OK) != 0) {
+            return std::string("skip");
+        }
+        ScanProgress progress;
+        const auto tree = scanTree(disk.root(), progress);
+        const auto state = progress.state();
+        const FileNode* box = tree->root()->child("box");
+        std::string report = "denied " + std::to_string(state.denied) + " folders " +
+                             std::to_string(state.folders) + " files " +
+                             std::to_string(state.files) + " size " +
+                             std::to_string(tree->root()->size());
+        for (const char* name : {"locked", "searchonly", "listonly"}) {
+            const FileNode* node = box == nullptr ? nullptr : box->child(name);
+            report += std::string(" ") + name + " " +
+                      (node == nullptr ? std::string("missing")
+                                       : std::to_string(node->children().size()) + "/" +
+                                             std::to_string(node->size()));
+        }
+        return report;
+    });
+    ASSERT_TRUE(result.has_value());
+    if (*result == "skip") {
+        GTEST_SKIP() << "the temporary folder is out of reach of an unprivileged account";
+    }
+    // listonly can be read but not searched: it is listed, and every entry whose facts cannot
+    // be fetched is left out.
+    EXPECT_EQ(*result, "denied 2 folders 3 files 1 size " +
+                           std::to_string(disk.allocated("readable.txt")) +
+                           " locked 0/0 searchonly 0/0 listonly 0/0");
+}
+
+TEST(Scanner, OtherVolumesAreNotEntered) {
+    DiskFixture disk;
+    disk.file("box/plain.txt", 1000);
+    disk.folder("box/tmpfs");
+    disk.file("box/source/inside.txt", 7000);
+    disk.folder("box/bound");
+
+    const auto result = resultFromChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.path("box/tmpfs").c_str(), "tmpfs", 0, "size=4m") != 0 ||
+            ::mount(disk.path("box/source").c_str(), disk.path("box/bound").c_str(), nullptr,
+                    MS_BIND, nullptr) != 0) {
+            return std::string("skip");
+        }
+        disk.file("box/tmpfs/on-tmpfs.bin", 100'000);
+        ScanProgress progress;
+        const auto tree = scanTree(disk.root(), progress);
+        std::string names;
+        for (const FileNode* child : tree->root()->child("box")->children()) {
+            names += std::string(child->name()) + " ";
+        }
+        return names + "size " + std::to_string(tree->root()->size());
+    });
+    ASSERT_TRUE(result.has_value());
+    if (*result == "skip") {
+        GTEST_SKIP() << "no permission to mount in a private namespace";
+    }
+    // Only the folder where the mounts were attached changes: both are left out, and so are
+    // their bytes.
+    const std::int64_t expected =
+        disk.allocated("box/plain.txt") + disk.allocated("box/source/inside.txt");
+    EXPECT_TRUE(result->find("tmpfs") == std::string::npos) << *result;
+    EXPECT_TRUE(result->find("bound") == std::string::npos) << *result;
+    EXPECT_TRUE(result->find("source") != std::string::npos) << *result;
+    EXPECT_TRUE(result->ends_with("size " + std::to_string(expected))) << *result;
+}
+
+TEST(Scanner, CancelledBeforeStartListsNothing) {
+    DiskFixture disk;
+    disk.file("a/b.txt", 100);
+    ScanProgress progress;
+    progress.cancel();
+    const auto tree = scanTree(disk.root(), progress);
+    ASSERT_NE(tree->root(), nullptr);
+    EXPECT_TRUE(tree->root()->children().empty());
+    EXPECT_EQ(tree->root()->kindSizes().size(), fileKindCount);
+    const auto state = progress.state();
+    EXPECT_EQ(state.folders, 0);
+    EXPECT_EQ(state.files, 0);
+    EXPECT_EQ(state.denied, 0);
+    EXPECT_TRUE(state.cancelled);
+}
+
+TEST(Scanner, CancelledDuringScanReturnsAFinishedPartialTree) {
+    DiskFixture disk;
+    std::int64_t folderCount = 1;
+    for (int a = 0; a < 4; ++a) {
+        for (int b = 0; b < 4; ++b) {
+            for (int c = 0; c < 40; ++c) {
+                disk.file("p" + std::to_string(a) + "/q" + std::to_string(b) + "/r" +
+                              std::to_string(c) + "/f.txt",
+                          10);
+            }
+            folderCount += 41;
+        }
+        folderCount += 1;
+    }
+    // When the scan gets cancelled is up to the threads; a run where it had already finished
+    // is tried again, and the invariants are checked on every run.
+    bool stoppedEarly = false;
+    for (int attempt = 0; attempt < 20 && !stoppedEarly; ++attempt) {
+        ScanProgress progress;
+        std::atomic<bool> done = false;
+        std::thread canceller([&] {
+            while (!done && progress.state().folders < 2) {
+            }
+            progress.cancel();
+        });
+        const auto tree = scanTree(disk.root(), progress);
+        done = true;
+        canceller.join();
+
+        const auto state = progress.state();
+        const TreeFacts facts = factsOf(tree->root());
+        EXPECT_TRUE(facts.finished);
+        EXPECT_EQ(state.files, facts.files);
+        EXPECT_EQ(state.bytes, facts.fileBytes);
+        EXPECT_LE(state.folders, facts.folders);
+        EXPECT_LE(facts.folders, folderCount);
+        EXPECT_TRUE(state.cancelled);
+        EXPECT_EQ(progress.state(), state);  // nothing runs on after the scan returned
+        stoppedEarly = state.folders < folderCount;
+    }
+    EXPECT_TRUE(stoppedEarly);
+}
+
+TEST(Scanner, DeepTreeNeedsFewDescriptors) {
+    DiskFixture disk;
+    constexpr int depth = 300;
+    std::string relative = "x/y";
+    for (int level = 0; level < depth; ++level) {
+        relative += "/a";
+        disk.folder(relative.substr(0, relative.size() - 1) + "b");
+    }
+    disk.file(relative + "/bottom.txt", 100);
+
+    // Few descriptors are left free: keeping one open per level would run out long before the
+    // bottom.
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    }
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(highest + 1 + 40);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    ScanProgress progress;
+    const auto tree = scanTree(disk.root(), progress);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    const auto state = progress.state();
+    EXPECT_EQ(state.denied, 0);
+    EXPECT_EQ(state.folders, 3 + 2 * depth);
+    EXPECT_EQ(state.files, 1);
+    EXPECT_NE(tree->root()->descendant(relative + "/bottom.txt"), nullptr);
+    expectCountersAgree(*tree, state);
+}
+
+}  // namespace
+}  // namespace velmora

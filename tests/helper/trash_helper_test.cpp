@@ -1,0 +1,149 @@
+#include "helper/trash_helper.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/child_process.hpp"
+#include "support/trash_fixture.hpp"
+#include "support/unprivileged_child.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::existsHere;
+using testing::writeFile;
+
+class TrashHelper : public testing::TrashFixture {};
+
+TEST_F(TrashHelper, ChecksEveryPathAgain) {
+    ASSERT_EQ(::mkdir(work("folder").c_str(), 0700), 0);
+    writeFile(work("folder/item"), "x");
+    writeFile(work("plain"), "x");
+    ASSERT_EQ(::symlink(work("folder").c_str(), work("folder-link").c_str()), 0);
+    ASSERT_EQ(::symlink(work("plain").c_str(), work("item-link").c_str()), 0);
+    struct Case {
+        std::string path;
+        TrashRequestCheck check;
+    };
+    const std::vector<Case> cases = {
+        {work("folder/item"), TrashRequestCheck::accepted},
+        {work("item-link"), TrashRequestCheck::accepted},  // the link itself is what moves
+        {"", TrashRequestCheck::notAbsolute},
+        {"relative/item", TrashRequestCheck::notAbsolute},
+        {work("folder/./item"), TrashRequestCheck::notNormalised},
+        {work("folder//item"), TrashRequestCheck::notNormalised},
+        {work("folder/item/"), TrashRequestCheck::notNormalised},
+        {work("folder-link/../folder/item"), TrashRequestCheck::notNormalised},
+        {"/", TrashRequestCheck::topLevel},
+        {"/usr", TrashRequestCheck::topLevel},
+        {"/home", TrashRequestCheck::topLevel},
+        {work("folder-link/item"), TrashRequestCheck::linkInPath},
+        {work("missing/item"), TrashRequestCheck::missing},
+        {work("folder/missing"), TrashRequestCheck::missing},
+        {work("plain/item"), TrashRequestCheck::missing},
+    };
+    for (const Case& c : cases) {
+        FileDescriptor parent;
+        EXPECT_EQ(checkTrashRequestPath(c.path, parent), c.check) << c.path;
+        EXPECT_EQ(static_cast<bool>(parent), c.check == TrashRequestCheck::accepted) << c.path;
+    }
+}
+
+TEST(TrashRequest, SplitsOnNulAndRefusesOversizedInput) {
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(parseTrashRequest(std::string("/a\0/b\n c\0", 9)), (Paths{"/a", "/b\n c"}));
+    EXPECT_EQ(parseTrashRequest(std::string("/a\0\0/b", 6)), (Paths{"/a", "/b"}));
+    EXPECT_EQ(parseTrashRequest(""), Paths{});
+    EXPECT_EQ(parseTrashRequest(std::string(kTrashRequestMaxBytes + 1, 'a')), std::nullopt);
+    std::string many;
+    for (std::size_t i = 0; i <= kTrashRequestMaxPaths; ++i) {
+        many += "/x";
+        many += '\0';
+    }
+    EXPECT_EQ(parseTrashRequest(many), std::nullopt);
+}
+
+TEST_F(TrashHelper, MovesWhatPassesAndReportsTheRest) {
+    writeFile(work("one"), "1");
+    writeFile(work("two\nlines"), "2");
+    const std::vector<std::string> paths = {work("one"), "relative", work("two\nlines")};
+    EXPECT_EQ(runTrashRequest(paths, trash_), TrashHelperExit::someNotMoved);
+    EXPECT_TRUE(existsHere(homeFiles() + "/one"));
+    EXPECT_TRUE(existsHere(homeFiles() + "/two\nlines"));
+    writeFile(work("three"), "3");
+    EXPECT_EQ(runTrashRequest({work("three")}, trash_), TrashHelperExit::allMoved);
+}
+
+TEST_F(TrashHelper, HandsWhatItCreatesToTheCallingUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, as the helper runs";
+    }
+    constexpr uid_t kNobody = testing::nobodyID;
+    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
+    writeFile(work("owned-by-root"), "x");
+    ASSERT_EQ(runTrashRequest({work("owned-by-root")}, userTrash), TrashHelperExit::allMoved);
+    for (const std::string path :
+         {"/user", "/user/.local/share", "/user/.local/share/Trash",
+          "/user/.local/share/Trash/files", "/user/.local/share/Trash/info",
+          "/user/.local/share/Trash/info/owned-by-root.trashinfo"}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat((base_ + path).c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_uid, kNobody) << path;
+    }
+}
+
+TEST_F(TrashHelper, FollowsNoLinkOfTheCallingUserToItsTrash) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, as the helper runs";
+    }
+    constexpr uid_t kNobody = testing::nobodyID;
+    ASSERT_EQ(::mkdir((base_ + "/elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base_ + "/user").c_str(), 0700), 0);
+    ASSERT_EQ(::chown((base_ + "/user").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::symlink((base_ + "/elsewhere").c_str(), (base_ + "/user/.local").c_str()), 0);
+    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
+    writeFile(work("stays"), "x");
+    EXPECT_EQ(runTrashRequest({work("stays")}, userTrash), TrashHelperExit::someNotMoved);
+    EXPECT_TRUE(existsHere(work("stays")));
+    EXPECT_FALSE(existsHere(base_ + "/elsewhere/share"));
+}
+
+TEST(TrashRequest, TakesTheCallerFromPkexecUid) {
+    EXPECT_EQ(trashOwnerForCaller(nullptr), std::nullopt);
+    EXPECT_EQ(trashOwnerForCaller(""), std::nullopt);
+    EXPECT_EQ(trashOwnerForCaller("abc"), std::nullopt);
+    EXPECT_EQ(trashOwnerForCaller("0x"), std::nullopt);
+    EXPECT_EQ(trashOwnerForCaller("-1"), std::nullopt);
+    const std::string uid = std::to_string(::getuid());
+    const auto owner = trashOwnerForCaller(uid.c_str());
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->uid, ::getuid());
+    const std::string suffix = "/.local/share/Trash";
+    ASSERT_GT(owner->homeTrash.size(), suffix.size());
+    EXPECT_EQ(owner->homeTrash.substr(owner->homeTrash.size() - suffix.size()), suffix);
+}
+
+TEST(TrashHelperProgram, RefusesARequestWithoutACaller) {
+    ::unsetenv("PKEXEC_UID");
+    const std::vector<std::string> command = {VELMORA_TRASH_HELPER};
+    const ChildProcessOutcome outcome =
+        runChildProcess(command, std::string("/tmp/x\0", 7), std::chrono::seconds(30));
+    EXPECT_EQ(outcome.kind, ChildProcessOutcome::Kind::exited);
+    EXPECT_EQ(outcome.code, static_cast<int>(TrashHelperExit::badRequest));
+    ::setenv("PKEXEC_UID", "not-a-number", 1);
+    EXPECT_EQ(runChildProcess(command, "", std::chrono::seconds(30)).code,
+              static_cast<int>(TrashHelperExit::badRequest));
+    // An empty request for the right caller moves nothing and succeeds.
+    ::setenv("PKEXEC_UID", std::to_string(::getuid()).c_str(), 1);
+    EXPECT_EQ(runChildProcess(command, "", std::chrono::seconds(30)).code,
+              static_cast<int>(TrashHelperExit::allMoved));
+    ::unsetenv("PKEXEC_UID");
+}
+
+}  // namespace
+}  // namespace velmora
