@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/tint.hpp"
+#include "engine/system/tint.hpp"
 #include "onboarding/scene_geometry.hpp"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/byte_formatter.hpp"
+#include "engine/system/byte_formatter.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {

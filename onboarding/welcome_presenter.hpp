@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/permissions.hpp"
-#include "engine/tint.hpp"
-#include "engine/volume_info.hpp"
+#include "engine/system/permissions.hpp"
+#include "engine/system/tint.hpp"
+#include "engine/system/volume_info.hpp"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/volume_info.hpp"
+#include "engine/system/volume_info.hpp"
 #include "platform/clock.hpp"
 
 namespace velmora {

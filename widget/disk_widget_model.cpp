@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/byte_formatter.hpp"
+#include "engine/system/byte_formatter.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {

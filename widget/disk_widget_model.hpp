@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tint.hpp"
+#include "engine/system/tint.hpp"
 #include "widget/disk_entry.hpp"
 
 namespace velmora {

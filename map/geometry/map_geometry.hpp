@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/tint.hpp"
+#include "engine/system/tint.hpp"
 
 // Plain geometry shared by the three maps: points and rectangles in the view's own points, origin
 // at the top-left corner, y growing downwards. Map angles are radians, 0 at 12 o'clock, growing

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/file_node.hpp"
+#include "engine/tree/file_node.hpp"
 #include "map/geometry/map_geometry.hpp"
 
 namespace velmora {

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "engine/sunburst_segment.hpp"
-#include "engine/tint.hpp"
+#include "engine/analyses/sunburst_segment.hpp"
+#include "engine/system/tint.hpp"
 #include "map/geometry/map_geometry.hpp"
 
 namespace velmora {

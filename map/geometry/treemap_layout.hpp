@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/file_node.hpp"
+#include "engine/tree/file_node.hpp"
 #include "map/geometry/map_geometry.hpp"
 
 namespace velmora {

@@ -7,8 +7,8 @@
 #include <numbers>
 #include <string>
 
-#include "engine/tree_builder.hpp"
 #include "platform/clock.hpp"
+#include "support/tree_builder.hpp"
 
 namespace velmora {
 namespace {

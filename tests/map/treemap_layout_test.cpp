@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/tree_builder.hpp"
+#include "support/tree_builder.hpp"
 
 namespace velmora {
 namespace {
