@@ -8,6 +8,7 @@
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/suggestion.hpp"
 #include "engine/analyses/sunburst_segment.hpp"
+#include "engine/classifier/app_name_cache.hpp"
 #include "platform/path_mapping.hpp"
 
 namespace velmora::bench {
@@ -30,7 +31,8 @@ int analyseCommand(std::span<char* const> arguments) {
     const double suggestionsSeconds = suggestionsWatch.seconds();
 
     Stopwatch overviewWatch;
-    const auto overview = buildOverview(root, mapping);
+    const auto names = AppNameCache::forCurrentUser();
+    const auto overview = buildOverview(root, mapping, *names);
     const double overviewSeconds = overviewWatch.seconds();
 
     Stopwatch segmentsWatch;

@@ -81,7 +81,7 @@ int classifyCommand(std::span<char* const> arguments) {
     const FileNode& root = *tree->root();
     const std::string_view rootPath = root.rootURL().value_or("/");
     const PathMapping mapping = PathMapping::current();
-    AppNameCache& names = AppNameCache::shared();
+    const auto names = AppNameCache::forCurrentUser();
 
     // The median of a few runs: one run on a shared machine says more about the neighbours.
     std::array<std::int64_t, allVerdicts.size()> counts{};
@@ -92,7 +92,7 @@ int classifyCommand(std::span<char* const> arguments) {
         nodes = 0;
         Stopwatch watch;
         forEachNode(root, rootPath, [&](const FileNode& node, auto components) {
-            const Insight insight = Insight::classifyRealPath(components, node, mapping, names);
+            const Insight insight = Insight::classifyRealPath(components, node, mapping, *names);
             ++counts[static_cast<std::size_t>(rawValue(insight.verdict))];
             ++nodes;
         });
@@ -102,7 +102,7 @@ int classifyCommand(std::span<char* const> arguments) {
 
     if (list) {
         forEachNode(root, rootPath, [&](const FileNode& node, auto components) {
-            const Insight insight = Insight::classifyRealPath(components, node, mapping, names);
+            const Insight insight = Insight::classifyRealPath(components, node, mapping, *names);
             const std::string_view verdict = verdictName(insight.verdict);
             const std::string_view category =
                 categoryNames[static_cast<std::size_t>(rawValue(insight.category))];

@@ -5,6 +5,7 @@
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
 #include "engine/analyses/duplicate_finder.hpp"
+#include "engine/classifier/app_name_cache.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -28,7 +29,8 @@ int dupesCommand(std::span<char* const> arguments) {
     Stopwatch dupesWatch;
     const PathMapping mapping = PathMapping::current();
     CancellationFlag flag;
-    const auto groups = findDuplicates(*tree->root(), flag, {}, mapping);
+    const auto names = AppNameCache::forCurrentUser();
+    const auto groups = findDuplicates(*tree->root(), flag, {}, mapping, *names);
     const double dupesSeconds = dupesWatch.seconds();
 
     std::int64_t wasted = 0;

@@ -8,6 +8,7 @@
 
 #include "catalogue/app_catalog.hpp"
 #include "catalogue/catalogue_paths.hpp"
+#include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora::AppCatalog {
@@ -56,7 +57,7 @@ std::int64_t allocatedSize(const std::string& url) {
             if (S_ISREG(info.st_mode)) {
                 total = saturatingAdd(total, allocatedBytes(info));
             } else if (S_ISDIR(info.st_mode)) {
-                pending.push_back(detail::joinPath(folder, name));
+                pending.push_back(joinPath(folder, name));
             }
         }
     }

@@ -16,7 +16,6 @@ namespace velmora::AppCatalog {
 namespace {
 
 using detail::ItemType;
-using detail::joinPath;
 
 constexpr std::string_view systemPrefix = "com.apple.";
 

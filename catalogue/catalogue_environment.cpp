@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
+#include "platform/file_path.hpp"
 #include "platform/user_account.hpp"
 
 namespace velmora {
 namespace {
 
 std::string inHome(const std::string& home, const char* name) {
-    return (home == "/" ? std::string() : home) + "/" + name;
+    return joinPath(home, name);
 }
 
 }  // namespace

@@ -12,15 +12,6 @@
 
 namespace velmora::detail {
 
-std::string joinPath(std::string_view folder, std::string_view name) {
-    std::string result(folder);
-    if (result.empty() || result.back() != '/') {
-        result += '/';
-    }
-    result += name;
-    return result;
-}
-
 std::string_view pathExtension(std::string_view path) {
     const std::string_view name = lastPathComponent(path);
     const std::size_t dot = name.rfind('.');

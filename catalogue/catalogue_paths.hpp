@@ -9,9 +9,6 @@
 // without a trailing slash except "/" itself.
 namespace velmora::detail {
 
-// `folder` + "/" + `name`, with no doubled slash when `folder` is "/".
-std::string joinPath(std::string_view folder, std::string_view name);
-
 // The text after the last "." of the last component; empty when it has none or starts with the
 // only ".".
 std::string_view pathExtension(std::string_view path);

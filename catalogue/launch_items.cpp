@@ -6,6 +6,7 @@
 #include "catalogue/environment_services.hpp"
 #include "catalogue/name_text.hpp"
 #include "catalogue/property_list.hpp"
+#include "platform/file_path.hpp"
 #include "platform/localized.hpp"
 #include "platform/unicode_text.hpp"
 

@@ -13,6 +13,7 @@
 #include "catalogue/leftover_rules.hpp"
 #include "catalogue/name_text.hpp"
 #include "catalogue/property_list.hpp"
+#include "platform/file_path.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {
@@ -20,7 +21,6 @@ namespace {
 
 using detail::AppFacts;
 using detail::EntryName;
-using detail::joinPath;
 using Kind = Leftover::Kind;
 
 enum class Rule {

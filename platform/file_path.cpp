@@ -44,6 +44,21 @@ bool isNormalisedAbsolutePath(std::string_view path) {
     return normal;
 }
 
+void appendPathComponent(std::string& path, std::string_view name) {
+    if (path.empty() || path.back() != '/') {
+        path.push_back('/');
+    }
+    path.append(name);
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    std::string result;
+    result.reserve(folder.size() + 1 + name.size());
+    result.append(folder);
+    appendPathComponent(result, name);
+    return result;
+}
+
 std::string parentPath(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos || slash == 0) {

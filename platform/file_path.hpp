@@ -15,6 +15,12 @@ namespace velmora {
 // normalised).
 bool isNormalisedAbsolutePath(std::string_view path);
 
+// `folder` + "/" + `name`, without a doubled slash when `folder` already ends in one (as "/"
+// does); an empty folder gives "/" + `name`.
+std::string joinPath(std::string_view folder, std::string_view name);
+// The same in place: appends "/" (unless `path` ends in one) and `name` to `path`.
+void appendPathComponent(std::string& path, std::string_view name);
+
 // "/a/b" → "/a", "/a" → "/", "/" → "/". The path must be normalised.
 std::string parentPath(std::string_view path);
 

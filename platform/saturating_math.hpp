@@ -33,4 +33,17 @@ inline std::int64_t saturatingProduct(std::uint64_t count, std::uint64_t unit) {
     return static_cast<std::int64_t>(count * unit);
 }
 
+// |value| as unsigned, exact for every value (the most negative one has no signed twin).
+inline std::uint64_t unsignedMagnitude(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// |value|, the most negative value giving the int64 maximum.
+inline std::int64_t saturatingMagnitude(std::int64_t value) {
+    if (value == std::numeric_limits<std::int64_t>::min()) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return value < 0 ? -value : value;
+}
+
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_path.hpp"
 #include "platform/user_account.hpp"
 
 namespace velmora {
@@ -56,11 +57,7 @@ std::string baseFolder(const char* value, std::string_view home, std::string_vie
     if (value != nullptr && value[0] == '/') {
         folder = value;
     } else {
-        folder = std::string(home);
-        if (folder.empty() || folder.back() != '/') {
-            folder += '/';
-        }
-        folder += fallback;
+        folder = joinPath(home, fallback);
     }
     return standardizedPath(folder);
 }

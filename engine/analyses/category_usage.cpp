@@ -132,8 +132,8 @@ void walk(const FileNode& root, std::vector<std::string_view>& path, const PathM
 
 }  // namespace
 
-std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping) {
-    AppNameCache& names = AppNameCache::shared();
+std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping,
+                                         AppNameCache& names) {
     std::vector<std::string_view> path;
     nodeComponents(root, path);
     Accumulators accumulators;

@@ -10,6 +10,7 @@
 
 namespace velmora {
 
+class AppNameCache;
 class PathMapping;
 
 // One row of the category overview: the bytes a storage category holds in a tree, split by
@@ -41,8 +42,9 @@ struct CategoryUsage {
 // in category order). Walks from the root and classifies each node it reaches under its mapped
 // path; a node whose insight covers its contents, a file, a package and a folder without children
 // are counted whole, any other folder is looked into and never counted itself. A root without
-// children is counted itself. Nodes of size 0 or less are not counted. Reads the tree only,
-// without recursion; any thread, while the tree is not changed.
-std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping);
+// children is counted itself. Nodes of size 0 or less are not counted. Application names come
+// from `names`. Reads the tree only, without recursion; any thread, while the tree is not changed.
+std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping,
+                                         AppNameCache& names);
 
 }  // namespace velmora

@@ -165,9 +165,9 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
 
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
                                            const DuplicateProgress& progress,
-                                           const PathMapping& mapping) {
-    return findDuplicates(root, flag, progress, [&mapping](const FileNode& file) {
-        return Insight::classify(file, mapping).isProtected();
+                                           const PathMapping& mapping, AppNameCache& names) {
+    return findDuplicates(root, flag, progress, [&mapping, &names](const FileNode& file) {
+        return Insight::classify(file, mapping, names).isProtected();
     });
 }
 

@@ -3,12 +3,13 @@
 #include <functional>
 #include <vector>
 
-#include "engine/analyses/cancellation_flag.hpp"
 #include "engine/analyses/duplicate_group.hpp"
 #include "engine/tree/file_node.hpp"
+#include "platform/cancellation_flag.hpp"
 
 namespace velmora {
 
+class AppNameCache;
 class PathMapping;
 
 // Whether the duplicate finder must leave a file out (the classifier protects it).
@@ -33,9 +34,10 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
                                            const ProtectionTest& isProtected);
 
 // The program's search: a file is protected when the classifier says so of its path as `mapping`
-// lays it out (the Trash, the insides of packages, system places).
+// lays it out (the Trash, the insides of packages, system places), with application names from
+// `names`.
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
                                            const DuplicateProgress& progress,
-                                           const PathMapping& mapping);
+                                           const PathMapping& mapping, AppNameCache& names);
 
 }  // namespace velmora

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/analyses/cancellation_flag.hpp"
+#include "platform/cancellation_flag.hpp"
 
 struct evp_md_ctx_st;
 

@@ -47,13 +47,9 @@ std::string AppNameCache::containerAppName(std::string_view name) {
     return derived;
 }
 
-AppNameCache& AppNameCache::shared() {
-    static AppNameCache* cache = [] {
-        // Never destroyed: background work may still ask while the process exits.
-        return new AppNameCache(std::make_shared<DesktopEntryLookup>(
-            DesktopEntryLookup::fromDataFolders(dataHome(), dataDirs())));
-    }();
-    return *cache;
+std::unique_ptr<AppNameCache> AppNameCache::forCurrentUser() {
+    return std::make_unique<AppNameCache>(std::make_shared<DesktopEntryLookup>(
+        DesktopEntryLookup::fromDataFolders(dataHome(), dataDirs())));
 }
 
 std::string Insight::deriveAppName(std::string_view name, const ApplicationLookup& lookup) {

@@ -23,9 +23,10 @@ class AppNameCache {
     // Two threads missing at once both derive it; the later store keeps the same text.
     std::string containerAppName(std::string_view name);
 
-    // The process's cache, made on first use over the desktop entries of the current user and
-    // never released.
-    static AppNameCache& shared();
+    // A cache over the desktop entries of the current user's data folders. The program makes
+    // one and passes it to everything that classifies; logic never reaches for a shared one, so
+    // tests inject their own lookup.
+    static std::unique_ptr<AppNameCache> forCurrentUser();
 
   private:
     std::shared_ptr<const ApplicationLookup> lookup_;

@@ -284,17 +284,9 @@ std::string_view verdictName(Insight::Verdict verdict) {
     return "review";
 }
 
-Insight Insight::classify(PathComponents components, const FileNode& node) {
-    return classify(components, node, AppNameCache::shared());
-}
-
 Insight Insight::classify(PathComponents components, const FileNode& node, AppNameCache& names) {
     const detail::CanonicalPath canonical(components);
     return classifyCanonical(canonical.components(), node, names);
-}
-
-Insight Insight::classify(const FileNode& node, const PathMapping& mapping) {
-    return classify(node, mapping, AppNameCache::shared());
 }
 
 Insight Insight::classify(const FileNode& node, const PathMapping& mapping, AppNameCache& names) {

@@ -52,15 +52,13 @@ struct Insight {
 
     // The entry: explains the item at `components` (the rules' layout, see `PathComponents`),
     // whose tree node is `node` (its name, parents, package flag and children are consulted).
-    // Never fails. Application names are derived through `names` (the process's shared cache
-    // when not given). Any thread; reads the tree without changing it.
-    static Insight classify(PathComponents components, const FileNode& node);
+    // Never fails. Application names are derived through `names`. Any thread; reads the tree
+    // without changing it.
     static Insight classify(PathComponents components, const FileNode& node, AppNameCache& names);
 
     // Classifies a node by its real path: the node's path is built from the tree, mapped by
     // `mapping`, then classified. A folder above a place the mapping moves never covers its
     // contents.
-    static Insight classify(const FileNode& node, const PathMapping& mapping);
     static Insight classify(const FileNode& node, const PathMapping& mapping, AppNameCache& names);
     // The same for a walker that already holds the node's real path components (see
     // `nodeComponents`), so no path is rebuilt per node.

@@ -9,10 +9,7 @@ namespace velmora {
 namespace {
 
 std::int64_t magnitude(std::int64_t value) {
-    if (value == INT64_MIN) {
-        return INT64_MAX;
-    }
-    return value < 0 ? -value : value;
+    return saturatingMagnitude(value);
 }
 
 }  // namespace

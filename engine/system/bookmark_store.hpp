@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/system/preference_keys.hpp"
 #include "platform/bookmark.hpp"
 #include "platform/clock.hpp"
 #include "platform/preferences.hpp"
@@ -29,7 +30,7 @@ struct SavedLocation {
 // Every change is written at once. Main thread only.
 class BookmarkStore {
   public:
-    static constexpr std::string_view defaultsKey = "savedLocations";
+    static constexpr std::string_view defaultsKey = PreferenceKeys::savedLocations;
     static constexpr std::size_t maximumCount = 8;
 
     // Loads the list. A missing, undecodable or incomplete preference gives an empty list and

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/saturating_math.hpp"
+
 namespace velmora {
 namespace {
 
@@ -94,12 +96,8 @@ const ByteFormatter& byteFormatter() {
 }
 
 std::string formatSignedBytes(std::int64_t delta) {
-    // The magnitude as unsigned: the most negative value has no positive 64-bit twin.
-    const bool negative = delta < 0;
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(delta) : static_cast<std::uint64_t>(delta);
-    std::string text = negative ? "\u2212" : "+";
-    text += byteFormatter().stringOfMagnitude(magnitude);
+    std::string text = delta < 0 ? "\u2212" : "+";
+    text += byteFormatter().stringOfMagnitude(unsignedMagnitude(delta));
     return text;
 }
 

@@ -19,18 +19,21 @@ std::string_view shownTail(std::string_view path, std::size_t maxBytes) {
 }  // namespace
 
 ScanProgress::State ScanProgress::state() const {
-    std::lock_guard guard(lock_);
-    return state_;
+    State copy;
+    {
+        std::lock_guard guard(lock_);
+        copy = state_;
+    }
+    copy.cancelled = cancellation_.isCancelled();
+    return copy;
 }
 
 void ScanProgress::cancel() {
-    std::lock_guard guard(lock_);
-    state_.cancelled = true;
+    cancellation_.cancel();
 }
 
 bool ScanProgress::isCancelled() const {
-    std::lock_guard guard(lock_);
-    return state_.cancelled;
+    return cancellation_.isCancelled();
 }
 
 void ScanProgress::addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/cancellation_flag.hpp"
 #include "platform/file_identity.hpp"
 
 namespace velmora {
@@ -14,8 +15,8 @@ namespace velmora {
 // flag, and the hard-linked files already counted. One object per scan, shared by every task of
 // that scan and by the model; all members are safe to call from any thread.
 //
-// Two separate locks guard the state and the hard-link set; no call holds both, and none holds
-// either across a file-system call.
+// Two separate locks guard the counters and the hard-link set; no call holds both, and none holds
+// either across a file-system call. Cancellation is a lock-free flag.
 class ScanProgress {
   public:
     struct State {
@@ -32,7 +33,7 @@ class ScanProgress {
     // A file on disk, as the hard-link set knows it: its device and inode.
     using LinkID = FileIdentity;
 
-    // A whole copy of the state, taken under its lock.
+    // A whole copy of the state, taken under its lock (`cancelled` read beside it).
     State state() const;
 
     // Stops the scan: every folder listing that has not begun yet returns at once. Never undone.
@@ -51,7 +52,8 @@ class ScanProgress {
 
   private:
     mutable std::mutex lock_;
-    State state_;
+    State state_;  // all but `cancelled`, which `cancellation_` holds
+    CancellationFlag cancellation_;
     std::mutex hardLinksLock_;
     std::unordered_set<LinkID, FileIdentityHash> hardLinks_;
 };

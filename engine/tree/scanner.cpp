@@ -14,6 +14,7 @@
 
 #include "engine/tree/file_kind.hpp"
 #include "platform/directory_reader.hpp"
+#include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
 
@@ -37,13 +38,6 @@ std::optional<FileNode::Date> dateFromNanoseconds(std::optional<std::int64_t> na
         return std::nullopt;
     }
     return FileNode::Date{std::chrono::nanoseconds{*nanoseconds}};
-}
-
-void appendComponent(std::string& path, std::string_view name) {
-    if (path.empty() || path.back() != '/') {
-        path.push_back('/');
-    }
-    path.append(name);
 }
 
 // The open folder `child`'s parent, when it is still the folder `expected`: a subtree moved
@@ -165,7 +159,7 @@ void Scan::scanDirectory(FileNode* node, FileIdentity identity, int depth, std::
     tbb::task_group group;
     for (const Subfolder& subfolder : subfolders) {
         std::string subfolderPath = path;
-        appendComponent(subfolderPath, subfolder.node->name());
+        appendPathComponent(subfolderPath, subfolder.node->name());
         // Task bodies are called as const, so the path is copied in rather than moved.
         group.run([this, subfolder, depth, subfolderPath = std::move(subfolderPath)] {
             scanDirectory(subfolder.node, subfolder.identity, depth + 1, subfolderPath);
@@ -282,7 +276,7 @@ void Scan::walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdent
             continue;
         }
         const std::size_t parentPathLength = top.pathLength;
-        appendComponent(path, subfolder.node->name());
+        appendPathComponent(path, subfolder.node->name());
         const std::size_t first = pending.size();
         readDirectory(lister, subfolder.node, opened.get(), subfolder.identity, path, pending);
         if (pending.size() == first) {

@@ -35,6 +35,21 @@ TEST(FilePath, SplitsOffTheParent) {
     EXPECT_EQ(parentPath("/"), "/");
 }
 
+TEST(FilePath, JoinsWithExactlyOneSlash) {
+    const struct {
+        std::string_view folder, name, joined;
+    } cases[] = {
+        {"/a", "b", "/a/b"},  {"/", "b", "/b"},        {"", "b", "/b"},
+        {"/a/", "b", "/a/b"}, {"/a", "b c", "/a/b c"}, {"/a", "\xff", "/a/\xff"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(joinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
+        std::string path(c.folder);
+        appendPathComponent(path, c.name);
+        EXPECT_EQ(path, c.joined);
+    }
+}
+
 TEST(FilePath, OpensFoldersOnlyWithoutLinks) {
     TemporaryFolder root;
     ASSERT_EQ(::mkdir((root / "real").c_str(), 0700), 0);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/classifier/app_name_cache.hpp"
 #include "platform/path_mapping.hpp"
+#include "support/fake_application_lookup.hpp"
 #include "support/rooted_tree.hpp"
 
 namespace velmora {
@@ -23,7 +25,8 @@ const PathMapping& annOnLinux() {
 }
 
 std::vector<CategoryUsage> overviewOf(FileNode& root) {
-    return buildOverview(root, annOnLinux());
+    AppNameCache names(std::make_shared<testing::FakeApplicationLookup>());
+    return buildOverview(root, annOnLinux(), names);
 }
 
 const CategoryUsage* rowOf(const std::vector<CategoryUsage>& rows, StorageCategory category) {
@@ -41,6 +44,20 @@ std::vector<FileNode*> itemNodes(const CategoryUsage& row) {
         nodes.push_back(item.node);
     }
     return nodes;
+}
+
+TEST(Overview, NamesApplicationsThroughTheCacheItIsGiven) {
+    RootedTree tree("/home/ann");
+    FileNode* container = tree.folder("Library/Containers/com.acme.player");
+    tree.file("Library/Containers/com.acme.player/Data/library.db", 3 * MiB);
+    auto finished = tree.finish();
+    AppNameCache names(std::make_shared<testing::FakeApplicationLookup>(
+        std::map<std::string, std::string, std::less<>>{{"com.acme.player", "Acme Tunes"}}));
+    const auto rows = buildOverview(*tree.root(), annOnLinux(), names);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(itemNodes(rows[0]), std::vector<FileNode*>{container});
+    EXPECT_NE(rows[0].items[0].insight.title.find("Acme Tunes"), std::string::npos)
+        << rows[0].items[0].insight.title;
 }
 
 TEST(Overview, CoveringFolderIsCountedOnceWithItsWholeSize) {

@@ -8,8 +8,10 @@
 #include <random>
 #include <unordered_map>
 
+#include "engine/classifier/app_name_cache.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_mapping.hpp"
+#include "support/fake_application_lookup.hpp"
 #include "support/temporary_folder.hpp"
 #include "support/tree_builder.hpp"
 
@@ -218,7 +220,8 @@ TEST(DuplicateFinder, TrashCopiesAreLeftOutByTheClassifier) {
         const PathMapping mapping(PathMapping::Places{
             .home = fixture.path(fixture.root()), .userName = "ann", .uid = 1000});
         CancellationFlag flag;
-        const auto groups = findDuplicates(*fixture.root(), flag, {}, mapping);
+        AppNameCache names(std::make_shared<testing::FakeApplicationLookup>());
+        const auto groups = findDuplicates(*fixture.root(), flag, {}, mapping, names);
         if (copies == 2) {
             EXPECT_TRUE(groups.empty());
         } else {
