@@ -2,7 +2,6 @@
 
 #include "engine/tree/scanner.hpp"
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -38,12 +37,9 @@ std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments
 }
 
 TimedScan timedScan(std::string_view path, ScanProgress& progress) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(std::string(path), error);
-    const std::string scanned = error ? std::string(path) : absolute.string();
     Stopwatch watch;
     TimedScan result;
-    result.tree = scanTree(scanned, progress);
+    result.tree = scanTree(path, progress);
     result.seconds = watch.seconds();
     return result;
 }

@@ -36,13 +36,15 @@ bool ScanProgress::isCancelled() const {
     return cancellation_.isCancelled();
 }
 
-void ScanProgress::addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path) {
+void ScanProgress::addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path,
+                                   std::int64_t vanished) {
     static constexpr std::string_view ellipsis = "\u2026";
     const std::string_view shown = shownTail(path, maxCurrentBytes - ellipsis.size());
     const bool shortened = shown.size() != path.size();
     std::lock_guard guard(lock_);
     state_.files += files;
     state_.folders += 1;
+    state_.vanished += vanished;
     state_.bytes = saturatingAdd(state_.bytes, bytes);
     if (shortened) {
         state_.current.assign(ellipsis);

@@ -23,8 +23,11 @@ class ScanProgress {
         std::int64_t files = 0;    // entries listed that are not folders, repeated links included
         std::int64_t folders = 0;  // folders and packages listed, the scanned folder included
         std::int64_t bytes = 0;    // sizes given to the listed files
-        std::int64_t denied = 0;   // folders whose listing failed
-        std::string current;       // path of the folder listed most recently
+        std::int64_t denied = 0;   // folders that could not be opened or whose listing failed
+        // Entries a listing named whose facts could not be read after it, usually because they
+        // were removed in between; they are left out of the tree.
+        std::int64_t vanished = 0;
+        std::string current;  // path of the folder listed most recently
         bool cancelled = false;
 
         bool operator==(const State&) const = default;
@@ -40,9 +43,11 @@ class ScanProgress {
     void cancel();
     bool isCancelled() const;
 
-    // Records one listed folder in a single step. Paths longer than `maxCurrentBytes` are kept
-    // as their last components behind "…", which is all a progress line can show anyway.
-    void addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path);
+    // Records one listed folder in a single step, with the entries of it that vanished before
+    // they could be examined. Paths longer than `maxCurrentBytes` are kept as their last
+    // components behind "…", which is all a progress line can show anyway.
+    void addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path,
+                         std::int64_t vanished = 0);
     void addDeniedFolder();
 
     // True when `link` is seen for the first time in this scan, false when it was counted.

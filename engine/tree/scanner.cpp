@@ -42,8 +42,8 @@ std::optional<FileNode::Date> dateFromNanoseconds(std::optional<std::int64_t> na
 
 // The open folder `child`'s parent, when it is still the folder `expected`: a subtree moved
 // during the scan must not lead the walk to a folder outside the tree.
-FileDescriptor reopenParent(int child, FileIdentity expected) {
-    FileDescriptor parent = openSubfolder(child, "..");
+FileDescriptor reopenParent(const detail::ScanCalls& calls, int child, FileIdentity expected) {
+    FileDescriptor parent = calls.openSubfolder(child, "..");
     if (parent && identityOf(parent.get()) != expected) {
         parent.reset();
     }
@@ -80,7 +80,8 @@ struct Lister {
 
 class Scan {
   public:
-    Scan(ScanTree& tree, ScanProgress& progress) : tree_(tree), progress_(progress) {}
+    Scan(ScanTree& tree, ScanProgress& progress, const detail::ScanCalls& calls)
+        : tree_(tree), progress_(progress), calls_(calls) {}
 
     // Creates the root node in this thread's arena.
     FileNode* makeRoot(std::string_view name, bool isPackage) {
@@ -121,14 +122,16 @@ class Scan {
         return *slot;
     }
 
-    bool readDirectory(Lister& lister, FileNode* node, int folder, FileIdentity identity,
-                       std::string_view path, std::vector<Subfolder>& subfolders);
+    [[nodiscard]] bool readDirectory(Lister& lister, FileNode* node, int folder,
+                                     FileIdentity identity, std::string_view path,
+                                     std::vector<Subfolder>& subfolders);
     void walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdentity identity,
               std::string path, std::vector<Subfolder> subfolders);
     FileDescriptor reopen(const FileNode* node, FileIdentity identity) const;
 
     ScanTree& tree_;
     ScanProgress& progress_;
+    const detail::ScanCalls& calls_;
     FileDescriptor anchor_;
     FileIdentity rootIdentity_;
     FileNode* root_ = nullptr;
@@ -148,7 +151,10 @@ void Scan::scanDirectory(FileNode* node, FileIdentity identity, int depth, std::
         return;
     }
     std::vector<Subfolder> subfolders;
-    readDirectory(lister, node, folder.get(), identity, path, subfolders);
+    if (!readDirectory(lister, node, folder.get(), identity, path, subfolders)) {
+        node->finalize();
+        return;
+    }
     if (depth > 1 || subfolders.size() < 2) {
         walk(lister, node, std::move(folder), identity, std::move(path), std::move(subfolders));
         return;
@@ -178,12 +184,17 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
     lister.children.clear();
     std::int64_t files = 0;
     std::int64_t bytes = 0;
+    std::int64_t vanished = 0;
     for (const std::string_view name : lister.reader.names()) {
         if (isSkippedName(name)) {
             continue;
         }
-        const auto facts = DirectoryReader::facts(folder, name.data(), identity.device);
-        if (!facts || facts->type == EntryFacts::Type::symbolicLink) {
+        const auto facts = calls_.facts(folder, name.data(), identity.device);
+        if (!facts) {
+            vanished += 1;
+            continue;
+        }
+        if (facts->type == EntryFacts::Type::symbolicLink) {
             continue;
         }
         if (facts->type == EntryFacts::Type::directory) {
@@ -210,7 +221,7 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
         bytes = saturatingAdd(bytes, size);
     }
     lister.arena.setChildren(node, lister.children);
-    progress_.addListedFolder(files, bytes, path);
+    progress_.addListedFolder(files, bytes, path, vanished);
     return true;
 }
 
@@ -250,7 +261,7 @@ void Scan::walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdent
             Frame& parent = frames.back();
             path.resize(parent.pathLength);
             if (!parent.folder && finished) {
-                parent.folder = reopenParent(finished.get(), parent.identity);
+                parent.folder = reopenParent(calls_, finished.get(), parent.identity);
                 openCount += parent.folder ? 1 : 0;
             }
             continue;
@@ -269,7 +280,7 @@ void Scan::walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdent
         }
         name.assign(subfolder.node->name());
         FileDescriptor opened =
-            top.folder ? openSubfolder(top.folder.get(), name.c_str()) : FileDescriptor();
+            top.folder ? calls_.openSubfolder(top.folder.get(), name.c_str()) : FileDescriptor();
         if (!opened) {
             progress_.addDeniedFolder();
             subfolder.node->finalize();
@@ -278,8 +289,9 @@ void Scan::walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdent
         const std::size_t parentPathLength = top.pathLength;
         appendPathComponent(path, subfolder.node->name());
         const std::size_t first = pending.size();
-        readDirectory(lister, subfolder.node, opened.get(), subfolder.identity, path, pending);
-        if (pending.size() == first) {
+        const bool listed =
+            readDirectory(lister, subfolder.node, opened.get(), subfolder.identity, path, pending);
+        if (!listed || pending.size() == first) {
             subfolder.node->finalize();
             path.resize(parentPathLength);
             continue;
@@ -298,11 +310,11 @@ FileDescriptor Scan::reopen(const FileNode* node, FileIdentity identity) const {
     for (const FileNode* step = node; step != root_ && step != nullptr; step = step->parent()) {
         names.push_back(step->name());
     }
-    FileDescriptor current = openSubfolder(anchor_.get(), ".");
+    FileDescriptor current = calls_.openSubfolder(anchor_.get(), ".");
     std::string name;
     for (auto it = names.rbegin(); it != names.rend() && current; ++it) {
         name.assign(*it);
-        current = openSubfolder(current.get(), name.c_str());
+        current = calls_.openSubfolder(current.get(), name.c_str());
     }
     if (current && identityOf(current.get()) != identity) {
         current.reset();
@@ -313,22 +325,31 @@ FileDescriptor Scan::reopen(const FileNode* node, FileIdentity identity) const {
 }  // namespace
 
 std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress) {
+    static const detail::ScanCalls system;
+    return detail::scanTree(path, progress, system);
+}
+
+std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& progress,
+                                           const ScanCalls& calls) {
     auto tree = std::make_shared<ScanTree>();
-    Scan scan(*tree, progress);
-    const std::string standardized = absoluteStandardizedPath(path);
+    Scan scan(*tree, progress, calls);
+    // Scanned, stored and shown as one absolute path: a relative one would leave every `url()`
+    // relative to a working folder that may change.
+    // An empty path names no folder (it is not the working folder).
+    std::string standardized = path.empty() ? std::string() : absoluteStandardizedPath(path);
     FileNode* root = scan.makeRoot(lastPathComponent(standardized), isInsidePackage(standardized));
-    scan.setRootURL(root, path);
+    scan.setRootURL(root, standardized);
     tree->setRoot(root);
     if (progress.isCancelled()) {
         root->finalize();
         return tree;
     }
-    if (!scan.openAnchor(path)) {
+    if (!scan.openAnchor(standardized)) {
         progress.addDeniedFolder();
         root->finalize();
         return tree;
     }
-    scan.scanDirectory(root, scan.rootIdentity(), 0, std::string(path));
+    scan.scanDirectory(root, scan.rootIdentity(), 0, std::move(standardized));
     return tree;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/tree/scan_progress.hpp"
 #include "engine/tree/scan_tree.hpp"
+#include "platform/directory_reader.hpp"
 
 namespace velmora {
 
@@ -13,9 +17,12 @@ namespace velmora {
 // two levels are listed by parallel tasks, everything deeper inside the task that reached it.
 //
 // Always returns a tree whose root is named after the folder's last path component and carries
-// `path` exactly as its root path. A folder that cannot be listed (or a `path` that is not a
-// folder) stays in the tree empty and counts in `progress`'s `denied`; after `progress.cancel()`
-// the folders not yet listed stay empty and the caller decides whether to use the tree.
+// `path` made absolute (from the working folder) and standardized as its root path, so every
+// node's `url()` is a real absolute path. A folder that cannot be listed (or a `path` that is not
+// a folder) stays in the tree empty and counts in `progress`'s `denied`; an entry that vanishes
+// between the listing and its `statx` is left out and counts in `vanished`. After
+// `progress.cancel()` the folders not yet listed stay empty and the caller decides whether to use
+// the tree.
 //
 // Links are neither followed nor counted (only `path` itself may be one), other volumes and the
 // names ".nofollow", ".resolve", ".vol" and ".file" are left out, and a file with several hard
@@ -26,5 +33,21 @@ std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress
 // Whether the folder at `path`, or a folder above it, is a package (a folder named with a package
 // extension; "/" is never asked). The path is first made absolute with "." and ".." removed.
 bool isInsidePackage(std::string_view path);
+
+namespace detail {
+
+// The calls the scanner makes on open folders. Tests replace one to make it fail at a chosen
+// moment (an entry removed after the listing, a folder replaced while the walk climbs back).
+struct ScanCalls {
+    std::function<FileDescriptor(int parent, const char* name)> openSubfolder =
+        velmora::openSubfolder;
+    std::function<std::optional<EntryFacts>(int folder, const char* name, std::uint64_t device)>
+        facts = DirectoryReader::facts;
+};
+
+std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress,
+                                   const ScanCalls& calls);
+
+}  // namespace detail
 
 }  // namespace velmora

@@ -7,6 +7,8 @@
 
 #include <sched.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -189,6 +191,98 @@ TEST(Scanner, ScannedPathMayItselfBeALink) {
     const auto tree = scanTree(disk.path("alias"), progress);
     EXPECT_EQ(tree->root()->name(), "alias");
     EXPECT_EQ(childNames(tree->root()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(Scanner, RootPathIsStoredAbsoluteAndStandardized) {
+    DiskFixture disk;
+    disk.file("Folder/a.txt", 10);
+    const std::string relative =
+        std::filesystem::relative(disk.path("Folder"), std::filesystem::current_path()).string();
+    ASSERT_FALSE(relative.starts_with('/'));
+    for (const std::string& given : {relative, relative + "/", disk.path("Folder/../Folder/./")}) {
+        SCOPED_TRACE(given);
+        ScanProgress progress;
+        const auto tree = scanTree(given, progress);
+        EXPECT_EQ(tree->root()->rootURL(), disk.path("Folder"));
+        EXPECT_EQ(tree->root()->name(), "Folder");
+        const FileNode* file = tree->root()->descendant("a.txt");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->url(), disk.path("Folder/a.txt"));
+    }
+}
+
+TEST(Scanner, EntryThatVanishesAfterTheListingIsCountedAndLeftOut) {
+    DiskFixture disk;
+    disk.file("Folder/kept.txt", 10);
+    disk.file("Folder/gone.txt", 5000);
+    disk.folder("Folder/gone-folder");
+    // The entries are removed for real between the listing and their statx.
+    detail::ScanCalls calls;
+    calls.facts = [](int folder, const char* name, std::uint64_t device) {
+        const std::string_view entry(name);
+        if (entry == "gone.txt") {
+            ::unlinkat(folder, name, 0);
+        } else if (entry == "gone-folder") {
+            ::unlinkat(folder, name, AT_REMOVEDIR);
+        }
+        return DirectoryReader::facts(folder, name, device);
+    };
+    ScanProgress progress;
+    const auto tree = detail::scanTree(disk.root(), progress, calls);
+    const auto state = progress.state();
+    EXPECT_EQ(state.vanished, 2);
+    EXPECT_EQ(state.denied, 0);
+    EXPECT_EQ(childNames(tree->root()->descendant("Folder")), std::vector<std::string>{"kept.txt"});
+    expectCountersAgree(*tree, state);
+}
+
+TEST(Scanner, FolderReplacedWhileClimbingBackIsFoundAgainByName) {
+    // A chain deeper than the folders one walk keeps open, with a side folder at every level:
+    // climbing back opens ".." of a closed folder, and here ".." leads somewhere else, as it
+    // would after the subtree was moved. The walk must notice and not list the other place.
+    DiskFixture disk;
+    constexpr int depth = 40;
+    std::string relative = "tree";
+    for (int level = 0; level < depth; ++level) {
+        // Names differ per level so that, in whatever order the file system lists them, some
+        // side folders come after the chain and are opened after the climb back.
+        const std::string suffix = std::to_string(level);
+        for (const std::string side : {"a", "b", "c", "d"}) {
+            disk.file(relative + "/" + side + suffix + "/real.txt", 10);
+            disk.file("decoy/" + side + suffix + "/decoy.txt", 10);
+        }
+        relative += "/n" + suffix;
+    }
+    disk.file(relative + "/bottom.txt", 10);
+    const FileDescriptor decoy = openFolder(disk.path("decoy").c_str());
+    ASSERT_TRUE(decoy);
+
+    std::atomic<int> redirected = 0;
+    detail::ScanCalls calls;
+    calls.openSubfolder = [&](int parent, const char* name) {
+        if (std::string_view(name) == "..") {
+            redirected += 1;
+            return FileDescriptor(::dup(decoy.get()));
+        }
+        return openSubfolder(parent, name);
+    };
+    ScanProgress progress;
+    const auto tree = detail::scanTree(disk.path("tree"), progress, calls);
+    const auto state = progress.state();
+    EXPECT_GT(redirected.load(), 0);
+    EXPECT_EQ(state.denied, 0);
+    EXPECT_EQ(state.files, 1 + 4 * depth);
+    EXPECT_EQ(state.folders, 1 + 5 * depth);
+    expectCountersAgree(*tree, state);
+    std::vector<const FileNode*> stack{tree->root()};
+    while (!stack.empty()) {
+        const FileNode* node = stack.back();
+        stack.pop_back();
+        EXPECT_NE(node->name(), "decoy.txt") << node->url();
+        for (const FileNode* child : node->children()) {
+            stack.push_back(child);
+        }
+    }
 }
 
 TEST(Scanner, SpecialNamesAreSkippedInEveryFolder) {
