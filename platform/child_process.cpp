@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,8 +14,7 @@
 #include <thread>
 
 #include "platform/file_descriptor.hpp"
-
-extern char** environ;
+#include "platform/process_launch.hpp"
 
 namespace velmora {
 namespace {
@@ -27,23 +25,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollSlice{20};
 // After the deadline the child gets this long to stop before it is left to a background reaper.
 constexpr std::chrono::milliseconds kStopGrace{1000};
-
-class SpawnSettings {
-  public:
-    SpawnSettings() {
-        ::posix_spawn_file_actions_init(&actions_);
-        ::posix_spawnattr_init(&attributes_);
-    }
-    ~SpawnSettings() {
-        ::posix_spawn_file_actions_destroy(&actions_);
-        ::posix_spawnattr_destroy(&attributes_);
-    }
-    SpawnSettings(const SpawnSettings&) = delete;
-    SpawnSettings& operator=(const SpawnSettings&) = delete;
-
-    posix_spawn_file_actions_t actions_;
-    posix_spawnattr_t attributes_;
-};
 
 std::optional<ChildProcessOutcome> reaped(pid_t pid, bool block) {
     int status = 0;
@@ -58,30 +39,6 @@ std::optional<ChildProcessOutcome> reaped(pid_t pid, bool block) {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::signalled, WTERMSIG(status)};
     }
     return ChildProcessOutcome{ChildProcessOutcome::Kind::exited, WEXITSTATUS(status)};
-}
-
-pid_t spawn(const std::vector<std::string>& argv, int inputFd, int& error) {
-    SpawnSettings settings;
-    ::posix_spawn_file_actions_adddup2(&settings.actions_, inputFd, STDIN_FILENO);
-    ::posix_spawn_file_actions_addopen(&settings.actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    sigset_t none;
-    sigset_t all;
-    ::sigemptyset(&none);
-    ::sigfillset(&all);
-    ::posix_spawnattr_setsigmask(&settings.attributes_, &none);
-    ::posix_spawnattr_setsigdefault(&settings.attributes_, &all);
-    ::posix_spawnattr_setflags(&settings.attributes_,
-                               POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::vector<char*> arguments;
-    arguments.reserve(argv.size() + 1);
-    for (const std::string& argument : argv) {
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    }
-    arguments.push_back(nullptr);
-    pid_t pid = 0;
-    error = ::posix_spawn(&pid, argv.front().c_str(), &settings.actions_, &settings.attributes_,
-                          arguments.data(), environ);
-    return error == 0 ? pid : -1;
 }
 
 }  // namespace
@@ -99,12 +56,13 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
     }
     FileDescriptor ours(sockets[0]);
     FileDescriptor theirs(sockets[1]);
-    int error = 0;
-    const pid_t pid = spawn(argv, theirs.get(), error);
+    const SpawnedProcess started = spawnProcess(
+        argv.front(), argv, SpawnOptions{.input = theirs.get(), .discardOutput = true});
     theirs.reset();
-    if (pid < 0) {
-        return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, error};
+    if (started.pid < 0) {
+        return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, started.error};
     }
+    const pid_t pid = started.pid;
     const FileDescriptor processFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     bool writing = true;
     if (input.empty()) {

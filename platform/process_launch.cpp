@@ -1,7 +1,11 @@
 #include "platform/process_launch.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/atomic_file.hpp"
 
@@ -13,35 +17,57 @@ namespace {
 // The kernel caps a command line far below this.
 constexpr std::size_t largestCommandLineBytes = 4 * 1024 * 1024;
 
-class SpawnAttributes {
+// Both halves of posix_spawn's settings, released together.
+class SpawnSettings {
   public:
-    SpawnAttributes() { ok_ = ::posix_spawnattr_init(&attributes_) == 0; }
-    ~SpawnAttributes() {
+    SpawnSettings() {
+        ok_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+        if (ok_ && ::posix_spawnattr_init(&attributes_) != 0) {
+            ::posix_spawn_file_actions_destroy(&actions_);
+            ok_ = false;
+        }
+    }
+    ~SpawnSettings() {
         if (ok_) {
+            ::posix_spawn_file_actions_destroy(&actions_);
             ::posix_spawnattr_destroy(&attributes_);
         }
     }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
 
-    // A new program should not inherit what a GUI toolkit or test harness changed here.
-    bool resetSignals() {
+    // Returns 0 or the errno of the first step that failed.
+    int prepare(const SpawnOptions& options) {
         if (!ok_) {
-            return false;
+            return ENOMEM;
         }
         sigset_t none;
-        sigset_t defaults;
-        sigemptyset(&none);
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        return ::posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-               ::posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
-               ::posix_spawnattr_setflags(&attributes_,
-                                          POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+        sigset_t all;
+        ::sigemptyset(&none);
+        ::sigfillset(&all);
+        int error = ::posix_spawnattr_setsigmask(&attributes_, &none);
+        if (error == 0) {
+            error = ::posix_spawnattr_setsigdefault(&attributes_, &all);
+        }
+        if (error == 0) {
+            error = ::posix_spawnattr_setflags(&attributes_,
+                                               POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        }
+        if (error == 0 && options.input >= 0) {
+            error = ::posix_spawn_file_actions_adddup2(&actions_, options.input, STDIN_FILENO);
+        }
+        if (error == 0 && options.discardOutput) {
+            error = ::posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null",
+                                                       O_WRONLY, 0);
+        }
+        return error;
     }
-    const posix_spawnattr_t* get() const { return &attributes_; }
+
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
 
   private:
+    posix_spawn_file_actions_t actions_{};
     posix_spawnattr_t attributes_{};
     bool ok_ = false;
 };
@@ -64,28 +90,34 @@ std::vector<std::string> currentCommandLine() {
     return arguments;
 }
 
-std::optional<pid_t> startProcess(const std::string& executable,
-                                  const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
-    if (arguments.empty()) {
-        argv.push_back(const_cast<char*>(executable.c_str()));
+SpawnedProcess spawnProcess(const std::string& executable,
+                            const std::vector<std::string>& arguments,
+                            const SpawnOptions& options) {
+    SpawnSettings settings;
+    if (const int error = settings.prepare(options); error != 0) {
+        return {-1, error};
     }
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    SpawnAttributes attributes;
-    if (!attributes.resetSignals()) {
-        return std::nullopt;
-    }
     pid_t pid = 0;
     // glibc reports a failed exec as the result of posix_spawn itself.
-    if (::posix_spawn(&pid, executable.c_str(), nullptr, attributes.get(), argv.data(), environ) !=
-        0) {
+    const int error = ::posix_spawn(&pid, executable.c_str(), settings.actions(),
+                                    settings.attributes(), argv.data(), environ);
+    return error == 0 ? SpawnedProcess{pid, 0} : SpawnedProcess{-1, error};
+}
+
+std::optional<pid_t> startProcess(const std::string& executable,
+                                  const std::vector<std::string>& arguments) {
+    const SpawnedProcess started = spawnProcess(
+        executable, arguments.empty() ? std::vector<std::string>{executable} : arguments);
+    if (started.pid < 0) {
         return std::nullopt;
     }
-    return pid;
+    return started.pid;
 }
 
 }  // namespace velmora

@@ -12,11 +12,26 @@ namespace velmora {
 // Empty when it cannot be read.
 std::vector<std::string> currentCommandLine();
 
-// Starts `executable` directly (no shell, no search of PATH) with `arguments` as its argv
-// (the program name first) and this process's environment, with the default signal mask and
-// SIGPIPE's default action. The process identifier, or nothing when it did not start (including
-// when the executable could not be run). The caller reaps the child or leaves it to be
-// inherited when it exits.
+// The one way this program starts another: `executable` directly (no shell, no search of PATH)
+// with `arguments` as its argv (the program name first) and this process's environment. The new
+// program starts with no signal blocked and every signal at its default action, whatever a GUI
+// toolkit or a test harness changed here. With `input` at 0 or above, that descriptor becomes its
+// standard input; with `discardOutput`, its standard output goes to /dev/null.
+struct SpawnOptions {
+    int input = -1;
+    bool discardOutput = false;
+};
+struct SpawnedProcess {
+    pid_t pid = -1;  // -1 when it did not start
+    int error = 0;   // the errno of the failed start (a failed exec included)
+};
+SpawnedProcess spawnProcess(const std::string& executable,
+                            const std::vector<std::string>& arguments,
+                            const SpawnOptions& options = {});
+
+// `spawnProcess` with the standard streams shared; an empty `arguments` gives the executable's
+// path as argv[0]. The process identifier, or nothing when it did not start. The caller reaps the
+// child or leaves it to be inherited when it exits.
 std::optional<pid_t> startProcess(const std::string& executable,
                                   const std::vector<std::string>& arguments);
 

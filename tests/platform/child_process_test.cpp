@@ -1,10 +1,13 @@
 #include "platform/child_process.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <string>
 
 #include "platform/atomic_file.hpp"
+#include "platform/process_launch.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -55,6 +58,48 @@ TEST(ChildProcess, NeverSearchesPathOrStartsAShell) {
     EXPECT_EQ(runChildProcess({"/usr/bin/tee", odd}, "x", kPlenty).code, 0);
     EXPECT_EQ(readSmallFile(odd, 10), "x");
     EXPECT_EQ(readSmallFile(folder / "pwned", 10), std::nullopt);
+}
+
+// Ignores SIGUSR1 and blocks SIGUSR2 in this process while it lives, as a toolkit might.
+class ChangedSignals {
+  public:
+    ChangedSignals() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGUSR1, &ignore, &savedAction_);
+        sigset_t blocked;
+        ::sigemptyset(&blocked);
+        ::sigaddset(&blocked, SIGUSR2);
+        ::pthread_sigmask(SIG_BLOCK, &blocked, &savedMask_);
+    }
+    ~ChangedSignals() {
+        ::sigaction(SIGUSR1, &savedAction_, nullptr);
+        ::pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+    }
+    ChangedSignals(const ChangedSignals&) = delete;
+    ChangedSignals& operator=(const ChangedSignals&) = delete;
+
+  private:
+    struct sigaction savedAction_ {};
+    sigset_t savedMask_{};
+};
+
+TEST(ChildProcess, EveryWayOfStartingResetsSignals) {
+    // Exits 0 only when no signal is blocked and none of the 31 standard ones is ignored (glibc
+    // leaves its two internal real-time signals, 32 and 33, ignored in a spawned program).
+    const std::vector<std::string> check = {
+        "/bin/sh", "-c",
+        "grep -Eq '^SigIgn:[[:space:]]*[0-9a-f]{8}[08]0000000$' /proc/self/status && "
+        "grep -Eq '^SigBlk:[[:space:]]*0+$' /proc/self/status"};
+    const ChangedSignals changed;
+    EXPECT_EQ(runChildProcess(check, "", kPlenty).code, 0);
+    const std::optional<pid_t> started = startProcess(check.front(), check);
+    ASSERT_TRUE(started.has_value());
+    int status = 0;
+    ASSERT_EQ(::waitpid(*started, &status, 0), *started);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(spawnProcess("/nonexistent/program", {"program"}).error, 0);
 }
 
 }  // namespace
