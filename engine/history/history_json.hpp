@@ -12,10 +12,10 @@ namespace velmora::detail {
 // {"date": seconds since 1 January 2001, "total": bytes, "sizes": {relative path: bytes}}, newest
 // first, compact.
 //
-// Paths are raw bytes and JSON text is UTF-8, so a path that is not valid UTF-8 is written with
-// each stray byte as U+0000 followed by two lowercase hexadecimal digits. No path contains NUL,
-// so this cannot be confused with a real name, valid UTF-8 paths are written unchanged, and
-// reading gives back the exact bytes.
+// Paths are raw bytes and JSON text is UTF-8, so paths are written through `escapedUtf8`
+// (platform/utf8_escape.hpp): a path that is not valid UTF-8 has each stray byte written as
+// U+0000 followed by two lowercase hexadecimal digits, valid UTF-8 paths are written unchanged,
+// and reading gives back the exact bytes.
 std::string encodeHistory(const HistoryStore::Records& records);
 
 // Nothing when the text is not JSON of that form (not an object, a member not an array, a record
@@ -26,8 +26,5 @@ std::optional<HistoryStore::Records> decodeHistory(std::string_view text);
 
 // 1 EiB: far above any disk, far below where sums of a few could overflow.
 inline constexpr std::int64_t maximumStoredBytes = std::int64_t{1} << 60;
-
-std::string escapedPath(std::string_view bytes);
-std::optional<std::string> unescapedPath(std::string_view text);
 
 }  // namespace velmora::detail

@@ -6,6 +6,7 @@
 #include "platform/base64.hpp"
 #include "platform/hash_combine.hpp"
 #include "platform/unicode_text.hpp"
+#include "platform/utf8_escape.hpp"
 
 namespace velmora {
 namespace {
@@ -17,10 +18,6 @@ std::string withoutTrailingSlashes(std::string_view path) {
         path.remove_suffix(1);
     }
     return std::string(path);
-}
-
-bool isValidUtf8(std::string_view text) {
-    return displayText(text) == text;
 }
 
 std::optional<SavedLocation> decodeLocation(const Json& object) {
@@ -38,11 +35,11 @@ std::optional<SavedLocation> decodeLocation(const Json& object) {
     }
     auto bytes = base64Decoded(bookmark->get_ref<const std::string&>());
     const auto date = dateFromSecondsSinceReferenceDate(lastScan->get<double>());
-    if (!bytes || !date) {
+    auto rawPath = unescapedUtf8(path->get_ref<const std::string&>());
+    if (!bytes || !date || !rawPath) {
         return std::nullopt;
     }
-    return SavedLocation{path->get<std::string>(), name->get<std::string>(), std::move(*bytes),
-                         *date};
+    return SavedLocation{std::move(*rawPath), name->get<std::string>(), std::move(*bytes), *date};
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ std::optional<SavedLocation> decodeLocation(const Json& object) {
 std::optional<std::string> encodeSavedLocations(const std::vector<SavedLocation>& locations) {
     Json array = Json::array();
     for (const SavedLocation& location : locations) {
-        array.push_back({{"path", location.path},
+        array.push_back({{"path", escapedUtf8(location.path)},
                          {"name", location.name},
                          {"bookmark", base64Encoded(location.bookmark)},
                          {"lastScan", secondsSinceReferenceDate(location.lastScan)}});
@@ -109,10 +106,6 @@ std::optional<std::string> BookmarkStore::resolve(std::string_view path) {
 
 void BookmarkStore::remember(std::string_view url, std::string_view name) {
     std::string path = withoutTrailingSlashes(url);
-    // The stored form is JSON text, which cannot carry a path that is not UTF-8.
-    if (!isValidUtf8(path)) {
-        return;
-    }
     auto bookmark = bookmarks_.make(path);
     if (!bookmark) {
         return;

@@ -48,8 +48,9 @@ class BookmarkStore {
     std::optional<std::string> resolve(std::string_view path);
 
     // Records `url` as the newest location: replaces any entry with its path, puts it first
-    // with a new bookmark, `name` and the current time, and keeps the first 8. Nothing changes
-    // when no bookmark can be made or the path cannot be stored (not valid UTF-8).
+    // with a new bookmark, `name` (made displayable) and the current time, and keeps the first 8.
+    // Nothing changes when no bookmark can be made. A path that is not valid UTF-8 is kept
+    // exactly (stored escaped, see platform/utf8_escape.hpp).
     void remember(std::string_view url, std::string_view name);
 
     // Removes every location with this path; writes the list even when none had it.
@@ -65,8 +66,9 @@ class BookmarkStore {
 };
 
 // The JSON text of the stored form, and back; nothing when the text is not an array of objects
-// each holding "path", "name", "bookmark" (Base64) and "lastScan" (seconds since the reference
-// date, a finite number in range), or when a location cannot be encoded.
+// each holding "path" (escaped as `escapedUtf8` does), "name", "bookmark" (Base64) and
+// "lastScan" (seconds since the reference date, a finite number in range), or when a location
+// cannot be encoded.
 std::optional<std::string> encodeSavedLocations(const std::vector<SavedLocation>& locations);
 std::optional<std::vector<SavedLocation>> decodeSavedLocations(std::string_view json);
 

@@ -180,33 +180,5 @@ TEST(HistoryStore, DefaultFileFollowsXdgDataHome) {
     ::unsetenv("XDG_DATA_HOME");
 }
 
-TEST(HistoryPathEscape, StrayBytesBecomeNulAndHexAndComeBack) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"Developer/Xcode", "Developer/Xcode"},
-        {"caf\xc3\xa9", "caf\xc3\xa9"},
-        {"caf\xe9", std::string("caf\0e9", 6)},
-        {"\xc0\xaf", std::string("\0c0\0af", 6)},  // overlong "/"
-        {"\xed\xa0\x80", std::string("\0ed\0a0\0"
-                                     "80",
-                                     9)},  // surrogate
-        {"\xf4\x90\x80\x80", std::string("\0f4\0"
-                                         "90\0"
-                                         "80\0"
-                                         "80",
-                                         12)},  // above U+10FFFF
-        {std::string("a\0b", 3), std::string("a\0"
-                                             "00b",
-                                             5)},
-    };
-    for (const auto& [bytes, escaped] : cases) {
-        EXPECT_EQ(detail::escapedPath(bytes), escaped);
-        EXPECT_EQ(detail::unescapedPath(escaped), bytes);
-    }
-    for (const std::string& broken : {std::string("a\0", 2), std::string("a\0f", 3),
-                                      std::string("\0zz", 3), std::string("\0FF", 3)}) {
-        EXPECT_EQ(detail::unescapedPath(broken), std::nullopt);
-    }
-}
-
 }  // namespace
 }  // namespace velmora

@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/base64.hpp"
+#include "platform/utf8_escape.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -97,9 +98,22 @@ TEST_F(BookmarkStoreTest, RememberingWhatCannotBeBookmarkedChangesNothing) {
     store.remember(place("kept"), "Kept");
     const auto before = storedText();
     store.remember(folder_ / "missing", "Missing");
-    store.remember(place("bad\xff name"), "Not UTF-8");
     EXPECT_EQ(paths(store), std::vector<std::string>{folder_ / "kept"});
     EXPECT_EQ(storedText(), before);
+}
+
+TEST_F(BookmarkStoreTest, PathThatIsNotUtf8IsKeptExactly) {
+    const std::string odd = place("bad\xff name");
+    BookmarkStore store(preferences_, clock());
+    store.remember(odd, "Not UTF-8");
+    ASSERT_EQ(paths(store), std::vector<std::string>{odd});
+    EXPECT_EQ(paths(BookmarkStore(preferences_, clock())), std::vector<std::string>{odd});
+    EXPECT_EQ(store.resolve(odd), odd);
+    // Stored as valid JSON text with the stray byte escaped.
+    const auto data = preferences_.data(BookmarkStore::defaultsKey);
+    ASSERT_TRUE(data.has_value());
+    const auto json = nlohmann::json::parse(*data);
+    EXPECT_EQ(json[0]["path"], escapedUtf8(odd));
 }
 
 TEST_F(BookmarkStoreTest, NameThatIsNotUtf8IsStoredAsDisplayText) {
