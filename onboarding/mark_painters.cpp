@@ -1,0 +1,182 @@
+#include "onboarding/mark_painters.hpp"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+QColor colour(const Tint& tint, double opacity = 1) {
+    QColor c = QColor::fromHsvF(static_cast<float>(std::fmod(tint.hue, 1.0)),
+                                static_cast<float>(std::clamp(tint.saturation, 0.0, 1.0)),
+                                static_cast<float>(std::clamp(tint.brightness, 0.0, 1.0)));
+    c.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    return c;
+}
+
+QColor withAlpha(QColor c, double opacity) {
+    c.setAlphaF(static_cast<float>(opacity));
+    return c;
+}
+
+QPointF point(ScenePoint p) {
+    return {p.x, p.y};
+}
+
+// A disc filled with a radial gradient from `inner` at `innerRadius` to clear at `outerRadius`.
+void paintGlow(QPainter& painter, QPointF centre, double innerRadius, double outerRadius,
+               const QColor& inner) {
+    if (outerRadius <= 0) {
+        return;
+    }
+    QRadialGradient gradient(centre, outerRadius);
+    gradient.setColorAt(std::clamp(innerRadius / outerRadius, 0.0, 1.0), inner);
+    gradient.setColorAt(1, withAlpha(inner, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, outerRadius, outerRadius);
+}
+
+void paintBody(QPainter& painter, const HeroBody& body) {
+    const QPointF centre = point(body.centre);
+    paintGlow(painter, centre, 0.9 * body.radius, 1.35 * body.radius,
+              colour(body.halo.colour, body.halo.opacity));
+    QRadialGradient gradient(point(body.highlight), 1.7 * body.radius);
+    for (int i = 0; i < 3; ++i) {
+        gradient.setColorAt(i / 2.0, colour(body.stops[i].colour, body.stops[i].opacity));
+    }
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, body.radius, body.radius);
+}
+
+void paintPlanet(QPainter& painter, const HeroPlacedPlanet& planet) {
+    if (!planet.drawn) {
+        return;
+    }
+    paintBody(painter, planet.body);
+    if (!planet.bands.empty()) {
+        painter.save();
+        QPainterPath clip;
+        clip.addEllipse(point(planet.body.centre), planet.body.radius, planet.body.radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        painter.setBrush(withAlpha(Qt::white, planet.bandOpacity));
+        for (const SceneRect& band : planet.bands) {
+            painter.drawRect(QRectF(band.x, band.y, band.width, band.height));
+        }
+        painter.restore();
+    }
+    for (const HeroBody& moon : planet.moons) {
+        paintBody(painter, moon);
+    }
+}
+
+}  // namespace
+
+void paintOrbitMark(QPainter& painter, const QRectF& frame, double turn, const QColor& accent) {
+    const OrbitMarkScene scene = orbitMarkScene(frame.width(), frame.height(), turn);
+    if (scene.square.width <= 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(frame.topLeft());
+    const QPointF centre = point(scene.square.centre());
+    paintGlow(painter, centre, 0, scene.glowRadius, withAlpha(accent, 0.22));
+
+    for (const OrbitMarkRing& ring : scene.rings) {
+        if (ring.rect.width <= 0) {
+            continue;
+        }
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(ring.angleDegrees);  // Qt turns clockwise on screen, like the scene
+        const QRectF circle(-ring.rect.width / 2, -ring.rect.height / 2, ring.rect.width,
+                            ring.rect.height);
+        QLinearGradient gradient(circle.left(), 0, circle.right(), 0);
+        gradient.setColorAt(0, colour(ring.startColour));
+        gradient.setColorAt(1, colour(ring.endColour));
+        QPen pen(QBrush(gradient), scene.lineWidth, Qt::SolidLine, Qt::RoundCap);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        // From the rightmost point, clockwise: Qt's positive arcs run anticlockwise.
+        painter.drawArc(circle, 0, -static_cast<int>(std::lround(ring.arcFraction * 360 * 16)));
+        painter.restore();
+    }
+
+    const double radius = scene.centreDiameter / 2;
+    paintGlow(painter, centre, radius, radius + scene.centreShadowRadius,
+              withAlpha(Qt::white, 0.7));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(Qt::white, 0.9));
+    painter.drawEllipse(centre, radius, radius);
+    painter.restore();
+}
+
+void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const HeroStar& star : scene.stars) {
+        painter.setBrush(withAlpha(Qt::white, star.opacity));
+        painter.drawEllipse(
+            QRectF(star.square.x, star.square.y, star.square.width, star.square.height));
+    }
+
+    const QPointF c = point(scene.centre);
+    painter.setBrush(Qt::NoBrush);
+    for (const HeroOrbitRing& orbit : scene.orbits) {
+        QLinearGradient gradient(c.x(), c.y() - orbit.radiusY, c.x(), c.y() + orbit.radiusY);
+        gradient.setColorAt(0, withAlpha(Qt::white, 0.05));
+        gradient.setColorAt(1, withAlpha(Qt::white, 0.16));
+        painter.setPen(QPen(QBrush(gradient), 1));
+        painter.drawEllipse(c, orbit.radiusX, orbit.radiusY);
+    }
+    painter.setPen(Qt::NoPen);
+
+    for (const HeroPlacedPlanet& planet : scene.behind) {
+        paintPlanet(painter, planet);
+    }
+
+    const double s = scene.sunRadius;
+    paintGlow(painter, c, 0.8 * s, 2.4 * s, colour({0.11, 0.7, 1}, 0.4));
+    QRadialGradient sun(QPointF(c.x() - 0.3 * s, c.y() - 0.35 * s), 1.4 * s);
+    sun.setColorAt(0, colour({0.14, 0.22, 1}));
+    sun.setColorAt(0.5, colour({0.1, 0.8, 1}));
+    sun.setColorAt(1, colour({0.05, 0.85, 0.95}));
+    painter.setBrush(sun);
+    painter.drawEllipse(c, s, s);
+
+    for (const HeroPlacedPlanet& planet : scene.front) {
+        paintPlanet(painter, planet);
+    }
+    painter.restore();
+}
+
+QImage orbitMarkIcon(int pixels) {
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(0, 0, pixels, pixels);
+    const double margin = pixels / 16.0;
+    const QRectF tile = square.adjusted(margin, margin, -margin, -margin);
+    QLinearGradient background(tile.topLeft(), tile.bottomRight());
+    background.setColorAt(0, colour({0.66, 0.55, 0.3}));
+    background.setColorAt(1, colour({0.7, 0.6, 0.16}));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawRoundedRect(tile, tile.width() * 0.22, tile.height() * 0.22);
+    const double inset = tile.width() * 0.1;
+    paintOrbitMark(painter, tile.adjusted(inset, inset, -inset, -inset), 0,
+                   colour({0.6, 0.6, 1.0}));
+    painter.end();
+    return image;
+}
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+#include "platform/clock.hpp"
+
+namespace velmora {
+
+// The program's mark as a widget: fills the space it gets with a centred square. With
+// `animated` the arcs turn once a minute while the mark is visible.
+class OrbitMark : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit OrbitMark(bool animated, QWidget* parent = nullptr, Clock clock = {});
+
+    // The share of a turn drawn now: 0 unless animated and shown.
+    double turn() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    bool animated_;
+    Clock clock_;
+    std::optional<Date> shownAt_;
+    QTimer frameTimer_;
+};
+
+// The welcome screen's picture of a small solar system. Each frame is drawn from the size and
+// the time alone: `frozenTime` (seconds since 1 January 2001) when given, else the clock. While
+// animated, not frozen and visible it redraws at most 30 times a second; otherwise it is still.
+class SolarSystemHero : public QWidget {
+    Q_OBJECT
+
+  public:
+    SolarSystemHero(bool animated, std::optional<double> frozenTime, QWidget* parent = nullptr,
+                    Clock clock = {});
+
+    // The moment the next frame shows, in seconds since 1 January 2001.
+    double frameTime() const;
+    bool isRunning() const { return frameTimer_.isActive(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    bool animated_;
+    std::optional<double> frozenTime_;
+    Clock clock_;
+    double stillTime_ = 0;  // the picture's moment while paused
+    QTimer frameTimer_;
+};
+
+}  // namespace velmora

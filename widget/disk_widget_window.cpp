@@ -1,0 +1,56 @@
+#include "widget/disk_widget_window.hpp"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/localized.hpp"
+
+namespace velmora {
+
+DiskWidgetWindow::DiskWidgetWindow(DiskWidgetFamily family, DiskProvider provider, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint),
+      provider_(std::move(provider)),
+      view_(new DiskWidgetView(family, this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QString::fromUtf8(localized("Disk Space")));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    setFixedSize(diskWidgetSize(family));
+    reloadTimer_.setSingleShot(true);
+    connect(&reloadTimer_, &QTimer::timeout, this, &DiskWidgetWindow::reload);
+    reload();
+}
+
+void DiskWidgetWindow::reload() {
+    const Date now = std::chrono::system_clock::now();
+    DiskTimeline timeline = provider_.timeline();
+    if (!timeline.entries.empty()) {
+        view_->setEntry(std::move(timeline.entries.front()));
+    }
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(timeline.reloadAfter - now);
+    reloadTimer_.start(std::max<std::chrono::milliseconds>(wait, std::chrono::seconds(1)));
+}
+
+void DiskWidgetWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+        windowHandle()->startSystemMove();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void DiskWidgetWindow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QString::fromUtf8(localized("Close")), this, &QWidget::close);
+    menu.exec(event->globalPos());
+}
+
+}  // namespace velmora
