@@ -5,7 +5,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 SOURCE_DIRS := platform engine catalogue helper model shell map screens uninstaller onboarding widget tests bench
 
-.PHONY: deps test build-debug bench format format-check clean
+.PHONY: deps test build-debug bench format format-check clean screenshots
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,12 @@ bench: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 		-DVELMORA_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# Renders every screen and component, light and dark, into build/screenshots/*.png.
+screenshots: deps
+	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
+	@cmake --build $(DEBUG_DIR) -j $(JOBS) --target velmora-screenshots
+	@QT_QPA_PLATFORM=offscreen $(DEBUG_DIR)/bin/velmora-screenshots build/screenshots $(SCENES)
 
 # Sources that clang-format should see: every C++ file under our folders.
 FORMAT_FILES = $(shell find $(SOURCE_DIRS) -type f \( -name '*.cpp' -o -name '*.hpp' \) 2>/dev/null)

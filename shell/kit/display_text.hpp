@@ -1,0 +1,29 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include <QString>
+
+namespace velmora {
+
+// A user-facing text of the program, looked up so a translation can replace it. `english` must
+// be a literal (static storage).
+QString uiText(std::string_view english);
+// `uiText` with "%1" ... "%9" filled in one pass, so a value holding "%2" stays as it is.
+QString uiText(std::string_view english, std::initializer_list<QString> values);
+
+// A name, path, label or error as one line of display text: invalid UTF-8 becomes U+FFFD, and
+// control characters and line or paragraph separators become U+FFFD too, so a crafted name can
+// neither break a line nor hide. Never turned back into a path.
+QString displayLine(std::string_view raw);
+QString displayLine(const QString& text);
+
+// `text` for a button or menu title: "&" doubled so it is shown, not taken as a mnemonic.
+QString menuSafe(const QString& text);
+
+// `text` as a tooltip that Qt shows verbatim (escaped and marked as rich text, so markup in a
+// name is never interpreted and a long path is not wrapped).
+QString plainToolTip(const QString& text);
+
+}  // namespace velmora
