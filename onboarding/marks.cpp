@@ -1,6 +1,10 @@
 #include "onboarding/marks.hpp"
 
+#include <QImage>
 #include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
 
 #include <chrono>
 
@@ -69,9 +73,32 @@ double SolarSystemHero::frameTime() const {
     return animated_ ? secondsSinceReferenceDate(clock_()) : stillTime_;
 }
 
+void SolarSystemHero::setRadialFade(double solidRadius, double clearRadius) {
+    fade_ = std::make_pair(solidRadius, clearRadius);
+    update();
+}
+
 void SolarSystemHero::paintEvent(QPaintEvent*) {
+    const HeroScene scene = heroScene(width(), height(), frameTime());
     QPainter painter(this);
-    paintSolarSystem(painter, heroScene(width(), height(), frameTime()));
+    if (!fade_ || fade_->second <= 0) {
+        paintSolarSystem(painter, scene);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        paintSolarSystem(layerPainter, scene);
+        QRadialGradient mask(QPointF(width() / 2.0, height() / 2.0), fade_->second);
+        mask.setColorAt(std::clamp(fade_->first / fade_->second, 0.0, 1.0), Qt::black);
+        mask.setColorAt(1, Qt::transparent);
+        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        layerPainter.fillRect(QRectF(0, 0, width(), height()), mask);
+    }
+    painter.drawImage(QPointF(0, 0), layer);
 }
 
 void SolarSystemHero::showEvent(QShowEvent* event) {

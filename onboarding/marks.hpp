@@ -45,6 +45,9 @@ class SolarSystemHero : public QWidget {
     // The moment the next frame shows, in seconds since 1 January 2001.
     double frameTime() const;
     bool isRunning() const { return frameTimer_.isActive(); }
+    // Fades the picture out around its centre: fully visible within `solidRadius`, clear from
+    // `clearRadius` on. Without it the picture is drawn whole.
+    void setRadialFade(double solidRadius, double clearRadius);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +59,7 @@ class SolarSystemHero : public QWidget {
     std::optional<double> frozenTime_;
     Clock clock_;
     double stillTime_ = 0;  // the picture's moment while paused
+    std::optional<std::pair<double, double>> fade_;
     QTimer frameTimer_;
 };
 

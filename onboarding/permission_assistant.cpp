@@ -1,0 +1,543 @@
+#include "onboarding/permission_assistant.hpp"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "onboarding/button_symbol.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/motion.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/tile_icon.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr int sheetWidth = 640;
+constexpr Spring stepSpring{0.5, 1.0};
+
+QColor green() {
+    return Theme::hsb(0.36, 0.7, 0.75);
+}
+
+QLabel* textLabel(const QString& text, const QFont& font, QWidget* parent = nullptr) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QFrame* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, Theme::primary(palette, 0.1));
+    line->setPalette(palette);
+    return line;
+}
+
+// A large symbol filled with the accent gradient, or with one colour.
+class LargeSymbol : public QWidget {
+  public:
+    LargeSymbol(std::string symbol, double size, std::optional<QColor> colour, double frameWidth)
+        : symbol_(std::move(symbol)), size_(size), colour_(colour) {
+        setFixedSize(static_cast<int>(std::max(frameWidth, size)), static_cast<int>(size));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame(rect());
+        if (colour_) {
+            drawSymbol(painter, frame, symbol_, size_, *colour_);
+            return;
+        }
+        // The symbol as a mask over the gradient.
+        QImage layer(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(devicePixelRatioF());
+        layer.fill(Qt::transparent);
+        QPainter layerPainter(&layer);
+        drawSymbol(layerPainter, frame, symbol_, size_, Qt::black);
+        layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        const QRectF glyph((frame.width() - size_) / 2, 0, size_, size_);
+        layerPainter.fillRect(frame, Theme::accentGradient(glyph));
+        layerPainter.end();
+        painter.drawImage(QPointF(0, 0), layer);
+    }
+
+  private:
+    std::string symbol_;
+    double size_;
+    std::optional<QColor> colour_;
+};
+
+// A symbol and a text side by side in one colour ("Done", "Full Disk Access is on").
+QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& font,
+                     const QColor& colour) {
+    auto* widget = new QWidget;
+    auto* row = new QHBoxLayout(widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* icon = new QLabel;
+    const double size = std::round(QFontMetricsF(font).height());
+    icon->setPixmap(buttonSymbolIcon(symbol, size, colour).pixmap(QSize(size, size)));
+    row->addWidget(icon);
+    auto* label = textLabel(text, font);
+    setTextColour(label, colour);
+    row->addWidget(label);
+    row->addStretch(1);
+    return widget;
+}
+
+// A small indeterminate progress indicator: an arc that turns while it is visible and motion is
+// on.
+class Spinner : public QWidget {
+  public:
+    Spinner() {
+        setFixedSize(14, 14);
+        timer_.setInterval(1000 / 30 + 1);
+        QObject::connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    }
+
+  protected:
+    void showEvent(QShowEvent*) override {
+        if (animationsEnabled()) {
+            clock_.start();
+            timer_.start();
+        }
+    }
+    void hideEvent(QHideEvent*) override { timer_.stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double turn = clock_.isValid() ? std::fmod(clock_.elapsed() / 1000.0, 1.0) : 0;
+        painter.setPen(QPen(Theme::secondary(palette()), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2),
+                        static_cast<int>(90 * 16 - turn * 360 * 16), -270 * 16);
+    }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+};
+
+// A numbered instruction: the number on an accent circle, then the wrapping text.
+QWidget* instruction(int number, const QString& text) {
+    auto* widget = new QWidget;
+    auto* row = new QHBoxLayout(widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* badge = textLabel(QString::number(number), textFont(TextStyle::caption, QFont::Bold));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(20, 20);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: "
+                                        "10px; }")
+                             .arg(Theme::accent(badge->palette()).name()));
+    row->addWidget(badge, 0, Qt::AlignTop);
+    auto* label = textLabel(text, textFont(TextStyle::body));
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return widget;
+}
+
+QPushButton* largeButton(const QString& title, std::string_view symbol, bool prominent) {
+    auto* button = new QPushButton(menuSafe(title));
+    if (prominent) {
+        applyGlassProminentButtonStyle(button, true);
+    } else {
+        applyGlassButtonStyle(button, true);
+    }
+    if (!symbol.empty()) {
+        setButtonSymbol(button, symbol, prominent);
+    }
+    return button;
+}
+
+struct IndicatorItem {
+    std::string_view title;
+    std::string_view symbol;
+};
+
+constexpr std::array<IndicatorItem, assistantStepCount> indicatorItems = {{
+    {"Choose Disk", "internaldrive"},
+    {"Full Disk Access", "lock.open"},
+    {"Reopen", "arrow.clockwise"},
+}};
+
+}  // namespace
+
+StepIndicator::StepIndicator(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void StepIndicator::setLooks(const std::array<IndicatorLook, assistantStepCount>& looks) {
+    if (looks != looks_) {
+        looks_ = looks;
+        update();
+    }
+}
+
+QSize StepIndicator::sizeHint() const {
+    return QSize(sheetWidth, 26);
+}
+
+void StepIndicator::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont regular = textFont(TextStyle::callout);
+    const QFont current = textFont(TextStyle::callout, QFont::DemiBold);
+    std::array<double, assistantStepCount> widths{};
+    double itemsWidth = 0;
+    for (int i = 0; i < assistantStepCount; ++i) {
+        const QFont& font = looks_[i] == IndicatorLook::current ? current : regular;
+        widths[i] = 26 + 6 + QFontMetricsF(font).horizontalAdvance(uiText(indicatorItems[i].title));
+        itemsWidth += widths[i];
+    }
+    // Connectors share what is left, at most 60 points each, with 10 points on either side.
+    const double available = width() - 48 - itemsWidth - 4 * 10;
+    const double connector = std::clamp(available / 2, 0.0, 60.0);
+    const double total = itemsWidth + 2 * connector + 4 * 10;
+    double x = (width() - total) / 2;
+    const double centreY = height() / 2.0;
+    for (int i = 0; i < assistantStepCount; ++i) {
+        const IndicatorLook look = looks_[i];
+        const QColor fill = look == IndicatorLook::complete  ? green()
+                            : look == IndicatorLook::current ? Theme::accent(palette())
+                                                             : Theme::primary(palette(), 0.1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        const QRectF circle(x, centreY - 13, 26, 26);
+        painter.drawEllipse(circle);
+        const QColor symbolColour =
+            look == IndicatorLook::upcoming ? Theme::secondary(palette()) : QColor(Qt::white);
+        drawSymbol(painter, circle,
+                   look == IndicatorLook::complete ? "checkmark" : indicatorItems[i].symbol, 13,
+                   symbolColour);
+        const bool isCurrent = look == IndicatorLook::current;
+        painter.setFont(isCurrent ? current : regular);
+        painter.setPen(isCurrent ? Theme::primary(palette()) : Theme::secondary(palette()));
+        painter.drawText(QRectF(x + 32, 0, widths[i] - 32, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         uiText(indicatorItems[i].title));
+        x += widths[i];
+        if (i + 1 < assistantStepCount) {
+            x += 10;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::primary(palette(), 0.12));
+            painter.drawRoundedRect(QRectF(x, centreY - 1, connector, 2), 1, 1);
+            x += connector + 10;
+        }
+    }
+}
+
+PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
+    : QDialog(parent), controller_(host) {
+    setWindowTitle(uiText("Full Disk Access"));
+    setModal(true);
+    setFixedWidth(sheetWidth);
+    poll_.setInterval(pollInterval);
+    poll_.setTimerType(Qt::PreciseTimer);
+    connect(&poll_, &QTimer::timeout, this, &PermissionAssistant::pollTick);
+    rebuildSoon_.setSingleShot(true);
+    rebuildSoon_.setInterval(0);
+    connect(&rebuildSoon_, &QTimer::timeout, this, &PermissionAssistant::rebuild);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 24, 24, 0);
+    header->setSpacing(16);
+    header->addWidget(new TileIcon("lock.shield.fill", Theme::hsb(0.6, 0.6, 0.95), 48), 0,
+                      Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(textLabel(uiText("Let Velmora see your whole disk"),
+                                textFont(TextStyle::title2, QFont::Bold)));
+    subtitle_ = textLabel(QString(), textFont(TextStyle::callout));
+    subtitle_->setWordWrap(true);
+    setTextColour(subtitle_, Theme::secondary(subtitle_->palette()));
+    titles->addWidget(subtitle_);
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+
+    indicator_ = new StepIndicator;
+    auto* indicatorRow = new QVBoxLayout;
+    indicatorRow->setContentsMargins(24, 18, 24, 18);
+    indicatorRow->addWidget(indicator_);
+    column->addLayout(indicatorRow);
+    column->addWidget(divider());
+
+    auto* stepFrame = new QWidget;
+    stepFrame->setMinimumHeight(300 + 48);
+    stepFrame->setFixedWidth(sheetWidth);
+    stepHolder_ = new QVBoxLayout(stepFrame);
+    stepHolder_->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(stepFrame);
+    column->addWidget(divider());
+
+    footerHolder_ = new QVBoxLayout;
+    footerHolder_->setContentsMargins(0, 0, 0, 0);
+    footer_ = new QWidget;
+    footerHolder_->addWidget(footer_);
+    column->addLayout(footerHolder_);
+    rebuild();
+}
+
+void PermissionAssistant::refresh() {
+    rebuildSoon_.start();
+}
+
+void PermissionAssistant::pollTick() {
+    apply(controller_.tick());
+}
+
+void PermissionAssistant::press(AssistantButton button) {
+    apply(controller_.press(button));
+}
+
+QPushButton* PermissionAssistant::button(AssistantButton role) const {
+    const auto found = buttons_.find(role);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void PermissionAssistant::appear() {
+    if (!appeared_) {
+        appeared_ = true;
+        apply(controller_.appear());
+    }
+}
+
+void PermissionAssistant::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    appear();
+    poll_.start();
+}
+
+void PermissionAssistant::hideEvent(QHideEvent* event) {
+    poll_.stop();
+    QDialog::hideEvent(event);
+}
+
+void PermissionAssistant::reject() {
+    // Escape and the window's close button are "Not Now".
+    press(AssistantButton::notNow);
+}
+
+void PermissionAssistant::apply(const std::optional<AssistantStepChange>& change) {
+    rebuild();
+    if (!change || !change->animated || stepPage_ == nullptr) {
+        return;
+    }
+    // The new step moves in from the trailing edge and fades in.
+    auto* effect = new QGraphicsOpacityEffect(stepPage_);
+    stepPage_->setGraphicsEffect(effect);
+    QWidget* page = stepPage_;
+    animateSpring(this, "step", stepSpring, 0.0, 1.0, [this, page, effect](const QVariant& v) {
+        if (page != stepPage_) {
+            return;
+        }
+        const double progress = std::clamp(v.toDouble(), 0.0, 1.0);
+        effect->setOpacity(progress);
+        const int shift = static_cast<int>(std::lround((1 - progress) * 40));
+        stepHolder_->setContentsMargins(24 + shift, 24, 24 - shift, 24);
+    });
+}
+
+QPushButton* PermissionAssistant::addButton(AssistantButton role, const QString& title) {
+    auto* button = new QPushButton(menuSafe(title));
+    connect(button, &QPushButton::clicked, this, [this, role] { press(role); });
+    buttons_[role] = button;
+    return button;
+}
+
+void PermissionAssistant::rebuild() {
+    rebuildSoon_.stop();
+    const AssistantLayout layout = controller_.layout();
+    subtitle_->setText(QString::fromStdString(layout.subtitle));
+    indicator_->setLooks(layout.indicator);
+    buttons_.clear();
+
+    // The old page and footer may hold the button whose click is running this: hide them now,
+    // delete them later.
+    if (stepPage_ != nullptr) {
+        stepHolder_->removeWidget(stepPage_);
+        stepPage_->hide();
+        stepPage_->deleteLater();
+    }
+    stepPage_ = buildStep(layout);
+    stepHolder_->setContentsMargins(24, 24, 24, 24);
+    stepHolder_->addWidget(stepPage_, 0, Qt::AlignTop);
+    shownStep_ = layout.shownStep;
+
+    footerHolder_->removeWidget(footer_);
+    footer_->hide();
+    footer_->deleteLater();
+    footer_ = new QWidget;
+    footer_->setFixedWidth(sheetWidth);
+    footerHolder_->addWidget(footer_);
+    auto* row = new QHBoxLayout(footer_);
+    row->setContentsMargins(16, 16, 16, 16);
+    auto* notNow = addButton(AssistantButton::notNow, uiText("Not Now"));
+    notNow->setFlat(true);
+    notNow->setAutoDefault(false);
+    row->addWidget(notNow);
+    if (layout.footerScanWithoutAccess) {
+        row->addSpacing(8);
+        auto* link =
+            addButton(AssistantButton::scanWithoutAccess, uiText("Scan Without Full Disk Access"));
+        link->setFlat(true);
+        link->setAutoDefault(false);
+        link->setCursor(Qt::PointingHandCursor);
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::ButtonText, Theme::accent(palette));
+        link->setPalette(palette);
+        row->addWidget(link);
+    }
+    row->addStretch(1);
+    if (layout.showsBack) {
+        auto* back = addButton(AssistantButton::back, uiText("Back"));
+        back->setAutoDefault(false);
+        row->addWidget(back);
+    }
+    auto* proceed =
+        addButton(AssistantButton::proceed, QString::fromStdString(layout.proceedTitle));
+    proceed->setDefault(true);
+    row->addWidget(proceed);
+}
+
+QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    if (layout.shownStep == 0) {
+        column->setSpacing(20);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(18);
+        row->addWidget(new LargeSymbol("internaldrive.fill", 54, std::nullopt, 90));
+        auto* text =
+            textLabel(QString::fromStdString(layout.diskStepText), textFont(TextStyle::body));
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        column->addLayout(row);
+        if (layout.diskStepDone) {
+            column->addWidget(symbolLabel("checkmark.circle.fill", uiText("Done"),
+                                          textFont(TextStyle::headline), green()));
+        } else {
+            auto* choose =
+                largeButton(QString::fromStdString(layout.chooseDiskTitle), "internaldrive", true);
+            connect(choose, &QPushButton::clicked, this,
+                    [this] { press(AssistantButton::chooseDisk); });
+            buttons_[AssistantButton::chooseDisk] = choose;
+            column->addWidget(choose, 0, Qt::AlignLeft);
+        }
+    } else if (layout.shownStep == 1) {
+        column->setSpacing(12);
+        column->addWidget(
+            instruction(1, uiText("Folders of the system and of other users can only be read by an "
+                                  "administrator.")));
+        column->addWidget(instruction(
+            2, uiText("Without that access, Velmora counts them as unreadable and measures "
+                      "everything else.")));
+        column->addWidget(instruction(
+            3, uiText("To include them, open Velmora with administrator rights. Check Again "
+                      "tests the access once more.")));
+        auto* buttons = new QHBoxLayout;
+        buttons->setContentsMargins(0, 6, 0, 0);
+        buttons->setSpacing(12);
+        if (layout.offersScanWithoutAccess) {
+            auto* scan = largeButton(uiText("Scan Without Full Access"), "internaldrive", true);
+            connect(scan, &QPushButton::clicked, this,
+                    [this] { press(AssistantButton::scanWithoutAccess); });
+            buttons_[AssistantButton::scanWithoutAccess] = scan;
+            buttons->addWidget(scan);
+        }
+        auto* check = largeButton(uiText("Check Again"), "arrow.clockwise", false);
+        connect(check, &QPushButton::clicked, this, [this] { press(AssistantButton::checkAgain); });
+        buttons_[AssistantButton::checkAgain] = check;
+        buttons->addWidget(check);
+        if (layout.accessOn) {
+            buttons->addWidget(symbolLabel("checkmark.circle.fill",
+                                           uiText("Full Disk Access is on"),
+                                           textFont(TextStyle::callout), green()));
+        } else {
+            auto* waiting = new QHBoxLayout;
+            waiting->setSpacing(6);
+            waiting->addWidget(new Spinner);
+            auto* text = textLabel(uiText("Waiting for permission…"), textFont(TextStyle::callout));
+            setTextColour(text, Theme::secondary(text->palette()));
+            waiting->addWidget(text);
+            buttons->addLayout(waiting);
+        }
+        buttons->addStretch(1);
+        column->addLayout(buttons);
+    } else {
+        column->setSpacing(16);
+        column->setAlignment(Qt::AlignHCenter);
+        if (!layout.finalConfirms) {
+            column->addWidget(new LargeSymbol("arrow.clockwise.circle.fill", 64, std::nullopt, 64),
+                              0, Qt::AlignHCenter);
+            auto* text = textLabel(
+                uiText("Access rights apply when Velmora starts. If you gave it administrator "
+                       "rights, reopen it with the button below."),
+                textFont(TextStyle::body));
+            text->setWordWrap(true);
+            text->setAlignment(Qt::AlignHCenter);
+            text->setMaximumWidth(460);
+            auto* centred = new QHBoxLayout;
+            centred->addStretch(1);
+            centred->addWidget(text, 1000);
+            centred->addStretch(1);
+            column->addLayout(centred);
+            auto* reopen = largeButton(uiText("Reopen Velmora"), "arrow.clockwise", true);
+            connect(reopen, &QPushButton::clicked, this,
+                    [this] { press(AssistantButton::reopen); });
+            buttons_[AssistantButton::reopen] = reopen;
+            column->addWidget(reopen, 0, Qt::AlignHCenter);
+        } else {
+            column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, green(), 64), 0,
+                              Qt::AlignHCenter);
+            auto* title =
+                textLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));
+            title->setAlignment(Qt::AlignHCenter);
+            column->addWidget(title, 0, Qt::AlignHCenter);
+            auto* text = textLabel(uiText("Velmora can now see every folder on your disk."),
+                                   textFont(TextStyle::body));
+            setTextColour(text, Theme::secondary(text->palette()));
+            column->addWidget(text, 0, Qt::AlignHCenter);
+            if (layout.offersScanStartupDisk) {
+                auto* scan = largeButton(uiText("Scan Startup Disk"), "internaldrive", true);
+                connect(scan, &QPushButton::clicked, this,
+                        [this] { press(AssistantButton::scanStartupDisk); });
+                buttons_[AssistantButton::scanStartupDisk] = scan;
+                column->addWidget(scan, 0, Qt::AlignHCenter);
+            }
+        }
+    }
+    return page;
+}
+
+}  // namespace velmora

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <map>
+
+#include "onboarding/assistant_controller.hpp"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace velmora {
+
+// The three steps of the assistant as a row of numbered items joined by connectors.
+class StepIndicator : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit StepIndicator(QWidget* parent = nullptr);
+
+    void setLooks(const std::array<IndicatorLook, assistantStepCount>& looks);
+    const std::array<IndicatorLook, assistantStepCount>& looks() const { return looks_; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::array<IndicatorLook, assistantStepCount> looks_{};
+};
+
+// The sheet that walks the user through full disk access: the startup disk, the access
+// itself, and reopening (or the confirmation). Its behaviour lives in `AssistantController`;
+// this widget shows the controller's layout and feeds it presses and the 1.5 s poll. The host
+// must outlive the sheet; the owner calls `refresh` whenever the host's facts change.
+class PermissionAssistant : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr std::chrono::milliseconds pollInterval{1500};
+
+    explicit PermissionAssistant(AssistantHost& host, QWidget* parent = nullptr);
+
+    int step() const { return controller_.step(); }
+    // Refreshes the disk access and picks the first step; the first showing does it, later
+    // calls do nothing.
+    void appear();
+    // Redraws from the host's facts; cheap to call often (coalesced).
+    void refresh();
+    // One tick of the poll; the timer calls it every 1.5 s while the sheet is shown.
+    void pollTick();
+    // Runs a button's action, as a click does.
+    void press(AssistantButton button);
+    // The button for `button` while it is on screen, else nothing.
+    QPushButton* button(AssistantButton button) const;
+    const StepIndicator& indicator() const { return *indicator_; }
+    QLabel& subtitle() const { return *subtitle_; }
+    bool isPolling() const { return poll_.isActive(); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void reject() override;
+
+  private:
+    void apply(const std::optional<AssistantStepChange>& change);
+    void rebuild();
+    QWidget* buildStep(const AssistantLayout& layout);
+    QPushButton* addButton(AssistantButton role, const QString& title);
+
+    AssistantController controller_;
+    QTimer poll_;
+    QTimer rebuildSoon_;
+    bool appeared_ = false;
+    int shownStep_ = -1;
+    QLabel* subtitle_;
+    StepIndicator* indicator_;
+    QVBoxLayout* stepHolder_;
+    QWidget* stepPage_ = nullptr;
+    QVBoxLayout* footerHolder_;
+    QWidget* footer_;
+    std::map<AssistantButton, QPushButton*> buttons_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,403 @@
+#include "onboarding/welcome_view.hpp"
+
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "onboarding/button_symbol.hpp"
+#include "onboarding/marks.hpp"
+#include "onboarding/welcome_presenter.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/motion.hpp"
+#include "shell/kit/ring_gauge.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/tile_icon.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr double cardPadding = 16;
+constexpr double cardCornerRadius = 20;
+constexpr double gaugeSide = 62;
+constexpr double hoverScale = 1.02;
+
+QLabel* textLabel(const QString& text, const QFont& font, QWidget* parent = nullptr) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// One line in `rect`, shrunk to `minimumScale` of its size before it is cut at the end.
+void drawFittedText(QPainter& painter, const QRectF& rect, const QString& text, QFont font,
+                    double minimumScale) {
+    const double needed = QFontMetricsF(font).horizontalAdvance(text);
+    if (needed > rect.width() && needed > 0) {
+        const double scale = std::max(rect.width() / needed, minimumScale);
+        font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * scale : 10 * scale);
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
+        }
+    }
+    painter.setFont(font);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+// The shadow and the hover scale reach past the card; the widget reserves room for both.
+QMarginsF cardRoom() {
+    const QMarginsF shadow = cardShadowRoom();
+    return shadow + QMarginsF(4, 4, 4, 4);
+}
+
+QWidget* featureCard(const WelcomeFeature& feature) {
+    auto* card = new Card(18, 16);
+    auto* layout = card->contentLayout();
+    layout->setSpacing(10);
+    layout->addWidget(
+        new TileIcon(std::string(feature.symbol),
+                     Theme::hsb(feature.tint.hue, feature.tint.saturation, feature.tint.brightness),
+                     34),
+        0, Qt::AlignLeft);
+    layout->addWidget(textLabel(uiText(feature.title), textFont(TextStyle::headline)));
+    auto* text = textLabel(uiText(feature.text), textFont(TextStyle::callout));
+    text->setWordWrap(true);
+    setTextColour(text, Theme::secondary(text->palette()));
+    layout->addWidget(text);
+    layout->addStretch(1);
+    return card;
+}
+
+// `widget` centred in a row, as wide as the row allows up to its maximum width.
+QHBoxLayout* centredRow(QWidget* widget) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(widget, 1000);
+    row->addStretch(1);
+    return row;
+}
+
+}  // namespace
+
+VolumeCard::VolumeCard(VolumeInfo volume, std::function<void()> action, QWidget* parent)
+    : QWidget(parent), volume_(std::move(volume)), action_(std::move(action)) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(plainToolTip(displayLine(volume_.url)));
+}
+
+double VolumeCard::cardHeight() {
+    const double text = QFontMetricsF(textFont(TextStyle::headline)).height() + 5 +
+                        QFontMetricsF(textFont(TextStyle::callout)).height() + 5 +
+                        QFontMetricsF(textFont(TextStyle::caption, QFont::DemiBold)).height();
+    return 2 * cardPadding + std::max(gaugeSide, text);
+}
+
+QSize VolumeCard::sizeHint() const {
+    const QMarginsF room = cardRoom();
+    return QSize(static_cast<int>(280 + room.left() + room.right()),
+                 static_cast<int>(std::ceil(cardHeight() + room.top() + room.bottom())));
+}
+
+void VolumeCard::setHovering(bool hovering) {
+    if (hovering == hovering_) {
+        return;
+    }
+    hovering_ = hovering;
+    animateSpring(this, "hover", Spring{0.2, 0.85}, hover_, hovering ? 1.0 : 0.0,
+                  [this](const QVariant& value) {
+                      hover_ = value.toDouble();
+                      update();
+                  });
+}
+
+void VolumeCard::enterEvent(QEnterEvent* event) {
+    setHovering(true);
+    QWidget::enterEvent(event);
+}
+
+void VolumeCard::leaveEvent(QEvent* event) {
+    setHovering(false);
+    QWidget::leaveEvent(event);
+}
+
+void VolumeCard::mouseReleaseEvent(QMouseEvent* event) {
+    const QRectF card = QRectF(rect()).marginsRemoved(cardRoom());
+    if (event->button() == Qt::LeftButton && card.contains(event->position()) && action_) {
+        action_();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void VolumeCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF card = QRectF(rect()).marginsRemoved(cardRoom());
+    const double scale = 1 + (hoverScale - 1) * hover_;
+    painter.translate(card.center());
+    painter.scale(scale, scale);
+    painter.translate(-card.center());
+    paintCard(painter, card, cardCornerRadius, palette());
+
+    const VolumeCardContent content = volumeCardContent(volume_);
+    const QRectF inner =
+        card.marginsRemoved(QMarginsF(cardPadding, cardPadding, cardPadding, cardPadding));
+    const QRectF gauge(inner.left(), inner.center().y() - gaugeSide / 2, gaugeSide, gaugeSide);
+    RingGauge::paint(painter, gauge, content.usedFraction, 7, true, palette(),
+                     Theme::primary(palette()));
+
+    const QFont headline = textFont(TextStyle::headline);
+    const QFont callout = textFont(TextStyle::callout);
+    const QFont caption = textFont(TextStyle::caption, QFont::DemiBold);
+    const double headlineHeight = QFontMetricsF(headline).height();
+    const double calloutHeight = QFontMetricsF(callout).height();
+    const double captionHeight = QFontMetricsF(caption).height();
+    const double textHeight = headlineHeight + 5 + calloutHeight + 5 + captionHeight;
+    const double left = gauge.right() + 16;
+    const double width = std::max(inner.right() - left, 0.0);
+    double y = inner.center().y() - textHeight / 2;
+
+    const double symbolSize = headlineHeight * 0.9;
+    drawSymbol(painter, QRectF(left, y, symbolSize, headlineHeight), content.symbol, symbolSize,
+               Theme::accent(palette()));
+    painter.setPen(Theme::primary(palette()));
+    const double nameLeft = left + symbolSize + 6;
+    drawFittedText(painter,
+                   QRectF(nameLeft, y, std::max(inner.right() - nameLeft, 0.0), headlineHeight),
+                   displayLine(content.name), headline, 1.0);
+    y += headlineHeight + 5;
+    painter.setPen(Theme::secondary(palette()));
+    drawFittedText(painter, QRectF(left, y, width, calloutHeight),
+                   QString::fromStdString(content.freeText), callout, 0.85);
+    y += calloutHeight + 5;
+    // "Scan" always takes its place, so the card keeps its height; only its opacity follows
+    // the hover.
+    painter.setPen(Theme::withOpacity(Theme::accent(palette()), hover_));
+    drawFittedText(painter, QRectF(left, y, width, captionHeight), uiText("Scan"), caption, 1.0);
+}
+
+VolumeGrid::VolumeGrid(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void VolumeGrid::setVolumes(const std::vector<VolumeInfo>& volumes,
+                            const std::function<void(const VolumeInfo&)>& action) {
+    for (VolumeCard* card : cards_) {
+        card->deleteLater();
+    }
+    cards_.clear();
+    for (const VolumeInfo& volume : volumes) {
+        auto* card = new VolumeCard(
+            volume, [action, volume] { action ? action(volume) : void(); }, this);
+        card->show();
+        cards_.push_back(card);
+    }
+    placeCards();
+    updateGeometry();
+}
+
+int VolumeGrid::columns() const {
+    return welcomeGrid(width()).columns;
+}
+
+int VolumeGrid::heightForWidth(int width) const {
+    if (cards_.empty()) {
+        return 0;
+    }
+    const int columns = welcomeGrid(width).columns;
+    const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
+    return static_cast<int>(std::ceil(rows * VolumeCard::cardHeight() +
+                                      (rows - 1) * welcomeGridSpacing + cardRoom().top() +
+                                      cardRoom().bottom()));
+}
+
+QSize VolumeGrid::sizeHint() const {
+    return QSize(static_cast<int>(welcomeGridMaxWidth), heightForWidth(820));
+}
+
+void VolumeGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCards();
+}
+
+void VolumeGrid::placeCards() {
+    const WelcomeGrid grid = welcomeGrid(width());
+    const QMarginsF room = cardRoom();
+    const double rowWidth =
+        grid.columns * grid.columnWidth + (grid.columns - 1) * welcomeGridSpacing;
+    const double left = (width() - rowWidth) / 2;
+    const double height = VolumeCard::cardHeight();
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        const int column = static_cast<int>(i) % grid.columns;
+        const int row = static_cast<int>(i) / grid.columns;
+        const QRectF card(left + column * (grid.columnWidth + welcomeGridSpacing),
+                          room.top() + row * (height + welcomeGridSpacing), grid.columnWidth,
+                          height);
+        cards_[i]->setGeometry(card.marginsAdded(room).toAlignedRect());
+    }
+}
+
+FullDiskAccessHint::FullDiskAccessHint(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+void FullDiskAccessHint::setDiskAccess(Permissions::Status access) {
+    if (access == access_) {
+        return;
+    }
+    access_ = access;
+    rebuild();
+}
+
+void FullDiskAccessHint::rebuild() {
+    if (card_ != nullptr) {
+        layout()->removeWidget(card_);
+        card_->hide();
+        card_->deleteLater();
+    }
+    button_ = nullptr;
+    const AccessHintContent content = accessHintContent(access_);
+    auto* card = new Card(16, 14, this);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(14);
+    card->contentLayout()->addLayout(row);
+    const QColor tint = content.granted ? Theme::hsb(0.36, 0.7, 0.75) : Theme::hsb(0.6, 0.55, 0.9);
+    row->addWidget(new TileIcon(std::string(content.symbol), tint, 30), 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    if (content.granted) {
+        column->addWidget(
+            textLabel(uiText(content.title), textFont(TextStyle::callout, QFont::DemiBold)));
+        auto* detail = textLabel(uiText(content.detail), textFont(TextStyle::callout));
+        setTextColour(detail, Theme::secondary(detail->palette()));
+        column->addWidget(detail);
+    } else {
+        auto* prompt = textLabel(uiText(content.title), textFont(TextStyle::callout));
+        prompt->setWordWrap(true);
+        column->addWidget(prompt);
+    }
+    row->addLayout(column, 1);
+    if (content.offersSetUp) {
+        button_ = new QPushButton(menuSafe(uiText("Set Up Access…")));
+        applyGlassButtonStyle(button_);
+        connect(button_, &QPushButton::clicked, this, [this] {
+            if (setUp_) {
+                setUp_();
+            }
+        });
+        row->addWidget(button_, 0, Qt::AlignVCenter);
+    }
+    card_ = card;
+    layout()->addWidget(card);
+}
+
+WelcomeView::WelcomeView(WelcomeActions actions, QWidget* parent, Clock clock)
+    : QScrollArea(parent), actions_(std::move(actions)) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(34);
+    column->setContentsMargins(32, 12, 32, 36);
+
+    auto* heroBlock = new QVBoxLayout;
+    heroBlock->setSpacing(18);
+    hero_ = new SolarSystemHero(true, std::nullopt, nullptr, std::move(clock));
+    hero_->setFixedHeight(300);
+    hero_->setMaximumWidth(980);
+    hero_->setRadialFade(260, 520);
+    heroBlock->addLayout(centredRow(hero_));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(10);
+    auto* headline = textLabel(uiText("See where your space went"), scaledFont(34, QFont::Bold));
+    headline->setAlignment(Qt::AlignHCenter);
+    headline->setWordWrap(true);
+    texts->addWidget(headline);
+    auto* subtitle = textLabel(
+        uiText("Scan a disk to explore everything in an interactive map and free up space "
+               "safely."),
+        textFont(TextStyle::title3));
+    subtitle->setAlignment(Qt::AlignHCenter);
+    subtitle->setWordWrap(true);
+    subtitle->setMaximumWidth(520);
+    setTextColour(subtitle, Theme::secondary(subtitle->palette()));
+    texts->addLayout(centredRow(subtitle));
+    heroBlock->addLayout(texts);
+    column->addLayout(heroBlock);
+
+    grid_ = new VolumeGrid;
+    grid_->setMaximumWidth(static_cast<int>(welcomeGridMaxWidth));
+    column->addLayout(centredRow(grid_));
+
+    chooseFolder_ = new QPushButton(menuSafe(uiText("Choose a Folder…")));
+    applyGlassProminentButtonStyle(chooseFolder_, true);
+    setButtonSymbol(chooseFolder_, "folder.badge.plus", true);
+    connect(chooseFolder_, &QPushButton::clicked, this, [this] {
+        if (actions_.chooseFolder) {
+            actions_.chooseFolder();
+        }
+    });
+    column->addWidget(chooseFolder_, 0, Qt::AlignHCenter);
+
+    auto* features = new QWidget;
+    features->setMaximumWidth(static_cast<int>(welcomeGridMaxWidth));
+    auto* featureRow = new QHBoxLayout(features);
+    featureRow->setContentsMargins(0, 0, 0, 0);
+    featureRow->setSpacing(16);
+    for (const WelcomeFeature& feature : welcomeFeatures()) {
+        featureRow->addWidget(featureCard(feature), 1);
+    }
+    column->addLayout(centredRow(features));
+
+    hint_ = new FullDiskAccessHint;
+    hint_->setMaximumWidth(620);
+    hint_->setSetUpAction([this] {
+        if (actions_.setUpAccess) {
+            actions_.setUpAccess();
+        }
+    });
+    column->addLayout(centredRow(hint_));
+    column->addStretch(1);
+
+    setWidget(content);
+    // The screen lies on the window's own backdrop.
+    viewport()->setAutoFillBackground(false);
+}
+
+void WelcomeView::setVolumes(const std::vector<VolumeInfo>& volumes) {
+    grid_->setVolumes(volumes, actions_.scanVolume);
+}
+
+void WelcomeView::setDiskAccess(Permissions::Status access) {
+    hint_->setDiskAccess(access);
+}
+
+}  // namespace velmora

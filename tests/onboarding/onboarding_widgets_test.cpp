@@ -1,0 +1,170 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "onboarding/marks.hpp"
+#include "onboarding/permission_assistant.hpp"
+#include "onboarding/welcome_view.hpp"
+
+namespace velmora {
+namespace {
+
+struct RecordingHost : AssistantHost {
+    AssistantFacts state;
+    bool grantOnRefresh = false;
+    int dismissals = 0;
+    int scansAnyway = 0;
+    AssistantFacts facts() const override { return state; }
+    void refreshDiskAccess() override { state.accessGranted = grantOnRefresh; }
+    bool requestStartupDiskAccess() override { return false; }
+    void scanAnyway() override { ++scansAnyway; }
+    void resumePendingScan() override {}
+    void relaunch() override {}
+    void dismiss() override { ++dismissals; }
+};
+
+void click(QWidget* widget, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+QPushButton* footerButton(const PermissionAssistant& assistant, const QString& text) {
+    QApplication::processEvents();  // new children are shown from the event loop
+    for (QPushButton* button : assistant.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&assistant) && button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST(PermissionAssistantWidget, PollMovesOnOnlyAtTheAccessStep) {
+    RecordingHost host;
+    host.state.hasPendingScan = true;
+    PermissionAssistant assistant(host);
+    assistant.show();
+    ASSERT_EQ(assistant.step(), 1);
+    EXPECT_TRUE(assistant.isPolling());
+    EXPECT_NE(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+    assistant.pollTick();
+    EXPECT_EQ(assistant.step(), 1);
+    host.grantOnRefresh = true;
+    assistant.pollTick();
+    EXPECT_EQ(assistant.step(), 2);
+    QApplication::processEvents();
+    // The link leaves as soon as access is granted.
+    EXPECT_EQ(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+    EXPECT_NE(footerButton(assistant, "Done"), nullptr);
+    assistant.hide();
+    EXPECT_FALSE(assistant.isPolling());
+}
+
+TEST(PermissionAssistantWidget, EscapeIsNotNow) {
+    RecordingHost host;
+    host.state.hasPendingScan = true;
+    PermissionAssistant assistant(host);
+    assistant.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&assistant, &escape);
+    EXPECT_EQ(host.dismissals, 1);
+    EXPECT_EQ(host.scansAnyway, 0);
+}
+
+TEST(PermissionAssistantWidget, ClickingAButtonThatRebuildsTheSheetIsSafe) {
+    RecordingHost host;
+    PermissionAssistant assistant(host);
+    assistant.show();
+    QPushButton* proceed = footerButton(assistant, "Continue");
+    ASSERT_NE(proceed, nullptr);
+    proceed->click();  // the footer is rebuilt while its button's click runs
+    QApplication::processEvents();
+    EXPECT_EQ(assistant.step(), 2);
+    EXPECT_NE(footerButton(assistant, "Back"), nullptr);
+}
+
+TEST(PermissionAssistantWidget, RefreshFollowsTheHostsFacts) {
+    RecordingHost host;
+    PermissionAssistant assistant(host);
+    assistant.show();
+    EXPECT_EQ(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+    host.state.hasPendingScan = true;
+    assistant.refresh();
+    QApplication::processEvents();
+    EXPECT_NE(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+}
+
+VolumeInfo volume(std::string url, std::string name) {
+    VolumeInfo v;
+    v.url = std::move(url);
+    v.name = std::move(name);
+    v.total = 1000;
+    v.available = 250;
+    v.isInternal = true;
+    return v;
+}
+
+TEST(WelcomeViewWidget, ClickAnywhereOnACardScansItsVolume) {
+    std::vector<std::string> scanned;
+    WelcomeView view(WelcomeActions{[&](const VolumeInfo& v) { scanned.push_back(v.url); }, {}, {}},
+                     nullptr, [] { return Date{}; });
+    view.resize(1000, 900);
+    view.setVolumes({volume("/", "Root"), volume("/media/usb", "USB")});
+    view.show();
+    QApplication::processEvents();
+    ASSERT_EQ(view.grid().cards().size(), 2U);
+    VolumeCard* card = view.grid().cards()[1];
+    const QSize before = card->size();
+    // Near the card's corner, where nothing is drawn but the card itself.
+    click(card, QPoint(card->width() - 30, card->height() / 2));
+    EXPECT_EQ(scanned, std::vector<std::string>{"/media/usb"});
+    card->setHovering(true);
+    EXPECT_DOUBLE_EQ(card->hoverProgress(), 1);  // motion is off in tests
+    EXPECT_EQ(card->size(), before);
+    EXPECT_EQ(view.grid().columns(), 3);
+}
+
+TEST(WelcomeViewWidget, HintOffersSetUpOnlyWithoutAccess) {
+    int setUps = 0;
+    WelcomeView view(WelcomeActions{{}, {}, [&] { ++setUps; }}, nullptr, [] { return Date{}; });
+    view.setDiskAccess(Permissions::Status::missing);
+    ASSERT_NE(view.hint().setUpButton(), nullptr);
+    view.hint().setUpButton()->click();
+    EXPECT_EQ(setUps, 1);
+    view.setDiskAccess(Permissions::Status::granted);
+    EXPECT_EQ(view.hint().setUpButton(), nullptr);
+    view.setDiskAccess(Permissions::Status::unknown);
+    EXPECT_NE(view.hint().setUpButton(), nullptr);
+}
+
+TEST(WelcomeViewWidget, EmptyVolumeListLeavesTheOtherSections) {
+    WelcomeView view(WelcomeActions{}, nullptr, [] { return Date{}; });
+    view.setVolumes({});
+    EXPECT_TRUE(view.grid().cards().empty());
+    EXPECT_EQ(view.grid().heightForWidth(800), 0);
+    EXPECT_FALSE(view.chooseFolderButton().text().isEmpty());
+}
+
+TEST(SolarSystemHeroWidget, RunsOnlyWhileVisibleAndNotFrozen) {
+    SolarSystemHero running(true, std::nullopt, nullptr, [] { return Date{}; });
+    EXPECT_FALSE(running.isRunning());
+    running.show();
+    EXPECT_TRUE(running.isRunning());
+    running.hide();
+    EXPECT_FALSE(running.isRunning());
+    SolarSystemHero frozen(true, 1234.5, nullptr, [] { return Date{}; });
+    frozen.show();
+    EXPECT_FALSE(frozen.isRunning());
+    EXPECT_DOUBLE_EQ(frozen.frameTime(), 1234.5);
+}
+
+}  // namespace
+}  // namespace velmora
