@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -251,9 +252,8 @@ void StepIndicator::paintEvent(QPaintEvent*) {
 }
 
 PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
-    : QDialog(parent), controller_(host) {
+    : QWidget(parent), controller_(host) {
     setWindowTitle(uiText("Full Disk Access"));
-    setModal(true);
     setFixedWidth(sheetWidth);
     poll_.setInterval(pollInterval);
     poll_.setTimerType(Qt::PreciseTimer);
@@ -331,19 +331,23 @@ void PermissionAssistant::appear() {
 }
 
 void PermissionAssistant::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    QWidget::showEvent(event);
     appear();
     poll_.start();
 }
 
 void PermissionAssistant::hideEvent(QHideEvent* event) {
     poll_.stop();
-    QDialog::hideEvent(event);
+    QWidget::hideEvent(event);
 }
 
-void PermissionAssistant::reject() {
-    // Escape and the window's close button are "Not Now".
-    press(AssistantButton::notNow);
+void PermissionAssistant::keyPressEvent(QKeyEvent* event) {
+    // Escape is "Not Now", whichever control has the focus.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        press(AssistantButton::notNow);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PermissionAssistant::apply(const std::optional<AssistantStepChange>& change) {

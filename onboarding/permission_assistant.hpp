@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
 #include <QTimer>
+#include <QWidget>
 
 #include <array>
 #include <chrono>
@@ -34,11 +34,13 @@ class StepIndicator : public QWidget {
     std::array<IndicatorLook, assistantStepCount> looks_{};
 };
 
-// The sheet that walks the user through full disk access: the startup disk, the access
-// itself, and reopening (or the confirmation). Its behaviour lives in `AssistantController`;
-// this widget shows the controller's layout and feeds it presses and the 1.5 s poll. The host
-// must outlive the sheet; the owner calls `refresh` whenever the host's facts change.
-class PermissionAssistant : public QDialog {
+// The content of the sheet that walks the user through full disk access: the startup disk, the
+// access itself, and reopening (or the confirmation). Its behaviour lives in
+// `AssistantController`; this widget shows the controller's layout and feeds it presses and the
+// 1.5 s poll, which runs while the widget is shown. "Continue"/"Done" is the default button of
+// the dialog that holds it; Escape is "Not Now". The host must outlive the widget; the owner
+// calls `refresh` whenever the host's facts change.
+class PermissionAssistant : public QWidget {
     Q_OBJECT
 
   public:
@@ -65,7 +67,7 @@ class PermissionAssistant : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void apply(const std::optional<AssistantStepChange>& change);

@@ -47,7 +47,6 @@ class AssistantScene : public QWidget {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         assistant_ = new PermissionAssistant(host_, this);
-        assistant_->setWindowFlags(Qt::Widget);
         layout->addWidget(assistant_);
         layout->addStretch(1);
         assistant_->appear();
