@@ -1,0 +1,491 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/installed_app.hpp"
+#include "engine/bookmark_store.hpp"
+#include "engine/cancellation_flag.hpp"
+#include "engine/category_usage.hpp"
+#include "engine/change_entry.hpp"
+#include "engine/duplicate_group.hpp"
+#include "engine/file_node.hpp"
+#include "engine/history_store.hpp"
+#include "engine/insight.hpp"
+#include "engine/permissions.hpp"
+#include "engine/scan_progress.hpp"
+#include "engine/scan_tree.hpp"
+#include "engine/space_monitor.hpp"
+#include "engine/suggestion.hpp"
+#include "engine/sunburst_segment.hpp"
+#include "engine/tint.hpp"
+#include "engine/volume_info.hpp"
+#include "engine/volume_usage.hpp"
+#include "model/model_environment.hpp"
+#include "model/scan_analysis.hpp"
+#include "model/task_handle.hpp"
+
+class QSocketNotifier;
+
+namespace velmora {
+
+// The one application model: the state every screen shows and the operations they call. Created
+// once by the application object; lives on the main thread, and every member is called there.
+//
+// Each observable property has a getter, a setter and one NOTIFY signal, `<name>Changed()`. A
+// setter of a value that compares (enumerations, numbers, texts, paths, dates, volumes, saved
+// locations, task handles) stays silent when the new value equals the old one; the others (nodes,
+// lists of nodes and results, the protected item, the duplicate state, the progress copy and the
+// shared progress and flag) announce every write. Writing `focus` rebuilds `segments` and raises
+// `layoutVersion`; both are announced before `focusChanged`.
+//
+// The scanned tree belongs to the model through `tree()`; `root`, `focus`, the selection, the
+// tray and every result list point into it. A new scan clears all of them before it drops the
+// old tree, and background work holds the tree it reads, so no pointer handed out dangles while
+// it is shown.
+class AppModel : public QObject {
+    Q_OBJECT
+
+  public:
+    enum class Phase { idle, scanning, done };
+    Q_ENUM(Phase)
+    enum class Tool { overview, map, suggestions, duplicates, changes, apps };
+    Q_ENUM(Tool)
+    enum class Visualization { sunburst, treemap, orbit };
+    Q_ENUM(Visualization)
+    enum class ColorMode { byFolder, byKind };
+    Q_ENUM(ColorMode)
+    enum class ListMode { contents, largest };
+    Q_ENUM(ListMode)
+    enum class AppsState { notLoaded, loading, loaded };
+    Q_ENUM(AppsState)
+
+    static constexpr std::array<Tool, 6> allTools = {Tool::overview,   Tool::map,
+                                                     Tool::suggestions, Tool::duplicates,
+                                                     Tool::changes,    Tool::apps};
+    static constexpr std::array<Visualization, 3> allVisualizations = {
+        Visualization::sunburst, Visualization::treemap, Visualization::orbit};
+    static constexpr std::array<ColorMode, 2> allColorModes = {ColorMode::byFolder,
+                                                               ColorMode::byKind};
+    static constexpr std::array<ListMode, 2> allListModes = {ListMode::contents,
+                                                             ListMode::largest};
+
+    // The duplicate search's state: running with a fraction from 0 to 1, not started, or
+    // finished. Deliberately without equality: every write announces.
+    struct DuplicateState {
+        enum class Case { running, notStarted, finished };
+        Case state = Case::notStarted;
+        double fraction = 0;  // meaningful while running
+
+        static DuplicateState running(double fraction) { return {Case::running, fraction}; }
+        static DuplicateState notStarted() { return {Case::notStarted, 0}; }
+        static DuplicateState finished() { return {Case::finished, 0}; }
+        bool isRunning() const { return state == Case::running; }
+    };
+
+    // An item the model refused to put in the tray, or was asked to explain. A new `id` every
+    // time, so the same item explained twice is a new value.
+    struct ProtectedItem {
+        QUuid id;
+        std::string name;  // the node's raw name bytes
+        Insight insight;   // says why it is protected
+    };
+
+    using NodeList = std::vector<FileNode*>;
+    using Segments = std::vector<SunburstSegment>;
+    using Suggestions = std::vector<Suggestion>;
+    using Overview = std::vector<CategoryUsage>;
+    using MountedList = std::vector<VolumeUsage::Mounted>;
+    using Apps = std::vector<InstalledApp>;
+    using DuplicateGroups = std::vector<DuplicateGroup>;
+    using Changes = std::vector<ChangeEntry>;
+    using Volumes = std::vector<VolumeInfo>;
+    using Locations = std::vector<SavedLocation>;
+    using OptionalKind = std::optional<FileKind>;
+    using OptionalPath = std::optional<std::string>;  // a path as raw bytes
+    using OptionalText = std::optional<QString>;
+    using OptionalBytes = std::optional<std::int64_t>;
+    using OptionalDate = std::optional<Date>;
+    using OptionalTask = std::optional<TaskHandle>;
+    using OptionalProtectedItem = std::optional<ProtectedItem>;
+    using ProgressState = ScanProgress::State;
+    using SharedProgress = std::shared_ptr<ScanProgress>;
+    using SharedFlag = std::shared_ptr<CancellationFlag>;
+    using DiskAccess = Permissions::Status;
+
+    // clang-format off
+    Q_PROPERTY(velmora::AppModel::Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
+    Q_PROPERTY(velmora::AppModel::Tool tool READ tool WRITE setTool NOTIFY toolChanged)
+    Q_PROPERTY(velmora::AppModel::Visualization visualization READ visualization WRITE setVisualization NOTIFY visualizationChanged)
+    Q_PROPERTY(velmora::AppModel::ColorMode colorMode READ colorMode WRITE setColorMode NOTIFY colorModeChanged)
+    Q_PROPERTY(velmora::AppModel::ListMode listMode READ listMode WRITE setListMode NOTIFY listModeChanged)
+    Q_PROPERTY(velmora::FileNode* root READ root NOTIFY rootChanged)
+    Q_PROPERTY(velmora::FileNode* focus READ focus WRITE setFocus NOTIFY focusChanged)
+    Q_PROPERTY(velmora::FileNode* hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(velmora::FileNode* selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    Q_PROPERTY(velmora::AppModel::Segments segments READ segments NOTIFY segmentsChanged)
+    Q_PROPERTY(qint64 layoutVersion READ layoutVersion NOTIFY layoutVersionChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalKind kindFilter READ kindFilter WRITE setKindFilter NOTIFY kindFilterChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(velmora::AppModel::NodeList searchResults READ searchResults WRITE setSearchResults NOTIFY searchResultsChanged)
+    Q_PROPERTY(velmora::AppModel::NodeList largestFiles READ largestFiles WRITE setLargestFiles NOTIFY largestFilesChanged)
+    Q_PROPERTY(velmora::AppModel::Suggestions suggestions READ suggestions WRITE setSuggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(velmora::AppModel::Overview overview READ overview WRITE setOverview NOTIFY overviewChanged)
+    Q_PROPERTY(qint64 hiddenBytes READ hiddenBytes WRITE setHiddenBytes NOTIFY hiddenBytesChanged)
+    Q_PROPERTY(velmora::AppModel::MountedList systemVolumes READ systemVolumes WRITE setSystemVolumes NOTIFY systemVolumesChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalProtectedItem protectedItem READ protectedItem WRITE setProtectedItem NOTIFY protectedItemChanged)
+    Q_PROPERTY(velmora::AppModel::Apps apps READ apps WRITE setApps NOTIFY appsChanged)
+    Q_PROPERTY(velmora::AppModel::AppsState appsState READ appsState WRITE setAppsState NOTIFY appsStateChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalPath selectedAppID READ selectedAppID WRITE setSelectedAppID NOTIFY selectedAppIDChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalPath startupAccess READ startupAccess WRITE setStartupAccess NOTIFY startupAccessChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalText lastUninstall READ lastUninstall WRITE setLastUninstall NOTIFY lastUninstallChanged)
+    Q_PROPERTY(velmora::AppModel::DuplicateState duplicateState READ duplicateState WRITE setDuplicateState NOTIFY duplicateStateChanged)
+    Q_PROPERTY(velmora::AppModel::DuplicateGroups duplicateGroups READ duplicateGroups WRITE setDuplicateGroups NOTIFY duplicateGroupsChanged)
+    Q_PROPERTY(velmora::AppModel::Changes changes READ changes WRITE setChanges NOTIFY changesChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalDate baselineDate READ baselineDate WRITE setBaselineDate NOTIFY baselineDateChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalBytes baselineTotal READ baselineTotal WRITE setBaselineTotal NOTIFY baselineTotalChanged)
+    Q_PROPERTY(velmora::AppModel::ProgressState progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(double scanDuration READ scanDuration WRITE setScanDuration NOTIFY scanDurationChanged)
+    Q_PROPERTY(qint64 deniedFolders READ deniedFolders WRITE setDeniedFolders NOTIFY deniedFoldersChanged)
+    Q_PROPERTY(velmora::AppModel::NodeList tray READ tray WRITE setTray NOTIFY trayChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalBytes lastFreed READ lastFreed WRITE setLastFreed NOTIFY lastFreedChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalText errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(velmora::AppModel::DiskAccess diskAccess READ diskAccess WRITE setDiskAccess NOTIFY diskAccessChanged)
+    Q_PROPERTY(bool showPermissionAssistant READ showPermissionAssistant WRITE setShowPermissionAssistant NOTIFY showPermissionAssistantChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalPath pendingScan READ pendingScan WRITE setPendingScan NOTIFY pendingScanChanged)
+    Q_PROPERTY(velmora::AppModel::Volumes volumes READ volumes WRITE setVolumes NOTIFY volumesChanged)
+    Q_PROPERTY(velmora::AppModel::Locations recents READ recents WRITE setRecents NOTIFY recentsChanged)
+    Q_PROPERTY(velmora::AppModel::SharedProgress scanProgress READ scanProgress WRITE setScanProgress NOTIFY scanProgressChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalTask scanTask READ scanTask WRITE setScanTask NOTIFY scanTaskChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalTask searchTask READ searchTask WRITE setSearchTask NOTIFY searchTaskChanged)
+    Q_PROPERTY(velmora::AppModel::SharedFlag duplicateCancel READ duplicateCancel WRITE setDuplicateCancel NOTIFY duplicateCancelChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalTask duplicateTask READ duplicateTask WRITE setDuplicateTask NOTIFY duplicateTaskChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalPath accessedURL READ accessedURL WRITE setAccessedURL NOTIFY accessedURLChanged)
+    // clang-format on
+
+    // Loads the saved locations and the history, lists the volumes, refreshes the disk access,
+    // starts the low-space checks and the volume watching, in that order.
+    explicit AppModel(ModelEnvironment environment = ModelEnvironment::system(),
+                      QObject* parent = nullptr);
+    ~AppModel() override;
+
+    const ModelEnvironment& environment() const { return env_; }
+
+    // The observable properties, in declaration order.
+
+    Phase phase() const { return phase_; }
+    void setPhase(Phase value);
+    Tool tool() const { return tool_; }
+    void setTool(Tool value);
+    Visualization visualization() const { return visualization_; }
+    void setVisualization(Visualization value);
+    ColorMode colorMode() const { return colorMode_; }
+    void setColorMode(ColorMode value);
+    ListMode listMode() const { return listMode_; }
+    void setListMode(ListMode value);
+
+    // The finished scan's root; null before the first scan and while a scan runs.
+    FileNode* root() const { return tree_ ? tree_->root() : nullptr; }
+    // The tree that owns `root` and every node the model hands out.
+    const std::shared_ptr<ScanTree>& tree() const { return tree_; }
+    // Takes `tree` as the current tree (announced as `root`); focus and lists are left to the
+    // caller. For the scan's publication, and for screens set up on a fixture tree.
+    void setTree(std::shared_ptr<ScanTree> tree);
+
+    // The folder the maps show. Every write rebuilds the segments, also of the same node.
+    FileNode* focus() const { return focus_; }
+    void setFocus(FileNode* node);
+    FileNode* hovered() const { return hovered_; }
+    void setHovered(FileNode* node);
+    FileNode* selected() const { return selected_; }
+    void setSelected(FileNode* node);
+    const Segments& segments() const { return segments_; }
+    std::int64_t layoutVersion() const { return layoutVersion_; }
+    const OptionalKind& kindFilter() const { return kindFilter_; }
+    void setKindFilter(OptionalKind value);
+    const QString& searchText() const { return searchText_; }
+    void setSearchText(const QString& value);
+    const NodeList& searchResults() const { return searchResults_; }
+    void setSearchResults(NodeList value);
+    const NodeList& largestFiles() const { return largestFiles_; }
+    void setLargestFiles(NodeList value);
+    const Suggestions& suggestions() const { return suggestions_; }
+    void setSuggestions(Suggestions value);
+    const Overview& overview() const { return overview_; }
+    void setOverview(Overview value);
+    std::int64_t hiddenBytes() const { return hiddenBytes_; }
+    void setHiddenBytes(std::int64_t value);
+    const MountedList& systemVolumes() const { return systemVolumes_; }
+    void setSystemVolumes(MountedList value);
+    const OptionalProtectedItem& protectedItem() const { return protectedItem_; }
+    void setProtectedItem(OptionalProtectedItem value);
+    const Apps& apps() const { return apps_; }
+    void setApps(Apps value);
+    AppsState appsState() const { return appsState_; }
+    void setAppsState(AppsState value);
+    const OptionalPath& selectedAppID() const { return selectedAppID_; }
+    void setSelectedAppID(OptionalPath value);
+    const OptionalPath& startupAccess() const { return startupAccess_; }
+    void setStartupAccess(OptionalPath value);
+    const OptionalText& lastUninstall() const { return lastUninstall_; }
+    void setLastUninstall(OptionalText value);
+    const DuplicateState& duplicateState() const { return duplicateState_; }
+    void setDuplicateState(DuplicateState value);
+    const DuplicateGroups& duplicateGroups() const { return duplicateGroups_; }
+    void setDuplicateGroups(DuplicateGroups value);
+    const Changes& changes() const { return changes_; }
+    void setChanges(Changes value);
+    const OptionalDate& baselineDate() const { return baselineDate_; }
+    void setBaselineDate(OptionalDate value);
+    const OptionalBytes& baselineTotal() const { return baselineTotal_; }
+    void setBaselineTotal(OptionalBytes value);
+    const ProgressState& progress() const { return progress_; }
+    void setProgress(ProgressState value);
+    double scanDuration() const { return scanDuration_; }
+    void setScanDuration(double seconds);
+    std::int64_t deniedFolders() const { return deniedFolders_; }
+    void setDeniedFolders(std::int64_t value);
+    const NodeList& tray() const { return tray_; }
+    void setTray(NodeList value);
+    const OptionalBytes& lastFreed() const { return lastFreed_; }
+    void setLastFreed(OptionalBytes value);
+    const OptionalText& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(OptionalText value);
+    DiskAccess diskAccess() const { return diskAccess_; }
+    void setDiskAccess(DiskAccess value);
+    bool showPermissionAssistant() const { return showPermissionAssistant_; }
+    void setShowPermissionAssistant(bool value);
+    const OptionalPath& pendingScan() const { return pendingScan_; }
+    void setPendingScan(OptionalPath value);
+    const Volumes& volumes() const { return volumes_; }
+    void setVolumes(Volumes value);
+    const Locations& recents() const { return recents_; }
+    void setRecents(Locations value);
+
+    // The stores and the monitor, made by the initialiser and never replaced.
+    BookmarkStore& bookmarks() { return *bookmarks_; }
+    HistoryStore& history() { return *history_; }
+    SpaceMonitor& monitor() { return monitor_; }
+
+    const SharedProgress& scanProgress() const { return scanProgress_; }
+    void setScanProgress(SharedProgress value);
+    const OptionalTask& scanTask() const { return scanTask_; }
+    void setScanTask(OptionalTask value);
+    const OptionalTask& searchTask() const { return searchTask_; }
+    void setSearchTask(OptionalTask value);
+    const SharedFlag& duplicateCancel() const { return duplicateCancel_; }
+    void setDuplicateCancel(SharedFlag value);
+    const OptionalTask& duplicateTask() const { return duplicateTask_; }
+    void setDuplicateTask(OptionalTask value);
+    const OptionalPath& accessedURL() const { return accessedURL_; }
+    void setAccessedURL(OptionalPath value);
+
+    // Computed on each read. Their inputs' signals tell when they change.
+
+    // root's size + hiddenBytes + the used bytes of systemVolumes (rootChanged,
+    // hiddenBytesChanged, systemVolumesChanged).
+    std::int64_t accountedBytes() const;
+    // Every application's size and its leftovers', a leftover shared by several counted once,
+    // for the first of them (appsChanged).
+    std::int64_t appsTotalSize() const;
+    // The overview's rows of at least 50,000,000 bytes, in order (overviewChanged).
+    Overview visibleCategories() const;
+    // The volume mounted at "/", else the first one; nothing without volumes (volumesChanged).
+    std::optional<VolumeInfo> startupVolume() const;
+    // The volume holding the scanned root: the longest mount path that is the root's path or a
+    // folder above it, the earlier volume on a tie (rootChanged, volumesChanged).
+    std::optional<VolumeInfo> rootVolume() const;
+    // Whether the whole startup disk can be read: a saved location "/" or no sandbox
+    // (recentsChanged).
+    bool hasStartupDiskAccess() const;
+
+    // Colours (colorModeChanged, focusChanged). `tint` is a node's colour at a ring depth (1 for
+    // the ring just outside the focus) in a branch (its top ancestor's index among the focus's
+    // children); `rowTint` an item row's, by its branch when it lies directly in the focus and
+    // one is given, else by its kind; `nodeTint` works out depth and branch from the focus. The
+    // shell turns a Tint into a colour with opacity 1.
+    Tint tint(const FileNode& node, int depth, int branch) const;
+    Tint rowTint(const FileNode& node, std::optional<int> colorIndex) const;
+    Tint nodeTint(const FileNode& node) const;
+
+    // Recomputes `segments` from `focus` and raises `layoutVersion` by one.
+    void rebuildSegments();
+    // Asks the disk-access probe again; announces only a change.
+    void refreshDiskAccess();
+    // Starts the volume watching: the repeating refresh and the mount table's change events.
+    // Once, by the initialiser.
+    void observeVolumes();
+    // Lists the volumes again; announces only a change. The watching calls it.
+    void refreshVolumes();
+
+    // Asks the user to pick the startup disk and remembers the choice; false when cancelled.
+    bool requestStartupDiskAccess();
+
+    // Scans.
+
+    // Starts a scan of `path` at once, without the access gate ("Scan Again" calls it).
+    void startScan(const std::string& path);
+    // Stops the running scan; nothing of it is published.
+    void cancelScan();
+    // Stops a running duplicate search; its result is dropped.
+    void cancelDuplicates();
+
+    // Scan requests.
+
+    // The folder dialog, then a request for the chosen folder; cancel does nothing.
+    void chooseAndScan(const std::optional<std::string>& startFolder = std::nullopt);
+    // Remembers the location and starts its scan, unless it needs full disk access that the
+    // process lacks and the user has not accepted scanning without: then the request is parked
+    // in `pendingScan` and the permission assistant shown.
+    void requestScan(const std::string& path);
+    // A saved location: its place when the bookmark still resolves, else it is forgotten and the
+    // folder dialog opens at its parent.
+    void scanSavedLocation(const SavedLocation& location);
+    // The user accepts scanning without full disk access from now on; starts a parked scan.
+    void scanAnyway();
+    // Starts a parked scan, or requests one of the startup disk when none is parked.
+    void resumePendingScan();
+
+  signals:
+    void phaseChanged();
+    void toolChanged();
+    void visualizationChanged();
+    void colorModeChanged();
+    void listModeChanged();
+    void rootChanged();
+    void focusChanged();
+    void hoveredChanged();
+    void selectedChanged();
+    void segmentsChanged();
+    void layoutVersionChanged();
+    void kindFilterChanged();
+    void searchTextChanged();
+    void searchResultsChanged();
+    void largestFilesChanged();
+    void suggestionsChanged();
+    void overviewChanged();
+    void hiddenBytesChanged();
+    void systemVolumesChanged();
+    void protectedItemChanged();
+    void appsChanged();
+    void appsStateChanged();
+    void selectedAppIDChanged();
+    void startupAccessChanged();
+    void lastUninstallChanged();
+    void duplicateStateChanged();
+    void duplicateGroupsChanged();
+    void changesChanged();
+    void baselineDateChanged();
+    void baselineTotalChanged();
+    void progressChanged();
+    void scanDurationChanged();
+    void deniedFoldersChanged();
+    void trayChanged();
+    void lastFreedChanged();
+    void errorMessageChanged();
+    void diskAccessChanged();
+    void showPermissionAssistantChanged();
+    void pendingScanChanged();
+    void volumesChanged();
+    void recentsChanged();
+    void scanProgressChanged();
+    void scanTaskChanged();
+    void searchTaskChanged();
+    void duplicateCancelChanged();
+    void duplicateTaskChanged();
+    void accessedURLChanged();
+
+  private:
+    struct ScanJob;
+
+    void setLayoutVersion(std::int64_t value);
+    void rememberLocation(const std::string& path);
+    std::string locationName(const std::string& path) const;
+    void startLowSpaceChecks();
+    void runScan(const std::shared_ptr<ScanJob>& job);
+    void scanEnded(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree);
+    void finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
+                    ScanAnalysis analysis);
+    void copyProgress(const SharedProgress& progress);
+    // Runs `work` in the background and `then` with its result on the main thread, unless the
+    // model is gone by then.
+    template <class Work, class Then>
+    void inBackground(Work work, Then then);
+
+    ModelEnvironment env_;
+
+    Phase phase_ = Phase::idle;
+    Tool tool_ = Tool::overview;
+    Visualization visualization_ = Visualization::sunburst;
+    ColorMode colorMode_ = ColorMode::byFolder;
+    ListMode listMode_ = ListMode::contents;
+    std::shared_ptr<ScanTree> tree_;
+    FileNode* focus_ = nullptr;
+    FileNode* hovered_ = nullptr;
+    FileNode* selected_ = nullptr;
+    Segments segments_;
+    std::int64_t layoutVersion_ = 0;
+    OptionalKind kindFilter_;
+    QString searchText_;
+    NodeList searchResults_;
+    NodeList largestFiles_;
+    Suggestions suggestions_;
+    Overview overview_;
+    std::int64_t hiddenBytes_ = 0;
+    MountedList systemVolumes_;
+    OptionalProtectedItem protectedItem_;
+    Apps apps_;
+    AppsState appsState_ = AppsState::notLoaded;
+    OptionalPath selectedAppID_;
+    OptionalPath startupAccess_;
+    OptionalText lastUninstall_;
+    DuplicateState duplicateState_;
+    DuplicateGroups duplicateGroups_;
+    Changes changes_;
+    OptionalDate baselineDate_;
+    OptionalBytes baselineTotal_;
+    ProgressState progress_;
+    double scanDuration_ = 0;
+    std::int64_t deniedFolders_ = 0;
+    NodeList tray_;
+    OptionalBytes lastFreed_;
+    OptionalText errorMessage_;
+    DiskAccess diskAccess_ = DiskAccess::unknown;
+    bool showPermissionAssistant_ = false;
+    OptionalPath pendingScan_;
+    Volumes volumes_;
+    Locations recents_;
+    std::unique_ptr<BookmarkStore> bookmarks_;
+    std::unique_ptr<HistoryStore> history_;
+    SpaceMonitor monitor_;
+    SharedProgress scanProgress_;
+    OptionalTask scanTask_;
+    OptionalTask searchTask_;
+    SharedFlag duplicateCancel_;
+    OptionalTask duplicateTask_;
+    OptionalPath accessedURL_;
+
+    // The watching and polling; destroying them stops them.
+    std::unique_ptr<RepeatingTimer> volumeTimer_;
+    std::unique_ptr<RepeatingTimer> spaceTimer_;
+    std::unique_ptr<RepeatingTimer> pollTimer_;
+    SharedProgress polledProgress_;
+    int mountTableFd_ = -1;
+    QSocketNotifier* mountNotifier_ = nullptr;
+
+    // `nodeTint` is asked for every drawn node: the focus's children's indexes are kept for
+    // the layout version they were taken at.
+    mutable std::unordered_map<const FileNode*, int> branchIndexes_;
+    mutable std::int64_t branchIndexesVersion_ = -1;
+    mutable const FileNode* branchIndexesFocus_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,252 @@
+// The road of one scan through the model: the request and its access gate, the reset, the
+// background scan with its progress copies, the analysis and the publication.
+#include <QCoreApplication>
+#include <QPointer>
+#include <chrono>
+
+#include "engine/preference_keys.hpp"
+#include "model/app_model.hpp"
+#include "model/scan_gate.hpp"
+#include "platform/file_path.hpp"
+#include "platform/localized.hpp"
+#include "platform/standardized_path.hpp"
+
+namespace velmora {
+
+// What one scan's tasks capture; it belongs to that scan alone.
+struct AppModel::ScanJob {
+    std::string target;  // standardized: the scanner's path and the history's key
+    SharedProgress progress;
+    std::optional<ScanRecord> baseline;
+    Date start;
+    TaskHandle task;
+};
+
+template <class Work, class Then>
+void AppModel::inBackground(Work work, Then then) {
+    QPointer<AppModel> self(this);
+    env_.runInBackground([self = std::move(self), work = std::move(work),
+                          then = std::move(then)]() mutable {
+        auto result = work();
+        // Only moved, never copied, off the main thread: the guard is read on the main thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = std::move(self), then = std::move(then),
+             result = std::move(result)]() mutable {
+                if (self) {
+                    then(std::move(result));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppModel::startScan(const std::string& path) {
+    const std::string target = standardizedPath(path);
+    cancelScan();
+    cancelDuplicates();
+    // Linux needs no access started on a chosen place: taking it always succeeds.
+    setAccessedURL(std::nullopt);
+    setAccessedURL(target);
+    rememberLocation(target);
+
+    // Everything that points into the old tree is cleared while the tree is still alive; it goes
+    // at the end of this scope, after the last list that referred to it.
+    const std::shared_ptr<ScanTree> oldTree = std::move(tree_);
+    tree_.reset();
+    emit rootChanged();
+    setFocus(nullptr);
+    setHovered(nullptr);
+    setSelected(nullptr);
+    setTray({});
+    setKindFilter(std::nullopt);
+    setSearchText(QString());
+    setSearchResults({});
+    setLargestFiles({});
+    setSuggestions({});
+    setOverview({});
+    setHiddenBytes(0);
+    setSystemVolumes({});
+    setDuplicateGroups({});
+    setDuplicateState(DuplicateState::notStarted());
+    setChanges({});
+    setBaselineDate(std::nullopt);
+    setBaselineTotal(std::nullopt);
+    setLastFreed(std::nullopt);
+    setProgress({});
+    setTool(Tool::overview);
+    setPhase(Phase::scanning);
+    // The protected item names a node's name and insight only, so it may outlive the tree.
+
+    auto job = std::make_shared<ScanJob>();
+    job->target = target;
+    job->progress = std::make_shared<ScanProgress>();
+    setScanProgress(job->progress);
+    job->start = env_.clock();
+    job->baseline = history_->baseline(target, job->start);
+    setScanTask(job->task);
+    runScan(job);
+}
+
+void AppModel::runScan(const std::shared_ptr<ScanJob>& job) {
+    polledProgress_ = job->progress;
+    pollTimer_ = env_.startTimer(env_.progressInterval,
+                                 [this, progress = job->progress] { copyProgress(progress); });
+    inBackground(
+        [scanner = env_.scanner, target = job->target, progress = job->progress] {
+            return scanner(target, *progress);
+        },
+        [this, job](std::shared_ptr<ScanTree> tree) { scanEnded(job, std::move(tree)); });
+}
+
+void AppModel::copyProgress(const SharedProgress& progress) {
+    // A tick of an earlier scan's poll never overwrites the current scan's counters.
+    if (progress != scanProgress_) {
+        return;
+    }
+    setProgress(progress->state());
+}
+
+void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree) {
+    if (polledProgress_ == job->progress) {
+        pollTimer_.reset();
+        polledProgress_.reset();
+    }
+    if (job->progress->isCancelled() || job->task.isCancelled()) {
+        job->task.finish();
+        return;
+    }
+    inBackground(
+        [tree, target = job->target, baseline = job->baseline, clock = env_.clock,
+         mountedFileSystems = env_.mountedFileSystems, mapping = env_.mapping,
+         appNames = env_.appNames] {
+            ScanAnalysisContext context{clock(), *mapping, *appNames, mountedFileSystems()};
+            return analyzeScan(*tree->root(), target, baseline, context);
+        },
+        [this, job, tree](ScanAnalysis analysis) { finishScan(job, tree, std::move(analysis)); });
+}
+
+void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
+                          ScanAnalysis analysis) {
+    // The result belongs to a scan that was cancelled or replaced meanwhile: dropped whole.
+    if (job->progress->isCancelled() || job->task.isCancelled() ||
+        scanProgress_ != job->progress) {
+        job->task.finish();
+        return;
+    }
+    history_->add(analysis.record, job->target);
+    const ProgressState final = job->progress->state();
+    setProgress(final);
+    setDeniedFolders(final.denied);
+    setScanDuration(std::chrono::duration<double>(env_.clock() - job->start).count());
+    FileNode* rootNode = tree->root();
+    setTree(std::move(tree));
+    setFocus(rootNode);
+    setLargestFiles(std::move(analysis.largestFiles));
+    setSuggestions(std::move(analysis.suggestions));
+    setOverview(std::move(analysis.overview));
+    setHiddenBytes(velmora::hiddenBytes(analysis.usedBytes, rootNode->size()));
+    setSystemVolumes(std::move(analysis.systemVolumes));
+    setChanges(std::move(analysis.changes));
+    setBaselineDate(job->baseline ? OptionalDate(job->baseline->date) : std::nullopt);
+    setBaselineTotal(job->baseline ? OptionalBytes(job->baseline->total) : std::nullopt);
+    setPhase(Phase::done);
+    refreshVolumes();
+
+    // Offered once per user: the first scan that met unreadable folders without full access.
+    const std::int64_t denied = job->progress->state().denied;
+    Preferences& preferences = *env_.preferences;
+    if (denied > 0 && diskAccess_ != DiskAccess::granted &&
+        !preferences.boolean(PreferenceKeys::offeredAccessAfterScan)) {
+        preferences.setBoolean(PreferenceKeys::offeredAccessAfterScan, true);
+        setShowPermissionAssistant(true);
+    }
+    job->task.finish();
+}
+
+void AppModel::cancelScan() {
+    if (scanProgress_) {
+        scanProgress_->cancel();
+    }
+    if (scanTask_) {
+        scanTask_->cancel();
+        setScanTask(std::nullopt);
+    }
+    if (phase_ == Phase::scanning) {
+        setPhase(root() != nullptr ? Phase::done : Phase::idle);
+    }
+}
+
+void AppModel::cancelDuplicates() {
+    if (duplicateCancel_) {
+        duplicateCancel_->cancel();
+    }
+    setDuplicateCancel(nullptr);
+    if (duplicateState_.isRunning()) {
+        setDuplicateState(DuplicateState::notStarted());
+    }
+}
+
+// Requests.
+
+void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
+    if (!env_.folderPicker) {
+        return;
+    }
+    FolderPicker::Request request;
+    request.startFolder = startFolder;
+    request.prompt = std::string(localized("Scan"));
+    request.message = std::string(localized("Choose a disk or folder for Velmora to analyze."));
+    if (const auto chosen = env_.folderPicker->chooseFolder(request)) {
+        requestScan(*chosen);
+    }
+}
+
+void AppModel::requestScan(const std::string& path) {
+    const std::string target = standardizedPath(path);
+    rememberLocation(target);
+    refreshDiskAccess();
+    if (needsFullDiskAccess(target, env_.home) && diskAccess_ != DiskAccess::granted &&
+        !env_.preferences->boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
+        setPendingScan(target);
+        setShowPermissionAssistant(true);
+        return;
+    }
+    startScan(target);
+}
+
+void AppModel::scanSavedLocation(const SavedLocation& location) {
+    if (const auto place = bookmarks_->resolve(location.path)) {
+        requestScan(*place);
+        return;
+    }
+    bookmarks_->forget(location.path);
+    setRecents(bookmarks_->locations());
+    const std::string saved = standardizedPath(location.path);
+    chooseAndScan(saved.starts_with('/') ? parentPath(saved) : std::string("/"));
+}
+
+void AppModel::scanAnyway() {
+    env_.preferences->setBoolean(PreferenceKeys::scanWithoutFullDiskAccess, true);
+    if (pendingScan_) {
+        const std::string target = *pendingScan_;
+        setPendingScan(std::nullopt);
+        startScan(target);
+    }
+}
+
+void AppModel::resumePendingScan() {
+    if (pendingScan_) {
+        const std::string target = *pendingScan_;
+        setPendingScan(std::nullopt);
+        startScan(target);
+        return;
+    }
+    const auto startup = startupVolume();
+    if (!startup) {
+        return;
+    }
+    requestScan(bookmarks_->resolve(startup->url).value_or(startup->url));
+}
+
+}  // namespace velmora

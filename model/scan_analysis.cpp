@@ -1,0 +1,66 @@
+#include "model/scan_analysis.hpp"
+
+#include <algorithm>
+
+#include "platform/saturating_math.hpp"
+
+namespace velmora {
+
+std::vector<FileNode*> largestFiles(const FileNode& root, std::size_t limit) {
+    std::vector<FileNode*> result;
+    if (limit == 0) {
+        return result;
+    }
+    result.reserve(limit + 1);
+    std::vector<const FileNode*> stack{&root};
+    while (!stack.empty()) {
+        const FileNode* folder = stack.back();
+        stack.pop_back();
+        for (FileNode* child : folder->children()) {
+            if (child->isDirectory() && !child->isPackage()) {
+                stack.push_back(child);
+                continue;
+            }
+            const std::int64_t size = child->size();
+            if (result.size() == limit && result.back()->size() >= size) {
+                continue;
+            }
+            // Before the first strictly smaller node, so equal sizes keep the order met.
+            const auto place = std::upper_bound(
+                result.begin(), result.end(), size,
+                [](std::int64_t value, const FileNode* node) { return value > node->size(); });
+            result.insert(place, child);
+            if (result.size() > limit) {
+                result.pop_back();
+            }
+        }
+    }
+    return result;
+}
+
+std::int64_t hiddenBytes(std::optional<std::int64_t> usedBytes, std::int64_t treeTotal) {
+    if (!usedBytes) {
+        return 0;
+    }
+    return std::max<std::int64_t>(saturatingSubtract(*usedBytes, treeTotal), 0);
+}
+
+ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
+                         const std::optional<ScanRecord>& baseline,
+                         const ScanAnalysisContext& context) {
+    ScanAnalysis analysis;
+    analysis.record.date = context.now;
+    analysis.record.total = root.size();
+    collectFolderSizes(root, "", 1, analysis.record.sizes);
+    analysis.largestFiles = largestFiles(root);
+    analysis.suggestions = findSuggestions(root, context.now, context.mapping);
+    analysis.overview = buildOverview(root, context.mapping);
+    analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
+    analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted);
+    if (baseline) {
+        analysis.changes = computeChanges(*baseline, analysis.record, significantChangeBytes);
+    }
+    return analysis;
+}
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/category_usage.hpp"
+#include "engine/change_entry.hpp"
+#include "engine/file_node.hpp"
+#include "engine/scan_record.hpp"
+#include "engine/suggestion.hpp"
+#include "engine/volume_usage.hpp"
+
+namespace velmora {
+
+class AppNameCache;
+class PathMapping;
+
+// What the background analysis of a finished scan hands back to the model. The nodes belong to
+// the scanned tree; the caller keeps that tree alive while the analysis runs and after.
+struct ScanAnalysis {
+    std::vector<FileNode*> largestFiles;
+    std::vector<Suggestion> suggestions;
+    std::vector<CategoryUsage> overview;
+    std::optional<std::int64_t> usedBytes;  // on the scanned target's file system
+    std::vector<VolumeUsage::Mounted> systemVolumes;
+    ScanRecord record;
+    std::vector<ChangeEntry> changes;  // empty without a baseline
+};
+
+// What the analysis reads besides the tree.
+struct ScanAnalysisContext {
+    Date now;
+    const PathMapping& mapping;
+    AppNameCache& appNames;
+    std::vector<VolumeUsage::Mounted> mounted;
+};
+
+// Analyses the tree under `root` scanned at `target`: its history record, largest files,
+// suggestions, category overview, the target's used bytes and system volumes, and the changes
+// since `baseline`. Reads the tree only; any thread.
+ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
+                         const std::optional<ScanRecord>& baseline,
+                         const ScanAnalysisContext& context);
+
+inline constexpr std::size_t largestFilesLimit = 100;
+
+// The `limit` largest files under `root`, larger first; a package counts as one file and is not
+// entered, the root is never one. Among equal sizes the file met first (children in the tree's
+// order, the folder pushed last taken next) stays ahead. One pass with an explicit stack; once the
+// list is full a smaller candidate costs one comparison.
+std::vector<FileNode*> largestFiles(const FileNode& root, std::size_t limit = largestFilesLimit);
+
+// The bytes on the scanned volume that the tree does not hold: used minus the tree's total,
+// never below 0; 0 when the used bytes are unknown.
+std::int64_t hiddenBytes(std::optional<std::int64_t> usedBytes, std::int64_t treeTotal);
+
+}  // namespace velmora
