@@ -15,6 +15,7 @@ int scanCommand(std::span<char* const> arguments);
 int classifyCommand(std::span<char* const> arguments);
 int analyseCommand(std::span<char* const> arguments);
 int dupesCommand(std::span<char* const> arguments);
+int modelCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -33,6 +34,8 @@ inline constexpr NamedCommand commands[] = {
      analyseCommand},
     {"dupes", "dupes PATH [--list]   scan a folder, then search it for duplicate files",
      dupesCommand},
+    {"model", "model PATH   scan a folder through the application model until it is published",
+     modelCommand},
 };
 
 }  // namespace velmora::bench

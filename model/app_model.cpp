@@ -11,9 +11,9 @@
 #include <set>
 #include <utility>
 
-#include "engine/preference_keys.hpp"
-#include "model/scan_gate.hpp"
+#include "engine/system/preference_keys.hpp"
 #include "model/node_tint.hpp"
+#include "model/scan_gate.hpp"
 #include "platform/file_path.hpp"
 #include "platform/localized.hpp"
 #include "platform/saturating_math.hpp"
@@ -38,8 +38,8 @@ bool storeOnChange(T& member, U&& value) {
 
 AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     : QObject(parent), env_(std::move(environment)) {
-    bookmarks_ = std::make_unique<BookmarkStore>(*env_.preferences, env_.clock,
-                                                 env_.bookmarkService);
+    bookmarks_ =
+        std::make_unique<BookmarkStore>(*env_.preferences, env_.clock, env_.bookmarkService);
     history_ = std::make_unique<HistoryStore>(env_.historyFile);
     setRecents(bookmarks_->locations());
     setVolumes(env_.mountedVolumes());
@@ -58,19 +58,29 @@ AppModel::~AppModel() {
 // Setters.
 
 void AppModel::setPhase(Phase value) {
-    if (storeOnChange(phase_, value)) emit phaseChanged();
+    if (storeOnChange(phase_, value)) {
+        emit phaseChanged();
+    }
 }
 void AppModel::setTool(Tool value) {
-    if (storeOnChange(tool_, value)) emit toolChanged();
+    if (storeOnChange(tool_, value)) {
+        emit toolChanged();
+    }
 }
 void AppModel::setVisualization(Visualization value) {
-    if (storeOnChange(visualization_, value)) emit visualizationChanged();
+    if (storeOnChange(visualization_, value)) {
+        emit visualizationChanged();
+    }
 }
 void AppModel::setColorMode(ColorMode value) {
-    if (storeOnChange(colorMode_, value)) emit colorModeChanged();
+    if (storeOnChange(colorMode_, value)) {
+        emit colorModeChanged();
+    }
 }
 void AppModel::setListMode(ListMode value) {
-    if (storeOnChange(listMode_, value)) emit listModeChanged();
+    if (storeOnChange(listMode_, value)) {
+        emit listModeChanged();
+    }
 }
 
 void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
@@ -93,13 +103,19 @@ void AppModel::setSelected(FileNode* node) {
     emit selectedChanged();
 }
 void AppModel::setLayoutVersion(std::int64_t value) {
-    if (storeOnChange(layoutVersion_, value)) emit layoutVersionChanged();
+    if (storeOnChange(layoutVersion_, value)) {
+        emit layoutVersionChanged();
+    }
 }
 void AppModel::setKindFilter(OptionalKind value) {
-    if (storeOnChange(kindFilter_, value)) emit kindFilterChanged();
+    if (storeOnChange(kindFilter_, value)) {
+        emit kindFilterChanged();
+    }
 }
 void AppModel::setSearchText(const QString& value) {
-    if (storeOnChange(searchText_, value)) emit searchTextChanged();
+    if (storeOnChange(searchText_, value)) {
+        emit searchTextChanged();
+    }
 }
 void AppModel::setSearchResults(NodeList value) {
     searchResults_ = std::move(value);
@@ -118,7 +134,9 @@ void AppModel::setOverview(Overview value) {
     emit overviewChanged();
 }
 void AppModel::setHiddenBytes(std::int64_t value) {
-    if (storeOnChange(hiddenBytes_, value)) emit hiddenBytesChanged();
+    if (storeOnChange(hiddenBytes_, value)) {
+        emit hiddenBytesChanged();
+    }
 }
 void AppModel::setSystemVolumes(MountedList value) {
     systemVolumes_ = std::move(value);
@@ -133,16 +151,24 @@ void AppModel::setApps(Apps value) {
     emit appsChanged();
 }
 void AppModel::setAppsState(AppsState value) {
-    if (storeOnChange(appsState_, value)) emit appsStateChanged();
+    if (storeOnChange(appsState_, value)) {
+        emit appsStateChanged();
+    }
 }
 void AppModel::setSelectedAppID(OptionalPath value) {
-    if (storeOnChange(selectedAppID_, std::move(value))) emit selectedAppIDChanged();
+    if (storeOnChange(selectedAppID_, std::move(value))) {
+        emit selectedAppIDChanged();
+    }
 }
 void AppModel::setStartupAccess(OptionalPath value) {
-    if (storeOnChange(startupAccess_, std::move(value))) emit startupAccessChanged();
+    if (storeOnChange(startupAccess_, std::move(value))) {
+        emit startupAccessChanged();
+    }
 }
 void AppModel::setLastUninstall(OptionalText value) {
-    if (storeOnChange(lastUninstall_, std::move(value))) emit lastUninstallChanged();
+    if (storeOnChange(lastUninstall_, std::move(value))) {
+        emit lastUninstallChanged();
+    }
 }
 void AppModel::setDuplicateState(DuplicateState value) {
     duplicateState_ = value;
@@ -157,10 +183,14 @@ void AppModel::setChanges(Changes value) {
     emit changesChanged();
 }
 void AppModel::setBaselineDate(OptionalDate value) {
-    if (storeOnChange(baselineDate_, value)) emit baselineDateChanged();
+    if (storeOnChange(baselineDate_, value)) {
+        emit baselineDateChanged();
+    }
 }
 void AppModel::setBaselineTotal(OptionalBytes value) {
-    if (storeOnChange(baselineTotal_, value)) emit baselineTotalChanged();
+    if (storeOnChange(baselineTotal_, value)) {
+        emit baselineTotalChanged();
+    }
 }
 void AppModel::setProgress(ProgressState value) {
     progress_ = std::move(value);
@@ -170,55 +200,81 @@ void AppModel::setScanDuration(double seconds) {
     // A NaN on either side counts as a change.
     const bool changed = !(scanDuration_ == seconds);
     scanDuration_ = seconds;
-    if (changed) emit scanDurationChanged();
+    if (changed) {
+        emit scanDurationChanged();
+    }
 }
 void AppModel::setDeniedFolders(std::int64_t value) {
-    if (storeOnChange(deniedFolders_, value)) emit deniedFoldersChanged();
+    if (storeOnChange(deniedFolders_, value)) {
+        emit deniedFoldersChanged();
+    }
 }
 void AppModel::setTray(NodeList value) {
     tray_ = std::move(value);
     emit trayChanged();
 }
 void AppModel::setLastFreed(OptionalBytes value) {
-    if (storeOnChange(lastFreed_, value)) emit lastFreedChanged();
+    if (storeOnChange(lastFreed_, value)) {
+        emit lastFreedChanged();
+    }
 }
 void AppModel::setErrorMessage(OptionalText value) {
-    if (storeOnChange(errorMessage_, std::move(value))) emit errorMessageChanged();
+    if (storeOnChange(errorMessage_, std::move(value))) {
+        emit errorMessageChanged();
+    }
 }
 void AppModel::setDiskAccess(DiskAccess value) {
-    if (storeOnChange(diskAccess_, value)) emit diskAccessChanged();
+    if (storeOnChange(diskAccess_, value)) {
+        emit diskAccessChanged();
+    }
 }
 void AppModel::setShowPermissionAssistant(bool value) {
-    if (storeOnChange(showPermissionAssistant_, value)) emit showPermissionAssistantChanged();
+    if (storeOnChange(showPermissionAssistant_, value)) {
+        emit showPermissionAssistantChanged();
+    }
 }
 void AppModel::setPendingScan(OptionalPath value) {
-    if (storeOnChange(pendingScan_, std::move(value))) emit pendingScanChanged();
+    if (storeOnChange(pendingScan_, std::move(value))) {
+        emit pendingScanChanged();
+    }
 }
 void AppModel::setVolumes(Volumes value) {
-    if (storeOnChange(volumes_, std::move(value))) emit volumesChanged();
+    if (storeOnChange(volumes_, std::move(value))) {
+        emit volumesChanged();
+    }
 }
 void AppModel::setRecents(Locations value) {
-    if (storeOnChange(recents_, std::move(value))) emit recentsChanged();
+    if (storeOnChange(recents_, std::move(value))) {
+        emit recentsChanged();
+    }
 }
 void AppModel::setScanProgress(SharedProgress value) {
     scanProgress_ = std::move(value);
     emit scanProgressChanged();
 }
 void AppModel::setScanTask(OptionalTask value) {
-    if (storeOnChange(scanTask_, std::move(value))) emit scanTaskChanged();
+    if (storeOnChange(scanTask_, std::move(value))) {
+        emit scanTaskChanged();
+    }
 }
 void AppModel::setSearchTask(OptionalTask value) {
-    if (storeOnChange(searchTask_, std::move(value))) emit searchTaskChanged();
+    if (storeOnChange(searchTask_, std::move(value))) {
+        emit searchTaskChanged();
+    }
 }
 void AppModel::setDuplicateCancel(SharedFlag value) {
     duplicateCancel_ = std::move(value);
     emit duplicateCancelChanged();
 }
 void AppModel::setDuplicateTask(OptionalTask value) {
-    if (storeOnChange(duplicateTask_, std::move(value))) emit duplicateTaskChanged();
+    if (storeOnChange(duplicateTask_, std::move(value))) {
+        emit duplicateTaskChanged();
+    }
 }
 void AppModel::setAccessedURL(OptionalPath value) {
-    if (storeOnChange(accessedURL_, std::move(value))) emit accessedURLChanged();
+    if (storeOnChange(accessedURL_, std::move(value))) {
+        emit accessedURLChanged();
+    }
 }
 
 // Computed values.
@@ -389,7 +445,7 @@ void AppModel::observeVolumes() {
     if (mountTableFd_ < 0) {
         return;
     }
-    mountNotifier_ = new QSocketNotifier(mountTableFd_, QSocketNotifier::Exception);
+    mountNotifier_ = new QSocketNotifier(mountTableFd_, QSocketNotifier::Exception, this);
     connect(mountNotifier_, &QSocketNotifier::activated, this, [this] { refreshVolumes(); });
 }
 

@@ -12,23 +12,23 @@
 #include <vector>
 
 #include "catalogue/installed_app.hpp"
-#include "engine/bookmark_store.hpp"
-#include "engine/cancellation_flag.hpp"
-#include "engine/category_usage.hpp"
-#include "engine/change_entry.hpp"
-#include "engine/duplicate_group.hpp"
-#include "engine/file_node.hpp"
-#include "engine/history_store.hpp"
-#include "engine/insight.hpp"
-#include "engine/permissions.hpp"
-#include "engine/scan_progress.hpp"
-#include "engine/scan_tree.hpp"
-#include "engine/space_monitor.hpp"
-#include "engine/suggestion.hpp"
-#include "engine/sunburst_segment.hpp"
-#include "engine/tint.hpp"
-#include "engine/volume_info.hpp"
-#include "engine/volume_usage.hpp"
+#include "engine/analyses/cancellation_flag.hpp"
+#include "engine/analyses/category_usage.hpp"
+#include "engine/analyses/duplicate_group.hpp"
+#include "engine/analyses/suggestion.hpp"
+#include "engine/analyses/sunburst_segment.hpp"
+#include "engine/classifier/insight.hpp"
+#include "engine/history/change_entry.hpp"
+#include "engine/history/history_store.hpp"
+#include "engine/system/bookmark_store.hpp"
+#include "engine/system/permissions.hpp"
+#include "engine/system/space_monitor.hpp"
+#include "engine/system/tint.hpp"
+#include "engine/system/volume_info.hpp"
+#include "engine/system/volume_usage.hpp"
+#include "engine/tree/file_node.hpp"
+#include "engine/tree/scan_progress.hpp"
+#include "engine/tree/scan_tree.hpp"
 #include "model/model_environment.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/task_handle.hpp"
@@ -68,15 +68,13 @@ class AppModel : public QObject {
     enum class AppsState { notLoaded, loading, loaded };
     Q_ENUM(AppsState)
 
-    static constexpr std::array<Tool, 6> allTools = {Tool::overview,   Tool::map,
-                                                     Tool::suggestions, Tool::duplicates,
-                                                     Tool::changes,    Tool::apps};
+    static constexpr std::array<Tool, 6> allTools = {
+        Tool::overview, Tool::map, Tool::suggestions, Tool::duplicates, Tool::changes, Tool::apps};
     static constexpr std::array<Visualization, 3> allVisualizations = {
         Visualization::sunburst, Visualization::treemap, Visualization::orbit};
     static constexpr std::array<ColorMode, 2> allColorModes = {ColorMode::byFolder,
                                                                ColorMode::byKind};
-    static constexpr std::array<ListMode, 2> allListModes = {ListMode::contents,
-                                                             ListMode::largest};
+    static constexpr std::array<ListMode, 2> allListModes = {ListMode::contents, ListMode::largest};
 
     // The duplicate search's state: running with a fraction from 0 to 1, not started, or
     // finished. Deliberately without equality: every write announces.

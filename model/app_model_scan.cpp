@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <chrono>
 
-#include "engine/preference_keys.hpp"
+#include "engine/system/preference_keys.hpp"
 #include "model/app_model.hpp"
 #include "model/scan_gate.hpp"
 #include "platform/file_path.hpp"
@@ -31,8 +31,7 @@ void AppModel::inBackground(Work work, Then then) {
         // Only moved, never copied, off the main thread: the guard is read on the main thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self = std::move(self), then = std::move(then),
-             result = std::move(result)]() mutable {
+            [self = std::move(self), then = std::move(then), result = std::move(result)]() mutable {
                 if (self) {
                     then(std::move(result));
                 }
@@ -92,11 +91,9 @@ void AppModel::runScan(const std::shared_ptr<ScanJob>& job) {
     polledProgress_ = job->progress;
     pollTimer_ = env_.startTimer(env_.progressInterval,
                                  [this, progress = job->progress] { copyProgress(progress); });
-    inBackground(
-        [scanner = env_.scanner, target = job->target, progress = job->progress] {
-            return scanner(target, *progress);
-        },
-        [this, job](std::shared_ptr<ScanTree> tree) { scanEnded(job, std::move(tree)); });
+    inBackground([scanner = env_.scanner, target = job->target,
+                  progress = job->progress] { return scanner(target, *progress); },
+                 [this, job](std::shared_ptr<ScanTree> tree) { scanEnded(job, std::move(tree)); });
 }
 
 void AppModel::copyProgress(const SharedProgress& progress) {
@@ -129,8 +126,7 @@ void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job, std::shared_ptr<Sc
 void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
                           ScanAnalysis analysis) {
     // The result belongs to a scan that was cancelled or replaced meanwhile: dropped whole.
-    if (job->progress->isCancelled() || job->task.isCancelled() ||
-        scanProgress_ != job->progress) {
+    if (job->progress->isCancelled() || job->task.isCancelled() || scanProgress_ != job->progress) {
         job->task.finish();
         return;
     }
@@ -216,13 +212,15 @@ void AppModel::requestScan(const std::string& path) {
 }
 
 void AppModel::scanSavedLocation(const SavedLocation& location) {
-    if (const auto place = bookmarks_->resolve(location.path)) {
+    // Callers pass an entry of `recents`, which the steps below replace.
+    const std::string path = location.path;
+    if (const auto place = bookmarks_->resolve(path)) {
         requestScan(*place);
         return;
     }
-    bookmarks_->forget(location.path);
+    bookmarks_->forget(path);
     setRecents(bookmarks_->locations());
-    const std::string saved = standardizedPath(location.path);
+    const std::string saved = standardizedPath(path);
     chooseAndScan(saved.starts_with('/') ? parentPath(saved) : std::string("/"));
 }
 

@@ -5,8 +5,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include "engine/history_store.hpp"
-#include "engine/scanner.hpp"
+#include "engine/history/history_store.hpp"
+#include "engine/tree/scanner.hpp"
 #include "platform/application_lookup.hpp"
 #include "platform/user_account.hpp"
 
@@ -35,7 +35,8 @@ ModelEnvironment::TimerFactory ModelEnvironment::qtTimers() {
 }
 
 ModelEnvironment::BackgroundRunner ModelEnvironment::threadPool() {
-    return [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+    return
+        [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
 }
 
 ModelEnvironment ModelEnvironment::system() {

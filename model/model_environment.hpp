@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "catalogue/catalogue_environment.hpp"
-#include "engine/app_name_cache.hpp"
-#include "engine/permissions.hpp"
-#include "engine/scan_progress.hpp"
-#include "engine/scan_tree.hpp"
-#include "engine/volume_info.hpp"
-#include "engine/volume_usage.hpp"
+#include "engine/classifier/app_name_cache.hpp"
+#include "engine/system/permissions.hpp"
+#include "engine/system/volume_info.hpp"
+#include "engine/system/volume_usage.hpp"
+#include "engine/tree/scan_progress.hpp"
+#include "engine/tree/scan_tree.hpp"
 #include "platform/bookmark.hpp"
 #include "platform/clock.hpp"
 #include "platform/notification_sender.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/preferences.hpp"
-#include "platform/trash.hpp"
+#include "platform/trash/trash.hpp"
 
 namespace velmora {
 
@@ -78,8 +78,7 @@ struct ModelEnvironment {
     std::string mountTable;
 
     // Work.
-    std::function<std::shared_ptr<ScanTree>(std::string_view path, ScanProgress& progress)>
-        scanner;
+    std::function<std::shared_ptr<ScanTree>(std::string_view path, ScanProgress& progress)> scanner;
     BackgroundRunner runInBackground;
     TimerFactory startTimer;
 

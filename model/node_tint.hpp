@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/file_kind.hpp"
-#include "engine/tint.hpp"
+#include "engine/system/tint.hpp"
+#include "engine/tree/file_kind.hpp"
 
 namespace velmora {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/category_usage.hpp"
-#include "engine/change_entry.hpp"
-#include "engine/file_node.hpp"
-#include "engine/scan_record.hpp"
-#include "engine/suggestion.hpp"
-#include "engine/volume_usage.hpp"
+#include "engine/analyses/category_usage.hpp"
+#include "engine/analyses/suggestion.hpp"
+#include "engine/history/change_entry.hpp"
+#include "engine/history/scan_record.hpp"
+#include "engine/system/volume_usage.hpp"
+#include "engine/tree/file_node.hpp"
 
 namespace velmora {
 

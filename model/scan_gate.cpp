@@ -27,8 +27,7 @@ bool needsFullDiskAccess(std::string_view target, std::string_view home) {
         return true;
     }
     const std::string standardHome = standardizedPath(home);
-    return standardTarget != standardHome &&
-           isAtOrInsideStandardized(standardHome, standardTarget);
+    return standardTarget != standardHome && isAtOrInsideStandardized(standardHome, standardTarget);
 }
 
 }  // namespace velmora

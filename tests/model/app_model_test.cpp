@@ -1,0 +1,378 @@
+#include "model/app_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "engine/system/preference_keys.hpp"
+#include "model/model_fixture.hpp"
+#include "support/tree_builder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::ModelFixture;
+using testing::TreeBuilder;
+using namespace std::chrono_literals;
+
+TEST(AppModel, StartsWithTheInitialStateAndTheSystemFactsOfTheMoment) {
+    ModelFixture fixture;
+    fixture.access = Permissions::Status::granted;
+    auto environment = fixture.environment();
+    BookmarkStore(*environment.preferences, environment.clock).remember(fixture.folder.path(), "f");
+    AppModel model(environment);
+
+    EXPECT_EQ(model.phase(), AppModel::Phase::idle);
+    EXPECT_EQ(model.tool(), AppModel::Tool::overview);
+    EXPECT_EQ(model.visualization(), AppModel::Visualization::sunburst);
+    EXPECT_EQ(model.colorMode(), AppModel::ColorMode::byFolder);
+    EXPECT_EQ(model.listMode(), AppModel::ListMode::contents);
+    EXPECT_EQ(model.duplicateState().state, AppModel::DuplicateState::Case::notStarted);
+    EXPECT_EQ(model.appsState(), AppModel::AppsState::notLoaded);
+    EXPECT_EQ(model.root(), nullptr);
+    EXPECT_EQ(model.focus(), nullptr);
+    EXPECT_EQ(model.layoutVersion(), 0);
+    EXPECT_EQ(model.progress(), ScanProgress::State{});
+    EXPECT_FALSE(model.scanTask());
+    EXPECT_EQ(model.scanProgress(), nullptr);
+    EXPECT_EQ(model.volumes(), fixture.volumes);
+    ASSERT_EQ(model.recents().size(), 1u);
+    EXPECT_EQ(model.recents()[0].path, fixture.folder.path());
+    EXPECT_EQ(model.diskAccess(), Permissions::Status::granted);
+    EXPECT_EQ(model.accountedBytes(), 0);
+}
+
+TEST(AppModel, InitialiserAsksItsServicesInOrder) {
+    ModelFixture fixture;
+    auto environment = fixture.environment();
+    environment.preferences->setBoolean(PreferenceKeys::lowSpaceAlerts, true);
+    AppModel model(environment);
+    // Volumes, disk access, the low-space check's startup volume; then the two timers.
+    EXPECT_EQ(fixture.calls, (std::vector<std::string>{"volumes", "access", "volumes"}));
+    EXPECT_EQ(fixture.timers.startedIntervals(),
+              (std::vector<std::chrono::milliseconds>{900'000ms, 180'000ms}));
+}
+
+TEST(AppModel, LowSpaceCheckRunsAtOnceAndOnEveryTick) {
+    ModelFixture fixture;
+    fixture.volumes = {{"/", "System", 1000, 50, true}};  // 5 % free, threshold 10 %
+    auto environment = fixture.environment();
+    environment.preferences->setBoolean(PreferenceKeys::lowSpaceAlerts, true);
+    SpaceMonitor::registerDefaults(*environment.preferences);
+    AppModel model(environment);
+    EXPECT_EQ(fixture.sender->posted.size(), 1u);
+    *fixture.now += std::chrono::hours(25);
+    fixture.timers.tick(900'000ms);
+    EXPECT_EQ(fixture.sender->posted.size(), 2u);
+}
+
+// Every observable property, in declaration order.
+const std::vector<std::string> observableProperties = {
+    "phase",
+    "tool",
+    "visualization",
+    "colorMode",
+    "listMode",
+    "root",
+    "focus",
+    "hovered",
+    "selected",
+    "segments",
+    "layoutVersion",
+    "kindFilter",
+    "searchText",
+    "searchResults",
+    "largestFiles",
+    "suggestions",
+    "overview",
+    "hiddenBytes",
+    "systemVolumes",
+    "protectedItem",
+    "apps",
+    "appsState",
+    "selectedAppID",
+    "startupAccess",
+    "lastUninstall",
+    "duplicateState",
+    "duplicateGroups",
+    "changes",
+    "baselineDate",
+    "baselineTotal",
+    "progress",
+    "scanDuration",
+    "deniedFolders",
+    "tray",
+    "lastFreed",
+    "errorMessage",
+    "diskAccess",
+    "showPermissionAssistant",
+    "pendingScan",
+    "volumes",
+    "recents",
+    "scanProgress",
+    "scanTask",
+    "searchTask",
+    "duplicateCancel",
+    "duplicateTask",
+    "accessedURL",
+};
+
+// Properties whose every write is announced, even of the value they hold.
+const std::set<std::string> announcedOnEveryWrite = {
+    "focus",          "hovered",         "selected",      "searchResults", "largestFiles",
+    "suggestions",    "overview",        "systemVolumes", "protectedItem", "apps",
+    "duplicateState", "duplicateGroups", "changes",       "progress",      "tray",
+    "scanProgress",   "duplicateCancel",
+};
+
+TEST(AppModel, DeclaresEachObservablePropertyInOrderWithItsOwnSignal) {
+    const QMetaObject& meta = AppModel::staticMetaObject;
+    std::vector<std::string> names;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        names.emplace_back(property.name());
+        ASSERT_TRUE(property.hasNotifySignal()) << property.name();
+        EXPECT_EQ(std::string(property.notifySignal().name()),
+                  std::string(property.name()) + "Changed");
+    }
+    EXPECT_EQ(names, observableProperties);
+}
+
+TEST(AppModel, WritingTheHeldValueAnnouncesOnlyForPropertiesWithoutEquality) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    const QMetaObject& meta = AppModel::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (!property.isWritable()) {
+            continue;
+        }
+        QSignalSpy spy(&model, property.notifySignal());
+        ASSERT_TRUE(property.write(&model, property.read(&model))) << property.name();
+        const bool always = announcedOnEveryWrite.contains(property.name());
+        EXPECT_EQ(spy.count(), always ? 1 : 0) << property.name();
+    }
+}
+
+TEST(AppModel, WritingANewValueAnnouncesOnce) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    QSignalSpy tool(&model, &AppModel::toolChanged);
+    QSignalSpy search(&model, &AppModel::searchTextChanged);
+    QSignalSpy duration(&model, &AppModel::scanDurationChanged);
+    QSignalSpy pending(&model, &AppModel::pendingScanChanged);
+    model.setTool(AppModel::Tool::map);
+    model.setTool(AppModel::Tool::map);
+    model.setSearchText("a");
+    model.setPendingScan("/x");
+    model.setPendingScan("/x");
+    EXPECT_EQ(tool.count(), 1);
+    EXPECT_EQ(search.count(), 1);
+    EXPECT_EQ(pending.count(), 1);
+
+    // A duration that is not a number never equals anything, itself included.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    model.setScanDuration(nan);
+    model.setScanDuration(nan);
+    model.setScanDuration(2);
+    model.setScanDuration(2);
+    EXPECT_EQ(duration.count(), 3);
+}
+
+TEST(AppModel, FocusAnnouncesSegmentsAndLayoutVersionBeforeItself) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    TreeBuilder builder;
+    FileNode* docs = builder.folder(builder.root(), "docs");
+    builder.file(docs, "a.pdf", 10);
+    FileNode* empty = builder.folder(builder.root(), "empty");
+    auto tree = builder.finish();
+    model.setTree(tree);
+
+    std::vector<std::string> order;
+    QObject::connect(&model, &AppModel::segmentsChanged, [&] { order.push_back("segments"); });
+    QObject::connect(&model, &AppModel::layoutVersionChanged,
+                     [&] { order.push_back("layoutVersion"); });
+    QObject::connect(&model, &AppModel::focusChanged, [&] { order.push_back("focus"); });
+
+    model.setFocus(tree->root());
+    EXPECT_EQ(order, (std::vector<std::string>{"segments", "layoutVersion", "focus"}));
+    EXPECT_EQ(model.segments().size(), 2u);  // docs and a.pdf
+    EXPECT_EQ(model.layoutVersion(), 1);
+
+    model.setFocus(tree->root());  // the same node rebuilds again
+    EXPECT_EQ(model.layoutVersion(), 2);
+    EXPECT_EQ(order.size(), 6u);
+
+    model.setFocus(empty);
+    EXPECT_TRUE(model.segments().empty());
+    EXPECT_EQ(model.layoutVersion(), 3);
+
+    model.setFocus(tree->root());
+    model.setFocus(nullptr);
+    EXPECT_TRUE(model.segments().empty());
+    EXPECT_EQ(model.layoutVersion(), 5);
+}
+
+TEST(AppModel, AccountedBytesAddsTreeHiddenAndSystemVolumes) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    model.setHiddenBytes(7);
+    model.setSystemVolumes({{"/a", "/dev/disk1s2", 100}, {"/b", "/dev/disk1s3", 20}});
+    EXPECT_EQ(model.accountedBytes(), 127);
+    TreeBuilder builder;
+    builder.file(builder.root(), "a.bin", 1000);
+    model.setTree(builder.finish());
+    EXPECT_EQ(model.accountedBytes(), 1127);
+}
+
+TEST(AppModel, AppsTotalCountsASharedLeftoverOnceForTheFirstApp) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    InstalledApp first;
+    first.url = "/opt/First.app";
+    first.size = 100;
+    first.leftovers = {{.url = "/shared", .size = 30}, {.url = "/first", .size = 5}};
+    InstalledApp second;
+    second.url = "/opt/Second.app";
+    second.size = 200;
+    second.leftovers = {{.url = "/shared", .size = 30}};
+    model.setApps({first, second});
+    EXPECT_EQ(model.appsTotalSize(), 335);
+}
+
+TEST(AppModel, VisibleCategoriesStartAtFiftyMillionBytes) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    CategoryUsage small;
+    small.category = StorageCategory::photos;
+    small.bytes = 49'999'999;
+    CategoryUsage large;
+    large.category = StorageCategory::videos;
+    large.bytes = 50'000'000;
+    model.setOverview({large, small});
+    const auto visible = model.visibleCategories();
+    ASSERT_EQ(visible.size(), 1u);
+    EXPECT_EQ(visible[0].category, StorageCategory::videos);
+}
+
+TEST(AppModel, RootVolumeMatchesWholePathComponents) {
+    struct Case {
+        std::string root;
+        std::optional<std::string> volume;
+    };
+    const std::vector<Case> cases = {
+        {"/mnt/data2/x", "/mnt/data2"},
+        {"/mnt/data/Photos", "/mnt/data"},
+        {"/mnt/data", "/mnt/data"},
+        {"/mnt/datax", "/"},
+        {"/home/x", "/"},
+    };
+    for (const auto& testCase : cases) {
+        ModelFixture fixture;
+        fixture.volumes = {{"/", "System", 10, 1, true},
+                           {"/mnt/data", "Data", 10, 1, true},
+                           {"/mnt/data2", "Data2", 10, 1, true}};
+        AppModel model(fixture.environment());
+        TreeBuilder builder(testCase.root);
+        model.setTree(builder.finish());
+        const auto volume = model.rootVolume();
+        ASSERT_EQ(volume.has_value(), testCase.volume.has_value()) << testCase.root;
+        EXPECT_EQ(volume->url, *testCase.volume) << testCase.root;
+    }
+}
+
+TEST(AppModel, RootVolumeNeedsARootAndAMatchingVolume) {
+    ModelFixture fixture;
+    fixture.volumes = {{"/mnt/data", "Data", 10, 1, true}};
+    AppModel model(fixture.environment());
+    EXPECT_FALSE(model.rootVolume());
+    TreeBuilder builder("/home/x");
+    model.setTree(builder.finish());
+    EXPECT_FALSE(model.rootVolume());
+}
+
+TEST(AppModel, StartupVolumeIsTheRootMountElseTheFirst) {
+    ModelFixture fixture;
+    fixture.volumes = {{"/mnt/a", "A", 10, 1, false}, {"/", "System", 10, 1, true}};
+    AppModel model(fixture.environment());
+    EXPECT_EQ(model.startupVolume()->name, "System");
+    model.setVolumes({{"/mnt/a", "A", 10, 1, false}, {"/mnt/b", "B", 10, 1, false}});
+    EXPECT_EQ(model.startupVolume()->name, "A");
+    model.setVolumes({});
+    EXPECT_FALSE(model.startupVolume());
+}
+
+TEST(AppModel, StartupDiskAccessNeedsAGrantOnlyInASandbox) {
+    struct Case {
+        bool sandboxed;
+        bool grantedSlash;
+        bool expected;
+    };
+    for (const Case testCase :
+         {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+        ModelFixture fixture;
+        auto environment = fixture.environment();
+        environment.isSandboxed = testCase.sandboxed;
+        AppModel model(environment);
+        if (testCase.grantedSlash) {
+            model.setRecents({{"/", "System", "/", Date{}}});
+        }
+        EXPECT_EQ(model.hasStartupDiskAccess(), testCase.expected);
+    }
+}
+
+TEST(AppModel, StartupDiskRequestRemembersTheChoiceAndRefreshesAccess) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    EXPECT_FALSE(model.requestStartupDiskAccess());  // cancelled
+    EXPECT_TRUE(model.recents().empty());
+    ASSERT_EQ(fixture.picker->requests.size(), 1u);
+    EXPECT_EQ(fixture.picker->requests[0].startFolder, "/");
+    EXPECT_EQ(fixture.picker->requests[0].prompt, "Allow");
+
+    fixture.picker->answer = "/";
+    fixture.access = Permissions::Status::granted;
+    EXPECT_TRUE(model.requestStartupDiskAccess());
+    ASSERT_EQ(model.recents().size(), 1u);
+    EXPECT_EQ(model.recents()[0].path, "/");
+    EXPECT_EQ(model.recents()[0].name, "System");  // the volume's name
+    EXPECT_EQ(model.diskAccess(), Permissions::Status::granted);
+}
+
+TEST(AppModel, VolumesFollowMountEventsAndTicksThatChangeNothingStaySilent) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    QSignalSpy spy(&model, &AppModel::volumesChanged);
+    fixture.timers.tick(180'000ms);
+    EXPECT_EQ(spy.count(), 0);
+
+    fixture.volumes.push_back({"/media/ann/Stick", "Stick", 64, 32, false});
+    model.refreshVolumes();  // what a mount event runs
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(model.volumes().size(), 2u);
+
+    fixture.volumes.pop_back();
+    fixture.timers.tick(180'000ms);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(model.volumes().size(), 1u);
+}
+
+TEST(AppModel, WatchesTheMountTableForItsExceptionalCondition) {
+    ModelFixture fixture;
+    auto environment = fixture.environment();
+    environment.mountTable = "/proc/self/mountinfo";
+    AppModel model(environment);
+    const auto notifiers = model.findChildren<QSocketNotifier*>();
+    ASSERT_EQ(notifiers.size(), 1);
+    EXPECT_EQ(notifiers[0]->type(), QSocketNotifier::Exception);
+    EXPECT_TRUE(notifiers[0]->isEnabled());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,105 @@
+#include "model/scan_analysis.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/classifier/app_name_cache.hpp"
+#include "platform/path_mapping.hpp"
+#include "support/fake_application_lookup.hpp"
+#include "support/tree_builder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::MiB;
+using testing::TreeBuilder;
+
+std::string numbered(const char* prefix, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%03d.bin", prefix, number);
+    return name;
+}
+
+TEST(LargestFiles, KeepsTheHundredLargestWithPackagesAsOneFile) {
+    TreeBuilder builder;
+    FileNode* small = builder.folder(builder.root(), "small");
+    FileNode* large = builder.folder(small, "large");
+    for (int i = 1; i <= 60; ++i) {
+        builder.file(small, numbered("s", i), i);
+        builder.file(large, numbered("l", i), 100 + i);
+    }
+    FileNode* app = builder.package(builder.root(), "Big.app");
+    FileNode* inner = builder.file(app, "engine.bin", 10'000);
+    auto tree = builder.finish();
+
+    const auto files = largestFiles(*tree->root());
+    ASSERT_EQ(files.size(), 100u);
+    EXPECT_EQ(files.front(), app);
+    EXPECT_EQ(std::find(files.begin(), files.end(), inner), files.end());
+    EXPECT_TRUE(std::is_sorted(files.begin(), files.end(),
+                               [](auto* a, auto* b) { return a->size() > b->size(); }));
+    // 1 package + 60 large + the 39 largest small ones (22...60).
+    EXPECT_EQ(files.back()->size(), 22);
+}
+
+TEST(LargestFiles, AmongEqualSizesTheFilesMetFirstStay) {
+    TreeBuilder builder;
+    FileNode* folder = builder.folder(builder.root(), "same");
+    std::vector<FileNode*> made;
+    for (int i = 0; i < 150; ++i) {
+        made.push_back(builder.file(folder, numbered("f", i), 5));
+    }
+    auto tree = builder.finish();
+    const auto files = largestFiles(*tree->root());
+    ASSERT_EQ(files.size(), 100u);
+    EXPECT_TRUE(std::equal(files.begin(), files.end(), made.begin()));
+}
+
+TEST(LargestFiles, ListsEveryFileOfASmallTreeZeroBytesIncluded) {
+    TreeBuilder builder;
+    builder.file(builder.root(), "a.txt", 0);
+    builder.file(builder.folder(builder.root(), "d"), "b.txt", 3);
+    auto tree = builder.finish();
+    const auto files = largestFiles(*tree->root());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]->name(), "b.txt");
+    EXPECT_EQ(files[1]->name(), "a.txt");
+    TreeBuilder lone;
+    EXPECT_TRUE(largestFiles(*lone.finish()->root()).empty());  // the root is never listed
+}
+
+TEST(HiddenBytes, NeverBelowZeroAndZeroWhenUnknown) {
+    EXPECT_EQ(hiddenBytes(std::nullopt, 5), 0);
+    EXPECT_EQ(hiddenBytes(3, 10), 0);
+    EXPECT_EQ(hiddenBytes(10, 3), 7);
+}
+
+TEST(AnalyzeScan, RecordsTheTreeAndComparesWithTheBaseline) {
+    TreeBuilder builder("/mnt/disk", "disk");
+    FileNode* big = builder.folder(builder.root(), "big");
+    builder.file(big, "a.bin", 50 * MiB);
+    auto tree = builder.finish();
+    const PathMapping mapping(PathMapping::Places{.home = "/home/ann", .userName = "ann"});
+    AppNameCache names(std::make_shared<testing::FakeApplicationLookup>());
+    const Date now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1};
+    const ScanAnalysisContext context{now, mapping, names, {{"/mnt/disk", "/dev/sdb1", 80 * MiB}}};
+
+    const auto first = analyzeScan(*tree->root(), "/mnt/disk", std::nullopt, context);
+    EXPECT_EQ(first.record.date, now);
+    EXPECT_EQ(first.record.total, 50 * MiB);
+    EXPECT_EQ(first.record.sizes.at("big"), 50 * MiB);
+    EXPECT_EQ(first.usedBytes, 80 * MiB);
+    EXPECT_TRUE(first.changes.empty());
+    ASSERT_EQ(first.largestFiles.size(), 1u);
+
+    ScanRecord baseline{now - std::chrono::hours(48), 10 * MiB, {{"big", 10 * MiB}}};
+    const auto second = analyzeScan(*tree->root(), "/mnt/disk", baseline, context);
+    ASSERT_EQ(second.changes.size(), 1u);
+    EXPECT_EQ(second.changes[0].path, "big");
+    EXPECT_EQ(second.changes[0].delta(), 40 * MiB);
+}
+
+}  // namespace
+}  // namespace velmora
