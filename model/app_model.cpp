@@ -49,6 +49,13 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // Work still running in the background stops early instead of holding up the quit.
+    if (scanProgress_) {
+        scanProgress_->cancel();
+    }
+    if (duplicateCancel_) {
+        duplicateCancel_->cancel();
+    }
     delete mountNotifier_;
     if (mountTableFd_ >= 0) {
         ::close(mountTableFd_);

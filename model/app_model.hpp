@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "catalogue/installed_app.hpp"
-#include "engine/analyses/cancellation_flag.hpp"
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/duplicate_group.hpp"
 #include "engine/analyses/suggestion.hpp"
@@ -32,6 +31,7 @@
 #include "model/model_environment.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/task_handle.hpp"
+#include "platform/cancellation_flag.hpp"
 
 class QSocketNotifier;
 

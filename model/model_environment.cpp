@@ -45,7 +45,7 @@ ModelEnvironment ModelEnvironment::system() {
     environment.historyFile = HistoryStore::defaultFileURL();
     environment.home = UserAccount::current().home;
     environment.mapping = std::make_shared<const PathMapping>(PathMapping::current());
-    environment.appNames = std::shared_ptr<AppNameCache>(&AppNameCache::shared(), [](auto*) {});
+    environment.appNames = AppNameCache::forCurrentUser();
     environment.isSandboxed = ::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
     environment.mountedVolumes = [] { return VolumeInfo::mountedVolumes(); };
     environment.mountedFileSystems = [] { return VolumeUsage::mounted(); };

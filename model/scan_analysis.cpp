@@ -54,7 +54,7 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
     collectFolderSizes(root, "", 1, analysis.record.sizes);
     analysis.largestFiles = largestFiles(root);
     analysis.suggestions = findSuggestions(root, context.now, context.mapping);
-    analysis.overview = buildOverview(root, context.mapping);
+    analysis.overview = buildOverview(root, context.mapping, context.appNames);
     analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
     analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted);
     if (baseline) {
