@@ -41,9 +41,7 @@ std::int64_t allocatedSizeAt(int folderFd, const std::string& name) {
             continue;
         }
         if (S_ISDIR(step.info.st_mode)) {
-            if (step.info.st_dev == top.st_dev) {
-                walk.enter();
-            }
+            walk.enter();  // refuses mount points: what is mounted there is not part of the item
             continue;
         }
         if (step.info.st_nlink > 1 &&

@@ -15,6 +15,21 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether the opened folder `fd` is where a file system, or a bind mount of some folder, is
+// attached. A bind mount of a folder of the same disk keeps the device number, so only the
+// kernel's mount-root flag tells it; a device other than the parent's is the answer where the
+// kernel gives no flag.
+bool isMountRoot(int fd, const struct stat& info, int parentFd) {
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &status) == 0 &&
+        (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+        (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+        return true;
+    }
+    struct stat parent {};
+    return ::fstat(parentFd, &parent) != 0 || parent.st_dev != info.st_dev;
+}
+
 }  // namespace
 
 FolderWalk::FolderWalk(int parentFd, std::string name, const struct stat& expected)
@@ -25,7 +40,8 @@ FolderWalk::FolderWalk(int parentFd, std::string name, const struct stat& expect
 bool FolderWalk::push(int parentFd, std::string name, const struct stat& expected) {
     FileDescriptor fd = openSubfolder(parentFd, name.c_str());
     struct stat info {};
-    if (!fd || ::fstat(fd.get(), &info) != 0 || !sameFile(info, expected)) {
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !sameFile(info, expected) ||
+        isMountRoot(fd.get(), info, parentFd)) {
         return false;
     }
     Frame frame;

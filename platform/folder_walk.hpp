@@ -17,6 +17,9 @@ namespace velmora {
 // the folder just handed out, and once a folder's entries are used up `next` reports leaving it,
 // with the folder that holds it, so it can be removed. The top folder's leave step comes last.
 //
+// A folder where another file system or a bind mount is attached is never entered (not even as
+// the top folder): whatever a walk deletes or counts belongs to the tree it was given.
+//
 // Each folder's names are read in full when it is entered, so removing entries while walking is
 // safe. Only the innermost few folders are kept open; an outer one is opened again through ".."
 // and must still be the same folder, so a deep tree cannot use up the process's descriptors.
@@ -32,7 +35,8 @@ class FolderWalk {
     };
 
     // Opens the folder `name` inside `parentFd`, which must stay open during the walk. Not open
-    // when it cannot be opened or is not the file `expected` describes (device and inode).
+    // when it cannot be opened, is not the file `expected` describes (device and inode), or is a
+    // mount point.
     FolderWalk(int parentFd, std::string name, const struct stat& expected);
 
     bool isOpen() const { return !frames_.empty(); }
@@ -40,7 +44,7 @@ class FolderWalk {
     Step next();
 
     // Goes into the folder of the last entry step. False, with the current folder marked
-    // incomplete, when it cannot be opened or is no longer the same folder.
+    // incomplete, when it cannot be opened, is no longer the same folder, or is a mount point.
     bool enter();
 
     // Marks the current folder incomplete: the caller failed on one of its entries. After the

@@ -30,12 +30,9 @@ RemovalResult removeForGood(int folderFd, const std::string& name,
         const std::string entry(step.name);
         if (step.kind == FolderWalk::Step::Kind::entry) {
             if (S_ISDIR(step.info.st_mode)) {
-                // A folder of another file system is a mount point: never empty it.
-                if (step.info.st_dev != top.st_dev) {
-                    walk.markIncomplete();
-                } else {
-                    walk.enter();
-                }
+                // The walk never enters a mount point (a bind mount of the same disk included):
+                // it stays, with the folder that holds it, and the removal reports a failure.
+                walk.enter();
             } else if (::unlinkat(step.folderFd, entry.c_str(), 0) != 0 && errno != ENOENT) {
                 walk.markIncomplete();
             }

@@ -15,7 +15,8 @@ enum class RemovalResult {
 // Deletes the entry `name` of the folder `folderFd` for good, provided it is still the file
 // `expected` names: a link itself (never its target), a file, or a folder with everything in it.
 // Uses only `unlinkat` relative to opened folders, re-checks each folder's identity as it enters
-// it, never follows a link, never enters another file system and never recurses.
+// it, never follows a link, never enters a mount point (another file system or a bind mount)
+// and never recurses.
 RemovalResult removeForGood(int folderFd, const std::string& name,
                             const ExactFileIdentity& expected);
 

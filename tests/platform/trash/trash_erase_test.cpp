@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/allocated_size.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/file_descriptor.hpp"
 #include "platform/trash/trash.hpp"
 #include "platform/trash/tree_removal.hpp"
+#include "support/private_mount.hpp"
 #include "support/trash_fixture.hpp"
 #include "support/unprivileged_child.hpp"
 
@@ -42,6 +44,48 @@ TEST_F(TrashErase, DeletesTheItemAndItsInfoButNothingALinkPointsAt) {
     EXPECT_FALSE(existsHere(trashed.infoPath));
     EXPECT_EQ(readSmallFile(base_ + "/outside", 100), "must survive");
     EXPECT_TRUE(existsHere(work("")));
+}
+
+TEST_F(TrashErase, NeitherDeletesNorCountsWhatABindMountInsideTheItemShows) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a mount namespace";
+    }
+    // A folder of the same disk, bind-mounted inside the trashed item: the device number does
+    // not change at the mount point, only the mount does.
+    ASSERT_EQ(::mkdir((base_ + "/sentinel").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base_ + "/sentinel/tree").c_str(), 0700), 0);
+    writeFile(base_ + "/sentinel/tree/keep", std::string(64 * 1024, 'k'));
+    ASSERT_EQ(::mkdir(work("App").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(work("App/mounted").c_str(), 0700), 0);
+    const TrashedFile trashed = trashFolder("App");
+    const std::string name = trashed.path.substr(homeFiles().size() + 1);
+    const auto sizeInTrash = [&] {
+        // Opened inside the mount namespace that asks: a folder opened before sees its mounts.
+        const FileDescriptor files(::open(homeFiles().c_str(), O_RDONLY | O_DIRECTORY));
+        return allocatedSizeAt(files.get(), name);
+    };
+    const std::int64_t unmountedSize = sizeInTrash();
+
+    const int outcome =
+        testing::runWithBindMount(base_ + "/sentinel", trashed.path + "/mounted", [&] {
+            if (!existsHere(trashed.path + "/mounted/tree/keep")) {
+                return 8;  // the mount did not take
+            }
+            int failures = 0;
+            failures |= sizeInTrash() == unmountedSize ? 0 : 1;
+            failures |=
+                trash_.erase(trashed.path, *trashed.identity) == EraseResult::failed ? 0 : 2;
+            failures |= existsHere(trashed.path + "/mounted/tree/keep") ? 0 : 4;
+            return failures;
+        });
+    if (outcome == testing::mountUnavailable) {
+        GTEST_SKIP() << "this machine cannot make a private mount namespace";
+    }
+    EXPECT_EQ(outcome, 0) << "1: counted, 2: not a failure, 4: deleted through the mount";
+    EXPECT_TRUE(existsHere(base_ + "/sentinel/tree/keep"));
+    // Everything beside the mount point went; the mount point and the item's folder stay.
+    EXPECT_FALSE(existsHere(trashed.path + "/sub"));
+    EXPECT_TRUE(existsHere(trashed.path + "/mounted"));
 }
 
 TEST_F(TrashErase, SkipsAnItemThatWasPutBack) {
