@@ -1,5 +1,6 @@
 #include "catalogue/property_list_shape.hpp"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -82,6 +83,182 @@ struct BinaryTable {
     }
 };
 
+constexpr std::string_view unsafeInQuotes = "<>[]";
+
+constexpr std::array<std::string_view, 11> knownElements = {
+    "plist", "dict", "array", "key", "string", "integer", "real", "true", "false", "data", "date"};
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isKnownElement(std::string_view name) {
+    for (const std::string_view known : knownElements) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads an XML property list's markup the way the parser does: comments, character data,
+// processing instructions and the document type declaration (with an internal subset) are
+// skipped where the parser skips them, quotes are honoured where it honours them, and an element
+// tag ends at the first ">" outside quotes. What the parser would reject, or could read in two
+// ways, makes the scan fail.
+class XmlShape {
+  public:
+    explicit XmlShape(std::string_view bytes) : bytes_(bytes) {}
+
+    bool withinLimits() {
+        while ((position_ = bytes_.find('<', position_)) != std::string_view::npos) {
+            const std::string_view rest = bytes_.substr(position_);
+            bool read = false;
+            if (rest.starts_with("<!--")) {
+                read = skipPast(position_ + 4, "-->");
+            } else if (rest.starts_with("<![CDATA[")) {
+                read = skipPast(position_ + 9, "]]>");
+            } else if (rest.starts_with("<!DOCTYPE")) {
+                read = documentType(position_ + 9);
+            } else if (rest.starts_with("<!")) {
+                return false;
+            } else if (rest.starts_with("<?")) {
+                // The parser looks for the end from the "?" on, so "<?>" is a whole instruction.
+                read = skipPastOutsideQuotes(position_ + 1, "?>");
+            } else {
+                read = elementTag();
+            }
+            if (!read) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    // Moves past the first `end` at or after `from`; false when there is none.
+    bool skipPast(std::size_t from, std::string_view end) {
+        const std::size_t found = bytes_.find(end, from);
+        if (found == std::string_view::npos) {
+            return false;
+        }
+        position_ = found + end.size();
+        return true;
+    }
+
+    // The index just past the quoted span opening at `quote`, or npos when it never closes or
+    // holds an unsafe character.
+    std::size_t pastQuoted(std::size_t quote) const {
+        const std::size_t close = bytes_.find('"', quote + 1);
+        if (close == std::string_view::npos ||
+            bytes_.substr(quote + 1, close - quote - 1).find_first_of(unsafeInQuotes) !=
+                std::string_view::npos) {
+            return std::string_view::npos;
+        }
+        return close + 1;
+    }
+
+    bool skipPastOutsideQuotes(std::size_t from, std::string_view end) {
+        std::size_t at = from;
+        while (at < bytes_.size()) {
+            if (bytes_.substr(at).starts_with(end)) {
+                position_ = at + end.size();
+                return true;
+            }
+            if (bytes_[at] == '"') {
+                at = pastQuoted(at);
+                if (at == std::string_view::npos) {
+                    return false;
+                }
+                continue;
+            }
+            ++at;
+        }
+        return false;
+    }
+
+    // After "<!DOCTYPE": up to the first ">" outside quotes, or through an internal subset to the
+    // first "]>" outside quotes.
+    bool documentType(std::size_t from) {
+        std::size_t at = from;
+        while (at < bytes_.size()) {
+            const char c = bytes_[at];
+            if (c == '"') {
+                at = pastQuoted(at);
+                if (at == std::string_view::npos) {
+                    return false;
+                }
+                continue;
+            }
+            if (c == '>') {
+                position_ = at + 1;
+                return true;
+            }
+            if (c == '[') {
+                return skipPastOutsideQuotes(at, "]>");
+            }
+            ++at;
+        }
+        return false;
+    }
+
+    bool elementTag() {
+        std::size_t at = position_ + 1;
+        while (at < bytes_.size() && !isSpace(bytes_[at]) && bytes_[at] != '<' &&
+               bytes_[at] != '>') {
+            ++at;
+        }
+        std::string_view name = bytes_.substr(position_ + 1, at - position_ - 1);
+        const std::size_t nameEnd = at;
+        while (at < bytes_.size() && bytes_[at] != '>') {
+            if (bytes_[at] == '<') {
+                return false;
+            }
+            if (bytes_[at] == '"') {
+                at = pastQuoted(at);
+                if (at == std::string_view::npos) {
+                    return false;
+                }
+                continue;
+            }
+            ++at;
+        }
+        if (at >= bytes_.size()) {
+            return false;
+        }
+        // As the parser reads "<array/>": the slash before ">" makes the element empty, and is
+        // part of the name only when nothing stands between them.
+        const bool empty = bytes_[at - 1] == '/';
+        if (empty && nameEnd == at && name.ends_with('/')) {
+            name.remove_suffix(1);
+        }
+        position_ = at + 1;
+        const bool closing = name.starts_with('/');
+        if (closing) {
+            name.remove_prefix(1);
+        }
+        if (!isKnownElement(name)) {
+            return false;
+        }
+        if (name != "array" && name != "dict") {
+            return true;
+        }
+        if (closing) {
+            if (depth_ == 0) {
+                return false;
+            }
+            --depth_;
+        } else if (!empty && ++depth_ > maxPropertyListDepth) {
+            return false;
+        }
+        return true;
+    }
+
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+    std::size_t depth_ = 0;
+};
+
 }  // namespace
 
 bool binaryPropertyListWithinLimits(std::string_view bytes) {
@@ -161,67 +338,7 @@ bool binaryPropertyListWithinLimits(std::string_view bytes) {
 }
 
 bool xmlPropertyListWithinLimits(std::string_view bytes) {
-    std::size_t depth = 0;
-    std::size_t position = 0;
-    auto skipPast = [&](std::string_view end) {
-        const std::size_t found = bytes.find(end, position);
-        if (found == std::string_view::npos) {
-            return false;
-        }
-        position = found + end.size();
-        return true;
-    };
-    while ((position = bytes.find('<', position)) != std::string_view::npos) {
-        const std::string_view rest = bytes.substr(position);
-        if (rest.starts_with("<!--")) {
-            position += 4;
-            if (!skipPast("-->")) {
-                return false;
-            }
-            continue;
-        }
-        if (rest.starts_with("<![CDATA[")) {
-            position += 9;
-            if (!skipPast("]]>")) {
-                return false;
-            }
-            continue;
-        }
-        std::size_t nameEnd = 1;
-        while (nameEnd < rest.size() && rest[nameEnd] != '>' && rest[nameEnd] != '/' &&
-               rest[nameEnd] != ' ' && rest[nameEnd] != '\t' && rest[nameEnd] != '\r' &&
-               rest[nameEnd] != '\n') {
-            ++nameEnd;
-        }
-        if (nameEnd == 1 && nameEnd < rest.size() && rest[nameEnd] == '/') {
-            ++nameEnd;
-            while (nameEnd < rest.size() && rest[nameEnd] != '>' && rest[nameEnd] != ' ' &&
-                   rest[nameEnd] != '\t' && rest[nameEnd] != '\r' && rest[nameEnd] != '\n') {
-                ++nameEnd;
-            }
-        }
-        const std::string_view name = rest.substr(1, nameEnd - 1);
-        const std::size_t close = rest.find('>');
-        if (close == std::string_view::npos) {
-            return false;
-        }
-        if (rest.find('<', 1) < close) {
-            return false;  // not well formed; the parser must not read it differently from us
-        }
-        const bool selfClosing = rest[close - 1] == '/';
-        if ((name == "array" || name == "dict") && !selfClosing) {
-            if (++depth > maxPropertyListDepth) {
-                return false;
-            }
-        } else if (name == "/array" || name == "/dict") {
-            if (depth == 0) {
-                return false;
-            }
-            --depth;
-        }
-        position += close + 1;
-    }
-    return true;
+    return XmlShape(bytes).withinLimits();
 }
 
 }  // namespace velmora::detail

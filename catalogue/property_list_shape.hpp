@@ -18,8 +18,11 @@ inline constexpr std::size_t maxPropertyListNodes = std::size_t{1} << 18;
 // expanded.
 bool binaryPropertyListWithinLimits(std::string_view bytes);
 
-// An XML list whose containers nest at most `maxPropertyListDepth` deep (comments, CDATA,
-// declarations and processing instructions skipped as the parser skips them).
+// An XML list whose containers nest at most `maxPropertyListDepth` deep. Its markup is read as
+// the parser reads it (comments, CDATA, processing instructions and the document type with its
+// internal subset skipped where the parser skips them, quotes honoured where it honours them);
+// an unknown element, a stray "<" in a tag, or a quoted value holding "<", ">", "[" or "]" (which
+// a reader could take as the end of the markup around it) is refused.
 bool xmlPropertyListWithinLimits(std::string_view bytes);
 
 }  // namespace velmora::detail

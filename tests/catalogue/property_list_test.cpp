@@ -130,6 +130,69 @@ TEST(PropertyList, DeepNestingIsRefusedBeforeParsing) {
     EXPECT_FALSE(PropertyList::fromBytes(binaryList(chain)).has_value());
 }
 
+TEST(PropertyList, MarkupThatHidesNestingFromAScanIsReadAsTheParserReadsIt) {
+    // Each prefix makes a scan that ends every tag at its first ">" see a comment or character
+    // data opened, and the suffix closes it again, so such a scan counts no nesting at all while
+    // the parser reads every array.
+    constexpr int depth = 250'000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) {
+        nested += "<array>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        nested += "</array>";
+    }
+    const std::string body = "<dict><key>a</key>" + nested + "</dict></plist>";
+    struct Case {
+        const char* what;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"processing instruction", "<?xml a=\"> <!--\" ?><plist version=\"1.0\">" + body + "-->"},
+        {"internal subset", "<!DOCTYPE plist [ > <!-- ]><plist version=\"1.0\">" + body + "-->"},
+        {"quoted version", "<plist version=\"> <!--\">" + body + "-->"},
+        {"character data opener",
+         "<?xml a=\"> <![CDATA[\" ?><plist version=\"1.0\">" + body + "]]>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(detail::xmlPropertyListWithinLimits(c.document)) << c.what;
+        EXPECT_FALSE(PropertyList::fromBytes(c.document).has_value()) << c.what;
+    }
+}
+
+TEST(PropertyList, QuotesAndAnInternalSubsetReadAsTheParserReadsThem) {
+    struct Case {
+        const char* what;
+        std::string document;
+        bool read;
+    };
+    const std::string body = "<dict><key>a</key><array><string>b</string></array></dict></plist>";
+    const Case cases[] = {
+        {"usual heading",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD "
+         "PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<plist version=\"1.0\">" +
+             body,
+         true},
+        {"internal subset", "<!DOCTYPE plist [ <!ENTITY x \"y\"> ]><plist>" + body, true},
+        {"instruction ended only outside quotes", "<?pi a=\"?\" ?><plist>" + body, true},
+        {"empty arrays", "<plist><dict><key>a</key><array/><key>b</key><array /></dict></plist>",
+         true},
+        {"angle bracket in a quoted value", "<plist version=\"<\">" + body, false},
+        {"bracket in a quoted value", "<!DOCTYPE plist \"[\" ><plist>" + body, false},
+        {"unclosed quote", "<plist version=\"1.0>" + body, false},
+        {"unknown element", "<plist><dict><key>a</key><arrays></arrays></dict></plist>", false},
+        {"unknown declaration", "<!ELEMENT plist ANY><plist>" + body, false},
+        {"tag with a stray angle bracket", "<plist><dict <key>a</key></dict></plist>", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::xmlPropertyListWithinLimits(c.document), c.read) << c.what;
+        if (c.read) {
+            EXPECT_TRUE(PropertyList::fromBytes(c.document).has_value()) << c.what;
+        }
+    }
+}
+
 TEST(PropertyList, SharedBinaryObjectsThatExpandBeyondReasonAreRefused) {
     // Each array holds the next one twice: 40 objects expand to 2^40 nodes.
     std::vector<std::string> objects;
