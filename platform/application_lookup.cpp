@@ -14,9 +14,10 @@ constexpr std::size_t maxEntryBytes = 256 * 1024;
 
 enum class ReadResult { missing, read, unusable };
 
-// Reads a regular file (links followed: entries are often links into other packages).
+// Reads a regular file (links followed: entries are often links into other packages). Opened
+// without blocking, so a FIFO or a device named like an entry is refused instead of waited on.
 ReadResult readEntry(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return ReadResult::missing;
     }

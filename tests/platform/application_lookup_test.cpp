@@ -1,6 +1,7 @@
 #include "platform/application_lookup.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/atomic_file.hpp"
@@ -39,6 +40,23 @@ TEST(DesktopEntryLookup, ReadsTheNameOfTheFirstEntryFound) {
     EXPECT_EQ(lookup.applicationName("../a/b"), std::nullopt);
     EXPECT_EQ(lookup.applicationName(""), std::nullopt);
     EXPECT_EQ(lookup.applicationName(std::string_view("x\0y", 3)), std::nullopt);
+}
+
+TEST(DesktopEntryLookup, AnEntryThatIsNoRegularFileHidesTheOthersWithoutBlocking) {
+    TemporaryFolder data;
+    ASSERT_EQ(::mkdir((data / "user").c_str(), 0700), 0);
+    // A FIFO with no writer would block an ordinary open for ever.
+    ASSERT_EQ(::mkfifo((data / "user/org.acme.Pipe.desktop").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((data / "user/org.acme.Folder.desktop").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (data / "user/org.acme.Device.desktop").c_str()), 0);
+    for (const char* name : {"Pipe", "Folder", "Device"}) {
+        writeFileAtomically(data / ("system/org.acme." + std::string(name) + ".desktop"),
+                            "[Desktop Entry]\nName=Shadowed\n");
+    }
+    const DesktopEntryLookup lookup({data.path() + "/user", data.path() + "/system"});
+    EXPECT_EQ(lookup.applicationName("org.acme.Pipe"), std::nullopt);
+    EXPECT_EQ(lookup.applicationName("org.acme.Folder"), std::nullopt);
+    EXPECT_EQ(lookup.applicationName("org.acme.Device"), std::nullopt);
 }
 
 TEST(DesktopEntryLookup, TakesNameOnlyFromTheMainGroup) {
