@@ -27,17 +27,22 @@ constexpr std::size_t kNumberRoom = 8;
 constexpr int kMaxAttempts = 100000;
 
 // The item's name, shortened when the trash's info file name would pass NAME_MAX. Cut between
-// UTF-8 characters, never inside one.
+// UTF-8 characters, never inside one; a character is at most four bytes, so when no lead byte
+// stands within the last three before the cut, the name is not UTF-8 there and is cut by bytes.
 std::string trashNameBase(const std::string& name) {
     constexpr std::size_t kLongest = NAME_MAX - kInfoSuffix.size() - kNumberRoom;
     if (name.size() <= kLongest) {
         return name;
     }
-    std::size_t length = kLongest;
-    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) {
-        --length;
+    const auto isContinuation = [&](std::size_t at) {
+        return (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80;
+    };
+    for (std::size_t length = kLongest; length + 3 >= kLongest; --length) {
+        if (!isContinuation(length)) {
+            return name.substr(0, length);
+        }
     }
-    return name.substr(0, length);
+    return name.substr(0, kLongest);
 }
 
 std::string joined(const std::string& folder, std::string_view name) {

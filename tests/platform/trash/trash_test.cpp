@@ -99,13 +99,29 @@ TEST_F(TrashPut, GivesASecondItemOfTheSameNameItsOwnName) {
 }
 
 TEST_F(TrashPut, ShortensALongNameBetweenCharacters) {
-    // 236 ASCII bytes, then a two-byte character across the cut.
-    const std::string name = std::string(236, 'n') + "\xC3\xA9" + "tail";
-    writeFile(work(name), "x");
-    const TrashResult result = trash_.put(work(name));
-    ASSERT_TRUE(result.trashed) << result.error;
-    EXPECT_EQ(result.trashed->path, homeFiles() + "/" + std::string(236, 'n'));
-    EXPECT_TRUE(existsHere(result.trashed->infoPath));
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string kept;  // what the name is cut to: 237 bytes leave room for ".N.trashinfo"
+    };
+    const Case cases[] = {
+        {"a two-byte character across the cut", std::string(236, 'n') + "\xC3\xA9" + "tail",
+         std::string(236, 'n')},
+        {"a four-byte character across the cut", std::string(234, 'f') + "\xF0\x9F\x98\x80" + "x",
+         std::string(234, 'f')},
+        {"bytes that are not UTF-8", std::string(240, '\x80'), std::string(237, '\x80')},
+        {"a stray lead byte before them", "\xC3" + std::string(239, '\xBF'),
+         "\xC3" + std::string(236, '\xBF')},
+    };
+    for (const Case& c : cases) {
+        writeFile(work(c.name), "x");
+        const TrashResult result = trash_.put(work(c.name));
+        ASSERT_TRUE(result.trashed) << c.what << ": " << result.error;
+        EXPECT_EQ(result.trashed->path, homeFiles() + "/" + c.kept) << c.what;
+        EXPECT_EQ(result.trashed->infoPath, homeInfo() + "/" + c.kept + ".trashinfo") << c.what;
+        EXPECT_TRUE(existsHere(result.trashed->infoPath)) << c.what;
+        EXPECT_FALSE(existsHere(work(c.name))) << c.what;
+    }
 }
 
 TEST_F(TrashPut, UsesTheVolumeTrashOnAnotherDevice) {
