@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/base64.hpp"
+#include "platform/store_json.hpp"
 #include "platform/xdg_folders.hpp"
 
 namespace velmora {
@@ -24,7 +25,7 @@ Json readObject(const std::string& path) {
     if (!text) {
         return Json::object();
     }
-    Json parsed = Json::parse(*text, nullptr, false);
+    Json parsed = parseStoreJson(*text);
     return parsed.is_object() ? parsed : Json::object();
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/clock.hpp"
+#include "platform/store_json.hpp"
 #include "platform/utf8_escape.hpp"
 
 namespace velmora::detail {
@@ -90,7 +91,7 @@ std::string encodeHistory(const HistoryStore::Records& records) {
 }
 
 std::optional<HistoryStore::Records> decodeHistory(std::string_view text) {
-    const Json top = Json::parse(text, nullptr, false);
+    const Json top = parseStoreJson(text);
     if (top.is_discarded() || !top.is_object()) {
         return std::nullopt;
     }

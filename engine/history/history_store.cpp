@@ -7,9 +7,10 @@
 namespace velmora {
 namespace {
 
-// Far above any real history (12 records per root of a few thousand folders each); a larger file
-// is treated as damaged rather than read into memory.
-constexpr std::size_t maximumFileBytes = std::size_t{256} << 20;
+// Far above any real history: 12 records per root of a few thousand folders each come to a
+// megabyte or two. A larger file is treated as damaged rather than read into memory (parsing
+// 100 MB took 20 s and 1.8 GB).
+constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
 
 constexpr auto baselineMinimumAge = std::chrono::seconds{3600};
 

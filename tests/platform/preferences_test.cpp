@@ -65,6 +65,29 @@ TEST(Preferences, UnreadableFileCountsAsEmptyAndIsReplacedAtTheNextWrite) {
     }
 }
 
+TEST(Preferences, AFileNestedTooDeepCountsAsEmptyAndIsReplacedAtTheNextWrite) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    for (const int depth : {100'000, 1'000'000}) {
+        TemporaryFolder folder;
+        const std::string path = folder / "preferences.json";
+        ASSERT_TRUE(
+            writeFileAtomically(path, "{\"flag\": false, \"deep\": " + nested(depth) + "}"));
+        Preferences preferences(path);
+        preferences.registerDefaults({{"flag", true}});
+        EXPECT_TRUE(preferences.boolean("flag")) << depth;
+        ASSERT_TRUE(preferences.setInteger("count", 3)) << depth;
+        EXPECT_EQ(preferences.integer("count"), 3) << depth;
+        EXPECT_EQ(readSmallFile(path, 1000), "{\n  \"count\": 3\n}\n") << depth;
+    }
+    // A few levels of values it does not know are kept, as any unknown key is.
+    TemporaryFolder folder;
+    const std::string path = folder / "preferences.json";
+    ASSERT_TRUE(writeFileAtomically(path, "{\"flag\": false, \"deep\": " + nested(5) + "}"));
+    Preferences preferences(path);
+    preferences.registerDefaults({{"flag", true}});
+    EXPECT_FALSE(preferences.boolean("flag"));
+}
+
 TEST(Preferences, ValuesOutOfRangeOrOfTheWrongTypeReadAsAbsent) {
     TemporaryFolder folder;
     const std::string path = folder / "preferences.json";

@@ -100,6 +100,36 @@ TEST(HistoryStore, DamagedFileCountsAsEmptyAndIsReplacedOnAdd) {
     }
 }
 
+TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
+    const std::string valid = R"({"/scan":[{"date":1,"total":2,"sizes":{}}]})";
+    // Whitespace after the value keeps the file valid JSON while it grows past the cap.
+    std::string atCap = valid;
+    atCap.resize(16 * MiB, ' ');
+    std::string overCap = valid;
+    overCap.resize(16 * MiB + 1, ' ');
+    const std::string deep =
+        R"({"/scan":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}";
+    struct Case {
+        const char* what;
+        const std::string& text;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"at the size cap", atCap, 1},
+        {"over the size cap", overCap, 0},
+        {"nested 100,000 deep", deep, 0},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        const std::string file = folder / "history.json";
+        ASSERT_TRUE(writeFileAtomically(file, c.text));
+        HistoryStore store(file);
+        EXPECT_EQ(store.records().size(), c.records) << c.what;
+        store.add(record(5), "/scan");
+        EXPECT_EQ(HistoryStore(file).records().at("/scan").size(), c.records + 1) << c.what;
+    }
+}
+
 TEST(HistoryStore, ValuesThatCannotBeSizesOrDatesAreDropped) {
     TemporaryFolder folder;
     const std::string file = folder / "history.json";
