@@ -1,0 +1,135 @@
+#include "onboarding/model_bindings.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/model_fixture.hpp"
+#include "onboarding/permission_assistant.hpp"
+#include "onboarding/welcome_view.hpp"
+#include "support/tree_builder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::ModelFixture;
+using testing::TreeBuilder;
+
+// The fixture's environment with a scanner that reads nothing: these tests only look at which
+// scan starts.
+ModelEnvironment environment(ModelFixture& fixture) {
+    ModelEnvironment environment = fixture.environment();
+    environment.scanner = [](std::string_view path, ScanProgress&) {
+        return TreeBuilder(path).finish();
+    };
+    return environment;
+}
+
+QPushButton* visibleButton(QWidget& parent, const QString& text) {
+    QApplication::processEvents();
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&parent) && button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The main window's part: however the sheet closes, the held-back scan goes.
+struct Sheet {
+    AppModel& model;
+    int dismissals = 0;
+    std::unique_ptr<QWidget> content;
+
+    explicit Sheet(AppModel& m) : model(m) {
+        content.reset(makePermissionAssistant(
+            model,
+            [this] {
+                ++dismissals;
+                model.setPendingScan(std::nullopt);
+                model.setShowPermissionAssistant(false);
+            },
+            nullptr));
+        content->show();
+        QApplication::processEvents();
+    }
+};
+
+TEST(OnboardingModelBindings, ScanWithoutFullAccessStartsTheHeldBackScan) {
+    ModelFixture fixture;
+    AppModel model(environment(fixture));
+    model.requestScan("/home");  // above the home: held back without access
+    ASSERT_EQ(model.pendingScan(), "/home");
+    Sheet sheet(model);
+    QPushButton* link = visibleButton(*sheet.content, "Scan Without Full Disk Access");
+    ASSERT_NE(link, nullptr);
+    link->click();
+    EXPECT_EQ(model.phase(), AppModel::Phase::scanning);
+    EXPECT_FALSE(model.pendingScan());
+    EXPECT_EQ(sheet.dismissals, 1);
+    fixture.runner.drain();
+}
+
+TEST(OnboardingModelBindings, EscapeDropsTheHeldBackScan) {
+    ModelFixture fixture;
+    AppModel model(environment(fixture));
+    model.requestScan("/");
+    Sheet sheet(model);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(sheet.content.get(), &escape);
+    EXPECT_EQ(sheet.dismissals, 1);
+    EXPECT_FALSE(model.pendingScan());
+    EXPECT_EQ(model.phase(), AppModel::Phase::idle);
+}
+
+TEST(OnboardingModelBindings, AssistantFollowsTheModelsAccess) {
+    ModelFixture fixture;
+    AppModel model(environment(fixture));
+    model.requestScan("/");
+    Sheet sheet(model);
+    auto& assistant = static_cast<PermissionAssistant&>(*sheet.content);
+    EXPECT_EQ(assistant.step(), 1);  // no sandbox: the disk step is passed at once
+    fixture.access = Permissions::Status::granted;
+    assistant.pollTick();
+    EXPECT_EQ(assistant.step(), 2);
+    EXPECT_EQ(visibleButton(*sheet.content, "Scan Without Full Disk Access"), nullptr);
+    QPushButton* scan = visibleButton(*sheet.content, "Scan Startup Disk");
+    ASSERT_NE(scan, nullptr);
+    scan->click();
+    EXPECT_EQ(model.phase(), AppModel::Phase::scanning);
+    fixture.runner.drain();
+}
+
+TEST(OnboardingModelBindings, WelcomeCardsFollowTheVolumesAndRequestScans) {
+    ModelFixture fixture;
+    AppModel model(environment(fixture));
+    std::unique_ptr<QWidget> screen(makeWelcomeScreen(model, nullptr));
+    auto& welcome = static_cast<WelcomeView&>(*screen);
+    ASSERT_EQ(welcome.grid().cards().size(), 1U);
+    model.setVolumes({{"/", "System", 1000, 400, true}, {"/media/ann/USB", "USB", 10, 5, false}});
+    EXPECT_EQ(welcome.grid().cards().size(), 2U);
+    // The startup disk is held back for the assistant; the welcome screen stays.
+    const auto* card = welcome.grid().cards()[0];
+    ASSERT_EQ(card->volume().url, "/");
+    screen->resize(900, 800);
+    screen->show();
+    QApplication::processEvents();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(card->rect().center()),
+                      QPointF(card->mapToGlobal(card->rect().center())), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(card->rect().center()),
+                        QPointF(card->mapToGlobal(card->rect().center())), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(const_cast<VolumeCard*>(card), &press);
+    QApplication::sendEvent(const_cast<VolumeCard*>(card), &release);
+    EXPECT_EQ(model.pendingScan(), "/");
+    EXPECT_TRUE(model.showPermissionAssistant());
+    EXPECT_EQ(model.phase(), AppModel::Phase::idle);
+}
+
+}  // namespace
+}  // namespace velmora
