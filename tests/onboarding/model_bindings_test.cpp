@@ -39,6 +39,16 @@ QPushButton* visibleButton(QWidget& parent, const QString& text) {
     return nullptr;
 }
 
+void clickCentre(QWidget* widget) {
+    const QPointF centre(widget->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
 // The main window's part: however the sheet closes, the held-back scan goes.
 struct Sheet {
     AppModel& model;
@@ -113,22 +123,40 @@ TEST(OnboardingModelBindings, WelcomeCardsFollowTheVolumesAndRequestScans) {
     model.setVolumes({{"/", "System", 1000, 400, true}, {"/media/ann/USB", "USB", 10, 5, false}});
     EXPECT_EQ(welcome.grid().cards().size(), 2U);
     // The startup disk is held back for the assistant; the welcome screen stays.
-    const auto* card = welcome.grid().cards()[0];
+    VolumeCard* card = welcome.grid().cards()[0];
     ASSERT_EQ(card->volume().url, "/");
     screen->resize(900, 800);
     screen->show();
     QApplication::processEvents();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(card->rect().center()),
-                      QPointF(card->mapToGlobal(card->rect().center())), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(card->rect().center()),
-                        QPointF(card->mapToGlobal(card->rect().center())), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(const_cast<VolumeCard*>(card), &press);
-    QApplication::sendEvent(const_cast<VolumeCard*>(card), &release);
+    clickCentre(card);
     EXPECT_EQ(model.pendingScan(), "/");
     EXPECT_TRUE(model.showPermissionAssistant());
     EXPECT_EQ(model.phase(), AppModel::Phase::idle);
+}
+
+TEST(OnboardingModelBindings, ACardHoldsBackOnlyTheRootAndFoldersAboveTheHome) {
+    struct Case {
+        const char* mountPoint;
+        bool heldBack;
+    };
+    const Case cases[] = {{"/", true}, {"/home", true}, {"/home/ann", false}, {"/srv", false}};
+    for (const Case& c : cases) {
+        ModelFixture fixture;
+        fixture.volumes = {{c.mountPoint, "Disk", 1000, 400, true}};
+        AppModel model(environment(fixture));
+        std::unique_ptr<QWidget> screen(makeWelcomeScreen(model, nullptr));
+        auto& welcome = static_cast<WelcomeView&>(*screen);
+        screen->resize(900, 800);
+        screen->show();
+        QApplication::processEvents();
+        ASSERT_EQ(welcome.grid().cards().size(), 1U) << c.mountPoint;
+        clickCentre(welcome.grid().cards()[0]);
+        EXPECT_EQ(model.pendingScan().has_value(), c.heldBack) << c.mountPoint;
+        EXPECT_EQ(model.showPermissionAssistant(), c.heldBack) << c.mountPoint;
+        EXPECT_EQ(model.phase(), c.heldBack ? AppModel::Phase::idle : AppModel::Phase::scanning)
+            << c.mountPoint;
+        fixture.runner.drain();
+    }
 }
 
 }  // namespace
