@@ -1,0 +1,175 @@
+#include "model/cleanup_tray.hpp"
+
+#include <algorithm>
+
+#include "model/removed_nodes.hpp"
+#include "platform/saturating_math.hpp"
+
+namespace velmora {
+
+namespace {
+
+// Whether the node still hangs in its tree: the top of its chain is the scanned root, which alone
+// carries the scanned path. A node inside a detached subtree still has a parent, but is gone.
+bool isInTree(const FileNode& node) {
+    const FileNode* top = &node;
+    while (top->parent() != nullptr) {
+        top = top->parent();
+    }
+    return top != &node && top->rootURL().has_value();
+}
+
+bool isAncestor(const FileNode& candidate, const FileNode& node) {
+    for (const FileNode* current = node.parent(); current != nullptr; current = current->parent()) {
+        if (current == &candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+FileNode* CleanupTray::coveringEntry(const FileNode& node) const {
+    if (entrySet_.empty()) {
+        return nullptr;
+    }
+    for (const FileNode* current = &node; current != nullptr; current = current->parent()) {
+        if (entrySet_.contains(current)) {
+            return const_cast<FileNode*>(current);
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Insight> CleanupTray::add(FileNode& node) {
+    if (!isInTree(node) || covers(node)) {
+        return std::nullopt;
+    }
+    Insight insight = classify_(node);
+    if (insight.isProtected()) {
+        return insight;
+    }
+    if (entriesBelow_.contains(&node)) {
+        removeEntries([&](const FileNode& entry) { return isAncestor(node, entry); });
+    }
+    append(node);
+    return std::nullopt;
+}
+
+void CleanupTray::remove(FileNode& node) {
+    if (contains(node)) {
+        forget(node);
+        std::erase(entries_, &node);
+        return;
+    }
+    FileNode* entry = coveringEntry(node);
+    if (entry == nullptr) {
+        return;
+    }
+    forget(*entry);
+    std::erase(entries_, entry);
+    // Give back the rest of the former entry: the node's siblings first, then its parent's, and
+    // so on up to the entry's own children.
+    for (FileNode* current = &node; current != entry;) {
+        FileNode* parent = current->parent();
+        if (parent == nullptr) {
+            break;
+        }
+        for (FileNode* sibling : parent->children()) {
+            if (sibling != current) {
+                add(*sibling);
+            }
+        }
+        current = parent;
+    }
+}
+
+void CleanupTray::addAllDuplicates(const std::vector<DuplicateGroup>& groups) {
+    for (const DuplicateGroup& group : groups) {
+        // Coverage is read afresh for every file: copies added for earlier groups count.
+        const auto keeper = std::find_if(group.files.begin(), group.files.end(),
+                                         [&](const FileNode* file) { return !covers(*file); });
+        if (keeper == group.files.end()) {
+            continue;
+        }
+        for (auto file = group.files.begin(); file != group.files.end(); ++file) {
+            if (file != keeper) {
+                add(**file);
+            }
+        }
+    }
+}
+
+void CleanupTray::assign(const std::vector<FileNode*>& nodes) {
+    clear();
+    for (FileNode* node : nodes) {
+        if (isInTree(*node) && !covers(*node) && !entriesBelow_.contains(node)) {
+            append(*node);
+        }
+    }
+}
+
+void CleanupTray::clear() {
+    entries_.clear();
+    entrySet_.clear();
+    entriesBelow_.clear();
+}
+
+void CleanupTray::prune(const RemovedNodes& removed) {
+    if (removed.isEmpty()) {
+        return;
+    }
+    removeEntries([&](const FileNode& entry) { return removed.covers(entry); });
+}
+
+void CleanupTray::removeEntries(const std::function<bool(const FileNode& entry)>& drop) {
+    const auto before = entries_.size();
+    std::erase_if(entries_, [&](const FileNode* entry) { return drop(*entry); });
+    if (entries_.size() != before) {
+        // Rebuilt rather than counted down: a dropped entry may already be detached, and then
+        // its old chain of parents can no longer be walked.
+        rebuildIndex();
+    }
+}
+
+std::map<Insight::Verdict, CleanupTray::Impact> CleanupTray::impactByVerdict() const {
+    std::map<Insight::Verdict, Impact> impact;
+    for (const FileNode* entry : entries_) {
+        Impact& slot = impact[classify_(*entry).verdict];
+        slot.count += 1;
+        slot.bytes = saturatingAdd(slot.bytes, entry->size());
+    }
+    return impact;
+}
+
+void CleanupTray::append(FileNode& node) {
+    entries_.push_back(&node);
+    entrySet_.insert(&node);
+    for (const FileNode* above = node.parent(); above != nullptr; above = above->parent()) {
+        ++entriesBelow_[above];
+    }
+}
+
+void CleanupTray::forget(const FileNode& entry) {
+    entrySet_.erase(&entry);
+    for (const FileNode* above = entry.parent(); above != nullptr; above = above->parent()) {
+        const auto found = entriesBelow_.find(above);
+        if (found != entriesBelow_.end() && --found->second == 0) {
+            entriesBelow_.erase(found);
+        }
+    }
+}
+
+void CleanupTray::rebuildIndex() {
+    entrySet_.clear();
+    entriesBelow_.clear();
+    for (FileNode* entry : entries_) {
+        entrySet_.insert(entry);
+        for (const FileNode* above = entry->parent(); above != nullptr; above = above->parent()) {
+            ++entriesBelow_[above];
+        }
+    }
+}
+
+}  // namespace velmora

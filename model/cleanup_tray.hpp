@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/duplicate_group.hpp"
+#include "engine/file_node.hpp"
+#include "engine/insight.hpp"
+
+namespace velmora {
+
+class RemovedNodes;
+
+// What the classifier says of a node of the current tree.
+using NodeClassifier = std::function<Insight(const FileNode& node)>;
+
+// The cleanup tray: the scanned items the user chose to move to the Trash, in the order they
+// were added. Nodes are compared by identity. The tray keeps these rules after every operation:
+// no entry outside the tree (the root, a detached node or anything inside one), no entry twice, no
+// entry inside another, and no entry the classifier protected when it came in.
+//
+// Coverage ("the node or one of its ancestors is an entry") is a walk up the node's parents
+// against a hash set of the entries, so a check costs the node's depth, not the tray's length.
+// A second count per folder, of the entries below it, lets an added file or an added folder with
+// nothing of the tray inside skip looking at the other entries.
+//
+// Entries must stay attached while they are in the tray: whoever detaches nodes calls `prune`
+// (or `removeEntries`) right after, before any other call. Main thread only.
+class CleanupTray {
+  public:
+    // Per verdict, how many entries and their bytes.
+    struct Impact {
+        std::int64_t count = 0;
+        std::int64_t bytes = 0;
+        bool operator==(const Impact&) const = default;
+    };
+
+    explicit CleanupTray(NodeClassifier classify) : classify_(std::move(classify)) {}
+
+    const std::vector<FileNode*>& entries() const { return entries_; }
+    bool isEmpty() const { return entries_.empty(); }
+
+    bool contains(const FileNode& node) const { return entrySet_.contains(&node); }
+    // The node is an entry or lies inside one.
+    bool covers(const FileNode& node) const { return coveringEntry(node) != nullptr; }
+    // The entry that is the node or holds it; null when the node is not covered.
+    FileNode* coveringEntry(const FileNode& node) const;
+
+    // Adds the node unless it is the root, lies outside the tree (detached) or is already covered
+    // (both change nothing and are no refusal). A node the classifier protects is refused: the
+    // answer is its insight and the tray is unchanged. Otherwise entries inside the node leave and
+    // the node is appended. Nothing when the node was added or ignored.
+    std::optional<Insight> add(FileNode& node);
+
+    // Takes the node out: an entry simply leaves; a node inside an entry takes that entry out
+    // and gives back everything else it held, the node's siblings level by level from the
+    // node's own level up (each through `add`, so protected siblings stay out). A node that is
+    // not covered changes nothing.
+    void remove(FileNode& node);
+
+    // For every group, keeps the first file (in the group's order) that is not covered and adds
+    // every other file; a group whose files are all covered is left alone.
+    void addAllDuplicates(const std::vector<DuplicateGroup>& groups);
+
+    // Replaces the entries with `nodes` in order, skipping what would break the tray's rules
+    // (outside the tree, twice, inside an earlier one, or holding an earlier one). Nothing is
+    // classified: the screens only ever assign an empty tray.
+    void assign(const std::vector<FileNode*>& nodes);
+    void clear();
+
+    // Drops the entries that are removed nodes or lie inside one. Call it after detaching.
+    void prune(const RemovedNodes& removed);
+    // Drops the entries for which `drop` answers true, keeping the order of the others.
+    void removeEntries(const std::function<bool(const FileNode& entry)>& drop);
+
+    // Classifies every entry afresh: per verdict, the number of entries and their sizes. A
+    // verdict that no entry has is absent.
+    std::map<Insight::Verdict, Impact> impactByVerdict() const;
+
+  private:
+    void append(FileNode& node);
+    void forget(const FileNode& entry);
+    void rebuildIndex();
+
+    NodeClassifier classify_;
+    std::vector<FileNode*> entries_;
+    std::unordered_set<const FileNode*> entrySet_;
+    // For each folder above an entry: how many entries lie below it.
+    std::unordered_map<const FileNode*, std::uint32_t> entriesBelow_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/cancellation_flag.hpp"
+#include "engine/duplicate_finder.hpp"
+#include "engine/duplicate_group.hpp"
+#include "engine/scan_tree.hpp"
+#include "model/task_scheduler.hpp"
+#include "model/tree_readers.hpp"
+
+namespace velmora {
+
+// Runs the duplicate finder in the background, one search at a time. Each search has its own
+// cancellation flag and its own number: its progress reports carry that number, so a report of
+// a search that was cancelled or replaced never reaches the newer one's handler, and its groups
+// are handed over only while its flag is unset. While the finder runs it counts among the tree's
+// readers. Main thread only, except the finder itself.
+class DuplicateSearch {
+  public:
+    // The search proper; the program's runs `findDuplicates` with its path mapping.
+    using Finder = std::function<std::vector<DuplicateGroup>(
+        const FileNode& root, const CancellationFlag& flag, const DuplicateProgress& progress)>;
+
+    struct Handlers {
+        std::function<void(double fraction)> progress;  // the current search's reports only
+        std::function<void(std::vector<DuplicateGroup> groups)> finished;  // flag still unset
+    };
+
+    DuplicateSearch(TaskScheduler& scheduler, TreeReaders& readers)
+        : scheduler_(scheduler), readers_(readers) {}
+
+    // Cancels the search before and starts one over `tree`. Nothing without a tree.
+    void start(std::shared_ptr<ScanTree> tree, Finder finder, Handlers handlers);
+
+    // Sets the running search's flag and forgets it; nothing when none is held.
+    void cancel();
+
+    // The running search's flag; null when none runs or it was cancelled.
+    const std::shared_ptr<CancellationFlag>& flag() const { return flag_; }
+
+  private:
+    TaskScheduler& scheduler_;
+    TreeReaders& readers_;
+    std::shared_ptr<CancellationFlag> flag_;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace velmora
