@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/installed_app.hpp"
+
+namespace velmora {
+
+// The banner after an application left: the bytes got back when some were erased for good
+// (`erasedBytes` at least 1), else the bytes that went to the Trash with the advice to empty it.
+std::string uninstallMessage(std::string_view appName, std::int64_t freedBytes,
+                             std::int64_t erasedBytes);
+
+// The application to select after the list changed: `selected` while an application of `apps`
+// has that URL, else the first application's, else nothing.
+std::optional<std::string> keptSelection(const std::vector<InstalledApp>& apps,
+                                         const std::optional<std::string>& selected);
+
+}  // namespace velmora
