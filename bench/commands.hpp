@@ -16,6 +16,7 @@ int classifyCommand(std::span<char* const> arguments);
 int analyseCommand(std::span<char* const> arguments);
 int dupesCommand(std::span<char* const> arguments);
 int modelCommand(std::span<char* const> arguments);
+int trayCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -36,6 +37,8 @@ inline constexpr NamedCommand commands[] = {
      dupesCommand},
     {"model", "model PATH   scan a folder through the application model until it is published",
      modelCommand},
+    {"tray", "tray PATH   scan a folder, time the cleanup tray and moves of 1 and 1,000 files",
+     trayCommand},
 };
 
 }  // namespace velmora::bench

@@ -42,11 +42,11 @@ bool isStillInPlace(const FileNode& node, const FileNode& root) {
     std::string expected = folder;
     if (folder.starts_with(rootPath)) {
         const std::string_view below = std::string_view(folder).substr(rootPath.size());
-        expected = *rootReal == "/" && below.starts_with('/') ? std::string(below)
-                                                              : *rootReal + std::string(below);
-        if (expected.empty()) {
-            expected = "/";
+        expected.clear();
+        if (*rootReal != "/" || !below.starts_with('/')) {
+            expected.append(*rootReal);
         }
+        expected.append(below);
     }
     return resolvedPath(folder) == expected;
 }
