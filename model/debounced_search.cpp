@@ -30,11 +30,14 @@ bool DebouncedSearch::run(std::string_view text, std::shared_ptr<ScanTree> tree,
 void DebouncedSearch::search(std::uint64_t generation, std::string query,
                              std::shared_ptr<ScanTree> tree, Publish publish) {
     readers_.enter();
-    scheduler_.inBackground([this, generation, query = std::move(query), tree = std::move(tree),
+    // The background part reads nothing of this object: `this` is used only in what it posts,
+    // which runs on the main thread while the scheduler lives.
+    scheduler_.inBackground([this, post = scheduler_.poster(), limit = limit_, generation,
+                             query = std::move(query), tree = std::move(tree),
                              publish = std::move(publish)]() mutable {
-        std::vector<FileNode*> results = searchTree(query, tree->root(), limit_);
-        scheduler_.onMainThread([this, generation, results = std::move(results),
-                                 publish = std::move(publish)]() mutable {
+        std::vector<FileNode*> results = searchTree(query, tree->root(), limit);
+        post([this, generation, results = std::move(results),
+              publish = std::move(publish)]() mutable {
             readers_.leave();
             if (generation == generation_) {
                 publish(std::move(results));

@@ -11,17 +11,20 @@ void DuplicateSearch::start(std::shared_ptr<ScanTree> tree, Finder finder, Handl
     const std::uint64_t generation = ++generation_;
     auto shared = std::make_shared<Handlers>(std::move(handlers));
     readers_.enter();
-    scheduler_.inBackground([this, generation, flag = flag_, tree = std::move(tree),
-                             finder = std::move(finder), shared]() {
-        const DuplicateProgress progress = [this, generation, shared](double fraction) {
-            scheduler_.onMainThread([this, generation, shared, fraction] {
-                if (generation == generation_ && flag_ && shared->progress) {
+    // The background part reads nothing of this object: `this` is used only in what it posts,
+    // which runs on the main thread while the scheduler lives. A report is handed on while its
+    // search is the current one and not cancelled.
+    scheduler_.inBackground([this, post = scheduler_.poster(), generation, flag = flag_,
+                             tree = std::move(tree), finder = std::move(finder), shared]() {
+        const DuplicateProgress progress = [this, post, generation, flag, shared](double fraction) {
+            post([this, generation, flag, shared, fraction] {
+                if (generation == generation_ && !flag->isCancelled() && shared->progress) {
                     shared->progress(fraction);
                 }
             });
         };
         std::vector<DuplicateGroup> groups = finder(*tree->root(), *flag, progress);
-        scheduler_.onMainThread([this, flag, shared, groups = std::move(groups)]() mutable {
+        post([this, flag, shared, groups = std::move(groups)]() mutable {
             readers_.leave();
             if (!flag->isCancelled() && shared->finished) {
                 shared->finished(std::move(groups));

@@ -18,8 +18,12 @@ class TaskScheduler {
     // Runs `work` on a background thread. Main thread only.
     virtual void inBackground(std::function<void()> work) = 0;
 
-    // Runs `action` on the main thread at a later pass of its event loop. Any thread.
-    virtual void onMainThread(std::function<void()> action) = 0;
+    // Hands an action to the main thread, to run at a later pass of its event loop.
+    using Poster = std::function<void(std::function<void()> action)>;
+
+    // A poster that background work keeps and calls from any thread. It holds nothing of the
+    // scheduler, so it may outlive it: what it posts once the scheduler is gone is dropped.
+    virtual Poster poster() = 0;
 };
 
 }  // namespace velmora

@@ -22,9 +22,11 @@ class FakeScheduler final : public TaskScheduler {
     void inBackground(std::function<void()> work) override {
         background_.push_back(std::move(work));
     }
-    void onMainThread(std::function<void()> action) override {
-        std::lock_guard guard(mutex_);
-        posted_.push_back(std::move(action));
+    Poster poster() override {
+        return [this](std::function<void()> action) {
+            std::lock_guard guard(mutex_);
+            posted_.push_back(std::move(action));
+        };
     }
 
     // Moves the clock on and fires the timers that fall due, in the order they were set.
