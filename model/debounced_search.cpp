@@ -12,36 +12,47 @@ std::string_view DebouncedSearch::trimmedQuery(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool DebouncedSearch::run(std::string_view text, std::shared_ptr<ScanTree> tree, Publish publish) {
-    const std::uint64_t generation = ++generation_;
+std::optional<TaskHandle> DebouncedSearch::run(std::string_view text,
+                                               std::shared_ptr<ScanTree> tree, Publish publish) {
+    cancel();
     const std::string_view query = trimmedQuery(text);
     if (!tree || tree->root() == nullptr || query.empty()) {
-        return false;
+        return std::nullopt;
     }
-    scheduler_.after(pause_, [this, generation, query = std::string(query), tree = std::move(tree),
-                              publish = std::move(publish)]() mutable {
-        if (generation == generation_) {
-            search(generation, std::move(query), std::move(tree), std::move(publish));
+    current_ = TaskHandle();
+    scheduler_.after(pause_, [this, task = *current_, query = std::string(query),
+                              tree = std::move(tree), publish = std::move(publish)]() mutable {
+        if (task.isCancelled()) {
+            task.finish();
+        } else {
+            search(task, std::move(query), std::move(tree), std::move(publish));
         }
     });
-    return true;
+    return current_;
 }
 
-void DebouncedSearch::search(std::uint64_t generation, std::string query,
+void DebouncedSearch::cancel() {
+    if (current_) {
+        current_->cancel();
+    }
+}
+
+void DebouncedSearch::search(const TaskHandle& task, std::string query,
                              std::shared_ptr<ScanTree> tree, Publish publish) {
     readers_.enter();
     // The background part reads nothing of this object: `this` is used only in what it posts,
     // which runs on the main thread while the scheduler lives.
-    scheduler_.inBackground([this, post = scheduler_.poster(), limit = limit_, generation,
+    scheduler_.inBackground([this, post = scheduler_.poster(), limit = limit_, task,
                              query = std::move(query), tree = std::move(tree),
                              publish = std::move(publish)]() mutable {
         std::vector<FileNode*> results = searchTree(query, tree->root(), limit);
-        post([this, generation, results = std::move(results),
+        post([this, task = std::move(task), results = std::move(results),
               publish = std::move(publish)]() mutable {
             readers_.leave();
-            if (generation == generation_) {
+            if (!task.isCancelled()) {
                 publish(std::move(results));
             }
+            task.finish();
         });
     });
 }

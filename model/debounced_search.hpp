@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/file_node.hpp"
 #include "engine/scan_tree.hpp"
+#include "model/task_handle.hpp"
 #include "model/task_scheduler.hpp"
 #include "model/tree_readers.hpp"
 
@@ -33,25 +35,27 @@ class DebouncedSearch {
         : scheduler_(scheduler), readers_(readers), pause_(pause), limit_(limit) {}
 
     // Starts the search for `text` with spaces and tabs trimmed at both ends (line breaks are
-    // kept). False, and nothing started, without a tree or for an empty query: the caller then
-    // shows an empty result at once. The last search is superseded either way.
-    bool run(std::string_view text, std::shared_ptr<ScanTree> tree, Publish publish);
+    // kept) and hands out its task, which finishes once the search published or dropped its
+    // result. Nothing, and nothing started, without a tree or for an empty query: the caller
+    // then shows an empty result at once. The last search is cancelled either way.
+    std::optional<TaskHandle> run(std::string_view text, std::shared_ptr<ScanTree> tree,
+                                  Publish publish);
 
     // The last search publishes nothing.
-    void cancel() { ++generation_; }
+    void cancel();
 
     // The query `run` searches for.
     static std::string_view trimmedQuery(std::string_view text);
 
   private:
-    void search(std::uint64_t generation, std::string query, std::shared_ptr<ScanTree> tree,
+    void search(const TaskHandle& task, std::string query, std::shared_ptr<ScanTree> tree,
                 Publish publish);
 
     TaskScheduler& scheduler_;
     TreeReaders& readers_;
     std::chrono::milliseconds pause_;
     std::size_t limit_;
-    std::uint64_t generation_ = 0;
+    std::optional<TaskHandle> current_;
 };
 
 }  // namespace velmora

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/cancellation_flag.hpp"
 #include "engine/duplicate_finder.hpp"
 #include "engine/duplicate_group.hpp"
 #include "engine/scan_tree.hpp"
+#include "model/task_handle.hpp"
 #include "model/task_scheduler.hpp"
 #include "model/tree_readers.hpp"
 
 namespace velmora {
 
 // Runs the duplicate finder in the background, one search at a time. Each search has its own
-// cancellation flag and its own number: its progress reports carry that number, so a report of
-// a search that was cancelled or replaced never reaches the newer one's handler, and its groups
-// are handed over only while its flag is unset. While the finder runs it counts among the tree's
+// task and cancellation flag, and its progress reports carry them: a report of a search that
+// was cancelled or replaced never reaches the newer one's handler, and its groups are handed
+// over only while both are unset. While the finder runs it counts among the tree's
 // readers. Main thread only, except the finder itself.
 class DuplicateSearch {
   public:
@@ -33,10 +34,12 @@ class DuplicateSearch {
     DuplicateSearch(TaskScheduler& scheduler, TreeReaders& readers)
         : scheduler_(scheduler), readers_(readers) {}
 
-    // Cancels the search before and starts one over `tree`. Nothing without a tree.
-    void start(std::shared_ptr<ScanTree> tree, Finder finder, Handlers handlers);
+    // Cancels the search before and starts one over `tree`; its task finishes once the groups
+    // were handed over or dropped. Nothing without a tree.
+    std::optional<TaskHandle> start(std::shared_ptr<ScanTree> tree, Finder finder,
+                                    Handlers handlers);
 
-    // Sets the running search's flag and forgets it; nothing when none is held.
+    // Cancels the last search's task, sets its flag and forgets the flag.
     void cancel();
 
     // The running search's flag; null when none runs or it was cancelled.
@@ -46,7 +49,7 @@ class DuplicateSearch {
     TaskScheduler& scheduler_;
     TreeReaders& readers_;
     std::shared_ptr<CancellationFlag> flag_;
-    std::uint64_t generation_ = 0;
+    std::optional<TaskHandle> task_;
 };
 
 }  // namespace velmora

@@ -27,13 +27,16 @@ struct SearchFixture {
 
     // Starts a search whose published results land in `published`.
     bool run(std::string_view text) {
-        return search.run(text, tree, [this](std::vector<FileNode*> results) {
-            std::vector<std::string> names;
-            for (const FileNode* node : results) {
-                names.emplace_back(node->name());
-            }
-            published.push_back(names);
-        });
+        return search
+            .run(text, tree,
+                 [this](std::vector<FileNode*> results) {
+                     std::vector<std::string> names;
+                     for (const FileNode* node : results) {
+                         names.emplace_back(node->name());
+                     }
+                     published.push_back(names);
+                 })
+            .has_value();
     }
 
     FakeScheduler scheduler;
@@ -84,7 +87,7 @@ TEST(DebouncedSearch, BlankTextOrNoTreeStartsNothingAndSupersedesThePending) {
     SearchFixture f;
     f.run("apple");
     EXPECT_FALSE(f.run(" \t "));
-    EXPECT_FALSE(f.search.run("apple", nullptr, [](std::vector<FileNode*>) {}));
+    EXPECT_FALSE(f.search.run("apple", nullptr, [](std::vector<FileNode*>) {}).has_value());
     f.scheduler.drain();
     EXPECT_TRUE(f.published.empty());
 }
@@ -101,6 +104,21 @@ TEST(DebouncedSearch, CancelDropsTheRunningSearchAndTheReadersTellWhenItEnded) {
     f.scheduler.runPosted();
     EXPECT_TRUE(continued);
     EXPECT_TRUE(f.published.empty());
+}
+
+TEST(DebouncedSearch, ItsTaskFinishesOnceTheResultWasPublishedOrDropped) {
+    SearchFixture f;
+    const auto first = f.search.run("apple", f.tree, [](std::vector<FileNode*>) {});
+    const auto second = f.search.run("apricot", f.tree, [](std::vector<FileNode*>) {});
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->isCancelled());
+    f.scheduler.advance(milliseconds(180));
+    EXPECT_TRUE(first->isFinished()) << "a search cancelled while waiting ends at its pause";
+    EXPECT_FALSE(second->isFinished());
+    f.scheduler.runBackground();
+    f.scheduler.runPosted();
+    EXPECT_TRUE(second->isFinished());
+    EXPECT_FALSE(second->isCancelled());
 }
 
 TEST(DebouncedSearch, TrimsSpacesAndTabsButNotLineBreaks) {
