@@ -10,17 +10,17 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
-#include "engine/app_name_cache.hpp"
-#include "engine/category_usage.hpp"
-#include "engine/insight.hpp"
-#include "engine/suggestion.hpp"
-#include "engine/sunburst_segment.hpp"
-#include "engine/volume_info.hpp"
+#include "engine/classifier/app_name_cache.hpp"
+#include "engine/analyses/category_usage.hpp"
+#include "engine/classifier/insight.hpp"
+#include "engine/analyses/suggestion.hpp"
+#include "engine/analyses/sunburst_segment.hpp"
+#include "engine/system/volume_info.hpp"
 #include "model/cleanup_tray.hpp"
 #include "model/removed_nodes.hpp"
 #include "model/tray_trash_move.hpp"
 #include "platform/path_mapping.hpp"
-#include "platform/trash.hpp"
+#include "platform/trash/trash.hpp"
 
 namespace velmora::bench {
 

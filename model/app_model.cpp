@@ -37,7 +37,12 @@ bool storeOnChange(T& member, U&& value) {
 }  // namespace
 
 AppModel::AppModel(ModelEnvironment environment, QObject* parent)
-    : QObject(parent), env_(std::move(environment)) {
+    : QObject(parent),
+      env_(std::move(environment)),
+      tray_([this](const FileNode& node) { return classify(node); }),
+      scheduler_(env_),
+      search_(scheduler_, treeReaders_, env_.searchDelay),
+      duplicates_(scheduler_, treeReaders_) {
     bookmarks_ =
         std::make_unique<BookmarkStore>(*env_.preferences, env_.clock, env_.bookmarkService);
     history_ = std::make_unique<HistoryStore>(env_.historyFile);
@@ -217,7 +222,7 @@ void AppModel::setDeniedFolders(std::int64_t value) {
     }
 }
 void AppModel::setTray(NodeList value) {
-    tray_ = std::move(value);
+    tray_.assign(value);
     emit trayChanged();
 }
 void AppModel::setLastFreed(OptionalBytes value) {

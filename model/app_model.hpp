@@ -5,12 +5,14 @@
 #include <QUuid>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/app_trash.hpp"
 #include "catalogue/installed_app.hpp"
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/duplicate_group.hpp"
@@ -28,9 +30,14 @@
 #include "engine/tree/file_node.hpp"
 #include "engine/tree/scan_progress.hpp"
 #include "engine/tree/scan_tree.hpp"
+#include "model/cleanup_tray.hpp"
+#include "model/debounced_search.hpp"
+#include "model/duplicate_search.hpp"
+#include "model/environment_scheduler.hpp"
 #include "model/model_environment.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/task_handle.hpp"
+#include "model/tree_readers.hpp"
 #include "platform/cancellation_flag.hpp"
 
 class QSocketNotifier;
@@ -251,7 +258,7 @@ class AppModel : public QObject {
     void setScanDuration(double seconds);
     std::int64_t deniedFolders() const { return deniedFolders_; }
     void setDeniedFolders(std::int64_t value);
-    const NodeList& tray() const { return tray_; }
+    const NodeList& tray() const { return tray_.entries(); }
     void setTray(NodeList value);
     const OptionalBytes& lastFreed() const { return lastFreed_; }
     void setLastFreed(OptionalBytes value);
@@ -352,6 +359,71 @@ class AppModel : public QObject {
     // Starts a parked scan, or requests one of the startup disk when none is parked.
     void resumePendingScan();
 
+    // Navigation and searches.
+
+    // The primary click: a file or package becomes the selection; a folder is entered (the map
+    // shows it, nothing selected).
+    void activate(FileNode& node);
+    // The map with the node in view: a folder as the focus, a file or package selected in its
+    // folder.
+    void showInMap(FileNode& node);
+    // The focus's folder becomes the focus; nothing at the root or without a tree.
+    void zoomOut();
+    // The node of the current tree at an absolute path (exact names per component, see
+    // `nodeAtPath`); null without a tree, outside it, or when nothing of that name was scanned.
+    FileNode* nodeForURL(std::string_view path) const;
+    // Searches the tree for `searchText` after a pause in typing; blank text clears the results
+    // at once. A later call or a new scan drops this search's result.
+    void runSearch();
+    // Searches the tree for duplicate files in the background, replacing a running search.
+    void startDuplicateSearch();
+
+    // The cleanup tray.
+
+    // Puts the node in the tray unless it is the root or already covered (true, nothing
+    // changes). A node the classifier protects is refused (false); with `reportProtected` the
+    // refusal is set as `protectedItem`. Entries inside the node leave the tray.
+    bool addToTray(FileNode& node, bool reportProtected);
+    // Adds the node of each path that names an item of the scanned tree; only the first
+    // protected one is reported.
+    void addURLsToTray(const std::vector<std::string>& paths);
+    // Takes the node out of the tray, also when only a folder above it is in there: that folder
+    // leaves and everything else it held comes back.
+    void removeFromTray(FileNode& node);
+    // For every duplicate group, all copies but the first one not yet in the tray.
+    void trayAllDuplicates();
+    // Sets `protectedItem` to the node's classification, protected or not.
+    void explainProtection(FileNode& node);
+    // The node is in the tray or inside an entry of it (a walk up its parents).
+    bool isInTray(const FileNode& node) const { return tray_.covers(node); }
+    // Per verdict, how many entries and their bytes, classified afresh (trayChanged).
+    std::map<Insight::Verdict, CleanupTray::Impact> trayByVerdict() const {
+        return tray_.impactByVerdict();
+    }
+
+    // Moving to the Trash.
+
+    // Moves the tray's entries, as they are now, to the Trash: once the searches that read the
+    // tree have stopped, each entry is checked on disk and classified again, moved, detached
+    // from the tree; then every list follows. Ignored while a move waits for the searches.
+    void moveTrayToTrash();
+    // Whether a move waits for the searches to stop.
+    bool isMovingToTrash() const { return movePending_; }
+    // Whether the node's item is still what and where the scan saw (see `velmora::isStillInPlace`).
+    bool isStillInPlace(const FileNode& node) const;
+    // Takes nodes whose items left the disk (an uninstall moved them) out of the tree, once the
+    // searches that read it have stopped, and brings every list in line.
+    void removeTrashedNodes(std::vector<FileNode*> nodes);
+
+    // Installed applications.
+
+    // Lists the installed applications in the background; ignored while a load runs.
+    void loadApps();
+    // The applications tool with the bundle at `path` (links resolved) selected.
+    void showApp(const std::string& path);
+    // An uninstall ended: the list, the selection, the banner and the tree follow what it did.
+    void appUninstalled(const InstalledApp& app, const AppCatalog::Outcome& outcome);
+
   signals:
     void phaseChanged();
     void toolChanged();
@@ -404,6 +476,16 @@ class AppModel : public QObject {
   private:
     struct ScanJob;
 
+    Insight classify(const FileNode& node) const;
+    void reportDuplicateProgress(double fraction);
+    // Cancels both searches and runs `change` once no search reads the tree, unless another tree
+    // has come meanwhile.
+    void whenTreeIsFree(std::function<void()> change);
+    void trashTrayItems(const std::vector<FileNode*>& snapshot);
+    void updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alreadyDetached);
+    // Moves the focus out of a node about to be detached and drops a selection inside it.
+    void leaveNode(FileNode& node);
+
     void setLayoutVersion(std::int64_t value);
     void rememberLocation(const std::string& path);
     std::string locationName(const std::string& path) const;
@@ -453,7 +535,7 @@ class AppModel : public QObject {
     ProgressState progress_;
     double scanDuration_ = 0;
     std::int64_t deniedFolders_ = 0;
-    NodeList tray_;
+    CleanupTray tray_;
     OptionalBytes lastFreed_;
     OptionalText errorMessage_;
     DiskAccess diskAccess_ = DiskAccess::unknown;
@@ -484,6 +566,13 @@ class AppModel : public QObject {
     mutable std::unordered_map<const FileNode*, int> branchIndexes_;
     mutable std::int64_t branchIndexesVersion_ = -1;
     mutable const FileNode* branchIndexesFocus_ = nullptr;
+
+    // Searches and the changes of the tree that wait for them.
+    EnvironmentScheduler scheduler_;
+    TreeReaders treeReaders_;
+    DebouncedSearch search_;
+    DuplicateSearch duplicates_;
+    bool movePending_ = false;
 };
 
 }  // namespace velmora

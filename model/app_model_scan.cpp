@@ -44,6 +44,8 @@ void AppModel::startScan(const std::string& path) {
     const std::string target = standardizedPath(path);
     cancelScan();
     cancelDuplicates();
+    // A name search of the old tree would publish nodes of a tree that is about to go.
+    search_.cancel();
     // Linux needs no access started on a chosen place: taking it always succeeds.
     setAccessedURL(std::nullopt);
     setAccessedURL(target);
@@ -174,6 +176,7 @@ void AppModel::cancelScan() {
 }
 
 void AppModel::cancelDuplicates() {
+    duplicates_.cancel();
     if (duplicateCancel_) {
         duplicateCancel_->cancel();
     }

@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/duplicate_group.hpp"
-#include "engine/file_node.hpp"
-#include "engine/insight.hpp"
+#include "engine/analyses/duplicate_group.hpp"
+#include "engine/tree/file_node.hpp"
+#include "engine/classifier/insight.hpp"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "model/debounced_search.hpp"
 
-#include "engine/name_search.hpp"
+#include "engine/tree/name_search.hpp"
 
 namespace velmora {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/file_node.hpp"
-#include "engine/scan_tree.hpp"
+#include "engine/tree/file_node.hpp"
+#include "engine/tree/scan_tree.hpp"
 #include "model/task_handle.hpp"
 #include "model/task_scheduler.hpp"
 #include "model/tree_readers.hpp"

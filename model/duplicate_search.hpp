@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/cancellation_flag.hpp"
-#include "engine/duplicate_finder.hpp"
-#include "engine/duplicate_group.hpp"
-#include "engine/scan_tree.hpp"
+#include "engine/analyses/cancellation_flag.hpp"
+#include "engine/analyses/duplicate_finder.hpp"
+#include "engine/analyses/duplicate_group.hpp"
+#include "engine/tree/scan_tree.hpp"
 #include "model/task_handle.hpp"
 #include "model/task_scheduler.hpp"
 #include "model/tree_readers.hpp"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/file_node.hpp"
+#include "engine/tree/file_node.hpp"
 
 namespace velmora {
 

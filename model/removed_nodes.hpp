@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/duplicate_group.hpp"
-#include "engine/file_node.hpp"
+#include "engine/analyses/duplicate_group.hpp"
+#include "engine/tree/file_node.hpp"
 
 namespace velmora {
 

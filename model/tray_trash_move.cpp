@@ -8,7 +8,7 @@
 #include "platform/localized.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
-#include "platform/trash.hpp"
+#include "platform/trash/trash.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_node.hpp"
+#include "engine/tree/file_node.hpp"
 #include "model/cleanup_tray.hpp"
 
 namespace velmora {

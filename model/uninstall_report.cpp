@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/byte_formatter.hpp"
+#include "engine/system/byte_formatter.hpp"
 #include "platform/localized.hpp"
 #include "platform/unicode_text.hpp"
 

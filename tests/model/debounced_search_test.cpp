@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rooted_tree.hpp"
+#include "support/rooted_tree.hpp"
 #include "model/fake_scheduler.hpp"
 
 namespace velmora {

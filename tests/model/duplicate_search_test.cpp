@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scan_progress.hpp"
-#include "engine/scanner.hpp"
+#include "engine/tree/scan_progress.hpp"
+#include "engine/tree/scanner.hpp"
 #include "model/fake_scheduler.hpp"
 #include "support/disk_fixture.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rooted_tree.hpp"
+#include "support/rooted_tree.hpp"
 
 namespace velmora {
 namespace {

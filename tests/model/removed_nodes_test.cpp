@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/rooted_tree.hpp"
+#include "support/rooted_tree.hpp"
 
 namespace velmora {
 namespace {

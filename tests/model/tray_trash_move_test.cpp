@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scan_progress.hpp"
-#include "engine/scanner.hpp"
+#include "engine/tree/scan_progress.hpp"
+#include "engine/tree/scanner.hpp"
 #include "support/disk_fixture.hpp"
 
 namespace velmora {
