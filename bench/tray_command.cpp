@@ -10,11 +10,11 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
-#include "engine/classifier/app_name_cache.hpp"
 #include "engine/analyses/category_usage.hpp"
-#include "engine/classifier/insight.hpp"
 #include "engine/analyses/suggestion.hpp"
 #include "engine/analyses/sunburst_segment.hpp"
+#include "engine/classifier/app_name_cache.hpp"
+#include "engine/classifier/insight.hpp"
 #include "engine/system/volume_info.hpp"
 #include "model/cleanup_tray.hpp"
 #include "model/removed_nodes.hpp"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/analyses/duplicate_group.hpp"
-#include "engine/tree/file_node.hpp"
 #include "engine/classifier/insight.hpp"
+#include "engine/tree/file_node.hpp"
 
 namespace velmora {
 

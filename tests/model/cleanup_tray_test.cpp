@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/rooted_tree.hpp"
 #include "model/removed_nodes.hpp"
+#include "support/rooted_tree.hpp"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/rooted_tree.hpp"
 #include "model/fake_scheduler.hpp"
+#include "support/rooted_tree.hpp"
 
 namespace velmora {
 namespace {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/rooted_tree.hpp"
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
+#include "support/rooted_tree.hpp"
 
 namespace velmora {
 namespace {

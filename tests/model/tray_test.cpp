@@ -8,7 +8,7 @@
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
-#include "platform/trash.hpp"
+#include "platform/trash/trash.hpp"
 
 namespace velmora {
 namespace {
