@@ -103,7 +103,7 @@ MoveFigures timedMove(std::vector<FileNode*> entries, FileNode& root, CleanupTra
     const auto suggestions = findSuggestions(root, std::chrono::system_clock::now(), mapping);
     figures.suggestionsSeconds = suggestionsWatch.seconds();
     Stopwatch overviewWatch;
-    const auto overview = buildOverview(root, mapping);
+    const auto overview = buildOverview(root, mapping, names);
     figures.overviewSeconds = overviewWatch.seconds();
     Stopwatch segmentsWatch;
     std::vector<SunburstSegment> segments;
@@ -152,8 +152,9 @@ int trayCommand(std::span<char* const> arguments) {
     ::setenv("XDG_DATA_HOME", trashHome.c_str(), 1);
 
     const PathMapping mapping = PathMapping::current();
+    const std::unique_ptr<AppNameCache> names = AppNameCache::forCurrentUser();
     const NodeClassifier classify = [&](const FileNode& node) {
-        return Insight::classify(node, mapping, AppNameCache::shared());
+        return Insight::classify(node, mapping, *names);
     };
 
     constexpr std::size_t copies = 10'000;
@@ -190,10 +191,11 @@ int trayCommand(std::span<char* const> arguments) {
 
     std::vector<Trashed> trashed;
     const std::vector<FileNode*> one = {files[copies]};
-    const MoveFigures moveOne = timedMove(one, root, tray, lists, classify, mapping, trashed);
+    const MoveFigures moveOne =
+        timedMove(one, root, tray, lists, classify, mapping, *names, trashed);
     const std::vector<FileNode*> thousand(files.begin() + copies + 1, files.end());
     const MoveFigures moveThousand =
-        timedMove(thousand, root, tray, lists, classify, mapping, trashed);
+        timedMove(thousand, root, tray, lists, classify, mapping, *names, trashed);
 
     std::size_t restored = 0;
     for (const Trashed& item : trashed) {

@@ -61,10 +61,10 @@ void AppModel::startDuplicateSearch() {
         return;
     }
     cancelDuplicates();
-    DuplicateSearch::Finder finder = [mapping = env_.mapping](const FileNode& root,
-                                                              const CancellationFlag& flag,
-                                                              const DuplicateProgress& progress) {
-        return findDuplicates(root, flag, progress, *mapping);
+    DuplicateSearch::Finder finder = [mapping = env_.mapping, names = env_.appNames](
+                                         const FileNode& root, const CancellationFlag& flag,
+                                         const DuplicateProgress& progress) {
+        return findDuplicates(root, flag, progress, *mapping, *names);
     };
     DuplicateSearch::Handlers handlers{
         [this](double fraction) { reportDuplicateProgress(fraction); },

@@ -170,7 +170,7 @@ void AppModel::updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alre
     setDuplicateGroups(prunedGroups(duplicateGroups_, removed));
     if (FileNode* top = root()) {
         setSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping));
-        setOverview(buildOverview(*top, *env_.mapping));
+        setOverview(buildOverview(*top, *env_.mapping, *env_.appNames));
     }
     rebuildSegments();
     refreshVolumes();

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "engine/analyses/cancellation_flag.hpp"
 #include "engine/analyses/duplicate_finder.hpp"
 #include "engine/analyses/duplicate_group.hpp"
 #include "engine/tree/scan_tree.hpp"
 #include "model/task_handle.hpp"
 #include "model/task_scheduler.hpp"
 #include "model/tree_readers.hpp"
+#include "platform/cancellation_flag.hpp"
 
 namespace velmora {
 
