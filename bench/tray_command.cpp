@@ -75,7 +75,7 @@ struct MoveFigures {
 // and the suggestions, overview, segments and volumes computed again.
 MoveFigures timedMove(std::vector<FileNode*> entries, FileNode& root, CleanupTray& tray,
                       ModelLists& lists, const NodeClassifier& classify, const PathMapping& mapping,
-                      std::vector<Trashed>& trashed) {
+                      AppNameCache& names, std::vector<Trashed>& trashed) {
     MoveFigures figures;
     const Trash trash(TrashOwner::current());
     const ItemTrasher trasher = [&](const std::string& path) {
