@@ -1,0 +1,96 @@
+#include "screens/insight_row_presenter.hpp"
+
+#include <string>
+
+#include "engine/system/byte_formatter.hpp"
+#include "platform/unicode_text.hpp"
+#include "screens/screen_text.hpp"
+
+namespace velmora {
+
+bool isInTray(const FileNode& node, std::span<FileNode* const> tray) {
+    for (const FileNode* at = &node; at != nullptr; at = at->parent()) {
+        for (const FileNode* entry : tray) {
+            if (entry == at) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString nameText(std::string_view rawName) {
+    QString text = QString::fromStdString(displayText(rawName));
+    for (QChar& character : text) {
+        const char16_t unit = character.unicode();
+        if (unit < 0x20 || (unit >= 0x7f && unit < 0xa0) || unit == 0x2028 || unit == 0x2029) {
+            character = QChar(0xfffd);
+        }
+    }
+    return text;
+}
+
+QString displayName(std::string_view rawName) {
+    const std::size_t dot = rawName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == rawName.size()) {
+        return nameText(rawName);
+    }
+    return nameText(rawName.substr(0, dot));
+}
+
+std::optional<QString> secondName(const QString& insightTitle, std::string_view rawName) {
+    const std::string shown = displayName(rawName).toStdString();
+    const std::string folded = caseFolded(shown);
+    if (!folded.empty() &&
+        caseFolded(insightTitle.toStdString()).find(folded) != std::string::npos) {
+        return std::nullopt;
+    }
+    return nameText(rawName);
+}
+
+RowAction rowAction(const FileNode& node, const Insight& insight) {
+    if (node.isPackage() && node.name().ends_with(".app")) {
+        return RowAction::uninstall;
+    }
+    if (insight.isProtected()) {
+        return RowAction::explainProtection;
+    }
+    return RowAction::tray;
+}
+
+RowActionButton rowActionButton(RowAction action, bool inTray) {
+    switch (action) {
+        case RowAction::uninstall:
+            return {action, QStringLiteral("xmark.app"),
+                    screenText("Uninstall with everything it left behind")};
+        case RowAction::explainProtection:
+            return {action, QStringLiteral("lock.circle"), screenText("Why can't I delete this?")};
+        case RowAction::tray:
+            break;
+    }
+    if (inTray) {
+        return {action, QStringLiteral("checkmark.circle.fill"), screenText("Remove from Cleanup"),
+                true};
+    }
+    return {action, QStringLiteral("plus.circle"), screenText("Add to Cleanup")};
+}
+
+double actionButtonsOpacity(bool hover, bool inTray) {
+    return hover || inTray ? 1.0 : 0.45;
+}
+
+InsightRowPresentation presentInsightRow(const FileNode& node, const Insight& insight,
+                                         std::span<FileNode* const> tray) {
+    InsightRowPresentation row{};
+    row.verdict = insight.verdict;
+    row.title = utf8Text(insight.title);
+    row.secondName = secondName(row.title, node.name());
+    row.impact = utf8Text(insight.impact);
+    row.sizeText = QString::fromStdString(byteFormatter().string(node.size()));
+    row.tooltip = utf8Text(insight.explanation);
+    row.inTray = isInTray(node, tray);
+    row.button = rowActionButton(rowAction(node, insight), row.inTray);
+    return row;
+}
+
+}  // namespace velmora
