@@ -1,9 +1,46 @@
 #pragma once
 
+#include <QLayout>
+#include <QList>
+
 namespace velmora {
 
 // How many columns of at least `minimumWidth` fit in `width` with `spacing` between them:
-// max(1, ⌊(width + spacing) / (minimumWidth + spacing)⌋). Every column then shares the width.
+// max(1, ⌊(width + spacing) / (minimumWidth + spacing)⌋).
 int adaptiveColumns(double width, double minimumWidth, double spacing = 16);
+
+// A grid with as many equal columns as `adaptiveColumns` allows, filled row by row; each item is
+// as wide as its column, as high as it asks for that width, and aligned to the top of its row.
+class AdaptiveGridLayout : public QLayout {
+  public:
+    AdaptiveGridLayout(double minimumColumnWidth, double spacing, QWidget* parent = nullptr);
+    ~AdaptiveGridLayout() override;
+
+    int columnCount() const;  // for the current width
+
+    // Room each item keeps around its visible part (a card's shadow): the columns, their spacing
+    // and the minimum width count the visible parts, and the items reach that far beyond them.
+    void setItemOutset(const QMargins& outset);
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+  private:
+    // Lays the items out in `rect` (only measuring unless `apply`) and gives the height used.
+    int arrange(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> items_;
+    double minimumColumnWidth_;
+    double spacing_;
+    QMargins outset_;
+};
 
 }  // namespace velmora

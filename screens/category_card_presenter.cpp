@@ -6,20 +6,21 @@
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
 #include "screens/share_text.hpp"
+#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 
 std::optional<CardStatusLine> cardStatusLine(const CategoryUsage& usage) {
     if (usage.category == StorageCategory::trash) {
         return CardStatusLine{CardStatusLine::Kind::trash,
-                              screenText("Empty the Trash to free this space for good."),
+                              uiText("Empty the Trash to free this space for good."),
                               QStringLiteral("info.circle.fill")};
     }
     const auto safe = usage.bytesByVerdict.find(Insight::Verdict::safe);
     if (safe != usage.bytesByVerdict.end() && safe->second > 0) {
         const QString bytes = QString::fromStdString(byteFormatter().string(safe->second));
         return CardStatusLine{CardStatusLine::Kind::safeBytes,
-                              screenText("%1 can be safely deleted", bytes),
+                              uiText("%1 can be safely deleted", {bytes}),
                               QStringLiteral("checkmark.shield.fill")};
     }
     return std::nullopt;

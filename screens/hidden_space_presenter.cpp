@@ -4,6 +4,7 @@
 #include "screens/insight_row_presenter.hpp"
 #include "screens/overview_presenter.hpp"
 #include "screens/screen_text.hpp"
+#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 
@@ -28,10 +29,10 @@ HiddenSpacePresentation presentHiddenSpace(std::int64_t hiddenBytes, Permissions
     card.bytesText = bytesText(hiddenBytes);
     card.showsAccessPrompt = access != Permissions::Status::granted;
     if (card.showsAccessPrompt) {
-        card.footnote = screenText("Scan with full access to see most of it.");
+        card.footnote = uiText("Scan with full access to see most of it.");
         card.footnoteSymbol = QStringLiteral("lock.open.fill");
     } else {
-        card.footnote = screenText(
+        card.footnote = uiText(
             "The rest is kept by the system: files still held open after they were deleted, "
             "and the file system's own records and snapshots.");
         card.footnoteSymbol = QStringLiteral("info.circle.fill");
@@ -42,21 +43,21 @@ HiddenSpacePresentation presentHiddenSpace(std::int64_t hiddenBytes, Permissions
 QString systemVolumeName(std::string_view mountPoint) {
     const std::string_view component = lastComponent(mountPoint);
     if (component == "Preboot") {
-        return screenText("Startup files");
+        return uiText("Startup files");
     }
     if (component == "Recovery") {
-        return screenText("System recovery");
+        return uiText("System recovery");
     }
     if (component == "VM") {
-        return screenText("Virtual memory");
+        return uiText("Virtual memory");
     }
     if (component == "Update") {
-        return screenText("Update files");
+        return uiText("Update files");
     }
     if (component == "xarts" || component == "iSCPreboot" || component == "Hardware") {
-        return screenText("Secure startup data");
+        return uiText("Secure startup data");
     }
-    return nameText(component);
+    return displayLine(component);
 }
 
 SystemVolumesPresentation presentSystemVolumes(std::span<const VolumeUsage::Mounted> volumes) {
@@ -65,7 +66,7 @@ SystemVolumesPresentation presentSystemVolumes(std::span<const VolumeUsage::Moun
     card.totalText = bytesText(card.totalBytes);
     for (const VolumeUsage::Mounted& volume : volumes) {
         card.rows.push_back(
-            {nameText(volume.path), systemVolumeName(volume.path), bytesText(volume.used)});
+            {displayLine(volume.path), systemVolumeName(volume.path), bytesText(volume.used)});
     }
     return card;
 }

@@ -5,6 +5,7 @@
 #include "engine/system/byte_formatter.hpp"
 #include "platform/unicode_text.hpp"
 #include "screens/screen_text.hpp"
+#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 
@@ -19,23 +20,12 @@ bool isInTray(const FileNode& node, std::span<FileNode* const> tray) {
     return false;
 }
 
-QString nameText(std::string_view rawName) {
-    QString text = QString::fromStdString(displayText(rawName));
-    for (QChar& character : text) {
-        const char16_t unit = character.unicode();
-        if (unit < 0x20 || (unit >= 0x7f && unit < 0xa0) || unit == 0x2028 || unit == 0x2029) {
-            character = QChar(0xfffd);
-        }
-    }
-    return text;
-}
-
 QString displayName(std::string_view rawName) {
     const std::size_t dot = rawName.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == rawName.size()) {
-        return nameText(rawName);
+        return displayLine(rawName);
     }
-    return nameText(rawName.substr(0, dot));
+    return displayLine(rawName.substr(0, dot));
 }
 
 std::optional<QString> secondName(const QString& insightTitle, std::string_view rawName) {
@@ -45,7 +35,7 @@ std::optional<QString> secondName(const QString& insightTitle, std::string_view 
         caseFolded(insightTitle.toStdString()).find(folded) != std::string::npos) {
         return std::nullopt;
     }
-    return nameText(rawName);
+    return displayLine(rawName);
 }
 
 RowAction rowAction(const FileNode& node, const Insight& insight) {
@@ -62,17 +52,17 @@ RowActionButton rowActionButton(RowAction action, bool inTray) {
     switch (action) {
         case RowAction::uninstall:
             return {action, QStringLiteral("xmark.app"),
-                    screenText("Uninstall with everything it left behind")};
+                    uiText("Uninstall with everything it left behind")};
         case RowAction::explainProtection:
-            return {action, QStringLiteral("lock.circle"), screenText("Why can't I delete this?")};
+            return {action, QStringLiteral("lock.circle"), uiText("Why can't I delete this?")};
         case RowAction::tray:
             break;
     }
     if (inTray) {
-        return {action, QStringLiteral("checkmark.circle.fill"), screenText("Remove from Cleanup"),
+        return {action, QStringLiteral("checkmark.circle.fill"), uiText("Remove from Cleanup"),
                 true};
     }
-    return {action, QStringLiteral("plus.circle"), screenText("Add to Cleanup")};
+    return {action, QStringLiteral("plus.circle"), uiText("Add to Cleanup")};
 }
 
 double actionButtonsOpacity(bool hover, bool inTray) {

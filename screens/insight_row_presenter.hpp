@@ -15,9 +15,6 @@ namespace velmora {
 // True when `node` or one of its ancestors is an entry of `tray` (entries compared by identity).
 bool isInTray(const FileNode& node, std::span<FileNode* const> tray);
 
-// A raw file name as shown: invalid UTF-8 and control characters replaced, so it stays one line.
-QString nameText(std::string_view rawName);
-
 // The name without its extension, as the second-name test reads it: "Movie.mov" is "Movie",
 // "a.tar.gz" is "a.tar"; a leading dot is no extension (".config" stays).
 QString displayName(std::string_view rawName);

@@ -6,6 +6,7 @@
 #include "platform/saturating_math.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
+#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 
@@ -60,14 +61,13 @@ std::vector<SummarySegment> summarySegments(const OverviewFacts& facts) {
                             categoryTint(usage->category)});
     }
     if (showsHiddenSpace(facts.hiddenBytes)) {
-        segments.push_back({QString::fromLatin1(hiddenCardId), screenText("Hidden or protected"),
+        segments.push_back({QString::fromLatin1(hiddenCardId), uiText("Hidden or protected"),
                             facts.hiddenBytes, hiddenSpaceColor()});
     }
     const std::int64_t volumes = systemVolumesBytes(facts.systemVolumes);
     if (volumes > 0) {
         segments.push_back({QString::fromLatin1(volumesCardId),
-                            screenText("System startup and recovery"), volumes,
-                            systemVolumesColor()});
+                            uiText("System startup and recovery"), volumes, systemVolumesColor()});
     }
     return segments;
 }

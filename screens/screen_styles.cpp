@@ -3,6 +3,7 @@
 #include <array>
 
 #include "screens/screen_text.hpp"
+#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 
@@ -49,13 +50,13 @@ QColor categoryTint(StorageCategory category) {
 QString verdictExplanation(Insight::Verdict verdict) {
     switch (verdict) {
         case Insight::Verdict::safe:
-            return screenText("Recreated automatically or no longer needed.");
+            return uiText("Recreated automatically or no longer needed.");
         case Insight::Verdict::review:
-            return screenText("Could still be useful. Check before deleting.");
+            return uiText("Could still be useful. Check before deleting.");
         case Insight::Verdict::personal:
-            return screenText("Your own files. Only you know if you need them.");
+            return uiText("Your own files. Only you know if you need them.");
         case Insight::Verdict::system:
-            return screenText("Needed by the system or your apps. Velmora won't delete it.");
+            return uiText("Needed by the system or your apps. Velmora won't delete it.");
     }
     return {};
 }

@@ -110,11 +110,11 @@ TEST(InsightRow, SecondNameOnlyWhenTheTitleLacksTheDisplayName) {
     }
 }
 
-TEST(InsightRow, NamesAreShownOnOneLineWhateverTheirBytes) {
-    EXPECT_EQ(nameText("line\nbreak\tand\x7f"), QStringLiteral("line\uFFFDbreak\uFFFDand\uFFFD"));
-    EXPECT_EQ(nameText("bad\xff"), QStringLiteral("bad\uFFFD"));
+TEST(InsightRow, DisplayNameDropsOnlyTheLastExtension) {
     EXPECT_EQ(displayName("Movie.mov"), QStringLiteral("Movie"));
     EXPECT_EQ(displayName("trailing."), QStringLiteral("trailing."));
+    EXPECT_EQ(displayName("a.tar.gz"), QStringLiteral("a.tar"));
+    EXPECT_EQ(displayName(".config"), QStringLiteral(".config"));
 }
 
 }  // namespace

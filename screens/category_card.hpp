@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+#include <vector>
+
+#include "engine/analyses/category_usage.hpp"
+#include "shell/kit/surface_style.hpp"
+
+class QPushButton;
+
+namespace velmora {
+
+class InsightRow;
+class OverviewActions;
+class RowBox;
+
+// One storage category on the overview: its size and share, its split by verdict, what can
+// safely go, and its largest items. Collapsed it builds three rows; the others are built only
+// when the user asks for them.
+class CategoryCard : public Card {
+  public:
+    CategoryCard(CategoryUsage usage, std::int64_t accountedBytes, OverviewActions& actions,
+                 std::span<FileNode* const> tray, QWidget* parent = nullptr);
+
+    bool isExpanded() const { return expanded_; }
+    void setExpanded(bool expanded);
+    void setTray(std::span<FileNode* const> tray);
+
+    const std::vector<InsightRow*>& rows() const { return rows_; }
+    QPushButton* moreButton() const { return more_; }
+
+  private:
+    void syncRows();
+
+    CategoryUsage usage_;
+    std::int64_t accounted_;
+    OverviewActions& actions_;
+    std::vector<FileNode*> tray_;
+    bool expanded_ = false;
+    RowBox* box_;
+    std::vector<InsightRow*> rows_;
+    QPushButton* more_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,252 @@
+#include "screens/screen_widgets.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+
+namespace {
+
+QColor toneColor(TextTone tone, const QColor& tint, const QPalette& palette) {
+    switch (tone) {
+        case TextTone::primary:
+            return Theme::primary(palette);
+        case TextTone::secondary:
+            return Theme::secondary(palette);
+        case TextTone::tertiary:
+            return Theme::tertiary(palette);
+        case TextTone::tinted:
+            return tint;
+    }
+    return Theme::primary(palette);
+}
+
+}  // namespace
+
+ToneLabel::ToneLabel(const QString& text, const QFont& font, TextTone tone, QWidget* parent,
+                     QColor tint)
+    : QLabel(parent), tone_(tone), tint_(tint) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(font);
+    applyTone();
+}
+
+void ToneLabel::setTone(TextTone tone, QColor tint) {
+    tone_ = tone;
+    tint_ = tint;
+    applyTone();
+}
+
+void ToneLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyTone();
+    }
+}
+
+void ToneLabel::applyTone() {
+    QPalette own = palette();
+    const QColor color = toneColor(tone_, tint_, parentWidget() ? parentWidget()->palette() : own);
+    if (own.color(QPalette::WindowText) != color) {
+        own.setColor(QPalette::WindowText, color);
+        setPalette(own);
+    }
+}
+
+SymbolLabel::SymbolLabel(std::string_view symbol, const QString& text, const QFont& font,
+                         TextTone tone, QColor tint, bool wraps, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    const double pixelSize = QFontInfo(font).pixelSize() * 1.15;
+    auto* icon = new SymbolView(symbol, pixelSize, pixelSize, tone, tint, this);
+    text_ = new ToneLabel(text, font, tone, this, tint);
+    text_->setWordWrap(wraps);
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(icon, 0, wraps ? Qt::AlignTop : Qt::AlignVCenter);
+    row->addWidget(text_, 1);
+}
+
+QString SymbolLabel::text() const {
+    return text_->text();
+}
+
+SymbolView::SymbolView(std::string_view symbol, double pixelSize, double width, TextTone tone,
+                       QColor tint, QWidget* parent)
+    : QWidget(parent),
+      symbol_(symbol),
+      pixelSize_(pixelSize),
+      width_(width),
+      tone_(tone),
+      tint_(tint) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolView::setSymbol(std::string_view symbol, TextTone tone, QColor tint) {
+    symbol_ = symbol;
+    tone_ = tone;
+    tint_ = tint;
+    update();
+}
+
+QSize SymbolView::sizeHint() const {
+    return {static_cast<int>(std::ceil(width_)), static_cast<int>(std::ceil(pixelSize_ * 1.2))};
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, QRectF(rect()), symbol_, pixelSize_, toneColor(tone_, tint_, palette()));
+}
+
+ClampedText::ClampedText(const QString& text, const QFont& font, TextTone tone, int maximumLines,
+                         int maximumTextWidth, QWidget* parent)
+    : QWidget(parent),
+      text_(text),
+      tone_(tone),
+      maximumLines_(maximumLines),
+      maximumTextWidth_(maximumTextWidth) {
+    setFont(font);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QStringList ClampedText::lines(const QString& text, const QFont& font, double width,
+                               int maximumLines) {
+    QStringList result;
+    if (text.isEmpty() || width <= 0) {
+        return result;
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        if (maximumLines > 0 && result.size() == maximumLines - 1) {
+            // The last allowed line takes the rest of the text, cut where it no longer fits.
+            const QString rest = text.mid(line.textStart()).simplified();
+            result.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        result.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return result;
+}
+
+int ClampedText::heightForWidth(int width) const {
+    const int usable = std::min(width, maximumTextWidth_);
+    const qsizetype count = lines(text_, font(), usable, maximumLines_).size();
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing() * double(count)));
+}
+
+QSize ClampedText::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const double natural = metrics.horizontalAdvance(text_) + 1;
+    const int width = static_cast<int>(std::min<double>(natural, std::min(maximumTextWidth_, 560)));
+    return {width, heightForWidth(width)};
+}
+
+QSize ClampedText::minimumSizeHint() const {
+    return {40, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+}
+
+void ClampedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(toneColor(tone_, {}, palette()));
+    painter.setFont(font());
+    const QFontMetricsF metrics(font());
+    const int usable = std::min(width(), maximumTextWidth_);
+    double y = metrics.ascent();
+    for (const QString& line : lines(text_, font(), usable, maximumLines_)) {
+        painter.drawText(QPointF(0, y), line);
+        y += metrics.lineSpacing();
+    }
+}
+
+Divider::Divider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::primary(palette(), 0.1));
+}
+
+RowBox::RowBox(double cornerRadius, double padding, double spacing, QWidget* parent)
+    : QWidget(parent), cornerRadius_(cornerRadius) {
+    auto* column = new QVBoxLayout(this);
+    const int inset = static_cast<int>(padding);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(static_cast<int>(spacing));
+}
+
+void RowBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::roundedRect(cornerRadius_)),
+                     Theme::primary(palette(), 0.035));
+}
+
+QIcon symbolIcon(std::string_view symbol, double pixelSize, const QColor& color) {
+    const int side = static_cast<int>(std::ceil(pixelSize));
+    QIcon icon;
+    for (const double ratio : {1.0, 2.0}) {
+        QPixmap pixmap(static_cast<int>(side * ratio), static_cast<int>(side * ratio));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSymbol(painter, QRectF(0, 0, side, side), symbol, pixelSize, color);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QToolButton* symbolButton(std::string_view symbol, const QString& tooltip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    button->setIcon(symbolIcon(symbol, 18, Theme::secondary(button->palette())));
+    return button;
+}
+
+QPushButton* linkButton(const QString& text, const QFont& font, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Theme::accent(palette));
+    button->setPalette(palette);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
+    return button;
+}
+
+}  // namespace velmora

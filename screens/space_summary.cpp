@@ -1,0 +1,213 @@
+#include "screens/space_summary.hpp"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "engine/system/byte_formatter.hpp"
+#include "screens/screen_styles.hpp"
+#include "screens/screen_widgets.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/flow_layout.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/verdict_style.hpp"
+
+namespace velmora {
+
+namespace {
+
+QString bytesText(std::int64_t bytes) {
+    return QString::fromStdString(byteFormatter().string(bytes));
+}
+
+// The round verdict badge of a total: the symbol in white on a shaded circle of the tint.
+class VerdictDisc : public QWidget {
+  public:
+    VerdictDisc(Insight::Verdict verdict, QWidget* parent) : QWidget(parent), verdict_(verdict) {
+        setFixedSize(26, 26);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const VerdictStyle style = verdictStyle(verdict_);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0, style.color.lighter(115));
+        shade.setColorAt(1, style.color);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        painter.drawEllipse(QRectF(rect()));
+        drawSymbol(painter, QRectF(rect()), style.symbol, 13 * fontScale(font()), Qt::white);
+    }
+
+  private:
+    Insight::Verdict verdict_;
+};
+
+QWidget* verdictTotal(Insight::Verdict verdict, std::int64_t bytes, QWidget* parent) {
+    auto* total = new QWidget(parent);
+    total->setObjectName(QStringLiteral("verdictTotal-%1").arg(rawValue(verdict)));
+    auto* row = new QHBoxLayout(total);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new VerdictDisc(verdict, total), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const VerdictStyle style = verdictStyle(verdict);
+    texts->addWidget(new ToneLabel(style.title, textFont(TextStyle::caption, QFont::DemiBold),
+                                   TextTone::tinted, total, style.color));
+    auto* amount =
+        new ToneLabel(bytesText(bytes), scaledFont(17, QFont::Bold), TextTone::primary, total);
+    amount->setObjectName(QStringLiteral("verdictBytes"));
+    texts->addWidget(amount);
+    auto* explanation = new ToneLabel(verdictExplanation(verdict), textFont(TextStyle::caption),
+                                      TextTone::secondary, total);
+    explanation->setWordWrap(true);
+    texts->addWidget(explanation);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    return total;
+}
+
+}  // namespace
+
+SummaryBar::SummaryBar(std::vector<SummarySegment> segments,
+                       std::function<void(const QString&)> jump, QWidget* parent)
+    : QWidget(parent), segments_(std::move(segments)), jump_(std::move(jump)) {
+    setObjectName(QStringLiteral("summaryBar"));
+    setFixedHeight(22);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+std::vector<double> SummaryBar::widths() const {
+    return segmentWidths(segments_, width());
+}
+
+int SummaryBar::segmentAt(double x) const {
+    double left = 0;
+    const std::vector<double> all = widths();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (x >= left && x < left + all[i]) {
+            return static_cast<int>(i);
+        }
+        left += all[i] + segmentSpacing;
+    }
+    return -1;
+}
+
+void SummaryBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(surfacePath(QRectF(rect()), SurfaceShape::roundedRect(7)));
+    double left = 0;
+    const std::vector<double> all = widths();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const QColor& color = segments_[i].color;
+        QLinearGradient fill(0, 0, 0, height());
+        fill.setColorAt(0, Theme::withOpacity(color, 0.85));
+        fill.setColorAt(1, color);
+        painter.fillRect(QRectF(left, 0, all[i], height()), fill);
+        left += all[i] + segmentSpacing;
+    }
+}
+
+void SummaryBar::mouseReleaseEvent(QMouseEvent* event) {
+    const int index = segmentAt(event->position().x());
+    if (event->button() == Qt::LeftButton && index >= 0 && rect().contains(event->pos())) {
+        jump_(segments_[static_cast<std::size_t>(index)].id);
+    }
+}
+
+bool SummaryBar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = segmentAt(help->pos().x());
+        if (index >= 0) {
+            QToolTip::showText(help->globalPos(),
+                               plainToolTip(segments_[static_cast<std::size_t>(index)].tooltip()),
+                               this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+LegendEntry::LegendEntry(const SummarySegment& segment, QWidget* parent)
+    : QAbstractButton(parent), segment_(segment) {
+    setObjectName(QStringLiteral("legend-") + segment.id);
+    setFont(textFont(TextStyle::caption));
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(plainToolTip(segment.tooltip()));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize LegendEntry::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const double width = 9 + 6 + metrics.horizontalAdvance(segment_.title) + 6 +
+                         metrics.horizontalAdvance(bytesText(segment_.bytes));
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height()))};
+}
+
+void LegendEntry::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF metrics(font());
+    const double middle = height() / 2.0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(segment_.color);
+    painter.drawEllipse(QRectF(0, middle - 4.5, 9, 9));
+    double x = 15;
+    const double baseline = middle + (metrics.ascent() - metrics.descent()) / 2;
+    painter.setPen(Theme::primary(palette()));
+    painter.drawText(QPointF(x, baseline), segment_.title);
+    x += metrics.horizontalAdvance(segment_.title) + 6;
+    painter.setPen(Theme::secondary(palette()));
+    painter.drawText(QPointF(x, baseline), bytesText(segment_.bytes));
+}
+
+SpaceSummary::SpaceSummary(std::vector<SummarySegment> segments,
+                           const std::map<Insight::Verdict, std::int64_t>& verdictTotals,
+                           std::function<void(const QString&)> jump, QWidget* parent)
+    : Card(22, 20, parent) {
+    setObjectName(QStringLiteral("spaceSummary"));
+    QVBoxLayout* column = contentLayout();
+    column->setSpacing(16);
+    column->addWidget(new SummaryBar(segments, jump, this));
+
+    auto* legend = new QWidget(this);
+    legend->setObjectName(QStringLiteral("legend"));
+    auto* flow = new FlowLayout(14, 8, legend);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const SummarySegment& segment : segments) {
+        auto* entry = new LegendEntry(segment, legend);
+        const QString id = segment.id;
+        connect(entry, &QAbstractButton::clicked, entry, [jump, id] { jump(id); });
+        flow->addWidget(entry);
+    }
+    column->addWidget(legend);
+    column->addWidget(new Divider(this));
+
+    auto* totals = new QHBoxLayout;
+    totals->setSpacing(14);
+    for (Insight::Verdict verdict : allVerdicts) {
+        const auto found = verdictTotals.find(verdict);
+        totals->addWidget(
+            verdictTotal(verdict, found == verdictTotals.end() ? 0 : found->second, this), 1,
+            Qt::AlignTop);
+    }
+    column->addLayout(totals);
+}
+
+}  // namespace velmora

@@ -1,0 +1,252 @@
+#include "screens/overview_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+
+#include "overview_fixture.hpp"
+#include "screens/adaptive_grid.hpp"
+#include "screens/category_card.hpp"
+#include "screens/insight_row.hpp"
+#include "screens/screen_header.hpp"
+#include "screens/screen_widgets.hpp"
+#include "screens/space_summary.hpp"
+#include "shell/kit/motion.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::OverviewFixture;
+using testing::RecordingActions;
+
+class OverviewViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override { setAnimationsEnabled(false); }
+
+    OverviewFixture fixture;
+    RecordingActions actions;
+};
+
+TEST_F(OverviewViewTest, LegendClickScrollsTheCardToTheTop) {
+    OverviewView view(actions);
+    view.resize(900, 500);
+    view.setData(fixture.data);
+    view.show();
+    QApplication::processEvents();
+
+    for (const char* id : {"hidden", "category-10", "category-2"}) {
+        auto* entry = view.findChild<QAbstractButton*>(QStringLiteral("legend-") + id);
+        ASSERT_NE(entry, nullptr) << id;
+        QWidget* card = view.card(QString::fromLatin1(id));
+        ASSERT_NE(card, nullptr) << id;
+        QTest::mouseClick(entry, Qt::LeftButton);
+        const int top = card->mapTo(view.widget(), QPoint(0, 0)).y();
+        EXPECT_EQ(view.verticalScrollBar()->value(),
+                  std::min(top, view.verticalScrollBar()->maximum()))
+            << id;
+    }
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(OverviewViewTest, BarSegmentsJumpToTheirCards) {
+    OverviewView view(actions);
+    view.resize(900, 500);
+    view.setData(fixture.data);
+    view.show();
+    QApplication::processEvents();
+    auto* bar = static_cast<SummaryBar*>(view.findChild<QWidget*>(QStringLiteral("summaryBar")));
+    ASSERT_NE(bar, nullptr);
+    const std::vector<double> widths = bar->widths();
+    ASSERT_EQ(widths.size(), 6U);  // five large categories and the hidden space
+    double hiddenLeft = 0;
+    for (std::size_t i = 0; i + 1 < widths.size(); ++i) {
+        hiddenLeft += widths[i] + 2;
+    }
+    EXPECT_EQ(bar->segmentAt(hiddenLeft + 1), 5);
+    EXPECT_EQ(bar->segmentAt(widths[0] + 1), -1);  // the gap
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(static_cast<int>(hiddenLeft) + 2, 10));
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.scrollTarget(*view.card("hidden")));
+}
+
+TEST_F(OverviewViewTest, JumpToAnUnknownCardLeavesTheScrollAlone) {
+    OverviewView view(actions);
+    view.resize(900, 500);
+    view.setData(fixture.data);
+    view.show();
+    view.verticalScrollBar()->setValue(40);
+    view.jump(QStringLiteral("category-13"));
+    EXPECT_EQ(view.verticalScrollBar()->value(), 40);
+}
+
+TEST_F(OverviewViewTest, EmptyOverviewShowsNothingToShowAndNoSummary) {
+    OverviewView view(actions);
+    OverviewData empty;
+    empty.hiddenBytes = 500'000'000;
+    view.setData(empty);
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("nothingToShow")), nullptr);
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("spaceSummary")), nullptr);
+    EXPECT_EQ(view.card(QStringLiteral("hidden")), nullptr);
+    auto* total = view.findChild<QLabel*>(QStringLiteral("accountedBytes"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("500 MB"));
+}
+
+TEST_F(OverviewViewTest, OpenDiskMapAsksForTheMap) {
+    OverviewView view(actions);
+    view.setData(fixture.data);
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("openDiskMap")), Qt::LeftButton);
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"openDiskMap"});
+}
+
+TEST_F(OverviewViewTest, ShowMoreBuildsTheFourthRowOnlyWhenAsked) {
+    OverviewView view(actions);
+    view.setData(fixture.data);
+    auto* caches = static_cast<CategoryCard*>(view.card(QStringLiteral("category-10")));
+    ASSERT_NE(caches, nullptr);
+    ASSERT_NE(caches->moreButton(), nullptr);
+    EXPECT_EQ(caches->rows().size(), 3U);
+    EXPECT_EQ(caches->moreButton()->text(), QStringLiteral("Show More"));
+    QTest::mouseClick(caches->moreButton(), Qt::LeftButton);
+    EXPECT_EQ(caches->rows().size(), 4U);
+    EXPECT_EQ(caches->moreButton()->text(), QStringLiteral("Show Less"));
+    QTest::mouseClick(caches->moreButton(), Qt::LeftButton);
+    EXPECT_TRUE(caches->rows()[3]->isHidden());
+    EXPECT_EQ(caches->moreButton()->text(), QStringLiteral("Show More"));
+
+    auto* videos = static_cast<CategoryCard*>(view.card(QStringLiteral("category-2")));
+    EXPECT_EQ(videos->rows().size(), 3U);
+    EXPECT_EQ(videos->moreButton(), nullptr);
+}
+
+TEST_F(OverviewViewTest, RowButtonsAskTheModel) {
+    OverviewView view(actions);
+    view.setData(fixture.data);
+    auto* apps = static_cast<CategoryCard*>(view.card(QStringLiteral("category-0")));
+    InsightRow* editor = apps->rows()[0];
+    QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("rowAction")), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("showInMap")), Qt::LeftButton);
+    auto* trash = static_cast<CategoryCard*>(view.card(QStringLiteral("category-12")));
+    // The bundle in the Trash offers its uninstall; the file asks why it cannot go.
+    EXPECT_EQ(trash->rows()[0]->presentation().button.action, RowAction::uninstall);
+    QTest::mouseClick(trash->rows()[1]->findChild<QToolButton*>(QStringLiteral("rowAction")),
+                      Qt::LeftButton);
+    auto* caches = static_cast<CategoryCard*>(view.card(QStringLiteral("category-10")));
+    QTest::mouseClick(caches->rows()[0]->findChild<QToolButton*>(QStringLiteral("rowAction")),
+                      Qt::LeftButton);
+    EXPECT_EQ(actions.calls,
+              (std::vector<std::string>{"showApp /home/ann/Applications/Editor.app", "showInMap",
+                                        "explainProtection", "addToTray reporting"}));
+    EXPECT_EQ(actions.nodes[1], fixture.editorApp);
+    EXPECT_EQ(actions.nodes[3], fixture.cacheFolder);
+}
+
+TEST_F(OverviewViewTest, ATrayedAncestorMakesTheRowRemoveOnlyItself) {
+    OverviewView view(actions);
+    OverviewData data = fixture.data;
+    // The row's item sits inside a folder that is already in the tray.
+    data.overview[1].items[0].node = fixture.cacheFile;
+    data.tray = {fixture.cacheFolder};
+    view.setData(data);
+    auto* caches = static_cast<CategoryCard*>(view.card(QStringLiteral("category-10")));
+    InsightRow* row = caches->rows()[0];
+    EXPECT_TRUE(row->presentation().inTray);
+    EXPECT_EQ(row->presentation().button.tooltip, QStringLiteral("Remove from Cleanup"));
+    EXPECT_DOUBLE_EQ(row->buttonsOpacity(), 1.0);
+
+    QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("rowAction")), Qt::LeftButton);
+    ASSERT_EQ(actions.calls, std::vector<std::string>{"removeFromTray"});
+    EXPECT_EQ(actions.nodes[0], fixture.cacheFile);
+
+    // The model puts the folder's other contents back; the row follows the new tray.
+    view.setTray({fixture.cacheFolder->parent()->children()[1]});
+    EXPECT_FALSE(row->presentation().inTray);
+    EXPECT_EQ(row->presentation().button.symbol, QStringLiteral("plus.circle"));
+    EXPECT_DOUBLE_EQ(row->buttonsOpacity(), 0.45);
+}
+
+TEST_F(OverviewViewTest, HiddenSpaceCardOffersAccessOnlyWithoutIt) {
+    OverviewView view(actions);
+    view.setData(fixture.data);
+    auto* setUp = view.findChild<QPushButton*>(QStringLiteral("setUpAccess"));
+    ASSERT_NE(setUp, nullptr);
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"showPermissionAssistant"});
+
+    OverviewData granted = fixture.data;
+    granted.diskAccess = Permissions::Status::granted;
+    view.setData(granted);
+    EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("setUpAccess")), nullptr);
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("accessNote")), nullptr);
+}
+
+TEST_F(OverviewViewTest, OnlySmallCategoriesLeaveAnEmptyBarAndNoCards) {
+    OverviewView view(actions);
+    OverviewData small = fixture.smallOnly();
+    small.hiddenBytes = 0;
+    view.setData(small);
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("spaceSummary")), nullptr);
+    auto* bar = static_cast<SummaryBar*>(view.findChild<QWidget*>(QStringLiteral("summaryBar")));
+    EXPECT_TRUE(bar->widths().empty());
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("cardGrid"))->layout()->count(), 0);
+}
+
+TEST(AdaptiveGrid, ColumnsFromWidth) {
+    struct Case {
+        double width;
+        int columns;
+    };
+    const Case cases[] = {{0, 1},    {379, 1}, {380, 1},
+                          {775, 1},  {776, 2}, {1171, 2},
+                          {1172, 3}, {-50, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(adaptiveColumns(c.width, 380, 16), c.columns) << c.width;
+    }
+}
+
+TEST(AdaptiveGrid, CardsShareTheRowsWidth) {
+    QWidget host;
+    auto* grid = new AdaptiveGridLayout(380, 16, &host);
+    std::vector<QWidget*> cells;
+    for (int i = 0; i < 3; ++i) {
+        auto* cell = new QWidget(&host);
+        cell->setMinimumHeight(50 + 10 * i);
+        grid->addWidget(cell);
+        cells.push_back(cell);
+    }
+    grid->setGeometry(QRect(0, 0, 776, 0));
+    EXPECT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(cells[0]->geometry(), QRect(0, 0, 380, 50));
+    EXPECT_EQ(cells[1]->geometry(), QRect(396, 0, 380, 60));
+    EXPECT_EQ(cells[2]->geometry().topLeft(), QPoint(0, 76));  // under the taller of the row
+    EXPECT_EQ(grid->heightForWidth(776), 76 + 70);
+}
+
+TEST(ScreenHeader, SubtitleStopsAtTheThirdLine) {
+    const QString subtitle =
+        QString(QStringLiteral("A sentence that goes on and on. ")).repeated(40);
+    const QFont font = QApplication::font();
+    const QStringList lines = ClampedText::lines(subtitle, font, 300, 3);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(ClampedText::lines(QStringLiteral("Short."), font, 300, 3),
+              QStringList{QStringLiteral("Short.")});
+
+    ScreenHeader header("sparkles", Qt::magenta, QStringLiteral("Title"), subtitle);
+    header.resize(1400, 200);
+    header.show();
+    QApplication::processEvents();
+    EXPECT_LE(header.subtitle().width(), ScreenHeader::subtitleWidth);
+    EXPECT_EQ(
+        header.subtitle().heightForWidth(header.subtitle().width()),
+        static_cast<int>(std::ceil(QFontMetricsF(header.subtitle().font()).lineSpacing() * 3)));
+}
+
+}  // namespace
+}  // namespace velmora
