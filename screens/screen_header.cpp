@@ -22,6 +22,8 @@ ScreenHeader::ScreenHeader(std::string symbol, QColor tint, const QString& title
     texts->setSpacing(6);
     auto* titleLabel = new ToneLabel(title, scaledFont(28, QFont::Bold), TextTone::primary, this);
     titleLabel->setObjectName(QStringLiteral("screenTitle"));
+    // A narrow window wraps the title rather than pushing the screen wider than the window.
+    titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     subtitle_ = new ClampedText(subtitle, textFont(TextStyle::callout), TextTone::secondary,
                                 subtitleLines, subtitleWidth, this);
