@@ -1,0 +1,83 @@
+#include "screens/overview_screen.hpp"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "model/app_model.hpp"
+#include "screens/overview_actions.hpp"
+#include "screens/overview_view.hpp"
+#include "shell/kit/motion.hpp"
+
+namespace velmora {
+
+class OverviewScreen::Actions : public OverviewActions {
+  public:
+    explicit Actions(AppModel& model) : model_(model) {}
+
+    void showInMap(FileNode& node) override { model_.showInMap(node); }
+    void showApp(const std::string& path) override { model_.showApp(path); }
+    void explainProtection(FileNode& node) override { model_.explainProtection(node); }
+    bool addToTray(FileNode& node, bool reportProtected) override {
+        return model_.addToTray(node, reportProtected);
+    }
+    void removeFromTray(FileNode& node) override { model_.removeFromTray(node); }
+    void openDiskMap() override { model_.setTool(AppModel::Tool::map); }
+    void showPermissionAssistant() override { model_.setShowPermissionAssistant(true); }
+
+  private:
+    AppModel& model_;
+};
+
+OverviewScreen::OverviewScreen(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), actions_(std::make_unique<Actions>(model)) {
+    setObjectName(QStringLiteral("overviewScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    view_ = new OverviewView(*actions_, this);
+    column->addWidget(view_);
+
+    const auto rebuild = [this] { scheduleRebuild(); };
+    connect(&model_, &AppModel::overviewChanged, this, rebuild);
+    connect(&model_, &AppModel::hiddenBytesChanged, this, rebuild);
+    connect(&model_, &AppModel::systemVolumesChanged, this, rebuild);
+    connect(&model_, &AppModel::rootChanged, this, rebuild);
+    connect(&model_, &AppModel::diskAccessChanged, this, rebuild);
+    connect(&model_, &AppModel::trayChanged, this, [this] { scheduleTray(); });
+    refresh();
+}
+
+OverviewScreen::~OverviewScreen() = default;
+
+void OverviewScreen::scheduleRebuild() {
+    if (!rebuildPending_) {
+        rebuildPending_ = true;
+        QTimer::singleShot(0, this, [this] { refresh(); });
+    }
+}
+
+void OverviewScreen::scheduleTray() {
+    if (!trayPending_ && !rebuildPending_) {
+        trayPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (trayPending_) {
+                trayPending_ = false;
+                view_->setTray(model_.tray());
+            }
+        });
+    }
+}
+
+void OverviewScreen::refresh() {
+    rebuildPending_ = false;
+    trayPending_ = false;
+    OverviewData data;
+    data.overview = model_.overview();
+    data.rootBytes = model_.root() != nullptr ? model_.root()->size() : 0;
+    data.hiddenBytes = model_.hiddenBytes();
+    data.systemVolumes = model_.systemVolumes();
+    data.diskAccess = model_.diskAccess();
+    data.tray = model_.tray();
+    view_->setData(std::move(data));
+}
+
+}  // namespace velmora
