@@ -1,14 +1,20 @@
 #include "engine/analyses/duplicate_finder.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/analyses/file_hasher.hpp"
 #include "engine/classifier/insight.hpp"
+#include "platform/file_descriptor.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
@@ -17,6 +23,52 @@ namespace {
 constexpr std::int64_t minimumFileBytes = 1 << 20;
 constexpr std::int64_t partialHashBytes = 1 << 16;
 constexpr double progressStep = 0.01;
+
+// Opens the files of a scanned tree again from its root down, one name at a time, following no
+// link below the root: a folder swapped for a link since the scan must not lead the search into
+// another folder, where it would meet a file it already has under a second name. The root is
+// opened as the scan opened it.
+class TreeFiles {
+  public:
+    explicit TreeFiles(const FileNode& root) : root_(&root) {
+        if (const auto url = root.rootURL()) {
+            rootFolder_ = FileDescriptor(
+                ::open(std::string(*url).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+    }
+
+    // Not open when a folder on the way is missing or a link, or the file cannot be opened. The
+    // file itself is opened without blocking and not through a link.
+    FileDescriptor open(const FileNode& file) {
+        names_.clear();
+        for (const FileNode* node = &file; node != root_; node = node->parent()) {
+            if (node == nullptr) {
+                return FileDescriptor();
+            }
+            names_.push_back(node->name());
+        }
+        if (!rootFolder_ || names_.empty()) {
+            return FileDescriptor();
+        }
+        FileDescriptor folder;
+        int at = rootFolder_.get();
+        for (std::size_t i = names_.size() - 1; i > 0; --i) {
+            folder = FileDescriptor(::openat(at, std::string(names_[i]).c_str(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!folder) {
+                return FileDescriptor();
+            }
+            at = folder.get();
+        }
+        return FileDescriptor(::openat(at, std::string(names_.front()).c_str(),
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    }
+
+  private:
+    const FileNode* root_;
+    FileDescriptor rootFolder_;
+    std::vector<std::string_view> names_;  // the file's names, innermost first
+};
 
 // Files keyed by hash, in the order their keys first appeared: the order of the walk survives
 // into the groups, so equal dates keep it.
@@ -111,6 +163,7 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
     const double denominator = total < 2 ? 1.0 : static_cast<double>(total);
 
     FileHasher hasher;
+    TreeFiles tree(root);
     std::vector<DuplicateGroup> result;
     std::size_t done = 0;
     double lastReported = 0;
@@ -120,7 +173,11 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
         }
         HashGroups partial;
         for (FileNode* file : files) {
-            if (auto hash = hasher.hashFile(file->url(), partialHashBytes, false, flag)) {
+            const FileDescriptor opened = tree.open(*file);
+            if (!opened) {
+                continue;
+            }
+            if (auto hash = hasher.hashOpenFile(opened.get(), partialHashBytes, false, flag)) {
                 partial.add(std::move(*hash), file);
             }
         }
@@ -129,11 +186,22 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
                 continue;
             }
             HashGroups complete;
+            // One file reached under two names (a hard link made since the scan) is one copy:
+            // offered as two, the only copy could be trashed as an extra one.
+            std::unordered_set<FileIdentity, FileIdentityHash> seen;
             for (FileNode* file : candidates.files) {
                 if (flag.isCancelled()) {
                     return {};
                 }
-                if (auto hash = hasher.hashFile(file->url(), 0, true, flag)) {
+                const FileDescriptor opened = tree.open(*file);
+                struct stat info {};
+                if (!opened || ::fstat(opened.get(), &info) != 0 ||
+                    !seen.insert({static_cast<std::uint64_t>(info.st_dev),
+                                  static_cast<std::uint64_t>(info.st_ino)})
+                         .second) {
+                    continue;
+                }
+                if (auto hash = hasher.hashOpenFile(opened.get(), 0, true, flag)) {
                     complete.add(std::move(*hash), file);
                 }
             }

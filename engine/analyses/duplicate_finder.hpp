@@ -23,10 +23,13 @@ using DuplicateProgress = std::function<void(double fraction)>;
 // length) are hashed first, whole files only when those agree. Groups come largest waste first
 // (a stable sort), each group's files newest first.
 //
-// Reads one file at a time, never changes the tree or the disk, and throws nothing: a file that
-// cannot be read or changes while read is left out. When `flag` is found set during the walk,
-// before a size bucket or before a whole-file hash, the result is empty and `progress` is called
-// no more. `progress` is called at most about a hundred times, then once with 1.0.
+// Each file is opened again from the scanned root down without following a link below it, and a
+// file met under two names (the same device and inode) is one copy, so a group never offers the
+// only copy as an extra one. Reads one file at a time, never changes the tree or the disk, and
+// throws nothing: a file that cannot be read or changes while read is left out. When `flag` is
+// found set during the walk, before a size bucket or before a whole-file hash, the result is empty
+// and `progress` is called no more. `progress` is called at most about a hundred times, then once
+// with 1.0.
 //
 // The tree must not change while this runs.
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,

@@ -42,19 +42,27 @@ std::optional<std::string> FileHasher::hashFile(const std::string& path, std::in
     // The tree may be stale: a FIFO or device now at this path must neither block the open nor
     // be read, and a link must not lead elsewhere. Closing a file only read cannot lose data,
     // so its error is of no interest.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) {
+        return std::nullopt;
+    }
+    return hashOpenFile(file.get(), limitBytes, full, flag);
+}
+
+std::optional<std::string> FileHasher::hashOpenFile(int fd, std::int64_t limitBytes, bool full,
+                                                    const CancellationFlag& flag) {
+    if (!context_) {
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    const off_t length = ::lseek(fd.get(), 0, SEEK_END);
-    if (length < 0 || ::lseek(fd.get(), 0, SEEK_SET) != 0) {
+    const off_t length = ::lseek(fd, 0, SEEK_END);
+    if (length < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
         return std::nullopt;
     }
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     std::int64_t remaining = full ? length : std::min<std::int64_t>(length, limitBytes);
     if (remaining < 0) {
@@ -69,7 +77,7 @@ std::optional<std::string> FileHasher::hashFile(const std::string& path, std::in
         }
         const auto wanted =
             static_cast<std::size_t>(std::min<std::int64_t>(remaining, buffer_.size()));
-        const ssize_t got = ::read(fd.get(), buffer_.data(), wanted);
+        const ssize_t got = ::read(fd, buffer_.data(), wanted);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -82,7 +90,7 @@ std::optional<std::string> FileHasher::hashFile(const std::string& path, std::in
         remaining -= got;
     }
     // A file that grew or shrank while being read has no single content to compare.
-    if (::lseek(fd.get(), 0, SEEK_END) != length) {
+    if (::lseek(fd, 0, SEEK_END) != length) {
         return std::nullopt;
     }
     if (!full) {

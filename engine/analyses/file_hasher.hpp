@@ -34,6 +34,11 @@ class FileHasher {
     std::optional<std::string> hashFile(const std::string& path, std::int64_t limitBytes, bool full,
                                         const CancellationFlag& flag);
 
+    // The same for a file the caller opened (for reading, without blocking), read from its
+    // start. The descriptor stays the caller's.
+    std::optional<std::string> hashOpenFile(int fd, std::int64_t limitBytes, bool full,
+                                            const CancellationFlag& flag);
+
   private:
     struct ContextDeleter {
         void operator()(evp_md_ctx_st* context) const;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <unordered_map>
 
@@ -279,6 +280,51 @@ TEST(DuplicateFinder, FilesChangedOrReplacedSinceTheScanAreLeftOut) {
         const auto groups = search(fixture).groups;
         ASSERT_EQ(groups.size(), 1u) << c.what;
         EXPECT_EQ(groups[0].files, (std::vector<FileNode*>{first, second})) << c.what;
+    }
+}
+
+TEST(DuplicateFinder, TheSameFileReachedTwiceSinceTheScanIsOneCopy) {
+    // Each case turns the copy in "b" into the very file in "a" after the scan. Alone, the two
+    // names make no group; with a real third copy in "c", "a" and "c" still group.
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& root);
+    };
+    const Case cases[] = {
+        {"folder swapped for a link",
+         [](const std::string& root) {
+             std::filesystem::remove_all(root + "/b");
+             ::symlink("a", (root + "/b").c_str());
+         }},
+        {"copy replaced by a hard link",
+         [](const std::string& root) {
+             ::unlink((root + "/b/copy").c_str());
+             ::link((root + "/a/copy").c_str(), (root + "/b/copy").c_str());
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool withThirdCopy : {false, true}) {
+            Fixture fixture;
+            const std::string bytes = content(MiB, 7);
+            FileNode* inA = fixture.file(fixture.folder(fixture.root(), "a"), "copy", bytes, at(3));
+            FileNode* inB = fixture.file(fixture.folder(fixture.root(), "b"), "copy", bytes, at(2));
+            FileNode* inC = withThirdCopy ? fixture.file(fixture.folder(fixture.root(), "c"),
+                                                         "copy", bytes, at(1))
+                                          : nullptr;
+            fixture.finish();
+            c.change(fixture.path(fixture.root()));
+
+            const auto groups = search(fixture).groups;
+            if (!withThirdCopy) {
+                EXPECT_TRUE(groups.empty()) << c.what;
+                continue;
+            }
+            // Either name of the one file may stand for it, never both.
+            ASSERT_EQ(groups.size(), 1u) << c.what;
+            ASSERT_EQ(groups[0].files.size(), 2u) << c.what;
+            EXPECT_TRUE(groups[0].files[0] == inA || groups[0].files[0] == inB) << c.what;
+            EXPECT_EQ(groups[0].files[1], inC) << c.what;
+        }
     }
 }
 
