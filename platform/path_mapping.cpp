@@ -28,6 +28,22 @@ bool startsWith(Components real, const std::vector<std::string>& prefix) {
            std::equal(prefix.begin(), prefix.end(), real.begin());
 }
 
+// How many components name a mounted disk in an absolute path under one of the folders disks
+// hang from ("/", "media", user, disk: 4); 0 under any other folder.
+std::size_t diskPathLength(Components real) {
+    const std::string_view first = real[1];
+    if (first == "media") {
+        return 4;
+    }
+    if (first == "run" && (real.size() == 2 || real[2] == "media")) {
+        return 5;
+    }
+    if (first == "mnt" || first == "Volumes") {
+        return 3;
+    }
+    return 0;
+}
+
 bool strictlyAbove(Components real, const std::vector<std::string>& place) {
     return real.size() < place.size() && std::equal(real.begin(), real.end(), place.begin());
 }
@@ -70,6 +86,11 @@ PathMapping::PathMapping(Places places) {
     homeTrashFiles_ = ownedComponents(
         (places.homeTrash.empty() ? places.home + "/.local/share/Trash" : places.homeTrash) +
         "/files");
+    homeTrash_.assign(homeTrashFiles_.begin(),
+                      homeTrashFiles_.end() - (homeTrashFiles_.empty() ? 0 : 1));
+    if (homeTrash_.size() < 2) {
+        homeTrash_.clear();  // a trash at the root would swallow every path
+    }
     if (home_.empty()) {
         videos_.clear();
     }
@@ -163,19 +184,23 @@ bool PathMapping::holdsRelocatedPlace(Components real) const {
     // disk to /Volumes, its trash's files/ folder to .Trashes/<uid>), and so does this account's
     // trash folder on a disk. Whatever holds nothing is mapped as its parent plus its name,
     // which lets a walk stop mapping whole paths below it.
-    const std::string_view first = real[1];
-    std::size_t volumeDepth = 0;  // components of a disk's own path
-    if (first == "media") {
-        volumeDepth = 4;
-    } else if (first == "run" && (real.size() == 2 || real[2] == "media")) {
-        volumeDepth = 5;
-    } else if (first == "mnt" || first == "Volumes") {
-        volumeDepth = 3;
-    } else {
+    const std::size_t volumeDepth = diskPathLength(real);
+    if (volumeDepth == 0) {
         return false;
     }
     return real.size() <= volumeDepth ||
            (real.size() == volumeDepth + 1 && real.back() == volumeTrashName_);
+}
+
+bool PathMapping::isInTrashFolder(Components real) const {
+    if (startsWith(real, homeTrash_)) {
+        return true;
+    }
+    if (real.size() < 2 || real.front() != "/") {
+        return false;
+    }
+    const std::size_t volumeDepth = diskPathLength(real);
+    return volumeDepth != 0 && real.size() > volumeDepth && real[volumeDepth] == volumeTrashName_;
 }
 
 }  // namespace velmora

@@ -60,12 +60,19 @@ class PathMapping {
     // nothing, nothing holds, and a path maps to its parent's mapped path plus its own name.
     bool holdsRelocatedPlace(std::span<const std::string_view> real) const;
 
+    // True for this account's trash folders and everything in them: the home trash folder and a
+    // mounted disk's `.Trash-<uid>` at its top. What lies in their files/ folders maps to the
+    // layout's trash; the folders themselves and info/, with the record that puts each item
+    // back, have no place in that layout, yet must be kept just as carefully.
+    bool isInTrashFolder(std::span<const std::string_view> real) const;
+
     const std::string& userName() const { return userName_; }
 
   private:
     std::vector<std::string> home_;
     std::vector<std::string> videos_;
     std::vector<std::string> homeTrashFiles_;
+    std::vector<std::string> homeTrash_;
     std::string userName_;
     std::string volumeTrashName_;  // ".Trash-<uid>"
     std::string uidText_;

@@ -300,7 +300,10 @@ Insight Insight::classifyRealPath(PathComponents realComponents, const FileNode&
     // One buffer per thread: walkers classify millions of nodes.
     thread_local std::vector<std::string_view> mapped;
     mapping.map(realComponents, mapped);
-    Insight insight = classify(mapped, node, names);
+    // The trash folders and their restore records are kept like the Trash's contents: moved to
+    // the Trash themselves, they would take every way of putting an item back with them.
+    Insight insight = mapping.isInTrashFolder(realComponents) ? makeInsight(trashAnswer)
+                                                              : classify(mapped, node, names);
     if (insight.coversContents && mapping.holdsRelocatedPlace(realComponents)) {
         insight.coversContents = false;
     }

@@ -154,6 +154,38 @@ TEST(PathMapping, KnowsTheFoldersAboveRelocatedPlaces) {
 
 // Walkers map a folder whole only while its parent holds a relocated place; below that they
 // append names. That is sound only if such a child maps to its parent's path plus its name.
+TEST(PathMapping, KnowsTheAccountsTrashFolders) {
+    const PathMapping mapping = annsMapping();
+    struct Case {
+        std::string_view real;
+        bool inTrash;
+    };
+    const std::vector<Case> cases = {
+        {"/home/ann/.local/share/Trash", true},
+        {"/home/ann/.local/share/Trash/info", true},
+        {"/home/ann/.local/share/Trash/info/a.trashinfo", true},
+        {"/home/ann/.local/share/Trash/files/a", true},
+        {"/home/ann/.local/share/Trash/expunged", true},
+        {"/home/ann/.local/share", false},
+        {"/home/ann/.local/share/Trashcan", false},
+        {"/home/bob/.local/share/Trash/info", false},
+        {"/media/ann/USB/.Trash-1000", true},
+        {"/media/ann/USB/.Trash-1000/info/b.trashinfo", true},
+        {"/run/media/ann/USB/.Trash-1000/info", true},
+        {"/mnt/USB/.Trash-1000/info", true},
+        {"/media/ann/USB/.Trash-1001/info", false},
+        {"/media/ann/USB/photos/.Trash-1000/info", false},
+        {"/media/ann/.Trash-1000", false},
+        {"/", false},
+        {"relative/.Trash-1000", false},
+    };
+    for (const auto& row : cases) {
+        std::vector<std::string_view> real;
+        splitPath(row.real, real);
+        EXPECT_EQ(mapping.isInTrashFolder(real), row.inTrash) << row.real;
+    }
+}
+
 TEST(PathMapping, BelowFoldersThatHoldNothingPathsOnlyGrowByTheirName) {
     const PathMapping mapping = annsMapping();
     const std::string_view paths[] = {

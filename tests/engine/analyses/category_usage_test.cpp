@@ -194,14 +194,15 @@ TEST(Overview, LinuxHomeTrashAndVideosCountWhereTheRulesExpectThem) {
     const auto rows = overviewOf(*tree.root());
     const auto* trashRow = rowOf(rows, StorageCategory::trash);
     ASSERT_NE(trashRow, nullptr);
-    EXPECT_EQ(trashRow->bytes, 30 * MiB);
+    // The restore records in info/ are part of the Trash, as the trashed item is.
+    EXPECT_EQ(trashRow->bytes, 30 * MiB + 4096);
     EXPECT_EQ(itemNodes(*trashRow), std::vector<FileNode*>{trash});
     const auto* videos = rowOf(rows, StorageCategory::videos);
     ASSERT_NE(videos, nullptr);
     EXPECT_EQ(videos->bytes, 5 * MiB);
     const auto* appData = rowOf(rows, StorageCategory::appData);
     ASSERT_NE(appData, nullptr);
-    EXPECT_EQ(appData->bytes, 1 * MiB + 4096);
+    EXPECT_EQ(appData->bytes, 1 * MiB);
 }
 
 }  // namespace

@@ -204,7 +204,9 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
         PathMapping::Places{.home = "/home/ann", .userName = "ann", .uid = 1000});
     const PathTree tree({"/home/ann/Videos/clip.mp4", "/home/ann/.local/share/Trash/files/a.txt",
                          "/home/ann/.local/share/Trash/info/a.txt.trashinfo",
-                         "/media/ann/USB/.Trash-1000/files/b.txt", "/home/annex/notes.txt"});
+                         "/media/ann/USB/.Trash-1000/files/b.txt",
+                         "/media/ann/USB/.Trash-1000/info/b.txt.trashinfo",
+                         "/home/annex/notes.txt"});
     struct Case {
         std::string_view path;
         C category;
@@ -217,10 +219,13 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
         {"/home/ann/.local/share/Trash/files", C::trash, "Trash", true},
         // Folders above a relocated place leave their contents to the rules.
         {"/home/ann/.local", C::appData, "Hidden settings folder", false},
-        {"/home/ann/.local/share/Trash", C::appData, "Hidden settings folder", false},
-        {"/home/ann/.local/share/Trash/info", C::appData, "Hidden settings folder", true},
+        // The trash folders and their restore records are kept like the Trash's contents.
+        {"/home/ann/.local/share/Trash", C::trash, "Trash", false},
+        {"/home/ann/.local/share/Trash/info", C::trash, "Trash", true},
+        {"/home/ann/.local/share/Trash/info/a.txt.trashinfo", C::trash, "Trash", true},
         {"/media/ann/USB/.Trash-1000/files/b.txt", C::trash, "Trash", true},
-        {"/media/ann/USB/.Trash-1000", C::system, "Disk index and system data", false},
+        {"/media/ann/USB/.Trash-1000", C::trash, "Trash", false},
+        {"/media/ann/USB/.Trash-1000/info", C::trash, "Trash", true},
         {"/media/ann/USB", C::other, "Disk \u201cUSB\u201d", false},
         {"/home/annex/notes.txt", C::other, "Your file", true},
     };
@@ -230,6 +235,7 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
         EXPECT_EQ(insight.category, row.category);
         EXPECT_EQ(insight.title, row.title);
         EXPECT_EQ(insight.coversContents, row.coversContents);
+        EXPECT_TRUE(insight.isProtected() || row.category != C::trash);
     }
 }
 
