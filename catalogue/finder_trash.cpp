@@ -46,6 +46,9 @@ Elevation Elevation::standard() {
     if (isExecutable(kElevationProgram) && isExecutable(helper)) {
         elevation.command = {kElevationProgram, helper};
     }
+    // pkexec gives the helper a clean environment: it uses the default place, whatever this
+    // process's XDG_DATA_HOME says.
+    elevation.helperTrash = TrashOwner::forAccount(UserAccount::current(), ::getgid(), nullptr);
     return elevation;
 }
 
@@ -64,6 +67,10 @@ Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& el
         }
         request += url;
         request += '\0';
+    }
+    if (elevation.helperTrash) {
+        // A failure shows as the helper's own refusal.
+        Trash(*elevation.helperTrash).makeHomeTrash();
     }
     const ChildProcessOutcome outcome =
         runChildProcess(elevation.command, request, elevation.timeout);

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/trash/trash.hpp"
 
 // Moving to the Trash what the user may not move: the elevated trash helper (a small program of
 // ours in helper/) run through the desktop's elevation service, which asks
@@ -38,9 +41,12 @@ struct Result {
 struct Elevation {
     std::vector<std::string> command;
     std::chrono::milliseconds timeout = std::chrono::seconds(600);
+    // The trash the helper moves items to, made here first when missing: acting for the user,
+    // the helper refuses to make the user's trash folder itself.
+    std::optional<TrashOwner> helperTrash;
 
-    // pkexec with the helper installed beside this program; an empty command (so `unavailable`)
-    // when either is missing.
+    // pkexec with the helper installed beside this program (an empty command, so `unavailable`,
+    // when either is missing), and the home trash where the helper looks for it.
     static Elevation standard();
 };
 

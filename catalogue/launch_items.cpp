@@ -107,6 +107,12 @@ std::span<const KnownFolder> knownFolders(const std::optional<std::string>& bund
     return {};
 }
 
+std::vector<KnownFolder> everyKnownFolder() {
+    std::vector<KnownFolder> folders(std::begin(xcodeFolders), std::end(xcodeFolders));
+    folders.insert(folders.end(), std::begin(androidStudioFolders), std::end(androidStudioFolders));
+    return folders;
+}
+
 std::optional<std::string> sharedNote(const InstalledApp& app) {
     if (isTool(app.bundleID, xcodeID)) {
         return std::string(

@@ -30,6 +30,9 @@ struct KnownFolder {
 // The known folders of the tool with exactly this bundle identifier; empty for any other.
 std::span<const KnownFolder> knownFolders(const std::optional<std::string>& bundleID);
 
+// The known folders of every tool that has some.
+std::vector<KnownFolder> everyKnownFolder();
+
 // The note shown beside the leftovers of those same tools, localised; absent for other apps.
 std::optional<std::string> sharedNote(const InstalledApp& app);
 

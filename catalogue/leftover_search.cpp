@@ -161,6 +161,21 @@ LowercaseNames appNames(const InstalledApp& app) {
     return names;
 }
 
+std::vector<std::string> searchedLibraryFolders(const CatalogueEnvironment& environment) {
+    const auto libraryFolder = [&](Library library) {
+        return library == Library::user ? environment.userLibraryFolder()
+                                        : environment.systemLibraryFolder;
+    };
+    std::vector<std::string> folders;
+    for (const Place& place : places) {
+        folders.push_back(joinPath(libraryFolder(place.library), place.folder));
+    }
+    for (const auto& [library, name] : launchFolders) {
+        folders.push_back(joinPath(libraryFolder(library), name));
+    }
+    return folders;
+}
+
 }  // namespace AppCatalog
 }  // namespace velmora
 

@@ -54,6 +54,10 @@ bool notOwnedByOthers(const std::string& url, std::span<const std::string> exten
 std::vector<Leftover> leftovers(const CatalogueEnvironment& environment, const InstalledApp& app,
                                 std::span<const InstalledApp> apps, const KnownSize& knownSize);
 
+// Every Library folder the search lists, the launch-job folders included, in the order of its
+// table: the account's own and the system's, as `environment` places them.
+std::vector<std::string> searchedLibraryFolders(const CatalogueEnvironment& environment);
+
 }  // namespace velmora::AppCatalog
 
 namespace velmora {

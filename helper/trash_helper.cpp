@@ -81,7 +81,15 @@ std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input
     return paths;
 }
 
-TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash) {
+TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash,
+                                const UninstallPlaces& places) {
+    // Textual, and so sound only for paths without links: each moved path is checked for links
+    // on the disk below, and one with a link in it is not moved.
+    for (const std::string& path : paths) {
+        if (!places.holds(path)) {
+            return TrashHelperExit::outsidePlaces;
+        }
+    }
     TrashHelperExit exit = TrashHelperExit::allMoved;
     for (const std::string& path : paths) {
         FileDescriptor parent;
@@ -93,7 +101,7 @@ TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Tra
     return exit;
 }
 
-std::optional<TrashOwner> trashOwnerForCaller(const char* pkexecUid) {
+std::optional<HelperCaller> helperCaller(const char* pkexecUid) {
     if (pkexecUid == nullptr || *pkexecUid == '\0') {
         return std::nullopt;
     }
@@ -110,14 +118,29 @@ std::optional<TrashOwner> trashOwnerForCaller(const char* pkexecUid) {
         found->pw_dir == nullptr || found->pw_dir[0] != '/') {
         return std::nullopt;
     }
-    UserAccount account;
-    account.uid = uid;
-    account.name = found->pw_name != nullptr ? found->pw_name : "";
-    // Resolved once here: acting for the caller, the trash is then opened without any link.
-    account.home = resolvedPath(found->pw_dir).value_or(standardizedPath(found->pw_dir));
-    // pkexec gives the helper a clean environment, so the caller's XDG_DATA_HOME is not known:
-    // the default place is the one every desktop uses.
-    return TrashOwner::forAccount(account, found->pw_gid, nullptr);
+    HelperCaller caller;
+    caller.account.uid = uid;
+    caller.account.name = found->pw_name != nullptr ? found->pw_name : "";
+    // Resolved once here: acting for the caller, the trash is then opened without any link, and
+    // the requested paths are compared with the caller's places as text.
+    caller.account.home = resolvedPath(found->pw_dir).value_or(standardizedPath(found->pw_dir));
+    caller.gid = found->pw_gid;
+    return caller;
+}
+
+TrashOwner HelperCaller::trashOwner() const {
+    return TrashOwner::forAccount(account, gid, nullptr);
+}
+
+UninstallPlaces HelperCaller::uninstallPlaces() const {
+    CatalogueEnvironment environment;
+    environment.home = account.home;
+    return UninstallPlaces::of(environment);
+}
+
+std::optional<TrashOwner> trashOwnerForCaller(const char* pkexecUid) {
+    const std::optional<HelperCaller> caller = helperCaller(pkexecUid);
+    return caller ? std::optional(caller->trashOwner()) : std::nullopt;
 }
 
 }  // namespace velmora

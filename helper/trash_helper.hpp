@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/uninstall_places.hpp"
 #include "platform/file_descriptor.hpp"
 #include "platform/trash/trash.hpp"
 
@@ -18,8 +19,9 @@ namespace velmora {
 // The helper's exit status. pkexec keeps 126 (dismissed) and 127 (not authorised) for itself.
 enum class TrashHelperExit : int {
     allMoved = 0,
-    someNotMoved = 1,  // a path failed its checks or its move; the others were still moved
-    badRequest = 2,    // no calling user, unreadable or oversized input: nothing was moved
+    someNotMoved = 1,   // a path failed its checks or its move; the others were still moved
+    badRequest = 2,     // no calling user, unreadable or oversized input: nothing was moved
+    outsidePlaces = 3,  // a path lies outside the places an uninstall reaches: nothing was moved
 };
 
 // What the helper makes of one requested path.
@@ -44,8 +46,25 @@ inline constexpr std::size_t kTrashRequestMaxPaths = 100000;
 std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input);
 
 // Checks and moves every path of a request into `trash`, in order; a failure does not stop the
-// others.
-TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash);
+// others. One password approves the whole list, so before anything moves every path must lie
+// where an uninstall can need it (`places`); otherwise nothing moves at all.
+TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash,
+                                const UninstallPlaces& places);
+
+// The calling user of the elevation service, from the value of PKEXEC_UID: the user database's
+// entry, its home with links resolved. Nothing when the value is missing, not a number, or names
+// no account with an absolute home.
+struct HelperCaller {
+    UserAccount account;
+    gid_t gid = 0;
+
+    // The caller's home trash. pkexec gives the helper a clean environment, so the caller's
+    // XDG_DATA_HOME is not known: the default place is the one every desktop uses.
+    TrashOwner trashOwner() const;
+    // The system's application and Library folders and the caller's own.
+    UninstallPlaces uninstallPlaces() const;
+};
+std::optional<HelperCaller> helperCaller(const char* pkexecUid);
 
 // The calling user's trash from the value of PKEXEC_UID: nothing when it is missing, not a
 // number, or names no account.

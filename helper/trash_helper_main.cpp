@@ -40,10 +40,10 @@ int exitWith(velmora::TrashHelperExit exit) {
 int main() {
     using velmora::TrashHelperExit;
     ::umask(077);
-    const std::optional<velmora::TrashOwner> owner =
-        velmora::trashOwnerForCaller(std::getenv("PKEXEC_UID"));
+    const std::optional<velmora::HelperCaller> caller =
+        velmora::helperCaller(std::getenv("PKEXEC_UID"));
     // Without elevation the helper may only serve the user running it.
-    if (!owner || (::geteuid() != 0 && owner->uid != ::getuid())) {
+    if (!caller || (::geteuid() != 0 && caller->account.uid != ::getuid())) {
         return exitWith(TrashHelperExit::badRequest);
     }
     const std::optional<std::string> input = readRequest();
@@ -51,5 +51,6 @@ int main() {
     if (!paths) {
         return exitWith(TrashHelperExit::badRequest);
     }
-    return exitWith(velmora::runTrashRequest(*paths, velmora::Trash(*owner)));
+    return exitWith(velmora::runTrashRequest(*paths, velmora::Trash(caller->trashOwner()),
+                                             caller->uninstallPlaces()));
 }

@@ -95,6 +95,11 @@ TrashOwner TrashOwner::current() {
     return forAccount(UserAccount::current(), ::getgid(), std::getenv("XDG_DATA_HOME"));
 }
 
+bool Trash::makeHomeTrash() const {
+    int error = 0;
+    return detail::homeTrashDirectory(owner_, error).has_value();
+}
+
 TrashResult Trash::put(const std::string& path) const {
     if (path.empty() || path.front() != '/') {
         return TrashResult{std::nullopt, EINVAL};
@@ -131,6 +136,14 @@ TrashResult Trash::putAt(int parentFd, const std::string& name,
         detail::trashDirectoryFor(owner_, item, *resolvedFolder, error);
     if (!directory) {
         return TrashResult{std::nullopt, error};
+    }
+    // Its own folders never go into the trash: info/ holds the record of every item in it.
+    for (const FileDescriptor* own : {&directory->files, &directory->info}) {
+        struct stat folder {};
+        if (::fstat(own->get(), &folder) == 0 && folder.st_dev == item.st_dev &&
+            folder.st_ino == item.st_ino) {
+            return TrashResult{std::nullopt, EINVAL};
+        }
     }
     const std::string info = trashInfoText(
         recordedOrigin(*directory, originalPath, *resolvedFolder, name), std::time(nullptr));

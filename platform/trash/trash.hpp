@@ -48,13 +48,18 @@ enum class EraseResult {
 // sticky bit) or `.Trash-<uid>`. The `.trashinfo` is created exclusively first, then the item is
 // renamed into `files/`; an item on another device than its trash is a failure, never a copy.
 // Trash folders are created as needed (mode 0700) and must belong to the owner; a process running
-// for another account (the elevated helper) hands what it creates to that account.
+// for another account (the elevated helper) makes no folder of that account's home trash above
+// its files/ and info/ folders, and hands what it creates to that account.
 // A value; every call reads the disk anew, from any thread.
 class Trash {
   public:
     explicit Trash(TrashOwner owner) : owner_(std::move(owner)) {}
 
     const TrashOwner& owner() const { return owner_; }
+
+    // Makes the home trash (with its files/ and info/ folders) where it is missing, as the owner
+    // would on its first use. False when it cannot be made or is not the owner's.
+    bool makeHomeTrash() const;
 
     // Moves the item at an absolute path (standardized first; links before the last component
     // are followed, the last is moved as it is) to the Trash.

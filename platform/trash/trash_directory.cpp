@@ -81,8 +81,11 @@ std::optional<TrashDirectory> homeTrash(const TrashOwner& owner, int& error) {
     }
     // Links on the way are the owner's own set-up and are followed, except when acting for
     // another account (the elevated helper): that account's links must not steer where this
-    // process makes folders.
-    const int linkFlag = ::geteuid() == owner.uid ? 0 : O_NOFOLLOW;
+    // process goes, and nothing of that account's home is made by it either: a missing home or
+    // trash folder is refused (its files/ and info/ are still made inside a trash folder the
+    // account owns).
+    const bool forAnotherAccount = ::geteuid() != owner.uid;
+    const int linkFlag = forAnotherAccount ? O_NOFOLLOW : 0;
     FileDescriptor folder(::open("/", kFolderFlags));
     std::string_view rest = std::string_view(owner.homeTrash).substr(1);
     while (folder && !rest.empty()) {
@@ -91,6 +94,10 @@ std::optional<TrashDirectory> homeTrash(const TrashOwner& owner, int& error) {
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         FileDescriptor next(::openat(folder.get(), name.c_str(), kFolderFlags | linkFlag));
         if (!next && errno == ENOENT) {
+            if (forAnotherAccount) {
+                error = ENOENT;
+                return std::nullopt;
+            }
             next = openOwnedFolder(folder.get(), name.c_str(), owner, error);
             if (!next) {
                 return std::nullopt;
@@ -155,6 +162,10 @@ std::optional<TrashDirectory> volumeTrash(const TrashOwner& owner, const struct 
 }
 
 }  // namespace
+
+std::optional<TrashDirectory> homeTrashDirectory(const TrashOwner& owner, int& error) {
+    return homeTrash(owner, error);
+}
 
 std::optional<TrashDirectory> trashDirectoryFor(const TrashOwner& owner, const struct stat& item,
                                                 const std::string& resolvedFolder, int& error) {

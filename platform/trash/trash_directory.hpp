@@ -21,6 +21,9 @@ struct TrashDirectory {
 // The trash directory for an item with the attributes `item` in the folder `resolvedFolder`
 // (absolute, without links), created as needed. Nothing, with `error` set, when there is no
 // usable one on the item's device.
+// The owner's home trash, created as needed (see `Trash`).
+std::optional<TrashDirectory> homeTrashDirectory(const TrashOwner& owner, int& error);
+
 std::optional<TrashDirectory> trashDirectoryFor(const TrashOwner& owner, const struct stat& item,
                                                 const std::string& resolvedFolder, int& error);
 

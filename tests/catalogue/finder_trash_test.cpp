@@ -86,6 +86,17 @@ TEST_F(FinderTrashTest, SendsThePathsNulEndedInOrder) {
     EXPECT_EQ(readSmallFile(record, 4096), expected);
 }
 
+TEST_F(FinderTrashTest, MakesTheHelpersTrashBeforeAsking) {
+    const std::vector<std::string> paths = files({"item"});
+    Elevation elevation = fake({"remove", "0"});
+    elevation.helperTrash = TrashOwner::forAccount(
+        UserAccount{folder_ / "home", "tester", ::getuid()}, ::getgid(), nullptr);
+    ASSERT_EQ(::mkdir((folder_ / "home").c_str(), 0700), 0);
+    EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, elevation), Result::moved());
+    EXPECT_TRUE(exists(folder_ / "home/.local/share/Trash/files"));
+    EXPECT_TRUE(exists(folder_ / "home/.local/share/Trash/info"));
+}
+
 TEST_F(FinderTrashTest, WithoutAnElevationServiceItIsUnavailable) {
     const std::vector<std::string> paths = files({"stays"});
     EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, Elevation{}), Result::failed("unavailable"));

@@ -18,7 +18,11 @@ namespace {
 using testing::existsHere;
 using testing::writeFile;
 
-class TrashHelper : public testing::TrashFixture {};
+class TrashHelper : public testing::TrashFixture {
+  protected:
+    // The work folder stands for an application folder.
+    const UninstallPlaces places_{{base_ + "/work"}, {}};
+};
 
 TEST_F(TrashHelper, ChecksEveryPathAgain) {
     ASSERT_EQ(::mkdir(work("folder").c_str(), 0700), 0);
@@ -71,12 +75,52 @@ TEST(TrashRequest, SplitsOnNulAndRefusesOversizedInput) {
 TEST_F(TrashHelper, MovesWhatPassesAndReportsTheRest) {
     writeFile(work("one"), "1");
     writeFile(work("two\nlines"), "2");
-    const std::vector<std::string> paths = {work("one"), "relative", work("two\nlines")};
-    EXPECT_EQ(runTrashRequest(paths, trash_), TrashHelperExit::someNotMoved);
+    const std::vector<std::string> paths = {work("one"), work("missing"), work("two\nlines")};
+    EXPECT_EQ(runTrashRequest(paths, trash_, places_), TrashHelperExit::someNotMoved);
     EXPECT_TRUE(existsHere(homeFiles() + "/one"));
     EXPECT_TRUE(existsHere(homeFiles() + "/two\nlines"));
     writeFile(work("three"), "3");
-    EXPECT_EQ(runTrashRequest({work("three")}, trash_), TrashHelperExit::allMoved);
+    EXPECT_EQ(runTrashRequest({work("three")}, trash_, places_), TrashHelperExit::allMoved);
+}
+
+TEST_F(TrashHelper, MovesNothingWhenAPathLiesOutsideThePlaces) {
+    const UninstallPlaces places{{base_ + "/Library/Caches"}, {base_ + "/home/.gradle"}};
+    for (const char* folder :
+         {"/Library", "/Library/Caches", "/home", "/home/.gradle", "/other", "/other/private"}) {
+        ASSERT_EQ(::mkdir((base_ + folder).c_str(), 0755), 0) << folder;
+    }
+    const std::string inside = base_ + "/Library/Caches/com.acme.cache";
+    writeFile(inside, "x");
+    // Another account's private file: moved into the caller's trash, the caller could read it.
+    writeFile(base_ + "/other/private/secret", "x");
+    ::chmod((base_ + "/other/private").c_str(), 0700);
+    ::chown((base_ + "/other/private").c_str(), testing::nobodyID, testing::nobodyID);
+    writeFile(base_ + "/system-file", "x");
+    writeFile(base_ + "/Library/CachesToo", "x");
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"another account's private file", base_ + "/other/private/secret"},
+        {"a file outside the places", base_ + "/system-file"},
+        {"a place itself", base_ + "/Library/Caches"},
+        {"a way out through \"..\"", base_ + "/Library/Caches/../../system-file"},
+        {"a name that only begins like a place", base_ + "/Library/CachesToo"},
+        {"a relative path", "Library/Caches/com.acme.cache"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runTrashRequest({inside, c.path}, trash_, places), TrashHelperExit::outsidePlaces)
+            << c.what;
+        EXPECT_TRUE(existsHere(inside)) << c.what;
+    }
+    EXPECT_TRUE(existsHere(base_ + "/other/private/secret"));
+    EXPECT_TRUE(existsHere(base_ + "/system-file"));
+    EXPECT_FALSE(existsHere(homeFiles()));
+    EXPECT_EQ(runTrashRequest({inside, base_ + "/home/.gradle"}, trash_, places),
+              TrashHelperExit::allMoved);
+    EXPECT_FALSE(existsHere(inside));
+    EXPECT_FALSE(existsHere(base_ + "/home/.gradle"));
 }
 
 TEST_F(TrashHelper, HandsWhatItCreatesToTheCallingUser) {
@@ -84,12 +128,17 @@ TEST_F(TrashHelper, HandsWhatItCreatesToTheCallingUser) {
         GTEST_SKIP() << "needs root, as the helper runs";
     }
     constexpr uid_t kNobody = testing::nobodyID;
+    for (const char* folder :
+         {"/user", "/user/.local", "/user/.local/share", "/user/.local/share/Trash"}) {
+        ASSERT_EQ(::mkdir((base_ + folder).c_str(), 0700), 0) << folder;
+        ASSERT_EQ(::chown((base_ + folder).c_str(), kNobody, kNobody), 0) << folder;
+    }
     const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
     writeFile(work("owned-by-root"), "x");
-    ASSERT_EQ(runTrashRequest({work("owned-by-root")}, userTrash), TrashHelperExit::allMoved);
+    ASSERT_EQ(runTrashRequest({work("owned-by-root")}, userTrash, places_),
+              TrashHelperExit::allMoved);
     for (const std::string path :
-         {"/user", "/user/.local/share", "/user/.local/share/Trash",
-          "/user/.local/share/Trash/files", "/user/.local/share/Trash/info",
+         {"/user/.local/share/Trash/files", "/user/.local/share/Trash/info",
           "/user/.local/share/Trash/info/owned-by-root.trashinfo"}) {
         struct stat info {};
         ASSERT_EQ(::lstat((base_ + path).c_str(), &info), 0) << path;
@@ -108,9 +157,29 @@ TEST_F(TrashHelper, FollowsNoLinkOfTheCallingUserToItsTrash) {
     ASSERT_EQ(::symlink((base_ + "/elsewhere").c_str(), (base_ + "/user/.local").c_str()), 0);
     const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
     writeFile(work("stays"), "x");
-    EXPECT_EQ(runTrashRequest({work("stays")}, userTrash), TrashHelperExit::someNotMoved);
+    EXPECT_EQ(runTrashRequest({work("stays")}, userTrash, places_), TrashHelperExit::someNotMoved);
     EXPECT_TRUE(existsHere(work("stays")));
     EXPECT_FALSE(existsHere(base_ + "/elsewhere/share"));
+}
+
+TEST_F(TrashHelper, RefusesRatherThanMakesAMissingHomeOrTrashFolderOfTheCallingUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, as the helper runs";
+    }
+    constexpr uid_t kNobody = testing::nobodyID;
+    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
+    writeFile(work("stays"), "x");
+    // No home at all.
+    EXPECT_EQ(runTrashRequest({work("stays")}, userTrash, places_), TrashHelperExit::someNotMoved);
+    EXPECT_FALSE(existsHere(base_ + "/user"));
+    // A home without a trash folder.
+    for (const char* folder : {"/user", "/user/.local", "/user/.local/share"}) {
+        ASSERT_EQ(::mkdir((base_ + folder).c_str(), 0700), 0) << folder;
+        ASSERT_EQ(::chown((base_ + folder).c_str(), kNobody, kNobody), 0) << folder;
+    }
+    EXPECT_EQ(runTrashRequest({work("stays")}, userTrash, places_), TrashHelperExit::someNotMoved);
+    EXPECT_FALSE(existsHere(base_ + "/user/.local/share/Trash"));
+    EXPECT_TRUE(existsHere(work("stays")));
 }
 
 TEST(TrashRequest, TakesTheCallerFromPkexecUid) {
@@ -126,6 +195,12 @@ TEST(TrashRequest, TakesTheCallerFromPkexecUid) {
     const std::string suffix = "/.local/share/Trash";
     ASSERT_GT(owner->homeTrash.size(), suffix.size());
     EXPECT_EQ(owner->homeTrash.substr(owner->homeTrash.size() - suffix.size()), suffix);
+    const auto caller = helperCaller(uid.c_str());
+    ASSERT_TRUE(caller);
+    const UninstallPlaces places = caller->uninstallPlaces();
+    EXPECT_TRUE(places.holds(caller->account.home + "/Library/Caches/com.acme"));
+    EXPECT_TRUE(places.holds("/Library/LaunchDaemons/com.acme.plist"));
+    EXPECT_FALSE(places.holds(caller->account.home + "/Documents/notes"));
 }
 
 TEST(TrashHelperProgram, RefusesARequestWithoutACaller) {

@@ -124,6 +124,18 @@ TEST_F(TrashPut, ShortensALongNameBetweenCharacters) {
     }
 }
 
+TEST_F(TrashPut, KeepsTheTrashItselfAndItsRecordsOutOfIt) {
+    writeFile(work("first"), "x");
+    ASSERT_TRUE(trash_.put(work("first")).trashed);
+    for (const std::string& own : {homeInfo(), homeFiles(), dataHome_ + "/Trash"}) {
+        const TrashResult result = trash_.put(own);
+        EXPECT_FALSE(result.trashed) << own;
+        EXPECT_EQ(result.error, EINVAL) << own;
+    }
+    EXPECT_TRUE(existsHere(homeInfo() + "/first.trashinfo"));
+    EXPECT_TRUE(existsHere(homeFiles() + "/first"));
+}
+
 TEST_F(TrashPut, UsesTheVolumeTrashOnAnotherDevice) {
     TemporaryFolder shm("/dev/shm");
     struct stat here {};

@@ -1,0 +1,47 @@
+#include "catalogue/uninstall_places.hpp"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(UninstallPlaces, ReachInsideTheApplicationAndLibraryFoldersAndTheToolsOwnFolders) {
+    CatalogueEnvironment environment;
+    environment.home = "/home/ann";
+    const UninstallPlaces places = UninstallPlaces::of(environment);
+    struct Case {
+        std::string_view path;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"/Applications/Acme.app", true},
+        {"/Applications/Tools/Acme.app/Contents/Info.plist", true},
+        {"/home/ann/Applications/Acme.app", true},
+        {"/Library/Application Support/Acme", true},
+        {"/Library/PrivilegedHelperTools/com.acme.helper", true},
+        {"/Library/LaunchDaemons/com.acme.plist", true},
+        {"/home/ann/Library/Caches/com.acme", true},
+        {"/home/ann/Library/Preferences/ByHost/com.acme.0001.plist", true},
+        {"/home/ann/Library/LaunchAgents/com.acme.plist", true},
+        {"/home/ann/Library/Developer/Xcode", true},
+        {"/home/ann/.gradle", true},
+        {"/home/ann/.gradle/caches", false},  // the tools' folders go whole or not at all
+        {"/Applications", false},
+        {"/Library/Caches", false},
+        {"/Library/Keychains/System.keychain", false},
+        {"/home/ann/Documents/notes", false},
+        {"/home/ann/.ssh/id_ed25519", false},
+        {"/home/bob/Library/Caches/com.acme", false},
+        {"/etc/shadow", false},
+        {"/Applications/../etc/shadow", false},
+        {"/Applications/Acme.app/", false},
+        {"/ApplicationsToo/Acme.app", false},
+        {"Applications/Acme.app", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(places.holds(c.path), c.holds) << c.path;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
