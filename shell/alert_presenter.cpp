@@ -1,0 +1,139 @@
+#include "shell/alert_presenter.hpp"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/main_window_rules.hpp"
+#include "shell/window_list.hpp"
+
+namespace velmora {
+
+namespace {
+
+QMessageBox* makeAlert(QWidget* host, const QString& title, const QString& message) {
+    auto* box = new QMessageBox(host);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    // Names and error texts are never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(title);
+    box->setInformativeText(message);
+    QPushButton* ok = box->addButton(menuSafe(uiText("OK")), QMessageBox::RejectRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    return box;
+}
+
+}  // namespace
+
+AlertPresenter::AlertPresenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
+                               QObject* parent)
+    : QObject(parent), model_(model), windows_(windows), screens_(screens) {
+    updateTimer_.setSingleShot(true);
+    updateTimer_.setInterval(0);
+    connect(&updateTimer_, &QTimer::timeout, this, &AlertPresenter::update);
+    for (const auto signal : {&AppModel::errorMessageChanged, &AppModel::protectedItemChanged,
+                              &AppModel::showPermissionAssistantChanged}) {
+        connect(&model_, signal, &updateTimer_, qOverload<>(&QTimer::start));
+    }
+}
+
+void AlertPresenter::updateNow() {
+    updateTimer_.stop();
+    update();
+}
+
+void AlertPresenter::update() {
+    QWidget* host = windows_.mostRecentlyActive();
+    updateError(host);
+    updateProtected(host);
+    updateAssistant(host);
+}
+
+void AlertPresenter::updateError(QWidget* host) {
+    const auto& message = model_.errorMessage();
+    if (!message) {
+        if (errorAlert_) {
+            errorAlert_->close();
+        }
+        return;
+    }
+    if (errorAlert_) {
+        errorAlert_->setInformativeText(*message);
+        return;
+    }
+    if (host == nullptr) {
+        return;
+    }
+    errorAlert_ = makeAlert(host, uiText("Something went wrong"), *message);
+    connect(errorAlert_, &QDialog::finished, this,
+            [this] { model_.setErrorMessage(std::nullopt); });
+    errorAlert_->open();
+}
+
+void AlertPresenter::updateProtected(QWidget* host) {
+    const auto& item = model_.protectedItem();
+    if (!item) {
+        if (protectedAlert_) {
+            protectedAlert_->close();
+        }
+        return;
+    }
+    if (protectedAlert_) {
+        protectedAlert_->setText(protectedItemTitle(*item));
+        protectedAlert_->setInformativeText(protectedItemMessage(*item));
+        return;
+    }
+    if (host == nullptr) {
+        return;
+    }
+    protectedAlert_ = makeAlert(host, protectedItemTitle(*item), protectedItemMessage(*item));
+    protectedAlert_->setIcon(QMessageBox::Information);
+    connect(protectedAlert_, &QDialog::finished, this,
+            [this] { model_.setProtectedItem(std::nullopt); });
+    protectedAlert_->open();
+}
+
+void AlertPresenter::updateAssistant(QWidget* host) {
+    if (!model_.showPermissionAssistant()) {
+        if (assistantSheet_) {
+            assistantSheet_->close();
+        }
+        return;
+    }
+    if (assistantSheet_ || host == nullptr) {
+        return;
+    }
+    auto* sheet = new QDialog(host);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setWindowTitle(uiText("Full Disk Access"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto dismiss = [sheet] { sheet->close(); };
+    QWidget* content = screens_.permissionAssistant
+                           ? screens_.permissionAssistant(model_, dismiss, sheet)
+                           : makeEmptyView(uiText("Full Disk Access"), "lock.shield.fill", sheet);
+    layout->addWidget(content);
+    if (!screens_.permissionAssistant) {
+        auto* close = new QPushButton(menuSafe(uiText("Close")), sheet);
+        connect(close, &QPushButton::clicked, sheet, &QDialog::close);
+        layout->addWidget(close, 0, Qt::AlignRight);
+        sheet->resize(520, 420);
+    }
+    // However the sheet goes away, a scan the access gate parked is dropped with it.
+    connect(sheet, &QDialog::finished, this, [this] {
+        model_.setShowPermissionAssistant(false);
+        model_.setPendingScan(std::nullopt);
+    });
+    assistantSheet_ = sheet;
+    sheet->open();
+}
+
+}  // namespace velmora

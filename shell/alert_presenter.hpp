@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "shell/shell_screens.hpp"
+
+class QDialog;
+class QMessageBox;
+
+namespace velmora {
+
+class AppModel;
+class WindowList;
+
+// Shows what the model raises for the user, once, on the most recently active main window: the
+// error alert ("Something went wrong" and the message), the protected-item alert, and the
+// permission assistant as a window-modal sheet. Closing one clears the model's property (the
+// sheet also drops a parked scan); clearing the property closes it.
+class AlertPresenter : public QObject {
+  public:
+    AlertPresenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
+                   QObject* parent = nullptr);
+
+    QMessageBox* errorAlert() const { return errorAlert_; }
+    QMessageBox* protectedAlert() const { return protectedAlert_; }
+    QDialog* assistantSheet() const { return assistantSheet_; }
+    // Presents what the model holds at once instead of on the next turn of the event loop.
+    void updateNow();
+
+  private:
+    void update();
+    void updateError(QWidget* host);
+    void updateProtected(QWidget* host);
+    void updateAssistant(QWidget* host);
+
+    AppModel& model_;
+    WindowList& windows_;
+    const ShellScreens& screens_;
+    QPointer<QMessageBox> errorAlert_;
+    QPointer<QMessageBox> protectedAlert_;
+    QPointer<QDialog> assistantSheet_;
+    QTimer updateTimer_;
+};
+
+}  // namespace velmora

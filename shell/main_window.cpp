@@ -1,0 +1,233 @@
+#include "shell/main_window.hpp"
+
+#include <QEvent>
+#include <QPainter>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "engine/system/preference_keys.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/motion.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/scanning_view.hpp"
+#include "shell/sidebar_view.hpp"
+#include "shell/tool_presentation.hpp"
+#include "shell/window_list.hpp"
+
+namespace velmora {
+
+namespace {
+
+const char* screenSymbol(DetailScreen screen) {
+    switch (screen) {
+        case DetailScreen::welcome:
+            return "internaldrive.fill";
+        case DetailScreen::scanning:
+            return "magnifyingglass";
+        case DetailScreen::overview:
+            return toolSymbol(AppModel::Tool::overview);
+        case DetailScreen::map:
+            return toolSymbol(AppModel::Tool::map);
+        case DetailScreen::suggestions:
+            return toolSymbol(AppModel::Tool::suggestions);
+        case DetailScreen::duplicates:
+            return toolSymbol(AppModel::Tool::duplicates);
+        case DetailScreen::changes:
+            return toolSymbol(AppModel::Tool::changes);
+        case DetailScreen::apps:
+            break;
+    }
+    return toolSymbol(AppModel::Tool::apps);
+}
+
+// The old screen's last picture, fading out over the new one.
+class FadingPicture : public QWidget {
+  public:
+    FadingPicture(QPixmap picture, QWidget* parent)
+        : QWidget(parent), picture_(std::move(picture)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(std::clamp(opacity_, 0.0, 1.0));
+        painter.drawPixmap(0, 0, picture_);
+    }
+
+  private:
+    QPixmap picture_;
+    double opacity_ = 1;
+};
+
+}  // namespace
+
+DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      screens_(screens),
+      current_(detailScreen(model.phase(), model.tool())),
+      lastPhase_(model.phase()),
+      lastTool_(model.tool()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    screen_ = makeScreen(current_);
+    layout->addWidget(screen_);
+    glowFocus_ = model.focus();
+    glow_ = backdropGlow(model.phase(), model.tool(), model.focus(), Theme::accent(palette()));
+
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &DetailArea::refresh);
+    for (const auto signal :
+         {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::focusChanged}) {
+        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+    }
+}
+
+QWidget* DetailArea::makeScreen(DetailScreen screen) {
+    if (const auto it = screens_.screens.find(screen); it != screens_.screens.end() && it->second) {
+        return it->second(model_, this);
+    }
+    if (screen == DetailScreen::scanning) {
+        return new ScanningView(model_, screens_.clock, this);
+    }
+    return makeEmptyView(detailScreenTitle(screen), screenSymbol(screen), this);
+}
+
+void DetailArea::refreshNow() {
+    refreshTimer_.stop();
+    refresh();
+}
+
+void DetailArea::refresh() {
+    const AppModel::Phase phase = model_.phase();
+    const AppModel::Tool tool = model_.tool();
+    // The springs: a new focus settles the glow in 0.6 s, a new phase moves everything in
+    // 0.35 s, a new tool in 0.3 s.
+    Spring spring{0.3, 1.0};
+    if (phase != lastPhase_) {
+        spring = {0.35, 1.0};
+    }
+
+    const DetailScreen wanted = detailScreen(phase, tool);
+    if (wanted != current_) {
+        if (animationsEnabled() && screen_->isVisible()) {
+            auto* picture = new FadingPicture(screen_->grab(), this);
+            picture->setGeometry(screen_->geometry());
+            picture->show();
+            picture->raise();
+            delete fading_;
+            fading_ = picture;
+            animateSpring(this, "screen", spring, 1.0, 0.0, [this, picture](const QVariant& v) {
+                if (fading_ != picture) {
+                    return;
+                }
+                picture->setOpacity(v.toDouble());
+                if (v.toDouble() <= 0.001) {
+                    picture->deleteLater();
+                    fading_ = nullptr;
+                }
+            });
+        }
+        QWidget* next = makeScreen(wanted);
+        layout()->replaceWidget(screen_, next);
+        delete screen_;
+        screen_ = next;
+        screen_->show();
+        if (fading_ != nullptr) {
+            fading_->raise();
+        }
+        current_ = wanted;
+    }
+
+    const FileNode* focus = model_.focus();
+    if (focus != glowFocus_) {
+        spring = {0.6, 1.0};
+    }
+    const QColor target = backdropGlow(phase, tool, focus, Theme::accent(palette()));
+    if (target != glow_) {
+        animateSpring(this, "glow", spring, glow_, target, [this](const QVariant& v) {
+            glow_ = v.value<QColor>();
+            update();
+        });
+    }
+    glowFocus_ = focus;
+    lastPhase_ = phase;
+    lastTool_ = tool;
+}
+
+void DetailArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Theme::paintBackdrop(painter, QRectF(rect()), glow_, palette());
+}
+
+MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,
+                       QWidget* parent)
+    : QMainWindow(parent), model_(model), windows_(windows) {
+    setWindowTitle(QStringLiteral("Velmora"));
+    setMinimumSize(1040, 680);
+    resize(1320, 840);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setHandleWidth(1);
+    sidebar_ = new SidebarView(model, screens.cleanupTray, splitter_);
+    sidebar_->setMinimumWidth(240);
+    sidebar_->setMaximumWidth(330);
+    detail_ = new DetailArea(model, screens, splitter_);
+    splitter_->addWidget(sidebar_);
+    splitter_->addWidget(detail_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({264, 1320 - 264});
+    setCentralWidget(splitter_);
+
+    startupTimer_.setSingleShot(true);
+    startupTimer_.setInterval(screens.startupWait);
+    connect(&startupTimer_, &QTimer::timeout, this, &MainWindow::openAssistant);
+    windows_.add(this);
+}
+
+MainWindow::~MainWindow() {
+    // A window closed during the wait cuts it short: the assistant still opens.
+    if (startupTimer_.isActive()) {
+        startupTimer_.stop();
+        openAssistant();
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!startupTaskRan_) {
+        startupTaskRan_ = true;
+        runStartupTask();
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        windows_.activated(this);
+    }
+}
+
+void MainWindow::runStartupTask() {
+    Preferences& preferences = *model_.environment().preferences;
+    const bool didShow = preferences.boolean(PreferenceKeys::didShowPermissionAssistant);
+    if (startupTask(didShow, model_.diskAccess()) == StartupTask::nothing) {
+        return;
+    }
+    preferences.setBoolean(PreferenceKeys::didShowPermissionAssistant, true);
+    startupTimer_.start();
+}
+
+void MainWindow::openAssistant() {
+    model_.setShowPermissionAssistant(true);
+}
+
+}  // namespace velmora

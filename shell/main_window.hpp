@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include "shell/main_window_rules.hpp"
+#include "shell/shell_screens.hpp"
+
+class QSplitter;
+
+namespace velmora {
+
+class AppModel;
+class SidebarView;
+class WindowList;
+
+// The detail column: the backdrop (window colour, a glow that follows the map's focus, a faint
+// light from the top right) under the screen the (phase, tool) table picks. Screens are made
+// anew each time they are shown; a change of screen fades the old picture out.
+class DetailArea : public QWidget {
+  public:
+    DetailArea(AppModel& model, const ShellScreens& screens, QWidget* parent = nullptr);
+
+    DetailScreen currentScreen() const { return current_; }
+    QWidget* screenWidget() const { return screen_; }
+    QColor glow() const { return glow_; }
+    // Applies the model's state at once instead of on the next turn of the event loop.
+    void refreshNow();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void refresh();
+    QWidget* makeScreen(DetailScreen screen);
+
+    AppModel& model_;
+    const ShellScreens& screens_;
+    DetailScreen current_;
+    QWidget* screen_ = nullptr;
+    QWidget* fading_ = nullptr;
+    QColor glow_;
+    const FileNode* glowFocus_ = nullptr;
+    AppModel::Phase lastPhase_;
+    AppModel::Tool lastTool_;
+    QTimer refreshTimer_;
+};
+
+// A main window: the sidebar and the detail area side by side in a splitter (the sidebar 240 to
+// 330 points wide, 264 at first). Its start-up task opens the permission assistant once per
+// account when access is missing.
+class MainWindow : public QMainWindow {
+  public:
+    MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    SidebarView* sidebar() const { return sidebar_; }
+    DetailArea* detail() const { return detail_; }
+    QSplitter* splitter() const { return splitter_; }
+    // Whether the start-up task is waiting to open the assistant.
+    bool isStartupTaskWaiting() const { return startupTimer_.isActive(); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void runStartupTask();
+    void openAssistant();
+
+    AppModel& model_;
+    WindowList& windows_;
+    SidebarView* sidebar_;
+    DetailArea* detail_;
+    QSplitter* splitter_;
+    QTimer startupTimer_;
+    bool startupTaskRan_ = false;
+};
+
+}  // namespace velmora

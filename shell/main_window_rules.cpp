@@ -1,0 +1,64 @@
+#include "shell/main_window_rules.hpp"
+
+#include "model/node_tint.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+
+DetailScreen detailScreen(AppModel::Phase phase, AppModel::Tool tool) {
+    using Tool = AppModel::Tool;
+    switch (phase) {
+        case AppModel::Phase::idle:
+            return tool == Tool::apps ? DetailScreen::apps : DetailScreen::welcome;
+        case AppModel::Phase::scanning:
+            return DetailScreen::scanning;
+        case AppModel::Phase::done:
+            break;
+    }
+    switch (tool) {
+        case Tool::overview:
+            return DetailScreen::overview;
+        case Tool::map:
+            return DetailScreen::map;
+        case Tool::suggestions:
+            return DetailScreen::suggestions;
+        case Tool::duplicates:
+            return DetailScreen::duplicates;
+        case Tool::changes:
+            return DetailScreen::changes;
+        case Tool::apps:
+            break;
+    }
+    return DetailScreen::apps;
+}
+
+QColor backdropGlow(AppModel::Phase phase, AppModel::Tool tool, const FileNode* focus,
+                    const QColor& accent) {
+    if (phase == AppModel::Phase::done && tool == AppModel::Tool::map && focus != nullptr) {
+        const Tint tint = kindTint(focus->dominantKind());
+        return Theme::hsb(tint.hue, tint.saturation, tint.brightness);
+    }
+    return accent;
+}
+
+QString protectedItemTitle(const AppModel::ProtectedItem& item) {
+    const QString name = displayLine(item.name);
+    if (item.insight.category == StorageCategory::trash) {
+        return uiText("“%1” is already in the Trash", {name});
+    }
+    return uiText("Velmora won't delete “%1”", {name});
+}
+
+QString protectedItemMessage(const AppModel::ProtectedItem& item) {
+    return QString::fromStdString(item.insight.explanation + "\n\n" + item.insight.impact);
+}
+
+StartupTask startupTask(bool didShowPermissionAssistant, Permissions::Status diskAccess) {
+    if (didShowPermissionAssistant || diskAccess == Permissions::Status::granted) {
+        return StartupTask::nothing;
+    }
+    return StartupTask::openAssistantAfterWait;
+}
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include "model/app_model.hpp"
+
+namespace velmora {
+
+// The screen the main window's detail area shows.
+enum class DetailScreen {
+    welcome,
+    scanning,
+    overview,
+    map,
+    suggestions,
+    duplicates,
+    changes,
+    apps,
+};
+
+// The detail switch: idle shows the apps screen for the apps tool and the welcome screen
+// otherwise; scanning shows the scanning screen whatever the tool; done shows the tool's screen.
+DetailScreen detailScreen(AppModel::Phase phase, AppModel::Tool tool);
+
+// The glow of the detail backdrop: the tint of the focus's dominant kind while the map shows a
+// focus, else the accent colour.
+QColor backdropGlow(AppModel::Phase phase, AppModel::Tool tool, const FileNode* focus,
+                    const QColor& accent);
+
+// The protected-item alert: "“name” is already in the Trash" for an item in the Trash,
+// "Velmora won't delete “name”" otherwise; the message is the explanation, a blank line and the
+// impact. The name is shown as one line of display text.
+QString protectedItemTitle(const AppModel::ProtectedItem& item);
+QString protectedItemMessage(const AppModel::ProtectedItem& item);
+
+// What a new main window's start-up task does: nothing when the assistant was shown once
+// already or access is granted; otherwise remember that it was shown, wait, and open it.
+enum class StartupTask { nothing, openAssistantAfterWait };
+StartupTask startupTask(bool didShowPermissionAssistant, Permissions::Status diskAccess);
+
+}  // namespace velmora

@@ -1,0 +1,205 @@
+#include "shell/scanning_view.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+#include "engine/system/byte_formatter.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/elided_label.hpp"
+#include "shell/kit/motion.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/scanning_rules.hpp"
+
+namespace velmora {
+
+namespace {
+
+// About one display frame; the spinner keeps no state, so a late frame only skips ahead.
+constexpr int frameMilliseconds = 16;
+
+QLabel* plainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setForeground(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}
+
+// One labelled count: the value at semibold weight, then its label in the secondary colour.
+QWidget* makeStat(QLabel*& value, const QString& label, QWidget* parent) {
+    auto* stat = new QWidget(parent);
+    auto* row = new QHBoxLayout(stat);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    value = plainLabel(stat);
+    value->setFont(textFont(TextStyle::title3, QFont::DemiBold));
+    auto* caption = plainLabel(stat);
+    caption->setText(label);
+    caption->setFont(textFont(TextStyle::title3));
+    setForeground(caption, Theme::secondary(caption->palette()));
+    row->addWidget(value);
+    row->addWidget(caption);
+    return stat;
+}
+
+}  // namespace
+
+SpinnerView::SpinnerView(Clock clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
+    setFixedSize(static_cast<int>(spinnerSide), static_cast<int>(spinnerSide));
+    frameTimer_.setInterval(frameMilliseconds);
+    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void SpinnerView::paint(QPainter& painter, QPointF topLeft, double seconds, const QColor& accent) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(topLeft);
+    const QPointF centre(spinnerSide / 2, spinnerSide / 2);
+
+    QRadialGradient glow(centre, spinnerGlowRadius);
+    glow.setColorAt(0, Theme::withOpacity(accent, 0.25));
+    QColor clear = accent;
+    clear.setAlphaF(0);
+    glow.setColorAt(1, clear);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(QRectF(0, 0, spinnerSide, spinnerSide));
+
+    for (const SpinnerArc& arc : spinnerArcs(seconds)) {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(arc.rotation * 180 / std::numbers::pi);
+        painter.translate(-centre);
+        QLinearGradient paint(arc.frame.left(), centre.y(), arc.frame.right(), centre.y());
+        paint.setColorAt(0, arc.deep);
+        paint.setColorAt(1, arc.base);
+        QPen pen(QBrush(paint), spinnerStrokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        // Qt's arcs start at 3 o'clock; a negative span runs clockwise on screen.
+        painter.drawArc(arc.frame, 0, -static_cast<int>(std::lround(arc.extent * 360 * 16)));
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void SpinnerView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, QPointF(0, 0), secondsSinceReferenceDate(clock_()), Theme::accent(palette()));
+}
+
+void SpinnerView::showEvent(QShowEvent*) {
+    frameTimer_.start();
+}
+
+void SpinnerView::hideEvent(QHideEvent*) {
+    frameTimer_.stop();
+}
+
+ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(30);
+    column->addStretch(1);
+
+    spinner_ = new SpinnerView(std::move(clock), this);
+    column->addWidget(spinner_, 0, Qt::AlignHCenter);
+
+    auto* counters = new QVBoxLayout;
+    counters->setSpacing(8);
+    bytes_ = plainLabel(this);
+    bytes_->setFont(scaledFont(46, QFont::Bold));
+    bytes_->setAlignment(Qt::AlignCenter);
+    counters->addWidget(bytes_, 0, Qt::AlignHCenter);
+    auto* stats = new QHBoxLayout;
+    stats->setSpacing(18);
+    stats->addWidget(makeStat(files_, uiText("files"), this));
+    stats->addWidget(makeStat(folders_, uiText("folders"), this));
+    counters->addLayout(stats);
+    counters->setAlignment(stats, Qt::AlignHCenter);
+    column->addLayout(counters);
+
+    path_ = new ElidedLabel({}, Qt::ElideMiddle, this);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(textFont(TextStyle::caption).pixelSize());
+    path_->setFont(mono);
+    path_->setAlignment(Qt::AlignCenter);
+    path_->setColor(Theme::tertiary(palette()));
+    path_->setMaximumWidth(560);
+    path_->setMaximumTextWidth(560);
+    path_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(path_, 0, Qt::AlignHCenter);
+
+    auto* cancel = new QPushButton(menuSafe(uiText("Cancel")), this);
+    applyGlassButtonStyle(cancel, true);
+    connect(cancel, &QPushButton::clicked, this, [this] { model_.cancelScan(); });
+    column->addWidget(cancel, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    // The model copies progress every 0.12 s; changes are gathered into one refresh.
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &ScanningView::refresh);
+    connect(&model_, &AppModel::progressChanged, &refreshTimer_, qOverload<>(&QTimer::start));
+    shownBytes_ = model_.progress().bytes;
+    refresh();
+}
+
+void ScanningView::refresh() {
+    const ScanningTexts texts = scanningTexts(model_.progress(), locale());
+    files_->setText(texts.files);
+    folders_->setText(texts.folders);
+    path_->setText(texts.path);
+    const std::int64_t target = model_.progress().bytes;
+    if (target == shownBytes_) {
+        showBytes(target);
+        return;
+    }
+    // The total rolls towards each new value instead of jumping.
+    animateSpring(this, "bytes", {0.5, 0.85}, static_cast<double>(shownBytes_),
+                  static_cast<double>(target), [this](const QVariant& value) {
+                      showBytes(static_cast<std::int64_t>(std::llround(value.toDouble())));
+                  });
+    shownBytes_ = target;
+}
+
+void ScanningView::showBytes(std::int64_t bytes) {
+    bytes_->setText(
+        QString::fromStdString(byteFormatter().string(std::max<std::int64_t>(bytes, 0))));
+}
+
+QString ScanningView::bytesText() const {
+    return bytes_->text();
+}
+
+QString ScanningView::filesText() const {
+    return files_->text();
+}
+
+QString ScanningView::foldersText() const {
+    return folders_->text();
+}
+
+QString ScanningView::pathText() const {
+    return path_->text();
+}
+
+}  // namespace velmora

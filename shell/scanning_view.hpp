@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include "engine/tree/scan_progress.hpp"
+#include "platform/clock.hpp"
+
+class QLabel;
+class QPainter;
+
+namespace velmora {
+
+class AppModel;
+class ElidedLabel;
+
+// The turning spinner of five kind-coloured arcs over a soft accent glow, 180 points square.
+// Every frame is drawn from the clock alone; it redraws each display frame while visible and
+// not at all otherwise.
+class SpinnerView : public QWidget {
+  public:
+    explicit SpinnerView(Clock clock, QWidget* parent = nullptr);
+
+    // Draws the spinner at `seconds` since 1 January 2001 into the 180-point square at
+    // `topLeft`.
+    static void paint(QPainter& painter, QPointF topLeft, double seconds, const QColor& accent);
+
+    bool isTurning() const { return frameTimer_.isActive(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    Clock clock_;
+    QTimer frameTimer_;
+};
+
+// The detail area while a scan runs: the spinner, the bytes measured so far, the files and
+// folders counted, the folder being read (one line, cut in the middle) and "Cancel". It reads
+// the model's copy of the progress and keeps nothing of its own.
+class ScanningView : public QWidget {
+  public:
+    ScanningView(AppModel& model, Clock clock, QWidget* parent = nullptr);
+
+    // The texts as shown now (for tests).
+    QString bytesText() const;
+    QString filesText() const;
+    QString foldersText() const;
+    QString pathText() const;
+    SpinnerView* spinner() const { return spinner_; }
+
+  private:
+    void refresh();
+    void showBytes(std::int64_t bytes);
+
+    AppModel& model_;
+    SpinnerView* spinner_;
+    QLabel* bytes_;
+    QLabel* files_;
+    QLabel* folders_;
+    ElidedLabel* path_;
+    QTimer refreshTimer_;
+    std::int64_t shownBytes_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+
+#include <QWidget>
+
+#include "platform/clock.hpp"
+#include "shell/main_window_rules.hpp"
+
+namespace velmora {
+
+class AppModel;
+
+// The screens other layers give the main window, and the services it injects. A screen that
+// is not given shows an empty view with its title until its layer provides it.
+struct ShellScreens {
+    // Makes a detail screen, parented to `parent`; created anew each time it is shown.
+    using ScreenFactory = std::function<QWidget*(AppModel& model, QWidget* parent)>;
+    // Makes the permission assistant's content; `dismiss` closes its sheet.
+    using AssistantFactory =
+        std::function<QWidget*(AppModel& model, std::function<void()> dismiss, QWidget* parent)>;
+
+    std::map<DetailScreen, ScreenFactory> screens;
+    ScreenFactory cleanupTray;  // the sidebar's foot once a scan is done; none when null
+    AssistantFactory permissionAssistant;
+    ScreenFactory settings;  // the Settings window's content; an empty view when null
+
+    Clock clock = systemClock();                 // drives the scanning spinner
+    std::chrono::milliseconds startupWait{500};  // before the assistant opens by itself
+};
+
+// The title an empty view shows for a screen not built yet.
+QString detailScreenTitle(DetailScreen screen);
+
+// A placeholder for a screen another layer provides: its title and symbol, centred.
+QWidget* makeEmptyView(const QString& title, const char* symbol, QWidget* parent);
+
+}  // namespace velmora

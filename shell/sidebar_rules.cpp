@@ -1,0 +1,139 @@
+#include "shell/sidebar_rules.hpp"
+
+#include <cstdlib>
+
+#include "engine/system/byte_formatter.hpp"
+#include "platform/saturating_math.hpp"
+#include "shell/kit/display_text.hpp"
+
+namespace velmora {
+
+namespace {
+
+QString sizeText(std::int64_t bytes) {
+    return QString::fromStdString(byteFormatter().string(bytes));
+}
+
+constexpr std::int64_t oneMebibyte = 0x100000;
+
+}  // namespace
+
+std::int64_t actionableSuggestionBytes(const AppModel::Suggestions& suggestions) {
+    std::int64_t total = 0;
+    for (const Suggestion& suggestion : suggestions) {
+        if (!suggestion.actionable) {
+            continue;
+        }
+        for (const FileNode* node : suggestion.nodes) {
+            total = saturatingAdd(total, node->size());
+        }
+    }
+    return total;
+}
+
+std::int64_t wastedDuplicateBytes(const AppModel::DuplicateGroups& groups) {
+    std::int64_t wasted = 0;
+    for (const DuplicateGroup& group : groups) {
+        wasted = saturatingAdd(wasted, group.wastedBytes());
+    }
+    return wasted;
+}
+
+BadgeInputs BadgeInputs::of(const AppModel& model) {
+    BadgeInputs inputs;
+    if (const FileNode* root = model.root()) {
+        inputs.rootSize = root->size();
+    }
+    inputs.actionableSuggestionBytes = velmora::actionableSuggestionBytes(model.suggestions());
+    inputs.duplicatesFinished =
+        model.duplicateState().state == AppModel::DuplicateState::Case::finished;
+    if (inputs.duplicatesFinished) {
+        inputs.wastedDuplicateBytes = velmora::wastedDuplicateBytes(model.duplicateGroups());
+    }
+    inputs.baselineTotal = model.baselineTotal();
+    inputs.appsLoaded = model.appsState() == AppModel::AppsState::loaded;
+    if (inputs.appsLoaded) {
+        inputs.appsTotalSize = model.appsTotalSize();
+    }
+    return inputs;
+}
+
+std::optional<QString> toolBadge(AppModel::Tool tool, const BadgeInputs& inputs) {
+    using Tool = AppModel::Tool;
+    switch (tool) {
+        case Tool::overview:
+            return std::nullopt;
+        case Tool::map:
+            if (!inputs.rootSize) {
+                return std::nullopt;
+            }
+            return sizeText(*inputs.rootSize);
+        case Tool::suggestions:
+            if (inputs.actionableSuggestionBytes <= 0) {
+                return std::nullopt;
+            }
+            return sizeText(inputs.actionableSuggestionBytes);
+        case Tool::duplicates:
+            if (!inputs.duplicatesFinished || inputs.wastedDuplicateBytes <= 0) {
+                return std::nullopt;
+            }
+            return sizeText(inputs.wastedDuplicateBytes);
+        case Tool::changes: {
+            if (!inputs.baselineTotal || !inputs.rootSize) {
+                return std::nullopt;
+            }
+            const std::int64_t delta = saturatingSubtract(*inputs.rootSize, *inputs.baselineTotal);
+            // Compared as magnitudes so the most negative difference cannot overflow.
+            const std::uint64_t magnitude = delta < 0 ? 0 - static_cast<std::uint64_t>(delta)
+                                                      : static_cast<std::uint64_t>(delta);
+            if (magnitude < static_cast<std::uint64_t>(oneMebibyte)) {
+                return std::nullopt;
+            }
+            return QString::fromStdString(formatSignedBytes(delta));
+        }
+        case Tool::apps:
+            break;
+    }
+    if (!inputs.appsLoaded) {
+        return std::nullopt;
+    }
+    return sizeText(inputs.appsTotalSize);
+}
+
+std::optional<AppModel::Tool> sidebarSelection(AppModel::Phase phase, AppModel::Tool tool) {
+    if (phase == AppModel::Phase::done) {
+        return tool;
+    }
+    if (phase == AppModel::Phase::idle && tool == AppModel::Tool::apps) {
+        return tool;
+    }
+    return std::nullopt;
+}
+
+double usedFraction(std::int64_t total, std::int64_t available) {
+    if (total < 1) {
+        return 0;
+    }
+    std::int64_t used = saturatingSubtract(total, available);
+    if (used < 0) {
+        used = 0;
+    }
+    return static_cast<double>(used) / static_cast<double>(total);
+}
+
+std::optional<ToolsSection> toolsSection(AppModel::Phase phase, const FileNode* root) {
+    if (phase == AppModel::Phase::done && root != nullptr) {
+        return ToolsSection{displayLine(root->name()),
+                            {AppModel::allTools.begin(), AppModel::allTools.end()}};
+    }
+    if (phase == AppModel::Phase::idle) {
+        return ToolsSection{uiText("Tools"), {AppModel::Tool::apps}};
+    }
+    return std::nullopt;
+}
+
+QString volumeFreeText(std::int64_t available) {
+    return uiText("%1 free", {sizeText(available)});
+}
+
+}  // namespace velmora

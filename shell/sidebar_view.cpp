@@ -1,0 +1,299 @@
+#include "shell/sidebar_view.hpp"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "shell/commands.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/ring_gauge.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/sidebar_rules.hpp"
+#include "shell/tool_presentation.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr int rowInset = 8;
+constexpr int iconSide = 26;
+constexpr int iconGap = 10;
+
+}  // namespace
+
+SidebarRow::SidebarRow(Content content, QWidget* parent)
+    : QAbstractButton(parent), content_(std::move(content)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(content_.title);
+}
+
+void SidebarRow::setSelected(bool selected) {
+    if (selected_ != selected) {
+        selected_ = selected;
+        update();
+    }
+}
+
+QSize SidebarRow::sizeHint() const {
+    const bool twoLines = !content_.subtitle.isEmpty();
+    return {200, twoLines ? 26 + 2 * 3 + 4 : 28};
+}
+
+void SidebarRow::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SidebarRow::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void SidebarRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(4, 1, -4, -1);
+    const QPalette& p = palette();
+    QColor text = p.color(QPalette::WindowText);
+    QColor secondary = Theme::secondary(p);
+    QColor symbolColour = Theme::accent(p);
+    if (selected_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::accent(p));
+        painter.drawRoundedRect(area, 6, 6);
+        text = p.color(QPalette::HighlightedText);
+        secondary = Theme::withOpacity(text, 0.8);
+        symbolColour = text;
+    } else if (hovered_ || isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::primary(p, isDown() ? 0.12 : 0.06));
+        painter.drawRoundedRect(area, 6, 6);
+    }
+
+    double x = area.left() + rowInset;
+    const QRectF icon(x, area.center().y() - iconSide / 2.0, iconSide, iconSide);
+    if (content_.ringFraction) {
+        RingGauge::paint(painter, icon, *content_.ringFraction, 4, false, p, text);
+    } else if (!content_.symbol.empty()) {
+        drawSymbol(painter, icon, content_.symbol, 18, symbolColour);
+    }
+    x = icon.right() + iconGap;
+
+    double right = area.right() - rowInset;
+    if (content_.badge) {
+        QFont badgeFont = textFont(TextStyle::caption, QFont::Medium);
+        painter.setFont(badgeFont);
+        const double width = QFontMetricsF(badgeFont).horizontalAdvance(*content_.badge);
+        painter.setPen(secondary);
+        painter.drawText(QRectF(right - width, area.top(), width, area.height()),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, *content_.badge);
+        right -= width + 8;
+    }
+
+    const double textWidth = std::max(0.0, right - x);
+    const QFont titleFont = font();
+    const QFontMetricsF titleMetrics(titleFont);
+    painter.setFont(titleFont);
+    painter.setPen(text);
+    const QString title = titleMetrics.elidedText(content_.title, Qt::ElideRight, textWidth);
+    if (content_.subtitle.isEmpty()) {
+        painter.drawText(QRectF(x, area.top(), textWidth, area.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+        return;
+    }
+    const QFont captionFont = textFont(TextStyle::caption);
+    const QFontMetricsF captionMetrics(captionFont);
+    const double block = titleMetrics.height() + 2 + captionMetrics.height();
+    const double top = area.center().y() - block / 2;
+    painter.drawText(QRectF(x, top, textWidth, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    painter.setFont(captionFont);
+    painter.setPen(secondary);
+    painter.drawText(QRectF(x, top + titleMetrics.height() + 2, textWidth, captionMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     captionMetrics.elidedText(content_.subtitle, Qt::ElideRight, textWidth));
+}
+
+SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* parent)
+    : QWidget(parent), model_(model), trayFactory_(std::move(trayFactory)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = new QWidget(scroll);
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(6, 8, 6, 8);
+    listLayout_->setSpacing(1);
+    scroll->setWidget(list_);
+    column->addWidget(scroll, 1);
+
+    trayHost_ = new QWidget(this);
+    auto* trayLayout = new QVBoxLayout(trayHost_);
+    trayLayout->setContentsMargins(10, 10, 10, 10);
+    column->addWidget(trayHost_);
+    trayHost_->hide();
+
+    rebuildTimer_.setSingleShot(true);
+    rebuildTimer_.setInterval(0);
+    connect(&rebuildTimer_, &QTimer::timeout, this, &SidebarView::rebuild);
+    const auto later = [this] { rebuildTimer_.start(); };
+    for (const auto signal :
+         {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::rootChanged,
+          &AppModel::volumesChanged, &AppModel::recentsChanged, &AppModel::suggestionsChanged,
+          &AppModel::duplicateStateChanged, &AppModel::duplicateGroupsChanged,
+          &AppModel::baselineTotalChanged, &AppModel::appsStateChanged, &AppModel::appsChanged}) {
+        connect(&model_, signal, this, later);
+    }
+    rebuild();
+}
+
+void SidebarView::scanVolume(AppModel& model, const std::string& url) {
+    const std::optional<std::string> resolved = model.bookmarks().resolve(url);
+    model.requestScan(resolved.value_or(url));
+}
+
+void SidebarView::forgetLocation(const std::string& path) {
+    model_.bookmarks().forget(path);
+    model_.setRecents(model_.bookmarks().locations());
+}
+
+void SidebarView::rebuildNow() {
+    rebuildTimer_.stop();
+    rebuild();
+}
+
+void SidebarView::addHeader(const QString& text) {
+    auto* header = new QLabel(text, list_);
+    header->setObjectName(QStringLiteral("sectionHeader"));
+    header->setTextFormat(Qt::PlainText);
+    header->setFont(textFont(TextStyle::subheadline, QFont::DemiBold));
+    header->setContentsMargins(10, listLayout_->count() == 0 ? 0 : 12, 10, 4);
+    QPalette p = header->palette();
+    p.setColor(QPalette::WindowText, Theme::secondary(p));
+    header->setPalette(p);
+    // A root name is one line; a long one is cut rather than widening the column.
+    header->setMinimumWidth(1);
+    header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    listLayout_->addWidget(header);
+}
+
+SidebarRow* SidebarView::addRow(SidebarRow::Content content) {
+    auto* row = new SidebarRow(std::move(content), list_);
+    listLayout_->addWidget(row);
+    return row;
+}
+
+void SidebarView::rebuild() {
+    while (QLayoutItem* item = listLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AppModel::Phase phase = model_.phase();
+
+    if (const auto section = toolsSection(phase, model_.root())) {
+        addHeader(section->header);
+        const BadgeInputs inputs = BadgeInputs::of(model_);
+        const auto selection = sidebarSelection(phase, model_.tool());
+        for (const AppModel::Tool tool : section->tools) {
+            SidebarRow* row = addRow({toolSymbol(tool),
+                                      std::nullopt,
+                                      toolTitle(tool),
+                                      {},
+                                      toolBadge(tool, inputs),
+                                      true});
+            row->setSelected(selection == tool);
+            connect(row, &QAbstractButton::clicked, this,
+                    [this, tool] { chooseTool(model_, tool); });
+        }
+    }
+
+    addHeader(uiText("Locations"));
+    for (const VolumeInfo& volume : model_.volumes()) {
+        SidebarRow* row = addRow({{},
+                                  usedFraction(volume.total, volume.available),
+                                  displayLine(volume.name),
+                                  volumeFreeText(volume.available),
+                                  std::nullopt,
+                                  false});
+        row->setToolTip(plainToolTip(displayLine(volume.url)));
+        const std::string url = volume.url;
+        connect(row, &QAbstractButton::clicked, this, [this, url] { scanVolume(model_, url); });
+    }
+    SidebarRow* choose = addRow(
+        {"folder.badge.plus", std::nullopt, uiText("Choose Folder…"), {}, std::nullopt, false});
+    connect(choose, &QAbstractButton::clicked, this, [this] { model_.chooseAndScan(); });
+
+    if (!model_.recents().empty()) {
+        addHeader(uiText("Recent"));
+        for (const SavedLocation& location : model_.recents()) {
+            SidebarRow* row = addRow({"clock.arrow.circlepath",
+                                      std::nullopt,
+                                      displayLine(location.name),
+                                      {},
+                                      std::nullopt,
+                                      false});
+            row->setToolTip(plainToolTip(displayLine(location.path)));
+            connect(row, &QAbstractButton::clicked, this,
+                    [this, location] { model_.scanSavedLocation(location); });
+            row->setContextMenuPolicy(Qt::CustomContextMenu);
+            const std::string path = location.path;
+            connect(row, &QWidget::customContextMenuRequested, row,
+                    [this, row, path](const QPoint& at) {
+                        QMenu menu(row);
+                        QAction* forget = menu.addAction(menuSafe(uiText("Forget")));
+                        if (menu.exec(row->mapToGlobal(at)) == forget) {
+                            forgetLocation(path);
+                        }
+                    });
+        }
+    }
+    listLayout_->addStretch(1);
+    updateTray();
+}
+
+void SidebarView::updateTray() {
+    const bool wanted = model_.phase() == AppModel::Phase::done && trayFactory_;
+    if (wanted && tray_ == nullptr) {
+        tray_ = trayFactory_(model_, trayHost_);
+        trayHost_->layout()->addWidget(tray_);
+    } else if (!wanted && tray_ != nullptr) {
+        delete tray_;
+        tray_ = nullptr;
+    }
+    trayHost_->setVisible(tray_ != nullptr);
+}
+
+std::vector<SidebarRow*> SidebarView::rows() const {
+    std::vector<SidebarRow*> result;
+    for (int i = 0; i < listLayout_->count(); ++i) {
+        if (auto* row = qobject_cast<SidebarRow*>(listLayout_->itemAt(i)->widget())) {
+            result.push_back(row);
+        }
+    }
+    return result;
+}
+
+QStringList SidebarView::sectionHeaders() const {
+    QStringList headers;
+    for (int i = 0; i < listLayout_->count(); ++i) {
+        if (auto* label = qobject_cast<QLabel*>(listLayout_->itemAt(i)->widget())) {
+            headers << label->text();
+        }
+    }
+    return headers;
+}
+
+}  // namespace velmora

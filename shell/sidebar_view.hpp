@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "model/app_model.hpp"
+
+class QVBoxLayout;
+
+namespace velmora {
+
+// One row of the sidebar: a symbol (or a usage ring), a title cut to one line, an optional
+// second line and an optional badge at the trailing edge. Tool rows can be selected; the other
+// rows act like plain buttons.
+class SidebarRow : public QAbstractButton {
+    Q_OBJECT
+
+  public:
+    struct Content {
+        std::string symbol;                  // empty when the row shows a ring
+        std::optional<double> ringFraction;  // a volume's used share
+        QString title;                       // already one line of display text
+        QString subtitle;                    // under the title, smaller; may be empty
+        std::optional<QString> badge;
+        bool selectable = false;
+    };
+
+    explicit SidebarRow(Content content, QWidget* parent = nullptr);
+
+    const Content& content() const { return content_; }
+    void setSelected(bool selected);
+    bool isSelected() const { return selected_; }
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    Content content_;
+    bool selected_ = false;
+    bool hovered_ = false;
+};
+
+// The main window's left column: the tools (once a scan is done, or the apps tool while
+// idle), the mounted volumes with their usage, "Choose Folder…", the recent locations with
+// "Forget", and at the foot, once a scan is done, the cleanup tray. Everything it shows is read
+// from the model; it rebuilds once per turn of the event loop after the model changes.
+class SidebarView : public QWidget {
+  public:
+    // Makes the cleanup tray shown at the foot while a scan is done; null shows none.
+    using TrayFactory = std::function<QWidget*(AppModel&, QWidget* parent)>;
+
+    SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* parent = nullptr);
+
+    // Scans a listed volume: through its saved bookmark when one resolves, else its own path;
+    // the model's request applies the access gate. The welcome screen's volume cards use it too.
+    static void scanVolume(AppModel& model, const std::string& url);
+    // "Forget" on a recent location: drops it from the saved locations and the list.
+    void forgetLocation(const std::string& path);
+
+    // The rows as shown now, top to bottom, and the section headers (for tests and scenes).
+    std::vector<SidebarRow*> rows() const;
+    QStringList sectionHeaders() const;
+    QWidget* tray() const { return tray_; }
+    // Rebuilds at once instead of on the next turn of the event loop.
+    void rebuildNow();
+
+  private:
+    void rebuild();
+    void addHeader(const QString& text);
+    SidebarRow* addRow(SidebarRow::Content content);
+    void updateTray();
+
+    AppModel& model_;
+    TrayFactory trayFactory_;
+    QWidget* list_;
+    QVBoxLayout* listLayout_;
+    QWidget* trayHost_;
+    QWidget* tray_ = nullptr;
+    QTimer rebuildTimer_;
+};
+
+}  // namespace velmora
