@@ -135,7 +135,7 @@ void DetailArea::refresh() {
             });
         }
         QWidget* next = makeScreen(wanted);
-        layout()->replaceWidget(screen_, next);
+        delete layout()->replaceWidget(screen_, next);
         delete screen_;
         screen_ = next;
         screen_->show();

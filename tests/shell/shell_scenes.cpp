@@ -1,0 +1,125 @@
+// Scenes of the main window: idle, scanning at a fixed moment, done on each tool, and the
+// sidebar with three volumes and recent locations.
+#include <filesystem>
+
+#include <QSplitter>
+
+#include "shell/main_window.hpp"
+#include "shell/sidebar_view.hpp"
+#include "shell/velmora_app.hpp"
+#include "shell/window_list.hpp"
+#include "support/tree_builder.hpp"
+#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+namespace velmora::screenshots {
+
+namespace {
+
+// A main window over its own model, fixture environment and fixed clock; it owns them all.
+class WindowScene : public QWidget {
+  public:
+    explicit WindowScene(const SceneContext& context) {
+        fixture_.volumes = {
+            {"/", "System", 512'110'190'592, 98'300'000'000, true},
+            {"/home", "Home", 1'000'204'886'016, 120'000'000'000, true},
+            {"/media/ann/Backup", "Backup & Photos", 2'000'398'934'016, 1'900'000'000'000, false},
+        };
+        screens_.clock = context.clock;
+        model_ = std::make_unique<AppModel>(fixture_.environment());
+        // Saved locations must exist when they are remembered.
+        for (const char* name : {"Videos", "Projects"}) {
+            const std::string path = fixture_.folder / name;
+            std::filesystem::create_directory(path);
+            model_->bookmarks().remember(path, name);
+        }
+        model_->setRecents(model_->bookmarks().locations());
+        window_ = std::make_unique<MainWindow>(*model_, screens_, windows_, this);
+        window_->setWindowFlags(Qt::Widget);
+    }
+
+    AppModel& model() { return *model_; }
+    MainWindow& window() { return *window_; }
+
+    // A small finished scan, as if the scan of /home/ann had just ended.
+    void finishScan(AppModel::Tool tool) {
+        testing::TreeBuilder builder("/home/ann", "ann");
+        FileNode* videos = builder.folder(builder.root(), "Videos");
+        builder.file(videos, "holiday.mp4", 4'200'000'000);
+        builder.file(builder.root(), "archive.zip", 900'000'000);
+        tree_ = builder.finish();
+        model_->setTree(tree_);
+        model_->setFocus(tree_->root());
+        model_->setBaselineTotal(4'000'000'000);
+        model_->setPhase(AppModel::Phase::done);
+        model_->setTool(tool);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { window_->setGeometry(rect()); }
+
+  private:
+    testing::ShellFixture fixture_;
+    ShellScreens screens_;
+    WindowList windows_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<MainWindow> window_;
+    std::shared_ptr<ScanTree> tree_;
+};
+
+const QSize windowSize{1320, 840};
+
+const bool idle = registerScene("shell-window-idle", windowSize, [](const SceneContext& c) {
+    return std::make_unique<WindowScene>(c);
+});
+
+const bool scanning = registerScene("shell-window-scanning", windowSize, [](const SceneContext& c) {
+    auto scene = std::make_unique<WindowScene>(c);
+    ScanProgress::State progress;
+    progress.files = 12'345;
+    progress.folders = 1'234;
+    progress.bytes = 48'213'000'000;
+    progress.current =
+        "/home/ann/Projects/velmora-archive/2025/photos/raw/exports/very/long/path/that/"
+        "keeps/going/and/going/until/it/needs/cutting/in/the/middle/IMG_4711.CR3";
+    scene->model().setPhase(AppModel::Phase::scanning);
+    scene->model().setProgress(progress);
+    return scene;
+});
+
+const bool doneScenes = [] {
+    for (const AppModel::Tool tool : AppModel::allTools) {
+        const char* names[] = {"overview", "map", "suggestions", "duplicates", "changes", "apps"};
+        registerScene(std::string("shell-window-done-") + names[static_cast<int>(tool)], windowSize,
+                      [tool](const SceneContext& c) {
+                          auto scene = std::make_unique<WindowScene>(c);
+                          scene->finishScan(tool);
+                          return scene;
+                      });
+    }
+    return true;
+}();
+
+const bool sidebar = registerScene("shell-sidebar", {300, 640}, [](const SceneContext& c) {
+    auto scene = std::make_unique<WindowScene>(c);
+    scene->finishScan(AppModel::Tool::map);
+    // Only the sidebar: the splitter's first widget, shown at the scene's size.
+    QWidget* side = scene->window().sidebar();
+    side->setParent(nullptr);
+    side->setMaximumWidth(QWIDGETSIZE_MAX);
+    auto holder = std::make_unique<QWidget>();
+    side->setParent(holder.get());
+    struct Keep : QObject {
+        std::unique_ptr<WindowScene> scene;
+    };
+    auto* keep = new Keep;
+    keep->scene = std::move(scene);
+    keep->setParent(holder.get());
+    side->setGeometry(0, 0, 300, 640);
+    side->show();
+    return holder;
+});
+
+}  // namespace
+
+}  // namespace velmora::screenshots

@@ -1,0 +1,378 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QSplitter>
+
+#include "engine/system/preference_keys.hpp"
+#include "shell/alert_presenter.hpp"
+#include "shell/app_commands.hpp"
+#include "shell/main_window.hpp"
+#include "shell/scanning_view.hpp"
+#include "shell/sidebar_view.hpp"
+#include "shell/velmora_app.hpp"
+#include "shell/window_list.hpp"
+#include "support/tree_builder.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+namespace velmora {
+namespace {
+
+using Phase = AppModel::Phase;
+using Tool = AppModel::Tool;
+
+// The program's object on a fixture environment, with no wait before the assistant opens.
+struct App {
+    testing::ShellFixture fixture;
+    ShellScreens screens = [] {
+        ShellScreens s;
+        s.startupWait = std::chrono::milliseconds(0);
+        return s;
+    }();
+    std::unique_ptr<VelmoraApp> app;
+
+    App() { app = std::make_unique<VelmoraApp>(fixture.environment(), screens); }
+    AppModel& model() { return app->model(); }
+};
+
+QString emptyViewTitle(QWidget* screen) {
+    auto* label = screen->findChild<QLabel*>(QStringLiteral("emptyViewTitle"));
+    return label ? label->text() : QString();
+}
+
+void installTree(AppModel& model, const std::shared_ptr<ScanTree>& tree) {
+    model.setTree(tree);
+    model.setFocus(tree->root());
+    model.setPhase(Phase::done);
+}
+
+TEST(AppCommands, EnablingFollowsTheScan) {
+    App app;
+    AppCommands& commands = app.app->commands();
+    EXPECT_TRUE(commands.scanFolder()->isEnabled());
+    EXPECT_FALSE(commands.scanAgain()->isEnabled());
+    EXPECT_FALSE(commands.enclosingFolder()->isEnabled());
+    for (const Tool tool : AppModel::allTools) {
+        EXPECT_FALSE(commands.tool(tool)->isEnabled());
+    }
+
+    testing::TreeBuilder builder;
+    FileNode* inner = builder.folder(builder.root(), "inner");
+    builder.file(inner, "a.txt", 10);
+    installTree(app.model(), builder.finish());
+    EXPECT_TRUE(commands.scanAgain()->isEnabled());
+    EXPECT_TRUE(commands.tool(Tool::apps)->isEnabled());
+    EXPECT_FALSE(commands.enclosingFolder()->isEnabled());
+
+    app.model().setFocus(inner);
+    EXPECT_TRUE(commands.enclosingFolder()->isEnabled());
+    commands.enclosingFolder()->trigger();
+    EXPECT_EQ(app.model().focus(), app.model().root());
+    EXPECT_FALSE(commands.enclosingFolder()->isEnabled());
+
+    // A new scan clears the root: the commands that need one turn off until it finishes.
+    testing::TemporaryFolder scanned;
+    app.model().startScan(scanned.path());
+    EXPECT_EQ(app.model().phase(), Phase::scanning);
+    EXPECT_FALSE(commands.scanAgain()->isEnabled());
+    EXPECT_FALSE(commands.tool(Tool::map)->isEnabled());
+    EXPECT_TRUE(commands.scanFolder()->isEnabled());
+}
+
+TEST(AppCommands, GoMenuHoldsTheToolsInOrderThenEnclosingFolder) {
+    App app;
+    MainWindow* window = app.app->openMainWindow();
+    QMenu* go = nullptr;
+    for (QAction* action : window->menuBar()->actions()) {
+        if (action->text() == QStringLiteral("&Go")) {
+            go = action->menu();
+        }
+    }
+    ASSERT_NE(go, nullptr);
+    const auto actions = go->actions();
+    ASSERT_EQ(actions.size(), 8);
+    const QString titles[] = {"Overview",   "Disk Map", "Suggestions",
+                              "Duplicates", "Changes",  "Uninstall Apps"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(actions[i]->text(), titles[i]);
+        EXPECT_EQ(actions[i]->shortcut(), QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
+    }
+    EXPECT_TRUE(actions[6]->isSeparator());
+    EXPECT_EQ(actions[7]->text(), QStringLiteral("Enclosing Folder"));
+    EXPECT_EQ(actions[7]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Up));
+}
+
+TEST(AppCommands, ChoosingTheCurrentToolAgainAnnouncesNothing) {
+    App app;
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    app.model().setTool(Tool::map);
+    QSignalSpy spy(&app.model(), &AppModel::toolChanged);
+    app.app->commands().tool(Tool::map)->trigger();
+    EXPECT_EQ(spy.count(), 0);
+    app.app->commands().tool(Tool::changes)->trigger();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(app.model().tool(), Tool::changes);
+}
+
+TEST(MainWindow, DetailAreaShowsTheScreenOfPhaseAndTool) {
+    App app;
+    MainWindow* window = app.app->openMainWindow();
+    DetailArea* detail = window->detail();
+    EXPECT_EQ(detail->currentScreen(), DetailScreen::welcome);
+    EXPECT_EQ(emptyViewTitle(detail->screenWidget()), QStringLiteral("Welcome"));
+    app.model().setTool(Tool::apps);
+    detail->refreshNow();
+    EXPECT_EQ(emptyViewTitle(detail->screenWidget()), QStringLiteral("Uninstall Apps"));
+
+    app.model().setPhase(Phase::scanning);
+    detail->refreshNow();
+    EXPECT_NE(dynamic_cast<ScanningView*>(detail->screenWidget()), nullptr);
+
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    const std::pair<Tool, const char*> done[] = {
+        {Tool::overview, "Overview"},       {Tool::map, "Disk Map"},
+        {Tool::suggestions, "Suggestions"}, {Tool::duplicates, "Duplicates"},
+        {Tool::changes, "Changes"},         {Tool::apps, "Uninstall Apps"},
+    };
+    for (const auto& [tool, title] : done) {
+        app.model().setTool(tool);
+        detail->refreshNow();
+        EXPECT_EQ(emptyViewTitle(detail->screenWidget()), QString::fromLatin1(title));
+    }
+}
+
+TEST(MainWindow, ScreensGivenByOtherLayersReplaceTheEmptyViews) {
+    App app;
+    app.screens.screens[DetailScreen::welcome] = [](AppModel&, QWidget* parent) {
+        auto* label = new QLabel(QStringLiteral("real welcome"), parent);
+        label->setObjectName(QStringLiteral("realWelcome"));
+        return label;
+    };
+    WindowList windows;
+    MainWindow window(app.model(), app.screens, windows);
+    EXPECT_EQ(window.detail()->screenWidget()->objectName(), QStringLiteral("realWelcome"));
+}
+
+TEST(MainWindow, SidebarKeepsItsWidthLimits) {
+    App app;
+    MainWindow* window = app.app->openMainWindow();
+    EXPECT_EQ(window->sidebar()->minimumWidth(), 240);
+    EXPECT_EQ(window->sidebar()->maximumWidth(), 330);
+    EXPECT_EQ(window->minimumSize(), QSize(1040, 680));
+}
+
+TEST(StartupTask, MissingAccessOpensTheAssistantOnceAfterTheWait) {
+    App app;
+    app.fixture.access = Permissions::Status::missing;
+    app.app = std::make_unique<VelmoraApp>(app.fixture.environment(), app.screens);
+    Preferences& preferences = *app.model().environment().preferences;
+    MainWindow* window = app.app->openMainWindow();
+    EXPECT_TRUE(preferences.boolean(PreferenceKeys::didShowPermissionAssistant));
+    EXPECT_FALSE(app.model().showPermissionAssistant());
+    EXPECT_TRUE(window->isStartupTaskWaiting());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.model().showPermissionAssistant());
+
+    // The next window's task ends at once: the assistant was shown already.
+    app.model().setShowPermissionAssistant(false);
+    MainWindow* second = app.app->openMainWindow();
+    EXPECT_FALSE(second->isStartupTaskWaiting());
+}
+
+TEST(StartupTask, GrantedAccessOpensNothingAndLeavesThePreferenceUnset) {
+    App app;
+    app.app->openMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.model().showPermissionAssistant());
+    EXPECT_FALSE(
+        app.model().environment().preferences->boolean(PreferenceKeys::didShowPermissionAssistant));
+}
+
+TEST(StartupTask, ClosingTheWindowDuringTheWaitStillOpensTheAssistant) {
+    App app;
+    app.fixture.access = Permissions::Status::unknown;
+    app.screens.startupWait = std::chrono::milliseconds(60'000);
+    app.app = std::make_unique<VelmoraApp>(app.fixture.environment(), app.screens);
+    {
+        WindowList windows;
+        MainWindow window(app.model(), app.screens, windows);
+        window.show();
+        EXPECT_TRUE(window.isStartupTaskWaiting());
+    }
+    EXPECT_TRUE(app.model().showPermissionAssistant());
+}
+
+TEST(Alerts, ErrorAppearsOnceOnTheMostRecentlyActiveWindowAndClosingClearsIt) {
+    App app;
+    MainWindow* first = app.app->openMainWindow();
+    MainWindow* second = app.app->openMainWindow();
+    app.app->windows().activated(first);
+    app.model().setErrorMessage(QString());
+    app.app->alerts().updateNow();
+    QMessageBox* alert = app.app->alerts().errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->parentWidget(), first);
+    EXPECT_EQ(alert->text(), QStringLiteral("Something went wrong"));
+    EXPECT_TRUE(alert->informativeText().isEmpty());
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(second->findChildren<QMessageBox*>().isEmpty());
+
+    // A new message while it shows updates the one alert instead of opening another.
+    app.model().setErrorMessage(QStringLiteral("<b>a.txt</b> could not be moved"));
+    app.app->alerts().updateNow();
+    EXPECT_EQ(first->findChildren<QMessageBox*>().size(), 1);
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("<b>a.txt</b> could not be moved"));
+
+    alert->reject();
+    EXPECT_FALSE(app.model().errorMessage());
+}
+
+TEST(Alerts, ProtectedItemAlertAndAssistantSheet) {
+    App app;
+    MainWindow* window = app.app->openMainWindow();
+    AppModel::ProtectedItem item;
+    item.name = "Trash";
+    item.insight.category = StorageCategory::trash;
+    app.model().setProtectedItem(item);
+    app.app->alerts().updateNow();
+    QMessageBox* alert = app.app->alerts().protectedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), QStringLiteral("“Trash” is already in the Trash"));
+    alert->reject();
+    EXPECT_FALSE(app.model().protectedItem());
+
+    app.model().setPendingScan(std::string("/"));
+    app.model().setShowPermissionAssistant(true);
+    app.app->alerts().updateNow();
+    QDialog* sheet = app.app->alerts().assistantSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->parentWidget(), window);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->reject();
+    EXPECT_FALSE(app.model().showPermissionAssistant());
+    EXPECT_FALSE(app.model().pendingScan());
+}
+
+SidebarRow* rowTitled(SidebarView& sidebar, const QString& title) {
+    for (SidebarRow* row : sidebar.rows()) {
+        if (row->content().title == title) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+TEST(Sidebar, SectionsFollowThePhase) {
+    App app;
+    app.fixture.volumes.push_back({"/media/ann/USB", "USB", 100, 150, false});
+    app.app = std::make_unique<VelmoraApp>(app.fixture.environment(), app.screens);
+    SidebarView sidebar(app.model(), {});
+    EXPECT_EQ(sidebar.sectionHeaders(), QStringList({"Tools", "Locations"}));
+    SidebarRow* apps = rowTitled(sidebar, QStringLiteral("Uninstall Apps"));
+    ASSERT_NE(apps, nullptr);
+    EXPECT_FALSE(apps->isSelected());
+    apps->click();
+    EXPECT_EQ(app.model().tool(), Tool::apps);
+    sidebar.rebuildNow();
+    EXPECT_TRUE(rowTitled(sidebar, QStringLiteral("Uninstall Apps"))->isSelected());
+
+    // A volume reporting more free than total shows an empty ring.
+    SidebarRow* usb = rowTitled(sidebar, QStringLiteral("USB"));
+    ASSERT_NE(usb, nullptr);
+    EXPECT_EQ(usb->content().ringFraction, 0.0);
+    EXPECT_NE(rowTitled(sidebar, QStringLiteral("Choose Folder…")), nullptr);
+
+    app.model().setPhase(Phase::scanning);
+    sidebar.rebuildNow();
+    EXPECT_EQ(sidebar.sectionHeaders(), QStringList({"Locations"}));
+}
+
+TEST(Sidebar, DoneShowsTheRootsToolsWithBadgesAndTheTray) {
+    App app;
+    int trays = 0;
+    SidebarView sidebar(app.model(), [&trays](AppModel&, QWidget* parent) {
+        ++trays;
+        return new QLabel(QStringLiteral("tray"), parent);
+    });
+    testing::TreeBuilder builder("/data/Projects", "Projects");
+    builder.file(builder.root(), "a.mov", 3'000'000);
+    installTree(app.model(), builder.finish());
+    app.model().setBaselineTotal(3'000'000 + 2'000'000'000);
+    sidebar.rebuildNow();
+    EXPECT_EQ(sidebar.sectionHeaders().front(), QStringLiteral("Projects"));
+    ASSERT_EQ(sidebar.rows().size(), 6u + 2u);
+    SidebarRow* map = rowTitled(sidebar, QStringLiteral("Disk Map"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->content().badge);
+    EXPECT_TRUE(rowTitled(sidebar, QStringLiteral("Overview"))->isSelected());
+    const auto changes = rowTitled(sidebar, QStringLiteral("Changes"))->content().badge;
+    ASSERT_TRUE(changes);
+    EXPECT_TRUE(changes->startsWith(QChar(0x2212)));
+    EXPECT_NE(sidebar.tray(), nullptr);
+    EXPECT_EQ(trays, 1);
+}
+
+TEST(Sidebar, ForgettingTheLastRecentRemovesTheSection) {
+    App app;
+    testing::TemporaryFolder place;
+    app.model().bookmarks().remember(place.path(), "Place");
+    app.model().setRecents(app.model().bookmarks().locations());
+    SidebarView sidebar(app.model(), {});
+    EXPECT_TRUE(sidebar.sectionHeaders().contains(QStringLiteral("Recent")));
+    EXPECT_NE(rowTitled(sidebar, QStringLiteral("Place")), nullptr);
+    sidebar.forgetLocation(place.path());
+    sidebar.rebuildNow();
+    EXPECT_FALSE(sidebar.sectionHeaders().contains(QStringLiteral("Recent")));
+}
+
+TEST(Scanning, ScanOfAFolderDrivenThroughTheWindow) {
+    App app;
+    testing::TemporaryFolder scanned;
+    std::filesystem::create_directory(scanned / "sub");
+    std::ofstream(scanned / "sub/file.bin") << std::string(10'000, 'x');
+    app.fixture.picker->answer = scanned.path();
+    MainWindow* window = app.app->openMainWindow();
+
+    app.app->commands().scanFolder()->trigger();
+    EXPECT_EQ(app.model().phase(), Phase::scanning);
+    window->detail()->refreshNow();
+    auto* scanning = dynamic_cast<ScanningView*>(window->detail()->screenWidget());
+    ASSERT_NE(scanning, nullptr);
+    EXPECT_EQ(scanning->filesText(), QStringLiteral("0"));
+    EXPECT_TRUE(scanning->spinner()->isTurning());
+
+    app.fixture.drain();
+    EXPECT_EQ(app.model().phase(), Phase::done);
+    ASSERT_NE(app.model().root(), nullptr);
+    EXPECT_GT(app.model().root()->size(), 0);
+    window->detail()->refreshNow();
+    EXPECT_EQ(window->detail()->currentScreen(), DetailScreen::overview);
+    window->sidebar()->rebuildNow();
+    EXPECT_EQ(window->sidebar()->sectionHeaders().front(),
+              QString::fromStdString(std::filesystem::path(scanned.path()).filename()));
+    EXPECT_TRUE(app.app->commands().scanAgain()->isEnabled());
+}
+
+TEST(Scanning, CancelEndsTheScanningPhase) {
+    App app;
+    testing::TemporaryFolder scanned;
+    MainWindow* window = app.app->openMainWindow();
+    app.model().startScan(scanned.path());
+    window->detail()->refreshNow();
+    auto* cancel = window->detail()->screenWidget()->findChild<QAbstractButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    EXPECT_EQ(app.model().phase(), Phase::idle);
+}
+
+}  // namespace
+}  // namespace velmora
