@@ -5,7 +5,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 SOURCE_DIRS := platform engine catalogue helper model shell map screens uninstaller onboarding widget tests bench
 
-.PHONY: deps test build-debug bench format format-check clean screenshots
+.PHONY: deps test build-debug bench format format-check clean screenshots run
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,12 @@ bench: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 		-DVELMORA_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# Installs what is missing, builds the Release program and starts it.
+run: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target velmora
+	@$(RELEASE_DIR)/bin/velmora
 
 # Renders every screen and component, light and dark, into build/screenshots/*.png.
 screenshots: deps

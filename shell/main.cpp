@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("velmora"), QIcon(QStringLiteral(":/velmora.png"))));
     if (!velmora::loadSymbolFont()) {
         std::fprintf(stderr,
                      "velmora: the Material Icons font is missing; install the Debian package "

@@ -162,8 +162,22 @@ void DetailArea::refresh() {
 }
 
 void DetailArea::paintEvent(QPaintEvent*) {
+    // The backdrop is two large gradients; screens that animate (the scanning spinner) repaint
+    // small parts every frame, so it is drawn once per size and glow and then only copied.
+    const qreal ratio = devicePixelRatioF();
+    const QColor window = Theme::windowBackground(palette());
+    if (backdrop_.size() != size() * ratio || backdropGlow_ != glow_ || backdropWindow_ != window ||
+        backdrop_.devicePixelRatio() != ratio) {
+        backdrop_ = QPixmap(size() * ratio);
+        backdrop_.setDevicePixelRatio(ratio);
+        backdrop_.fill(Qt::transparent);
+        QPainter cache(&backdrop_);
+        Theme::paintBackdrop(cache, QRectF(rect()), glow_, palette());
+        backdropGlow_ = glow_;
+        backdropWindow_ = window;
+    }
     QPainter painter(this);
-    Theme::paintBackdrop(painter, QRectF(rect()), glow_, palette());
+    painter.drawPixmap(0, 0, backdrop_);
 }
 
 MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,

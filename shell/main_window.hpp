@@ -43,6 +43,9 @@ class DetailArea : public QWidget {
     QWidget* screen_ = nullptr;
     QWidget* fading_ = nullptr;
     QColor glow_;
+    QPixmap backdrop_;
+    QColor backdropGlow_;
+    QColor backdropWindow_;
     const FileNode* glowFocus_ = nullptr;
     AppModel::Phase lastPhase_;
     AppModel::Tool lastTool_;

@@ -71,14 +71,26 @@ void SpinnerView::paint(QPainter& painter, QPointF topLeft, double seconds, cons
     painter.translate(topLeft);
     const QPointF centre(spinnerSide / 2, spinnerSide / 2);
 
-    QRadialGradient glow(centre, spinnerGlowRadius);
-    glow.setColorAt(0, Theme::withOpacity(accent, 0.25));
-    QColor clear = accent;
-    clear.setAlphaF(0);
-    glow.setColorAt(1, clear);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glow);
-    painter.drawEllipse(QRectF(0, 0, spinnerSide, spinnerSide));
+    // The glow disc never changes while the accent and the pixel ratio stay: drawn once, then
+    // copied each frame.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (glowDisc_.isNull() || glowAccent_ != accent || glowDisc_.devicePixelRatio() != ratio) {
+        glowDisc_ = QPixmap(QSize(spinnerSide, spinnerSide) * ratio);
+        glowDisc_.setDevicePixelRatio(ratio);
+        glowDisc_.fill(Qt::transparent);
+        QPainter disc(&glowDisc_);
+        disc.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient glow(centre, spinnerGlowRadius);
+        glow.setColorAt(0, Theme::withOpacity(accent, 0.25));
+        QColor clear = accent;
+        clear.setAlphaF(0);
+        glow.setColorAt(1, clear);
+        disc.setPen(Qt::NoPen);
+        disc.setBrush(glow);
+        disc.drawEllipse(QRectF(0, 0, spinnerSide, spinnerSide));
+        glowAccent_ = accent;
+    }
+    painter.drawPixmap(QPointF(0, 0), glowDisc_);
 
     for (const SpinnerArc& arc : spinnerArcs(seconds)) {
         painter.save();

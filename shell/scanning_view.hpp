@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,7 +24,7 @@ class SpinnerView : public QWidget {
 
     // Draws the spinner at `seconds` since 1 January 2001 into the 180-point square at
     // `topLeft`.
-    static void paint(QPainter& painter, QPointF topLeft, double seconds, const QColor& accent);
+    void paint(QPainter& painter, QPointF topLeft, double seconds, const QColor& accent);
 
     bool isTurning() const { return frameTimer_.isActive(); }
 
@@ -35,6 +36,8 @@ class SpinnerView : public QWidget {
   private:
     Clock clock_;
     QTimer frameTimer_;
+    QPixmap glowDisc_;
+    QColor glowAccent_;
 };
 
 // The detail area while a scan runs: the spinner, the bytes measured so far, the files and
