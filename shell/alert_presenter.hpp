@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QDialog>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include "shell/shell_screens.hpp"
-
-class QDialog;
-class QMessageBox;
 
 namespace velmora {
 
