@@ -4,6 +4,7 @@
 
 #include <QSplitter>
 
+#include "shell/installed_screens.hpp"
 #include "shell/main_window.hpp"
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
@@ -25,6 +26,8 @@ class WindowScene : public QWidget {
             {"/home", "Home", 1'000'204'886'016, 120'000'000'000, true},
             {"/media/ann/Backup", "Backup & Photos", 2'000'398'934'016, 1'900'000'000'000, false},
         };
+        // The screens the program shows, with the scene's fixed clock for the spinner.
+        screens_ = installedScreens();
         screens_.clock = context.clock;
         model_ = std::make_unique<AppModel>(fixture_.environment());
         // Saved locations must exist when they are remembered.
