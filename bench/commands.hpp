@@ -15,6 +15,7 @@ int scanCommand(std::span<char* const> arguments);
 int classifyCommand(std::span<char* const> arguments);
 int analyseCommand(std::span<char* const> arguments);
 int dupesCommand(std::span<char* const> arguments);
+int drawCommand(std::span<char* const> arguments);
 int modelCommand(std::span<char* const> arguments);
 int trayCommand(std::span<char* const> arguments);
 
@@ -39,6 +40,8 @@ inline constexpr NamedCommand commands[] = {
      modelCommand},
     {"tray", "tray PATH   scan a folder, time the cleanup tray and moves of 1 and 1,000 files",
      trayCommand},
+    {"draw", "draw PATH   scan a folder, time the layout and drawing of its three maps",
+     drawCommand},
 };
 
 }  // namespace velmora::bench

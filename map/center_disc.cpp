@@ -1,0 +1,132 @@
+#include "map/center_disc.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <vector>
+
+#include "map/geometry/sunburst_geometry.hpp"
+#include "map/map_text.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/item_symbol.hpp"
+#include "shell/kit/percent_text.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+
+void paintCenterDisc(QPainter& painter, const AppModel& model, const SunburstGeometry& geo,
+                     const QPalette& palette) {
+    paintCenterDiscSurface(painter, geo, palette);
+    paintCenterDiscContent(painter, model, geo, palette);
+}
+
+void paintCenterDiscSurface(QPainter& painter, const SunburstGeometry& geo,
+                            const QPalette& palette) {
+    const double side = geo.centerDiscSide();
+    if (!(side > 0)) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The window colour at 0.75 under the kit's glass surface, with its faint rim.
+    const QRectF disc(geo.center.x - side / 2, geo.center.y - side / 2, side, side);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::withOpacity(Theme::windowBackground(palette), 0.75));
+    painter.drawEllipse(disc);
+    paintGlassBackground(painter, disc, SurfaceShape::circle(), palette);
+    painter.restore();
+}
+
+void paintCenterDiscContent(QPainter& painter, const AppModel& model, const SunburstGeometry& geo,
+                            const QPalette& palette) {
+    const double R = geo.innerRadius;
+    const QPointF c(geo.center.x, geo.center.y);
+    const double side = geo.centerDiscSide();
+    if (!(side > 0)) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const FileNode* focus = model.focus();
+    const FileNode* node = model.hovered() != nullptr ? model.hovered() : focus;
+    if (node == nullptr) {
+        painter.restore();
+        return;
+    }
+    const double padding = 0.2 * R;
+    const double spacing = 0.04 * R;
+    const double width = std::max(1.0, side - 2 * padding);
+
+    const double symbolSize = 0.2 * R;
+    const QFont nameFont = scaledFont(std::max(11.0, 0.11 * R), QFont::DemiBold);
+    QFont sizeFont = scaledFont(std::max(14.0, 0.18 * R), QFont::Bold);
+    sizeFont.setStyleHint(QFont::SansSerif);
+    const QString name = nodeName(*node);
+    const QString size = nodeSizeText(*node);
+
+    enum class Footer { none, back, share };
+    Footer footer = Footer::none;
+    QString footerText;
+    QFont footerFont;
+    if (model.hovered() == nullptr && focus != nullptr && focus->parent() != nullptr) {
+        footer = Footer::back;
+        footerText = uiText("Click to go back");
+        footerFont = scaledFont(std::max(9.0, 0.075 * R));
+    } else if (focus != nullptr && focus != node && focus->size() >= 1) {
+        footer = Footer::share;
+        footerText =
+            percentText(static_cast<double>(node->size()) / static_cast<double>(focus->size()), 1);
+        footerFont = scaledFont(std::max(10.0, 0.09 * R));
+    }
+
+    // Measure the stack, then centre it in the disc.
+    const QFontMetricsF sizeMetrics(sizeFont);
+    const double nameHeight = drawWrappedText(nullptr, name, nameFont, {}, width, 2);
+    double height = symbolSize * 1.2 + spacing + nameHeight + spacing + sizeMetrics.height();
+    const QFontMetricsF footerMetrics(footerFont);
+    if (footer != Footer::none) {
+        height += spacing + footerMetrics.height();
+    }
+    double y = c.y() - height / 2;
+    const QColor primary = Theme::primary(palette);
+    const Tint tint = model.nodeTint(*node);
+    drawSymbol(painter, QRectF(c.x() - width / 2, y, width, symbolSize * 1.2), itemSymbol(*node),
+               symbolSize, Theme::hsb(tint.hue, tint.saturation, tint.brightness));
+    y += symbolSize * 1.2 + spacing;
+    painter.setPen(primary);
+    drawWrappedText(&painter, name, nameFont, QPointF(c.x(), y), width, 2);
+    y += nameHeight + spacing;
+    painter.setFont(sizeFont);
+    painter.drawText(QRectF(c.x() - width, y, 2 * width, sizeMetrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, size);
+    y += sizeMetrics.height() + spacing;
+    if (footer != Footer::none) {
+        painter.setPen(Theme::secondary(palette));
+        painter.setFont(footerFont);
+        QString text = footerText;
+        if (footer == Footer::back) {
+            const double glyph =
+                footerFont.pixelSize() > 0 ? footerFont.pixelSize() : footerMetrics.height() * 0.8;
+            const double textWidth = footerMetrics.horizontalAdvance(text);
+            const double total = glyph + 3 + textWidth;
+            const double left = c.x() - total / 2;
+            drawSymbol(painter, QRectF(left, y, glyph, footerMetrics.height()), "arrow.uturn.up",
+                       glyph, Theme::secondary(palette));
+            painter.drawText(QRectF(left + glyph + 3, y, textWidth + 2, footerMetrics.height()),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        } else {
+            painter.drawText(QRectF(c.x() - width, y, 2 * width, footerMetrics.height()),
+                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include "engine/system/tint.hpp"
+#include "engine/tree/file_kind.hpp"
+#include "map/geometry/orbit_drawing.hpp"
+#include "map/geometry/orbit_layout.hpp"
+
+class QPainter;
+
+namespace velmora {
+
+// A planet's label texts, measured once per layout.
+struct OrbitLabelText {
+    QString name;
+    QString size;
+    double width = 0;  // the wider of the two lines
+};
+
+// Paints one frame of the orbit: a pure function of these fields and the canvas size. The view
+// keeps the still parts (stars, ring, sun) and each planet's body as cached pictures and asks for
+// them through `drawBackground` and `makeSprite`.
+struct OrbitLayer {
+    const OrbitLayout* layout = nullptr;
+    double reveal = 1;
+    double spin = 0;
+    const FileNode* hovered = nullptr;
+    const FileNode* selected = nullptr;
+    std::optional<FileKind> filter;
+    bool dark = false;
+    std::function<Tint(const OrbitPlanet&)> tint;
+    QColor primary;
+    QColor secondary;
+
+    // The star field (dark only), the orbit ring and the sun.
+    void drawBackground(QPainter& painter, QSizeF canvas) const;
+    void drawSun(QPainter& painter) const;
+    // The planets in order, each finished (moons and label included) before the next. `sprite`
+    // gives a cached body for a planet at a scale, or a null picture to paint it directly;
+    // `labels` holds each planet's measured texts.
+    void drawPlanets(QPainter& painter, QSizeF canvas,
+                     const std::function<QImage(const OrbitPlanet&, double scale)>& sprite,
+                     const std::vector<OrbitLabelText>& labels) const;
+    // Three faint stripes across a large planet.
+    static void drawBands(QPainter& painter, QPointF center, double radius, double opacity);
+    void drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
+                   double labelOpacity, double canvasWidth, const OrbitLabelText& text) const;
+
+    // A planet's glow, body and bands at full opacity, drawn at its final place: the picture the
+    // view caches once the orbit is open. Its centre is the picture's centre.
+    QImage makeSprite(const OrbitPlanet& planet, double scale, qreal pixelRatio) const;
+
+    // A lit sphere with its glow: the planet and moon look.
+    static void drawBody(QPainter& painter, QPointF center, double radius, const Tint& tint,
+                         double opacity, QPointF sun);
+};
+
+// The measured label texts of every planet of `layout`.
+std::vector<OrbitLabelText> measureOrbitLabels(const OrbitLayout& layout);
+
+}  // namespace velmora

@@ -1,0 +1,238 @@
+#include "map/orbit_view.hpp"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "map/map_text.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr int frameMilliseconds = 34;  // at most 30 frames a second
+
+}  // namespace
+
+OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
+    : MapView(model, parent), clock_(std::move(clock)), layout_(OrbitLayout::empty()) {
+    timer_.setInterval(frameMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+    const auto redraw = [this] { update(); };
+    const auto repaint = [this] {
+        invalidateLayers();
+        update();
+    };
+    connect(&model, &AppModel::hoveredChanged, this, redraw);
+    connect(&model, &AppModel::selectedChanged, this, redraw);
+    connect(&model, &AppModel::kindFilterChanged, this, redraw);
+    connect(&model, &AppModel::colorModeChanged, this, repaint);
+    connect(&model, &AppModel::focusChanged, this, repaint);
+}
+
+const OrbitLayout& OrbitView::layout() const {
+    const std::string key = mapLayoutKey(model().layoutVersion(), width(), height());
+    if (key != key_) {
+        key_ = key;
+        const FileNode* focus = model().focus();
+        layout_ = focus != nullptr ? OrbitLayout::compute(*focus, width(), height())
+                                   : OrbitLayout::empty();
+        labels_ = measureOrbitLabels(layout_);
+        background_ = QImage();
+        sprites_.clear();
+    }
+    return layout_;
+}
+
+double OrbitView::spinNow() const {
+    return orbitSpin(secondsSinceReferenceDate(clock_()));
+}
+
+void OrbitView::invalidateLayers() {
+    background_ = QImage();
+    sprites_.clear();
+}
+
+void OrbitView::treeChanged() {
+    // The layout and the sprites point into the tree.
+    key_.clear();
+    layout_ = OrbitLayout::empty();
+    labels_.clear();
+    invalidateLayers();
+    update();
+    updateTimer();
+}
+
+void OrbitView::focusIdentityChanged() {
+    replayReveal(0.9, 0.82);
+}
+
+void OrbitView::revealChanged() {
+    if (reveal() < 1) {
+        invalidateLayers();
+    }
+    update();
+    updateTimer();
+}
+
+OrbitLayer OrbitView::layer() const {
+    OrbitLayer layer;
+    layer.layout = &layout();
+    layer.reveal = reveal();
+    layer.spin = spinNow();
+    layer.hovered = model().hovered();
+    layer.selected = model().selected();
+    layer.filter = model().kindFilter();
+    layer.dark = Theme::isDarkAppearance(palette());
+    const AppModel& m = model();
+    layer.tint = [&m](const OrbitPlanet& planet) { return m.tint(*planet.node, 1, planet.index); };
+    layer.primary = Theme::primary(palette());
+    layer.secondary = Theme::secondary(palette());
+    return layer;
+}
+
+MapView::Target OrbitView::targetAt(QPointF point) const {
+    const auto hit = layout().hitTest({point.x(), point.y()}, spinNow());
+    switch (hit.kind) {
+        case OrbitLayout::Hit::Kind::planet:
+        case OrbitLayout::Hit::Kind::moon:
+            return {Target::Kind::item, hit.node()};
+        case OrbitLayout::Hit::Kind::sun:
+            return {Target::Kind::center, nullptr};
+        case OrbitLayout::Hit::Kind::none:
+            break;
+    }
+    return {};
+}
+
+void OrbitView::paintOverlays(QPainter& painter) const {
+    const OrbitLayout& l = layout();
+    const FileNode* focus = model().focus();
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (focus != nullptr && l.sunRadius > 0) {
+        // The sun label: the focus's name and size, and an up arrow when it can go up.
+        const double r = l.sunRadius;
+        const double side = 1.8 * r;
+        const double inner = std::max(1.0, side - 2 * 0.12 * r);
+        const QFont nameFont = scaledFont(std::max(0.17 * r, 11.0), QFont::Bold);
+        const QFont sizeFont = scaledFont(std::max(0.15 * r, 10.0), QFont::DemiBold);
+        const double arrow = std::max(0.11 * r, 9.0);
+        const bool canGoUp = focus->parent() != nullptr;
+        const double spacing = 0.04 * r;
+        const QString name = nodeName(*focus);
+        const double nameHeight = drawWrappedText(nullptr, name, nameFont, {}, inner, 2);
+        const double sizeHeight = QFontMetricsF(sizeFont).height();
+        double height = nameHeight + spacing + sizeHeight;
+        if (canGoUp) {
+            height += spacing + 2 + arrow * 1.2;
+        }
+        const QPointF c(l.center.x, l.center.y);
+        double y = c.y() - height / 2;
+        const QColor ink = QColor::fromRgbF(0, 0, 0, 0.72);
+        painter.setPen(ink);
+        drawWrappedText(&painter, name, nameFont, QPointF(c.x(), y), inner, 2);
+        y += nameHeight + spacing;
+        painter.setFont(sizeFont);
+        painter.drawText(QRectF(c.x() - inner / 2, y, inner, sizeHeight),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                         nodeSizeText(*focus));
+        y += sizeHeight + spacing + 2;
+        if (canGoUp) {
+            drawSymbol(painter, QRectF(c.x() - arrow, y, 2 * arrow, arrow * 1.2), "arrow.uturn.up",
+                       arrow, ink);
+        }
+    }
+    if (l.hiddenCount >= 1) {
+        const QString text = uiText(
+            "+ %1 smaller items \u00B7 %2",
+            {QLocale().toString(static_cast<qlonglong>(l.hiddenCount)), bytesText(l.hiddenBytes)});
+        const QFont font = textFont(TextStyle::caption, QFont::Medium);
+        painter.setFont(font);
+        painter.setPen(Theme::secondary(palette()));
+        painter.drawText(QRectF(rect()).adjusted(10, 10, -10, -10),
+                         Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, text);
+    }
+    painter.restore();
+}
+
+void OrbitView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const OrbitLayer current = layer();
+    const bool still = reveal() >= 1;
+    if (still) {
+        if (background_.isNull() || background_.devicePixelRatio() != ratio ||
+            background_.size() != size() * ratio) {
+            background_ = makeLayer(size(), ratio);
+            QPainter p(&background_);
+            current.drawBackground(p, size());
+        }
+        painter.drawImage(QPointF(0, 0), background_);
+    } else {
+        current.drawBackground(painter, size());
+    }
+    const OrbitLayout& l = layout();
+    if (still && (spritesRatio_ != ratio || sprites_.size() != l.planets.size())) {
+        sprites_.assign(l.planets.size(), {});
+        spritesRatio_ = ratio;
+    }
+    const auto sprite = [&](const OrbitPlanet& planet, double scale) -> QImage {
+        if (!still) {
+            return {};
+        }
+        auto& slot = sprites_[static_cast<std::size_t>(planet.index)][scale > 1 ? 1 : 0];
+        if (slot.isNull()) {
+            slot = current.makeSprite(planet, scale, ratio);
+        }
+        return slot;
+    };
+    current.drawPlanets(painter, size(), sprite, labels_);
+    paintOverlays(painter);
+}
+
+void OrbitView::updateTimer() {
+    bool moving = false;
+    if (isVisible()) {
+        // Moons turn for ever once they show; nothing else moves after the opening.
+        const auto& planets = layout().planets;
+        const bool hasMoons = std::any_of(planets.begin(), planets.end(),
+                                          [](const OrbitPlanet& p) { return !p.moons.empty(); });
+        moving = hasMoons && reveal() > 0.6;
+    }
+    if (moving && !timer_.isActive()) {
+        timer_.start();
+    } else if (!moving && timer_.isActive()) {
+        timer_.stop();
+    }
+}
+
+void OrbitView::showEvent(QShowEvent* event) {
+    MapView::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        replayReveal(0.9, 0.82);
+    }
+    updateTimer();
+}
+
+void OrbitView::hideEvent(QHideEvent* event) {
+    MapView::hideEvent(event);
+    timer_.stop();
+}
+
+void OrbitView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        invalidateLayers();
+    }
+    MapView::changeEvent(event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,242 @@
+#include "map/sunburst_layer.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include "map/blurred_shadow.hpp"
+#include "map/geometry/label_text.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+namespace {
+
+// A band's inner edge is about 0.1 darker in brightness than its outer edge: black at this
+// opacity over the plain tint, fading out toward the outer edge.
+constexpr double shadeOpacity = 0.11;
+
+QColor tintColor(const Tint& tint, double opacity) {
+    return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
+}
+
+QRadialGradient ringShade(const SunburstGeometry& geo, double innerRadius, double outerRadius) {
+    const QPointF c(geo.center.x, geo.center.y);
+    QRadialGradient gradient(c, outerRadius);
+    gradient.setColorAt(innerRadius / outerRadius, QColor(0, 0, 0, qRound(255 * shadeOpacity)));
+    gradient.setColorAt(1, QColor(0, 0, 0, 0));
+    return gradient;
+}
+
+QFont labelFont() {
+    return scaledFont(11, QFont::DemiBold);
+}
+
+}  // namespace
+
+QPainterPath sunburstPath(const SunburstGeometry& geo, const SunburstShape& shape) {
+    const double ro = shape.drawnOuterRadius;
+    const double ri = shape.drawnInnerRadius;
+    const QRectF outer(geo.center.x - ro, geo.center.y - ro, 2 * ro, 2 * ro);
+    const QRectF inner(geo.center.x - ri, geo.center.y - ri, 2 * ri, 2 * ri);
+    QPainterPath path;
+    path.arcMoveTo(outer, arcDegrees(shape.outerStart));
+    path.arcTo(outer, arcDegrees(shape.outerStart),
+               arcSweepDegrees(shape.outerEnd - shape.outerStart));
+    path.arcTo(inner, arcDegrees(shape.innerEnd),
+               -arcSweepDegrees(shape.innerEnd - shape.innerStart));
+    path.closeSubpath();
+    return path;
+}
+
+std::unordered_set<const FileNode*> SunburstLayer::hoverPath() const {
+    std::unordered_set<const FileNode*> path;
+    for (const FileNode* node = hovered; node != nullptr; node = node->parent()) {
+        path.insert(node);
+    }
+    return path;
+}
+
+bool SunburstLayer::matches(const SunburstSegment& segment) const {
+    return !filter || segment.node->bytesOfKind(*filter) > 0;
+}
+
+QImage SunburstLayer::makeShade(const SunburstGeometry& geo, QSize size, qreal pixelRatio) {
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QPointF c(geo.center.x, geo.center.y);
+    for (int ring = 1; ring <= SunburstGeometry::ringCount; ++ring) {
+        const double rIn = (ring - 1) * geo.ringWidth + geo.innerRadius + SunburstGeometry::gap;
+        // Reach a little past the ring so a lifted band's outer part stays plain, as the
+        // gradient's end colour would leave it.
+        const double rOut = ring * geo.ringWidth + geo.innerRadius;
+        QPainterPath band;
+        band.addEllipse(c, rOut, rOut);
+        band.addEllipse(c, rIn - 1, rIn - 1);
+        painter.setBrush(ringShade(geo, rIn, rOut));
+        painter.drawPath(band);
+    }
+    return image;
+}
+
+void SunburstLayer::drawTracks(QPainter& painter, const SunburstGeometry& geo,
+                               const QColor& primary) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(geo.center.x, geo.center.y);
+    QPainterPath tracks;
+    for (int i = 0; i < SunburstGeometry::ringCount; ++i) {
+        const double r = geo.trackRadius(i);
+        const double half = geo.trackWidth() / 2;
+        tracks.addEllipse(c, r + half, r + half);
+        tracks.addEllipse(c, r - half, r - half);
+    }
+    tracks.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(tracks, Theme::withOpacity(primary, 0.035));
+    painter.restore();
+}
+
+void SunburstLayer::drawFaded(QPainter& painter, const QImage& shade) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const SunburstSegment& s : segments) {
+        if (matches(s)) {
+            continue;
+        }
+        const auto shape = sunburstShape(geo, s, reveal, 0);
+        if (!shape) {
+            continue;
+        }
+        painter.setBrush(tintColor(tint(s), sunburstEmphasis(false, false, false).opacity));
+        painter.drawPath(sunburstPath(geo, *shape));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.drawImage(QPointF(0, 0), shade);
+    painter.restore();
+}
+
+void SunburstLayer::drawMatching(QPainter& painter, const QImage& shade) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const SunburstSegment& s : segments) {
+        if (!matches(s)) {
+            continue;
+        }
+        const auto shape = sunburstShape(geo, s, reveal, 0);
+        if (!shape) {
+            continue;
+        }
+        painter.setBrush(tintColor(tint(s), 1.0));
+        painter.drawPath(sunburstPath(geo, *shape));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.drawImage(QPointF(0, 0), shade);
+    painter.restore();
+}
+
+void SunburstLayer::drawLabels(QPainter& painter) const {
+    if (!(reveal > 0.97)) {
+        return;
+    }
+    painter.save();
+    const QFont font = labelFont();
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    for (const SunburstSegment& s : segments) {
+        if (s.depth > 2 || !matches(s)) {
+            continue;
+        }
+        const auto shape = sunburstShape(geo, s, reveal, 0);
+        if (!shape) {
+            continue;
+        }
+        const Tint t = tint(s);
+        const auto label =
+            sunburstLabel(geo, *shape, s.depth, reveal, true, mapDisplayName(s.node->name()), t);
+        if (!label) {
+            continue;
+        }
+        const QString text = QString::fromStdString(label->text);
+        const double width = metrics.horizontalAdvance(text) + 2;
+        const double height = metrics.height();
+        painter.setPen(label->dark ? QColor::fromRgbF(0, 0, 0, 0.72) : QColor(Qt::white));
+        painter.drawText(
+            QRectF(label->center.x - width / 2, label->center.y - height / 2, width, height),
+            Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+    painter.restore();
+}
+
+std::optional<QPainterPath> SunburstLayer::hoveredRestingPath() const {
+    if (hovered == nullptr) {
+        return std::nullopt;
+    }
+    for (const SunburstSegment& s : segments) {
+        if (s.node == hovered) {
+            if (const auto shape = sunburstShape(geo, s, reveal, 0)) {
+                return sunburstPath(geo, *shape);
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void SunburstLayer::drawHoverAndSelection(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto path = hoverPath();
+    const SunburstSegment* hoveredSegment = nullptr;
+    const SunburstSegment* selectedSegment = nullptr;
+    for (const SunburstSegment& s : segments) {
+        if (s.node == hovered) {
+            hoveredSegment = &s;
+        }
+        if (s.node == selected) {
+            selectedSegment = &s;
+        }
+        // The ancestors of the hovered item are back at full strength over the dimmed layer.
+        if (hovered != nullptr && s.node != hovered && matches(s) && path.contains(s.node)) {
+            if (const auto shape = sunburstShape(geo, s, reveal, 0)) {
+                const QPainterPath outline = sunburstPath(geo, *shape);
+                painter.fillPath(outline, tintColor(tint(s), 1.0));
+                painter.fillPath(outline, ringShade(geo, shape->innerRadius, shape->outerRadius));
+            }
+        }
+    }
+    if (hoveredSegment != nullptr) {
+        const SunburstSegment& s = *hoveredSegment;
+        if (const auto shape = sunburstShape(geo, s, reveal, sunburstHoverLift)) {
+            const double alpha = matches(s) ? 1.0 : sunburstEmphasis(false, true, true).opacity;
+            const QPainterPath outline = sunburstPath(geo, *shape);
+            paintBlurredShadow(painter, outline, QColor::fromRgbF(0, 0, 0, 0.35), 10, {0, 3});
+            painter.fillPath(outline, tintColor(tint(s), alpha));
+            QRadialGradient shadeBrush = ringShade(geo, shape->innerRadius, shape->outerRadius);
+            if (alpha < 1) {
+                shadeBrush.setColorAt(shape->innerRadius / shape->outerRadius,
+                                      QColor(0, 0, 0, qRound(255 * shadeOpacity * alpha)));
+            }
+            painter.fillPath(outline, shadeBrush);
+            painter.strokePath(outline, QPen(QColor::fromRgbF(1, 1, 1, 0.9), 1.5));
+        }
+    }
+    if (selectedSegment != nullptr) {
+        const SunburstSegment& s = *selectedSegment;
+        const double lift = s.node == hovered ? sunburstHoverLift : 0;
+        if (const auto shape = sunburstShape(geo, s, reveal, lift)) {
+            QPen pen(Theme::withOpacity(primary, 0.85), 2, Qt::SolidLine, Qt::FlatCap,
+                     Qt::MiterJoin);
+            pen.setMiterLimit(10);
+            painter.strokePath(sunburstPath(geo, *shape), pen);
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "map/geometry/treemap_layout.hpp"
+#include "map/map_view.hpp"
+
+namespace velmora {
+
+// The tiles laid out for one key (layout version and whole-point size). Created empty with the
+// view, so a new view always lays out once.
+struct TreemapCache {
+    std::string key;
+    std::vector<TreemapTile> tiles;
+};
+
+// The blocks of the folder in focus as a squarified treemap. The layout is cached under its key;
+// the painted tiles are one cached picture, redrawn on a new layout, pixel ratio, palette, filter
+// or colour mode, with hover and selection outlines painted over it. A click never goes up a
+// level here. A new focus fades the new blocks in over the old ones.
+class TreemapView : public MapView {
+    Q_OBJECT
+
+  public:
+    explicit TreemapView(AppModel& model, QWidget* parent = nullptr);
+
+    // The tiles for the current model and size, laid out now when the key changed.
+    const std::vector<TreemapTile>& tiles() const;
+    const TreemapCache& cache() const { return cache_; }
+    void invalidateLayers() override;
+
+  protected:
+    Target targetAt(QPointF point) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void treeChanged() override;
+    void focusIdentityChanged() override;
+
+  private:
+    void paintTiles(QPainter& painter) const;
+    void ensureBase(qreal pixelRatio);
+
+    mutable TreemapCache cache_;
+    QImage base_;
+    bool baseValid_ = false;
+    QImage previous_;  // the picture of the focus before the last layout change
+    QImage outgoing_;  // what fades out while a new focus fades in
+    double transition_ = 1;
+};
+
+}  // namespace velmora

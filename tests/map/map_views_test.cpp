@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <cmath>
+
+#include "map/geometry/map_geometry.hpp"
+#include "map/node_menu_hook.hpp"
+#include "map/orbit_view.hpp"
+#include "map/sunburst_view.hpp"
+#include "map/treemap_view.hpp"
+#include "map_fixture.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::MapModel;
+using testing::sampleTree;
+using testing::TreeBuilder;
+
+void moveTo(QWidget& view, QPointF point) {
+    QMouseEvent event(QEvent::MouseMove, point, view.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+void leave(QWidget& view) {
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+void clickAt(QWidget& view, QPointF point) {
+    QMouseEvent event(QEvent::MouseButtonPress, point, view.mapToGlobal(point), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+// Counts the model's announcements of one property.
+class WriteCounter {
+  public:
+    template <typename Signal>
+    WriteCounter(AppModel& model, Signal signal) {
+        QObject::connect(&model, signal, &context_, [this] { ++count_; });
+    }
+    int count() const { return count_; }
+
+  private:
+    QObject context_;
+    int count_ = 0;
+};
+
+// The middle of the segment of `node` in the view.
+QPointF middleOf(const SunburstView& view, const AppModel& model, const FileNode* node) {
+    const auto geo = view.geometry();
+    for (const auto& s : model.segments()) {
+        if (s.node == node) {
+            const double r = geo.innerRadius + (s.depth - 0.5) * geo.ringWidth;
+            const MapPoint p = pointAt(geo.center, r, (s.start + s.end) / 2);
+            return {p.x, p.y};
+        }
+    }
+    ADD_FAILURE() << "no segment";
+    return {};
+}
+
+TEST(SunburstView, WritesHoverOnlyWhenTheItemChanges) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView view(model);
+    view.resize(500, 500);
+    WriteCounter writes(model, &AppModel::hoveredChanged);
+
+    const QPointF videos = middleOf(view, model, sample.videos);
+    moveTo(view, videos);
+    moveTo(view, videos + QPointF(1, 1));
+    EXPECT_EQ(model.hovered(), sample.videos);
+    EXPECT_EQ(writes.count(), 1);
+    moveTo(view, {250, 250});  // the centre disc: hover is cleared once
+    moveTo(view, {251, 250});
+    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(writes.count(), 2);
+    moveTo(view, {2, 2});  // outside the rings, nothing was hovered: no write
+    EXPECT_EQ(writes.count(), 2);
+}
+
+TEST(SunburstView, LeavingClearsOnlyTheHoverItSet) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView view(model);
+    view.resize(500, 500);
+
+    moveTo(view, middleOf(view, model, sample.videos));
+    model.setHovered(sample.movie);  // another view (the item list) takes the hover
+    leave(view);
+    EXPECT_EQ(model.hovered(), sample.movie);
+
+    moveTo(view, middleOf(view, model, sample.videos));
+    leave(view);
+    EXPECT_EQ(model.hovered(), nullptr);
+}
+
+TEST(SunburstView, ClicksFocusSelectGoUpAndClear) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView view(model);
+    view.resize(500, 500);
+
+    clickAt(view, middleOf(view, model, sample.movie));
+    EXPECT_EQ(model.selected(), sample.movie);
+    EXPECT_EQ(model.focus(), sample.root);
+    clickAt(view, {3, 3});  // empty space
+    EXPECT_EQ(model.selected(), nullptr);
+    clickAt(view, middleOf(view, model, sample.videos));
+    EXPECT_EQ(model.focus(), sample.videos);
+    clickAt(view, {250, 250});  // the centre goes up one level
+    EXPECT_EQ(model.focus(), sample.root);
+    clickAt(view, {250, 250});  // the root has no parent
+    EXPECT_EQ(model.focus(), sample.root);
+}
+
+TEST(SunburstView, SecondaryClickAsksForTheMenuOfTheItemUnderThePointer) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView view(model);
+    view.resize(500, 500);
+    std::vector<FileNode*> asked;
+    setNodeMenuHook([&](AppModel&, FileNode& node, QWidget*, QPoint) { asked.push_back(&node); });
+    const QPointF videos = middleOf(view, model, sample.videos);
+    QContextMenuEvent onSegment(QContextMenuEvent::Mouse, videos.toPoint(),
+                                view.mapToGlobal(videos.toPoint()));
+    QCoreApplication::sendEvent(&view, &onSegment);
+    QContextMenuEvent onCentre(QContextMenuEvent::Mouse, QPoint(250, 250),
+                               view.mapToGlobal(QPoint(250, 250)));
+    QCoreApplication::sendEvent(&view, &onCentre);
+    setNodeMenuHook({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], sample.videos);
+}
+
+// A chain of folders one inside the other, so all five rings hold a full circle.
+std::shared_ptr<ScanTree> chainTree() {
+    TreeBuilder b;
+    FileNode* folder = b.root();
+    for (int depth = 0; depth < 5; ++depth) {
+        folder = b.folder(folder, "level" + std::to_string(depth));
+    }
+    b.file(folder, "data.bin", 1000);
+    return b.finish();
+}
+
+TEST(SunburstView, PaintsTheOuterRingUpToItsRadiusOnly) {
+    MapModel fixture;
+    fixture.show(chainTree());
+    SunburstView view(fixture.model());
+    view.resize(500, 500);
+    const QImage image = testing::renderWidget(view);
+    // Outer radius 236: coloured just inside it at 3 o'clock and 9 o'clock, clear at 243.
+    EXPECT_EQ(image.pixelColor(250 + 234, 250).alpha(), 255);
+    EXPECT_EQ(image.pixelColor(250 - 234, 250).alpha(), 255);
+    EXPECT_EQ(image.pixelColor(250 + 243, 250).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(250, 250 - 243).alpha(), 0);
+    // The 1.6 pt gap at the inner edge of ring 5 lets the faint track show.
+    const int gap = static_cast<int>(250 + 63.72 + 4 * 34.456 + 0.8);
+    EXPECT_LT(image.pixelColor(gap, 250).alpha(), 40);
+}
+
+TEST(SunburstView, DropsItsNodesWhenTheLayoutVersionChanges) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView view(model);
+    view.resize(500, 500);
+    moveTo(view, middleOf(view, model, sample.videos));
+    model.setFocus(model.focus());  // a new layout version
+    model.setHovered(sample.movie);
+    leave(view);  // the hover it set before is forgotten, so the list's hover stays
+    EXPECT_EQ(model.hovered(), sample.movie);
+}
+
+TEST(TreemapView, LaysOutUnderItsKeyAndPaintsTilesWithGaps) {
+    MapModel fixture;
+    TreeBuilder b;
+    b.file(b.root(), "a.bin", 50);
+    b.file(b.root(), "b.bin", 30);
+    b.file(b.root(), "c.bin", 20);
+    fixture.show(b.finish());
+    AppModel& model = fixture.model();
+    TreemapView view(model);
+    view.resize(300, 200);
+    const auto& tiles = view.tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(view.cache().key, mapLayoutKey(model.layoutVersion(), 300, 200));
+    EXPECT_EQ(&view.tiles(), &tiles);
+
+    const QImage image = testing::renderWidget(view);
+    const struct {
+        int x, y;
+        bool painted;
+    } probes[] = {
+        {75, 100, true},   {225, 60, true},   {225, 160, true},  // inside the three tiles
+        {150, 100, false}, {225, 120, false},                    // the 3 pt gaps
+        {0, 100, false},   {299, 100, false},                    // the 1.5 pt outer inset
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(image.pixelColor(p.x, p.y).alpha() == 255, p.painted);
+        if (!p.painted) {
+            EXPECT_EQ(image.pixelColor(p.x, p.y).alpha(), 0);
+        }
+    }
+    // The top of a block is its plain tint.
+    const Tint tint = model.tint(*tiles[0].node, 1, 0);
+    const QColor top = image.pixelColor(75, 8);
+    EXPECT_NEAR(top.hsvHueF(), tint.hue, 0.02);
+    EXPECT_NEAR(top.valueF(), tint.brightness, 0.03);
+}
+
+TEST(TreemapView, ClicksNeverGoUpALevel) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree, sample.projects);
+    AppModel& model = fixture.model();
+    TreemapView view(model);
+    view.resize(600, 400);
+    model.setSelected(sample.movie);
+    clickAt(view, {0.5, 0.5});  // the outer inset: nothing
+    EXPECT_EQ(model.focus(), sample.projects);
+    EXPECT_EQ(model.selected(), nullptr);
+    const auto& tiles = view.tiles();
+    ASSERT_FALSE(tiles.empty());
+    const TreemapTile first = tiles.front();
+    ASSERT_TRUE(first.hasHeader);
+    // The header strip is the folder's own: a click makes it the focus.
+    clickAt(view, {first.rect.midX(), first.rect.y + 8});
+    EXPECT_EQ(model.focus(), first.node);
+}
+
+TEST(TreemapView, WritesHoverOnlyWhenTheTileChanges) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    TreemapView view(model);
+    view.resize(600, 400);
+    WriteCounter writes(model, &AppModel::hoveredChanged);
+    const TreemapTile first = view.tiles().front();
+    moveTo(view, {first.rect.x + 10, first.rect.y + 5});
+    moveTo(view, {first.rect.x + 12, first.rect.y + 6});
+    EXPECT_EQ(model.hovered(), first.node);
+    EXPECT_EQ(writes.count(), 1);
+    leave(view);
+    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(writes.count(), 2);
+}
+
+Clock fixedClock(double secondsSinceReferenceDate) {
+    const auto date = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(referenceDateSecondsSince1970 +
+                                          secondsSinceReferenceDate)));
+    return [date] { return date; };
+}
+
+TEST(OrbitView, PaintsTheSunAndThePlanetsWhereTheLayoutPutsThem) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    OrbitView view(model, fixedClock(0));
+    view.resize(1000, 700);
+    const OrbitLayout& layout = view.layout();
+    ASSERT_FALSE(layout.planets.empty());
+    const QImage image = testing::renderWidget(view);
+    // Below the sun's label the sun is warm orange.
+    const QColor sun = image.pixelColor(500, 350 + 60);
+    EXPECT_EQ(sun.alpha(), 255);
+    EXPECT_GT(sun.hsvHueF(), 10.0 / 360);
+    EXPECT_LT(sun.hsvHueF(), 50.0 / 360);
+    // Planet 0's centre is painted in its tint's hue.
+    const OrbitPlanet& first = layout.planets[0];
+    const QColor planet =
+        image.pixelColor(static_cast<int>(first.center.x), static_cast<int>(first.center.y));
+    EXPECT_EQ(planet.alpha(), 255);
+    EXPECT_NEAR(planet.hsvHueF(), model.tint(*first.node, 1, 0).hue, 0.03);
+}
+
+TEST(OrbitView, ClicksOnTheSunGoUpAndOnPlanetsActivate) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree, sample.videos);
+    AppModel& model = fixture.model();
+    OrbitView view(model, fixedClock(0));
+    view.resize(1000, 700);
+    clickAt(view, {500, 350});
+    EXPECT_EQ(model.focus(), sample.root);
+    const OrbitLayout& layout = view.layout();
+    const OrbitPlanet* file = nullptr;
+    for (const auto& planet : layout.planets) {
+        if (!planet.node->isDirectory()) {
+            file = &planet;
+            break;
+        }
+    }
+    ASSERT_NE(file, nullptr);
+    FileNode* fileNode = file->node;
+    clickAt(view, {file->center.x, file->center.y});
+    EXPECT_EQ(model.selected(), fileNode);
+    EXPECT_EQ(model.focus(), sample.root);
+    clickAt(view, {5, 5});
+    EXPECT_EQ(model.selected(), nullptr);
+}
+
+TEST(OrbitView, HitsMoonsWhereTheClockTurnedThem) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    const double seconds = 20;  // a quarter turn
+    OrbitView view(model, fixedClock(seconds));
+    view.resize(1000, 700);
+    EXPECT_NEAR(view.spinNow(), std::numbers::pi / 2, 1e-6);
+    const OrbitPlanet* withMoons = nullptr;
+    for (const auto& planet : view.layout().planets) {
+        if (!planet.moons.empty()) {
+            withMoons = &planet;
+            break;
+        }
+    }
+    ASSERT_NE(withMoons, nullptr);
+    const OrbitMoon& moon = withMoons->moons[0];
+    const MapPoint at =
+        pointAt(withMoons->center, moon.distance, moon.baseAngle + std::numbers::pi / 2);
+    WriteCounter writes(model, &AppModel::hoveredChanged);
+    moveTo(view, {at.x, at.y});
+    moveTo(view, {at.x + 0.5, at.y});
+    EXPECT_EQ(model.hovered(), moon.node);
+    EXPECT_EQ(writes.count(), 1);
+    moveTo(view, {500, 350});  // the sun clears the hover
+    EXPECT_EQ(model.hovered(), nullptr);
+}
+
+TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    OrbitView view(fixture.model(), fixedClock(0));
+    view.resize(1000, 700);
+    EXPECT_FALSE(view.isTicking());
+    view.show();
+    EXPECT_TRUE(view.isTicking());
+    view.hide();
+    EXPECT_FALSE(view.isTicking());
+
+    MapModel flat;
+    TreeBuilder b;
+    b.file(b.root(), "only.bin", 100);
+    flat.show(b.finish());
+    OrbitView still(flat.model(), fixedClock(0));
+    still.resize(1000, 700);
+    still.show();
+    EXPECT_FALSE(still.isTicking());
+}
+
+TEST(OrbitView, RecomputesTheLayoutOnlyForANewKey) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    OrbitView view(model, fixedClock(0));
+    view.resize(1000, 700);
+    const OrbitLayout* first = &view.layout();
+    const std::string key = view.layoutKey();
+    EXPECT_EQ(key, mapLayoutKey(model.layoutVersion(), 1000, 700));
+    view.layout();
+    EXPECT_EQ(view.layoutKey(), key);
+    model.setFocus(model.focus());
+    EXPECT_EQ(&view.layout(), first);  // the same storage, recomputed
+    EXPECT_NE(view.layoutKey(), key);
+}
+
+}  // namespace
+}  // namespace velmora
