@@ -1,0 +1,172 @@
+#include "platform/login_item.hpp"
+
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+#include "platform/atomic_file.hpp"
+#include "platform/xdg_folders.hpp"
+
+namespace velmora {
+namespace {
+
+// An autostart entry is a few hundred bytes; anything far larger is not ours to parse.
+constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+
+std::string ownExecutable() {
+    std::string buffer(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        return {};
+    }
+    buffer.resize(static_cast<std::size_t>(length));
+    return buffer;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string execArgument(std::string_view argument) {
+    // First the quoting of the Exec key itself...
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') {
+            quoted += '\\';
+        } else if (c == '%') {
+            quoted += '%';
+        }
+        quoted += c;
+    }
+    quoted += '"';
+    // ...then the escapes every string value of the file goes through.
+    std::string value;
+    for (const char c : quoted) {
+        switch (c) {
+            case '\\':
+                value += "\\\\";
+                break;
+            case '\n':
+                value += "\\n";
+                break;
+            case '\t':
+                value += "\\t";
+                break;
+            case '\r':
+                value += "\\r";
+                break;
+            default:
+                value += c;
+        }
+    }
+    return value;
+}
+
+std::string autostartEntry(std::string_view executable) {
+    std::string entry =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Velmora\n"
+        "Exec=";
+    entry += execArgument(executable);
+    entry += ' ';
+    entry += kAutostartArgument;
+    entry +=
+        "\n"
+        "Icon=velmora\n"
+        "Terminal=false\n";
+    return entry;
+}
+
+DesktopEntryLookup desktopEntryValue(std::string_view contents, std::string_view key) {
+    DesktopEntryLookup result;
+    if (contents.find('\0') != std::string_view::npos) {
+        return result;
+    }
+    bool sawGroup = false;
+    bool inDesktopEntry = false;
+    std::optional<std::string> value;
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        const std::string_view line = trimmed(contents.substr(0, end));
+        contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3) {
+                return result;
+            }
+            const std::string_view group = line.substr(1, line.size() - 2);
+            if (!sawGroup && group != "Desktop Entry") {
+                return result;  // the main group must come first
+            }
+            sawGroup = true;
+            inDesktopEntry = group == "Desktop Entry";
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!sawGroup || equals == std::string_view::npos || equals == 0) {
+            return result;
+        }
+        if (inDesktopEntry && trimmed(line.substr(0, equals)) == key) {
+            value = std::string(trimmed(line.substr(equals + 1)));
+        }
+    }
+    result.wellFormed = sawGroup;
+    if (sawGroup) {
+        result.value = std::move(value);
+    }
+    return result;
+}
+
+}  // namespace detail
+
+LoginItem::LoginItem(std::string autostartFolder, std::string applicationId, std::string executable)
+    : autostartFolder_(std::move(autostartFolder)),
+      applicationId_(std::move(applicationId)),
+      executable_(std::move(executable)) {}
+
+LoginItem LoginItem::forThisProgram() {
+    return LoginItem(configHome() + "/autostart", std::string(kApplicationId), ownExecutable());
+}
+
+std::string LoginItem::entryPath() const {
+    return autostartFolder_ + "/" + applicationId_ + ".desktop";
+}
+
+LoginItemStatus LoginItem::status() const {
+    const std::optional<std::string> contents = readSmallFile(entryPath(), kMaxEntryBytes);
+    if (!contents) {
+        return LoginItemStatus::notRegistered;
+    }
+    const detail::DesktopEntryLookup hidden = detail::desktopEntryValue(*contents, "Hidden");
+    if (!hidden.wellFormed || hidden.value == "true") {
+        return LoginItemStatus::notRegistered;
+    }
+    return LoginItemStatus::enabled;
+}
+
+bool LoginItem::registerItem() const {
+    if (executable_.empty() || executable_.front() != '/') {
+        return false;
+    }
+    return writeFileAtomically(entryPath(), detail::autostartEntry(executable_));
+}
+
+bool LoginItem::unregister() const {
+    return ::unlink(entryPath().c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace velmora

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Whether the program opens at login.
+enum class LoginItemStatus {
+    notRegistered,  // no autostart entry, an unreadable one, or one the user hid
+    enabled,
+};
+
+// The program's login item on a desktop that follows the XDG autostart rules: an entry
+// `<autostart folder>/<application id>.desktop` that runs our own executable with `--autostart`,
+// so that a login launch can be told apart from an ordinary one.
+class LoginItem {
+  public:
+    // `executable` is the absolute path the entry runs.
+    LoginItem(std::string autostartFolder, std::string applicationId, std::string executable);
+
+    // The entry of this program: $XDG_CONFIG_HOME/autostart, the id of the installed desktop
+    // entry and the executable behind /proc/self/exe (empty when it cannot be read, so that
+    // `registerItem` fails rather than writing an entry that runs nothing).
+    static LoginItem forThisProgram();
+
+    // Enabled when the entry exists, is a well-formed desktop entry and is not Hidden=true.
+    LoginItemStatus status() const;
+    // Writes the entry atomically, replacing any earlier one (a hidden one included). False
+    // when it could not be written; an earlier entry is then untouched.
+    bool registerItem() const;
+    // Removes the entry. True when no entry is left afterwards.
+    bool unregister() const;
+
+    std::string entryPath() const;
+
+  private:
+    std::string autostartFolder_;
+    std::string applicationId_;
+    std::string executable_;
+};
+
+// The id the program's desktop entry is installed under.
+inline constexpr std::string_view kApplicationId = "velmora";
+// The argument the autostart entry adds to the command.
+inline constexpr std::string_view kAutostartArgument = "--autostart";
+
+namespace detail {
+
+// `argument` as one quoted argument of an Exec line, as the value is written in the file: in
+// double quotes with `"`, `` ` ``, `$` and `\` escaped by a backslash, `%` doubled, and then the
+// string escapes of the file format applied (a backslash doubled, control characters as \n, \t
+// and \r).
+std::string execArgument(std::string_view argument);
+
+// The whole autostart entry for `executable`.
+std::string autostartEntry(std::string_view executable);
+
+// The value of `key` in the [Desktop Entry] group of `contents`; nothing when the file is not a
+// well-formed desktop entry (no [Desktop Entry] group first, a line that is neither a comment, a
+// group header nor key=value, a NUL byte) or the key is absent.
+struct DesktopEntryLookup {
+    bool wellFormed = false;
+    std::optional<std::string> value;
+};
+DesktopEntryLookup desktopEntryValue(std::string_view contents, std::string_view key);
+
+}  // namespace detail
+
+}  // namespace velmora

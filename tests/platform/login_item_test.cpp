@@ -1,0 +1,158 @@
+#include "platform/login_item.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/atomic_file.hpp"
+#include "platform/child_process.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::TemporaryFolder;
+
+// Points XDG_CONFIG_HOME at a fresh folder for the test and puts the old value back after it.
+class ConfigHomeOverride {
+  public:
+    ConfigHomeOverride() {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+            old_ = old;
+        }
+        ::setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
+    }
+    ~ConfigHomeOverride() {
+        if (old_) {
+            ::setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    ConfigHomeOverride(const ConfigHomeOverride&) = delete;
+    ConfigHomeOverride& operator=(const ConfigHomeOverride&) = delete;
+
+    std::string autostart() const { return folder_ / "autostart"; }
+
+  private:
+    TemporaryFolder folder_;
+    std::optional<std::string> old_;
+};
+
+TEST(LoginItem, ExecQuotesEveryReservedCharacter) {
+    struct Case {
+        std::string_view path;
+        std::string_view exec;  // as written in the file
+    };
+    const std::vector<Case> cases = {
+        {"/usr/bin/velmora", R"("/usr/bin/velmora")"},
+        {"/home/ann/My Apps/velmora", R"("/home/ann/My Apps/velmora")"},
+        {"/opt/100%/velmora", R"("/opt/100%%/velmora")"},
+        {"/opt/%u/velmora", R"("/opt/%%u/velmora")"},
+        {"/opt/a\"b/velmora", R"("/opt/a\\"b/velmora")"},
+        {"/opt/$HOME/`x`/velmora", R"("/opt/\\$HOME/\\`x\\`/velmora")"},
+        {"/opt/back\\slash/velmora", R"("/opt/back\\\\slash/velmora")"},
+        {"/opt/new\nline/velmora", R"("/opt/new\nline/velmora")"},
+        {"/opt/it's;a|b&c/velmora", R"("/opt/it's;a|b&c/velmora")"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(detail::execArgument(row.path), row.exec) << row.path;
+    }
+}
+
+TEST(LoginItem, RegisterWritesAnEntryThatRunsUsWithTheAutostartArgument) {
+    const ConfigHomeOverride config;
+    const LoginItem item = LoginItem::forThisProgram();
+    EXPECT_EQ(item.entryPath(), config.autostart() + "/velmora.desktop");
+    EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+
+    ASSERT_TRUE(item.registerItem());
+    EXPECT_EQ(item.status(), LoginItemStatus::enabled);
+    const std::optional<std::string> contents = readSmallFile(item.entryPath(), 65536);
+    ASSERT_TRUE(contents);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const auto exec = detail::desktopEntryValue(*contents, "Exec");
+    ASSERT_TRUE(exec.wellFormed);
+    EXPECT_EQ(exec.value, detail::execArgument(self) + " --autostart");
+
+    // Registering again replaces the entry; unregistering twice is no failure.
+    EXPECT_TRUE(item.registerItem());
+    EXPECT_TRUE(item.unregister());
+    EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+    EXPECT_TRUE(item.unregister());
+}
+
+TEST(LoginItem, EntryWithSpacesAndPercentPassesTheValidator) {
+    const TemporaryFolder folder;
+    const LoginItem item(folder / "autostart", "velmora", "/opt/My Apps/100% \"new\"/velmora");
+    ASSERT_TRUE(item.registerItem());
+    if (!std::filesystem::exists("/usr/bin/desktop-file-validate")) {
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    }
+    const ChildProcessOutcome outcome = runChildProcess(
+        {"/usr/bin/desktop-file-validate", item.entryPath()}, "", std::chrono::seconds(30));
+    EXPECT_EQ(outcome.kind, ChildProcessOutcome::Kind::exited);
+    EXPECT_EQ(outcome.code, 0);
+}
+
+TEST(LoginItem, StatusReadsWhatIsOnDisk) {
+    struct Case {
+        std::string_view name;
+        std::string_view contents;
+        LoginItemStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "[Desktop Entry]\nType=Application\nExec=velmora --autostart\n",
+         LoginItemStatus::enabled},
+        {"comments and other groups",
+         "# by hand\n\n[Desktop Entry]\nExec=velmora\n[Desktop Action x]\nHidden=true\n",
+         LoginItemStatus::enabled},
+        {"hidden", "[Desktop Entry]\nExec=velmora\nHidden=true\n", LoginItemStatus::notRegistered},
+        {"hidden with spaces", "[Desktop Entry]\nHidden = true \n", LoginItemStatus::notRegistered},
+        {"not hidden", "[Desktop Entry]\nHidden=false\n", LoginItemStatus::enabled},
+        {"empty", "", LoginItemStatus::notRegistered},
+        {"no group", "Exec=velmora\n", LoginItemStatus::notRegistered},
+        {"other group first", "[Other]\nA=b\n[Desktop Entry]\nExec=velmora\n",
+         LoginItemStatus::notRegistered},
+        {"garbage line", "[Desktop Entry]\nExec=velmora\nthis is not an entry\n",
+         LoginItemStatus::notRegistered},
+        {"unclosed group", "[Desktop Entry\nExec=velmora\n", LoginItemStatus::notRegistered},
+        {"binary", std::string_view("[Desktop Entry]\nExec=v\0x\n", 24),
+         LoginItemStatus::notRegistered},
+    };
+    for (const auto& row : cases) {
+        const TemporaryFolder folder;
+        const LoginItem item(folder / "autostart", "velmora", "/usr/bin/velmora");
+        ASSERT_TRUE(writeFileAtomically(item.entryPath(), row.contents));
+        EXPECT_EQ(item.status(), row.status) << row.name;
+    }
+}
+
+TEST(LoginItem, RegisterReplacesAHiddenEntry) {
+    const TemporaryFolder folder;
+    const LoginItem item(folder / "autostart", "velmora", "/usr/bin/velmora");
+    ASSERT_TRUE(writeFileAtomically(item.entryPath(), "[Desktop Entry]\nHidden=true\n"));
+    ASSERT_TRUE(item.registerItem());
+    EXPECT_EQ(item.status(), LoginItemStatus::enabled);
+}
+
+TEST(LoginItem, FailuresAreReported) {
+    const TemporaryFolder folder;
+    // No executable to run: nothing is written.
+    const LoginItem nameless(folder / "autostart", "velmora", "");
+    EXPECT_FALSE(nameless.registerItem());
+    EXPECT_EQ(nameless.status(), LoginItemStatus::notRegistered);
+
+    // The autostart folder's place is taken by a file.
+    ASSERT_TRUE(writeFileAtomically(folder / "blocked", "x"));
+    const LoginItem blocked(folder / "blocked", "velmora", "/usr/bin/velmora");
+    EXPECT_FALSE(blocked.registerItem());
+    EXPECT_EQ(blocked.status(), LoginItemStatus::notRegistered);
+}
+
+}  // namespace
+}  // namespace velmora
