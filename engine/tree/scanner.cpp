@@ -27,12 +27,6 @@ namespace {
 // level.
 constexpr std::size_t openFoldersPerWalk = 16;
 
-// Names that some systems give to control entries rather than content; never listed.
-bool isSkippedName(std::string_view name) {
-    return name.size() >= 4 && name.front() == '.' &&
-           (name == ".nofollow" || name == ".resolve" || name == ".vol" || name == ".file");
-}
-
 std::optional<FileNode::Date> dateFromNanoseconds(std::optional<std::int64_t> nanoseconds) {
     if (!nanoseconds) {
         return std::nullopt;
@@ -186,9 +180,6 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
     std::int64_t bytes = 0;
     std::int64_t vanished = 0;
     for (const std::string_view name : lister.reader.names()) {
-        if (isSkippedName(name)) {
-            continue;
-        }
         const auto facts = calls_.facts(folder, name.data(), identity.device);
         if (!facts) {
             vanished += 1;

@@ -24,9 +24,9 @@ namespace velmora {
 // `progress.cancel()` the folders not yet listed stay empty and the caller decides whether to use
 // the tree.
 //
-// Links are neither followed nor counted (only `path` itself may be one), other volumes and the
-// names ".nofollow", ".resolve", ".vol" and ".file" are left out, and a file with several hard
-// links counts its size once, at the first link listed. Open folders stay bounded however deep
+// Links are neither followed nor counted (only `path` itself may be one), other volumes are left
+// out, every name is listed (".vol" or ".file" are ordinary names here), and a file with several
+// hard links counts its size once, at the first link listed. Open folders stay bounded however deep
 // the tree goes.
 std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress);
 

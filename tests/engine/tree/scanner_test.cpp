@@ -285,19 +285,24 @@ TEST(Scanner, FolderReplacedWhileClimbingBackIsFoundAgainByName) {
     }
 }
 
-TEST(Scanner, SpecialNamesAreSkippedInEveryFolder) {
+// Names that are control entries on some other systems' volumes are ordinary files and folders
+// here; leaving them out would make their bytes vanish from every total.
+TEST(Scanner, NamesSpecialElsewhereAreCountedInEveryFolder) {
     DiskFixture disk;
     for (const char* name : {".vol", ".file", ".nofollow", ".resolve"}) {
         disk.file(name, 4096);
-        disk.folder(std::string("inner/") + name + "/content");
+        disk.file(std::string("inner/") + name + "/content", 4096);
     }
-    disk.file(".volume", 10);
-    disk.file("inner/.files", 10);
     ScanProgress progress;
     const auto tree = scanTree(disk.root(), progress);
-    EXPECT_EQ(childNames(tree->root()), (std::vector<std::string>{".volume", "inner"}));
-    EXPECT_EQ(childNames(tree->root()->child("inner")), std::vector<std::string>{".files"});
-    expectCountersAgree(*tree, progress.state());
+    EXPECT_EQ(childNames(tree->root()),
+              (std::vector<std::string>{".file", ".nofollow", ".resolve", ".vol", "inner"}));
+    EXPECT_EQ(childNames(tree->root()->child("inner")),
+              (std::vector<std::string>{".file", ".nofollow", ".resolve", ".vol"}));
+    const auto state = progress.state();
+    EXPECT_EQ(state.files, 8);
+    EXPECT_GE(tree->root()->child(".vol")->size(), 4096);
+    expectCountersAgree(*tree, state);
 }
 
 TEST(Scanner, PackagesAreMeasuredLikeFoldersAndFlagged) {
