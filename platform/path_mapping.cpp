@@ -22,32 +22,6 @@ std::vector<std::string> ownedComponents(std::string_view path) {
     return {views.begin(), views.end()};
 }
 
-// `prefix` is non-empty and `real` starts with all of it, component by component.
-bool startsWith(Components real, const std::vector<std::string>& prefix) {
-    return !prefix.empty() && real.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), real.begin());
-}
-
-// How many components name a mounted disk in an absolute path under one of the folders disks
-// hang from ("/", "media", user, disk: 4); 0 under any other folder.
-std::size_t diskPathLength(Components real) {
-    const std::string_view first = real[1];
-    if (first == "media") {
-        return 4;
-    }
-    if (first == "run" && (real.size() == 2 || real[2] == "media")) {
-        return 5;
-    }
-    if (first == "mnt" || first == "Volumes") {
-        return 3;
-    }
-    return 0;
-}
-
-bool strictlyAbove(Components real, const std::vector<std::string>& place) {
-    return real.size() < place.size() && std::equal(real.begin(), real.end(), place.begin());
-}
-
 }  // namespace
 
 void splitPath(std::string_view path, std::vector<std::string_view>& components) {
@@ -75,42 +49,216 @@ void splitPath(std::string_view path, std::vector<std::string_view>& components)
     }
 }
 
+namespace {
+
+using Relocation = PathMapping::Relocation;
+
+// Names below a home, as the rules see them.
+std::vector<std::string> below(const std::vector<std::string>& home,
+                               std::initializer_list<std::string_view> names) {
+    std::vector<std::string> path = home;
+    path.insert(path.end(), names.begin(), names.end());
+    return path;
+}
+
+// The home's places as relocations. `realHome` and `mappedHome` may hold a wildcard (the user of
+// /home/<u>); the folders that can lie elsewhere come as owned components, each empty for its
+// default inside the home.
+struct HomePlaces {
+    std::vector<std::string> realHome;
+    std::vector<std::string> mappedHome;
+    std::vector<std::string> trash;  // the trash folder (its files/ moves)
+    std::vector<std::string> data;
+    std::vector<std::string> cache;
+    std::vector<std::pair<std::vector<std::string>, std::string_view>> userFolders;
+};
+
+void addHomeRelocations(const HomePlaces& home, std::vector<Relocation>& relocations) {
+    const auto& mappedHome = home.mappedHome;
+    auto add = [&](std::vector<std::string> real, std::initializer_list<std::string_view> mapped) {
+        if (real.size() >= 2) {
+            relocations.push_back({std::move(real), below(mappedHome, mapped)});
+        }
+    };
+    add(home.realHome, {});
+    for (const auto& [folder, name] : home.userFolders) {
+        add(folder, {name});
+    }
+    add(home.cache, {"Library", "Caches"});
+    add(below(home.cache, {"huggingface"}), {".cache", "huggingface"});
+    add(home.data, {"Library", "Application Support"});
+    add(below(home.data, {"keyrings"}), {"Library", "Keychains"});
+    add(below(home.data, {"pnpm"}), {"Library", "pnpm"});
+    add(home.trash, {".local", "share", "Trash"});
+    add(below(home.trash, {"files"}), {".Trash"});
+    // The Google Cloud tools keep their credentials in ~/.config/gcloud whatever
+    // $XDG_CONFIG_HOME says.
+    add(below(home.realHome, {".config", "gcloud"}), {".gcloud"});
+    // Flatpak keeps each app's folders under ~/.var/app/<id>; the id is the wildcard after the
+    // home's own.
+    const auto app = below(home.realHome, {".var", "app", ""});
+    add(app, {"Library", "Containers", ""});
+    add(below(app, {"cache"}), {"Library", "Containers", "", "Data", "Library", "Caches"});
+    add(below(app, {"data"}),
+        {"Library", "Containers", "", "Data", "Library", "Application Support"});
+    add(below(app, {"config"}), {"Library", "Containers", "", "Data", "Library", "Preferences"});
+}
+
+// `real` starts with the relocation's components (a wildcard matches any name); the names the
+// wildcards matched are appended to `captures`.
+bool matches(const Relocation& relocation, Components real,
+             std::vector<std::string_view>* captures) {
+    if (real.size() < relocation.real.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < relocation.real.size(); ++i) {
+        const std::string& expected = relocation.real[i];
+        if (expected.empty()) {
+            if (captures != nullptr) {
+                captures->push_back(real[i]);
+            }
+        } else if (expected != real[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool strictlyAbove(Components real, const Relocation& relocation) {
+    if (real.size() >= relocation.real.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < real.size(); ++i) {
+        if (!relocation.real[i].empty() && relocation.real[i] != real[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The longest relocation `real` lies in; the first of equal length wins.
+const Relocation* bestMatch(const std::vector<Relocation>& relocations, Components real) {
+    const Relocation* best = nullptr;
+    for (const auto& relocation : relocations) {
+        if ((best == nullptr || relocation.real.size() > best->real.size()) &&
+            matches(relocation, real, nullptr)) {
+            best = &relocation;
+        }
+    }
+    return best;
+}
+
+// How many components name a mounted disk in an absolute path under one of the folders disks
+// hang from ("/", "media", user, disk: 4); 0 under any other folder.
+std::size_t diskPathLength(Components real) {
+    const std::string_view first = real[1];
+    if (first == "media") {
+        return 4;
+    }
+    if (first == "run" && (real.size() == 2 || real[2] == "media")) {
+        return 5;
+    }
+    if (first == "mnt" || first == "Volumes") {
+        return 3;
+    }
+    return 0;
+}
+
+// ".Trash-" and a uid: a disk's freedesktop trash of some account.
+bool isVolumeTrashName(std::string_view name) {
+    constexpr std::string_view prefix = ".Trash-";
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) {
+        return false;
+    }
+    return std::all_of(name.begin() + prefix.size(), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 PathMapping::PathMapping(Places places) {
-    home_ = ownedComponents(places.home);
-    if (places.userName.empty() && !home_.empty()) {
-        places.userName = home_.back();
+    std::vector<std::string> home = ownedComponents(places.home);
+    if (places.userName.empty() && !home.empty()) {
+        places.userName = home.back();
     }
     userName_ = places.userName.empty() ? "user" : std::move(places.userName);
-    videos_ = ownedComponents(places.videosFolder.empty() ? places.home + "/Videos"
-                                                          : places.videosFolder);
-    homeTrashFiles_ = ownedComponents(
-        (places.homeTrash.empty() ? places.home + "/.local/share/Trash" : places.homeTrash) +
-        "/files");
-    homeTrash_.assign(homeTrashFiles_.begin(),
-                      homeTrashFiles_.end() - (homeTrashFiles_.empty() ? 0 : 1));
-    if (homeTrash_.size() < 2) {
-        homeTrash_.clear();  // a trash at the root would swallow every path
+
+    auto folderOr = [&](const std::string& folder, std::string_view fallback) {
+        return ownedComponents(folder.empty() ? places.home + "/" + std::string(fallback) : folder);
+    };
+    if (!home.empty()) {
+        HomePlaces own{
+            .realHome = home,
+            .mappedHome = {"/", "Users", userName_},
+            .trash = {},
+            .data = folderOr(places.dataHome, ".local/share"),
+            .cache = folderOr(places.cacheHome, ".cache"),
+            .userFolders = {},
+        };
+        own.trash = places.homeTrash.empty() ? below(own.data, {"Trash"})
+                                             : ownedComponents(places.homeTrash);
+        const std::pair<const std::string*, std::pair<std::string_view, std::string_view>>
+            folders[] = {
+                {&places.desktopFolder, {"Desktop", "Desktop"}},
+                {&places.documentsFolder, {"Documents", "Documents"}},
+                {&places.downloadsFolder, {"Downloads", "Downloads"}},
+                {&places.musicFolder, {"Music", "Music"}},
+                {&places.picturesFolder, {"Pictures", "Pictures"}},
+                {&places.publicFolder, {"Public", "Public"}},
+                {&places.videosFolder, {"Videos", "Movies"}},
+            };
+        for (const auto& [folder, names] : folders) {
+            auto real = folderOr(*folder, names.first);
+            // A folder that is the home itself is turned off.
+            if (real != home) {
+                own.userFolders.emplace_back(std::move(real), names.second);
+            }
+        }
+        addHomeRelocations(own, account_);
+        homeTrash_ = own.trash;
+        if (homeTrash_.size() < 2) {
+            homeTrash_.clear();  // a trash at the root would swallow every path
+        }
     }
-    if (home_.empty()) {
-        videos_.clear();
-    }
-    uidText_ = std::to_string(places.uid);
-    volumeTrashName_ = ".Trash-" + uidText_;
+    volumeTrashName_ = ".Trash-" + std::to_string(places.uid);
+
+    const std::vector<std::string> anyHome = {"/", "home", ""};
+    HomePlaces other{
+        .realHome = anyHome,
+        .mappedHome = {"/", "Users", ""},
+        .trash = below(anyHome, {".local", "share", "Trash"}),
+        .data = below(anyHome, {".local", "share"}),
+        .cache = below(anyHome, {".cache"}),
+        .userFolders = {{below(anyHome, {"Videos"}), "Movies"}},
+    };
+    others_.push_back({{"/", "home"}, {"/", "Users"}});
+    addHomeRelocations(other, others_);
 }
 
 PathMapping PathMapping::forAccount(const UserAccount& account, std::string_view dataHome,
-                                    std::string_view configHome) {
+                                    std::string_view configHome, std::string_view cacheHome) {
+    auto folder = [&](std::string_view key, std::string_view fallback) {
+        return userFolder(configHome, account.home, key, fallback);
+    };
     return PathMapping(Places{
         .home = account.home,
         .userName = account.name,
         .uid = account.uid,
-        .videosFolder = videosFolder(configHome, account.home),
+        .videosFolder = folder("VIDEOS", "Videos"),
         .homeTrash = std::string(dataHome) + "/Trash",
+        .dataHome = std::string(dataHome),
+        .cacheHome = std::string(cacheHome),
+        .desktopFolder = folder("DESKTOP", "Desktop"),
+        .documentsFolder = folder("DOCUMENTS", "Documents"),
+        .downloadsFolder = folder("DOWNLOAD", "Downloads"),
+        .musicFolder = folder("MUSIC", "Music"),
+        .picturesFolder = folder("PICTURES", "Pictures"),
+        .publicFolder = folder("PUBLICSHARE", "Public"),
     });
 }
 
 PathMapping PathMapping::current() {
-    return forAccount(UserAccount::current(), dataHome(), configHome());
+    return forAccount(UserAccount::current(), dataHome(), configHome(), cacheHome());
 }
 
 void PathMapping::map(Components real, std::vector<std::string_view>& mapped) const {
@@ -119,37 +267,32 @@ void PathMapping::map(Components real, std::vector<std::string_view>& mapped) co
         mapped.assign(real.begin(), real.end());
         return;
     }
+
+    // The account's own places first: its folders may have names another home would map
+    // differently.
+    const Relocation* best = bestMatch(account_, real);
+    if (best == nullptr) {
+        best = bestMatch(others_, real);
+    }
+    if (best != nullptr) {
+        std::vector<std::string_view> captures;
+        matches(*best, real, &captures);
+        std::size_t capture = 0;
+        for (const std::string& name : best->mapped) {
+            if (!name.empty()) {
+                mapped.emplace_back(name);
+            } else if (capture < captures.size()) {
+                mapped.push_back(captures[capture++]);
+            }
+        }
+        mapped.insert(mapped.end(), real.begin() + std::ssize(best->real), real.end());
+        return;
+    }
+
     auto appendFrom = [&](std::size_t index) {
         mapped.insert(mapped.end(), real.begin() + static_cast<std::ptrdiff_t>(index), real.end());
     };
-
-    // The account's own places first; the most specific (longest) match wins, since the trash
-    // and the Videos folder usually lie inside the home.
-    const std::vector<std::string>* best = nullptr;
-    std::string_view bestTail;
-    for (const auto& [place, tail] :
-         {std::pair{&homeTrashFiles_, std::string_view(".Trash")},
-          std::pair{&videos_, std::string_view("Movies")}, std::pair{&home_, std::string_view()}}) {
-        if (startsWith(real, *place) && (best == nullptr || place->size() > best->size())) {
-            best = place;
-            bestTail = tail;
-        }
-    }
-    if (best != nullptr) {
-        mapped = {"/", "Users", userName_};
-        if (!bestTail.empty()) {
-            mapped.push_back(bestTail);
-        }
-        appendFrom(best->size());
-        return;
-    }
-
     const std::string_view first = real[1];
-    if (first == "home") {
-        mapped = {"/", "Users"};
-        appendFrom(2);
-        return;
-    }
     if (first == "media" && real.size() >= 4) {
         mapped = {"/", "Volumes"};
         appendFrom(3);
@@ -162,38 +305,42 @@ void PathMapping::map(Components real, std::vector<std::string_view>& mapped) co
     } else {
         mapped.assign(real.begin(), real.end());
     }
-    // The freedesktop trash of this account on another disk is where the rules expect the
-    // disk's trash.
-    if (mapped.size() >= 5 && mapped[1] == "Volumes" && mapped[3] == volumeTrashName_ &&
+    // A freedesktop trash on another disk, of any account, is where the rules expect the disk's
+    // trash: a protected place, never an ordinary hidden folder.
+    if (mapped.size() >= 5 && mapped[1] == "Volumes" && isVolumeTrashName(mapped[3]) &&
         mapped[4] == "files") {
+        mapped[4] = mapped[3].substr(std::string_view(".Trash-").size());
         mapped[3] = ".Trashes";
-        mapped[4] = uidText_;
     }
 }
 
 bool PathMapping::holdsRelocatedPlace(Components real) const {
-    if (strictlyAbove(real, home_) || strictlyAbove(real, videos_) ||
-        strictlyAbove(real, homeTrashFiles_)) {
-        return true;
-    }
     if (real.size() < 2 || real.front() != "/") {
         // The root is above every place; a relative path is never mapped.
         return real.size() == 1 && real.front() == "/";
     }
+    for (const auto* relocations : {&account_, &others_}) {
+        for (const auto& relocation : *relocations) {
+            if (strictlyAbove(real, relocation)) {
+                return true;
+            }
+        }
+    }
     // The folders mounted disks hang from and the disks themselves hold places that move (each
-    // disk to /Volumes, its trash's files/ folder to .Trashes/<uid>), and so does this account's
-    // trash folder on a disk. Whatever holds nothing is mapped as its parent plus its name,
-    // which lets a walk stop mapping whole paths below it.
+    // disk to /Volumes, its trash's files/ folder to .Trashes/<uid>), and so does each trash
+    // folder on a disk. Whatever holds nothing is mapped as its parent plus its name, which lets
+    // a walk stop mapping whole paths below it.
     const std::size_t volumeDepth = diskPathLength(real);
     if (volumeDepth == 0) {
         return false;
     }
     return real.size() <= volumeDepth ||
-           (real.size() == volumeDepth + 1 && real.back() == volumeTrashName_);
+           (real.size() == volumeDepth + 1 && isVolumeTrashName(real.back()));
 }
 
 bool PathMapping::isInTrashFolder(Components real) const {
-    if (startsWith(real, homeTrash_)) {
+    if (!homeTrash_.empty() && real.size() >= homeTrash_.size() &&
+        std::equal(homeTrash_.begin(), homeTrash_.end(), real.begin())) {
         return true;
     }
     if (real.size() < 2 || real.front() != "/") {

@@ -18,34 +18,55 @@ void splitPath(std::string_view path, std::vector<std::string_view>& components)
 
 // Turns the components of a real path into the layout the classification rules are written for:
 //
-//   the account's home                    -> /Users/<user name>
-//   /home/<u>                             -> /Users/<u>        (and /home itself -> /Users)
-//   /media/<u>/<v>, /run/media/<u>/<v>    -> /Volumes/<v>
-//   /mnt/<v>                              -> /Volumes/<v>
-//   the home trash's files folder         -> /Users/<user name>/.Trash
-//   /Volumes/<v>/.Trash-<uid>/files       -> /Volumes/<v>/.Trashes/<uid>
-//   the Videos folder                     -> /Users/<user name>/Movies
+//   the account's home, /home/<u>           -> /Users/<user name>, /Users/<u> (/home -> /Users)
+//   a home trash's files folder             -> <home>/.Trash
+//   the user folders of user-dirs.dirs      -> <home>/Desktop, Documents, Downloads, Music,
+//                                              Pictures, Movies, Public
+//   the cache folder ($XDG_CACHE_HOME)      -> <home>/Library/Caches
+//   the data folder ($XDG_DATA_HOME)        -> <home>/Library/Application Support
+//     its keyrings                          -> <home>/Library/Keychains
+//   ~/.var/app/<id> (Flatpak)               -> <home>/Library/Containers/<id>, its cache, data
+//                                              and config -> Data/Library/Caches,
+//                                              Application Support, Preferences
+//   ~/.config/gcloud                        -> <home>/.gcloud
+//   /media/<u>/<v>, /run/media/<u>/<v>      -> /Volumes/<v>
+//   /mnt/<v>                                -> /Volumes/<v>
+//   /Volumes/<v>/.Trash-<uid>/files         -> /Volumes/<v>/.Trashes/<uid>, for any uid
 //
-// Everything else is left as it is. Components are compared as bytes, as the file system does,
-// and whole: /home/annex is not inside /home/ann. Mapped paths are only for the rules; file
-// operations always use the real path. Immutable after construction, so any thread may use it.
+// The account's own folders come from its environment and user-dirs.dirs (localised names
+// included); other homes use the default names. Places the rules already know where Linux keeps
+// them stay there: the trash folder itself, ~/.cache/huggingface, and the data folder's pnpm
+// store goes where the rules look for it. Everything else is left as it is. Components are
+// compared as bytes, as the file system does, and whole: /home/annex is not inside /home/ann.
+// Mapped paths are only for the rules; file operations always use the real path. Immutable after
+// construction, so any thread may use it.
 class PathMapping {
   public:
+    // The account's places; an empty folder takes its default inside `home`.
     struct Places {
         std::string home{};          // absolute; the account's home folder
         std::string userName{};      // its name under /Users; the home's last name when empty
-        uid_t uid = 0;               // picks the account's trash on other volumes
+        uid_t uid = 0;               // picks the account's trash folders on other disks
         std::string videosFolder{};  // absolute; empty for <home>/Videos
         std::string homeTrash{};     // absolute; the home trash folder, empty for
-                                     // <home>/.local/share/Trash
+                                     // <dataHome>/Trash
+        std::string dataHome{};      // absolute; empty for <home>/.local/share
+        std::string cacheHome{};     // absolute; empty for <home>/.cache
+        std::string desktopFolder{};
+        std::string documentsFolder{};
+        std::string downloadsFolder{};
+        std::string musicFolder{};
+        std::string picturesFolder{};
+        std::string publicFolder{};
     };
 
     explicit PathMapping(Places places);
 
-    // The account's places with its freedesktop folders: the home trash in `dataHome`, the
-    // Videos folder from user-dirs.dirs in `configHome`.
+    // The account's places with its freedesktop folders: the data folder and the home trash in
+    // `dataHome`, the user folders from user-dirs.dirs in `configHome`, the cache folder in
+    // `cacheHome` (empty: <home>/.cache).
     static PathMapping forAccount(const UserAccount& account, std::string_view dataHome,
-                                  std::string_view configHome);
+                                  std::string_view configHome, std::string_view cacheHome = {});
     // The current account and environment.
     static PathMapping current();
 
@@ -54,10 +75,11 @@ class PathMapping {
     // both alive while `mapped` is used. A relative path is copied unchanged.
     void map(std::span<const std::string_view> real, std::vector<std::string_view>& mapped) const;
 
-    // True when `real` is a folder above a place the mapping moves (the home, the Videos folder,
-    // the trash folders, the mounted disks): such a folder does not decide for everything inside
-    // it, since that place is classified under its mapped path. Below a folder that holds
-    // nothing, nothing holds, and a path maps to its parent's mapped path plus its own name.
+    // True when `real` is a folder above a place the mapping moves (a home, its trash, user,
+    // cache, data and Flatpak folders, the mounted disks and their trash folders): such a folder
+    // does not decide for everything inside it, since that place is classified under its mapped
+    // path. Below a folder that holds nothing, nothing holds, and a path maps to its parent's
+    // mapped path plus its own name.
     bool holdsRelocatedPlace(std::span<const std::string_view> real) const;
 
     // True for this account's trash folders and everything in them: the home trash folder and a
@@ -68,14 +90,20 @@ class PathMapping {
 
     const std::string& userName() const { return userName_; }
 
+    // One place that moves: components of the real path, "/" first, and of its mapped path. An
+    // empty real component matches any one name; the n-th empty mapped component stands for the
+    // name the n-th one matched.
+    struct Relocation {
+        std::vector<std::string> real;
+        std::vector<std::string> mapped;
+    };
+
   private:
-    std::vector<std::string> home_;
-    std::vector<std::string> videos_;
-    std::vector<std::string> homeTrashFiles_;
-    std::vector<std::string> homeTrash_;
+    std::vector<Relocation> account_;     // the account's own places; tried first
+    std::vector<Relocation> others_;      // every other home under /home, by default names
+    std::vector<std::string> homeTrash_;  // the account's trash folder; empty without a home
+    std::string volumeTrashName_;         // ".Trash-<uid>"
     std::string userName_;
-    std::string volumeTrashName_;  // ".Trash-<uid>"
-    std::string uidText_;
 };
 
 }  // namespace velmora

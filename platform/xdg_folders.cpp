@@ -12,10 +12,11 @@
 namespace velmora {
 namespace {
 
-// The value of an `XDG_VIDEOS_DIR="..."` line: "$HOME" alone or followed by "/...", or an
-// absolute path; a backslash escapes the next character. Nothing for any other form.
-std::optional<std::string> videosLine(std::string_view line, std::string_view home) {
-    constexpr std::string_view key = "XDG_VIDEOS_DIR=";
+// The value of an `XDG_<NAME>_DIR="..."` line for `key` ("XDG_VIDEOS_DIR="): "$HOME" alone or
+// followed by "/...", or an absolute path; a backslash escapes the next character. Nothing for
+// any other form.
+std::optional<std::string> folderLine(std::string_view line, std::string_view key,
+                                      std::string_view home) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
         line.remove_prefix(1);
     }
@@ -91,26 +92,36 @@ std::vector<std::string> dataDirs() {
     return dataDirsFrom(std::getenv("XDG_DATA_DIRS"));
 }
 
-std::string videosFolder(std::string_view configHome, std::string_view home) {
-    const std::string fallback = baseFolder(nullptr, home, "Videos");
+std::string userFolder(std::string_view configHome, std::string_view home, std::string_view name,
+                       std::string_view fallback) {
+    const std::string defaultFolder = baseFolder(nullptr, home, fallback);
     const auto text = readSmallFile(std::string(configHome) + "/user-dirs.dirs", 64 * 1024);
     if (!text) {
-        return fallback;
+        return defaultFolder;
     }
+    const std::string key = "XDG_" + std::string(name) + "_DIR=";
     std::optional<std::string> found;
     std::string_view rest = *text;
     while (!rest.empty()) {
         const auto newline = rest.find('\n');
         // Read as the shell would source it: a later assignment wins.
-        if (auto value = videosLine(rest.substr(0, newline), home)) {
+        if (auto value = folderLine(rest.substr(0, newline), key, home)) {
             found = std::move(value);
         }
         rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
     }
     if (!found || *found == standardizedPath(std::string(home))) {
-        return fallback;
+        return defaultFolder;
     }
     return *found;
+}
+
+std::string videosFolder(std::string_view configHome, std::string_view home) {
+    return userFolder(configHome, home, "VIDEOS", "Videos");
+}
+
+std::string cacheHome() {
+    return baseFolder(std::getenv("XDG_CACHE_HOME"), UserAccount::current().home, ".cache");
 }
 
 }  // namespace velmora

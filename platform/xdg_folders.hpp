@@ -13,6 +13,8 @@ namespace velmora {
 std::string configHome();
 // $XDG_DATA_HOME, else the home's ".local/share".
 std::string dataHome();
+// $XDG_CACHE_HOME, else the home's ".cache".
+std::string cacheHome();
 
 // The rule itself, for tests: `value` when it is an absolute path (a relative one is ignored, as
 // the rules require), else `home` + "/" + `fallback`. Trailing slashes are dropped.
@@ -25,9 +27,13 @@ std::vector<std::string> dataDirs();
 // ones are ignored), else the two defaults.
 std::vector<std::string> dataDirsFrom(const char* value);
 
-// The user's Videos folder as user-dirs.dirs in `configHome` names it (`XDG_VIDEOS_DIR=` with
-// "$HOME/..." or an absolute path; the last such line wins), else `home` + "/Videos". A line
-// naming the home itself (the folder turned off) also gives the default.
+// A user folder as user-dirs.dirs in `configHome` names it: `name` is the key's middle
+// ("DOWNLOAD" for `XDG_DOWNLOAD_DIR=`), with "$HOME/..." or an absolute path; the last such line
+// wins. Else `home` + "/" + `fallback`. A line naming the home itself (the folder turned off)
+// also gives the default.
+std::string userFolder(std::string_view configHome, std::string_view home, std::string_view name,
+                       std::string_view fallback);
+// The user's Videos folder (`XDG_VIDEOS_DIR`, else `home` + "/Videos").
 std::string videosFolder(std::string_view configHome, std::string_view home);
 
 }  // namespace velmora

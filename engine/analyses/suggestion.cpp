@@ -322,8 +322,23 @@ void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedFolde
             continue;
         }
         if (*key == appCachesIndex) {
+            // `names` points into the path, which the pushes below may move.
+            const std::string_view cacheName = name;
             for (FileNode* item : child->children()) {
-                if (item->size() >= smallestAppCacheItemBytes) {
+                // A cache folder may hold a place the rules know elsewhere (Linux keeps
+                // ~/.cache/huggingface beside the apps' caches): such an item takes its own key.
+                path.push(item->name());
+                const Path itemNames = path.names();
+                const bool ordinary = itemNames.size() >= 2 &&
+                                      itemNames[itemNames.size() - 2] == cacheName &&
+                                      itemNames.back() == item->name();
+                const auto itemKey = ordinary || !item->isDirectory()
+                                         ? std::nullopt
+                                         : keyIndex(*item, itemNames);
+                path.pop();
+                if (itemKey && *itemKey != appCachesIndex) {
+                    groups[*itemKey].push_back(item);
+                } else if (item->size() >= smallestAppCacheItemBytes) {
                     groups[*key].push_back(item);
                 }
             }

@@ -81,7 +81,8 @@ TEST(PathMapping, MapsHomesVolumesTrashAndVideos) {
         {"/media/ann/USB/.Trash-1000/files/x", "/Volumes/USB/.Trashes/1000/x"},
         {"/media/ann/USB/.Trash-1000/files", "/Volumes/USB/.Trashes/1000"},
         {"/media/ann/USB/.Trash-1000/info", "/Volumes/USB/.Trash-1000/info"},
-        {"/media/ann/USB/.Trash-1001/files/x", "/Volumes/USB/.Trash-1001/files/x"},
+        {"/media/ann/USB/.Trash-1001/files/x", "/Volumes/USB/.Trashes/1001/x"},
+        {"/media/ann/USB/.Trash-x/files/x", "/Volumes/USB/.Trash-x/files/x"},
         {"/media/ann/USB/d/.Trash-1000/files/x", "/Volumes/USB/d/.Trash-1000/files/x"},
         {"/usr/local/bin", "/usr/local/bin"},
         {"/", "/"},
@@ -126,14 +127,16 @@ TEST(PathMapping, KnowsTheFoldersAboveRelocatedPlaces) {
         {"/home/ann/.local/share/Trash/info", false},
         {"/home/ann/Videos", false},
         {"/home/ann/Documents", false},
-        {"/home/bob", false},
+        {"/home/bob", true},  // holds bob's trash, cache, data and Videos
+        {"/home/bob/Music", false},
         {"/media/ann", true},
         {"/run/media", true},
         {"/run/media/ann", true},
         {"/media/ann/USB/.Trash-1000", true},
         {"/run/media/ann/USB/.Trash-1000", true},
         {"/mnt/USB/.Trash-1000", true},
-        {"/media/ann/USB/.Trash-1001", false},
+        {"/media/ann/USB/.Trash-1001", true},
+        {"/media/ann/USB/.Trash-", false},
         {"/media/ann/USB/.Trash-1000/files", false},
         {"/usr", false},
         {"/media", true},
@@ -198,6 +201,18 @@ TEST(PathMapping, BelowFoldersThatHoldNothingPathsOnlyGrowByTheirName) {
         "/Volumes/USB/.Trash-1000/files/x",
         "/mnt/USB/photos/a.jpg",
         "/usr/share/doc",
+        "/home/bob/.local/share/Trash/files/x/y",
+        "/home/bob/.local/share/keyrings/login.keyring",
+        "/home/ann/.cache/pip/http/a",
+        "/home/ann/.cache/huggingface/hub/m",
+        "/home/ann/.local/share/Steam/steamapps/common",
+        "/home/ann/.local/share/pnpm/store/v3",
+        "/home/ann/.var/app/org.example.App/cache/x/y",
+        "/home/ann/.var/app/org.example.App/data/z",
+        "/home/bob/.var/app/org.example.App/config/c",
+        "/home/ann/.config/gcloud/credentials.db",
+        "/home/ann/.config/other/x",
+        "/media/ann/USB/.Trash-1001/files/x",
     };
     for (const auto path : paths) {
         std::vector<std::string_view> real;
@@ -231,6 +246,98 @@ TEST(PathMapping, TakesTheAccountsFreedesktopFolders) {
     EXPECT_EQ(mapped(mapping, "/home/ann/Filme/a.mkv"), "/Users/ann/Movies/a.mkv");
     EXPECT_EQ(mapped(mapping, "/home/ann/Videos/a.mkv"), "/Users/ann/Videos/a.mkv");
     EXPECT_EQ(mapped(mapping, "/data/ann/Trash/files/a"), "/Users/ann/.Trash/a");
+    EXPECT_EQ(mapped(mapping, "/data/ann/Steam"), "/Users/ann/Library/Application Support/Steam");
+}
+
+// A French account's home with the places the rules need from a Linux home; bob is another user
+// whose folders have their default names.
+TEST(PathMapping, MapsAFixtureHomeWithLocalisedFoldersAndOtherUsers) {
+    testing::TemporaryFolder config;
+    writeFileAtomically(config / "user-dirs.dirs",
+                        "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+                        "XDG_DOWNLOAD_DIR=\"$HOME/T\u00e9l\u00e9chargements\"\n"
+                        "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n"
+                        "XDG_MUSIC_DIR=\"$HOME/Musique\"\n"
+                        "XDG_PICTURES_DIR=\"$HOME/Images\"\n"
+                        "XDG_VIDEOS_DIR=\"$HOME/Vid\u00e9os\"\n"
+                        "XDG_PUBLICSHARE_DIR=\"$HOME/Public\"\n"
+                        "XDG_TEMPLATES_DIR=\"$HOME/Mod\u00e8les\"\n");
+    const UserAccount account{.home = "/home/ann", .name = "ann", .uid = 1000};
+    const PathMapping mapping =
+        PathMapping::forAccount(account, "/home/ann/.local/share", config.path());
+    struct Case {
+        std::string_view real;
+        std::string_view mapped;
+    };
+    const std::vector<Case> cases = {
+        {"/home/ann/T\u00e9l\u00e9chargements/ubuntu.iso", "/Users/ann/Downloads/ubuntu.iso"},
+        {"/home/ann/Images/a.jpg", "/Users/ann/Pictures/a.jpg"},
+        {"/home/ann/Bureau", "/Users/ann/Desktop"},
+        {"/home/ann/Musique/x", "/Users/ann/Music/x"},
+        {"/home/ann/Vid\u00e9os/x", "/Users/ann/Movies/x"},
+        {"/home/ann/Mod\u00e8les/x", "/Users/ann/Mod\u00e8les/x"},
+        {"/home/ann/Downloads/x", "/Users/ann/Downloads/x"},  // not the downloads folder: same
+        {"/home/ann/Pictures/x", "/Users/ann/Pictures/x"},
+        {"/home/ann/Videos/x", "/Users/ann/Videos/x"},
+        {"/home/ann/.cache", "/Users/ann/Library/Caches"},
+        {"/home/ann/.cache/pip", "/Users/ann/Library/Caches/pip"},
+        {"/home/ann/.cache/huggingface", "/Users/ann/.cache/huggingface"},
+        {"/home/ann/.cache/huggingface/hub", "/Users/ann/.cache/huggingface/hub"},
+        {"/home/ann/.local/share", "/Users/ann/Library/Application Support"},
+        {"/home/ann/.local/share/Steam", "/Users/ann/Library/Application Support/Steam"},
+        {"/home/ann/.local/share/keyrings", "/Users/ann/Library/Keychains"},
+        {"/home/ann/.local/share/keyrings/login.keyring",
+         "/Users/ann/Library/Keychains/login.keyring"},
+        {"/home/ann/.local/share/pnpm/store", "/Users/ann/Library/pnpm/store"},
+        {"/home/ann/.local/share/Trash", "/Users/ann/.local/share/Trash"},
+        {"/home/ann/.local/share/Trash/info/a", "/Users/ann/.local/share/Trash/info/a"},
+        {"/home/ann/.local/share/Trash/files/a", "/Users/ann/.Trash/a"},
+        {"/home/ann/.local", "/Users/ann/.local"},
+        {"/home/ann/.var/app/org.example.App",
+         "/Users/ann/Library/Containers/org.example.App"},
+        {"/home/ann/.var/app/org.example.App/cache/x",
+         "/Users/ann/Library/Containers/org.example.App/Data/Library/Caches/x"},
+        {"/home/ann/.var/app/org.example.App/data/y",
+         "/Users/ann/Library/Containers/org.example.App/Data/Library/Application Support/y"},
+        {"/home/ann/.var/app/org.example.App/config/z",
+         "/Users/ann/Library/Containers/org.example.App/Data/Library/Preferences/z"},
+        {"/home/ann/.var/app/org.example.App/.ld.so",
+         "/Users/ann/Library/Containers/org.example.App/.ld.so"},
+        {"/home/ann/.var", "/Users/ann/.var"},
+        {"/home/ann/.config/gcloud", "/Users/ann/.gcloud"},
+        {"/home/ann/.config/gcloud/legacy_credentials", "/Users/ann/.gcloud/legacy_credentials"},
+        {"/home/ann/.config/git", "/Users/ann/.config/git"},
+        // Another user: default names.
+        {"/home/bob/.local/share/Trash/files/x", "/Users/bob/.Trash/x"},
+        {"/home/bob/.local/share/Trash/info/x", "/Users/bob/.local/share/Trash/info/x"},
+        {"/home/bob/.cache/pip", "/Users/bob/Library/Caches/pip"},
+        {"/home/bob/.cache/huggingface", "/Users/bob/.cache/huggingface"},
+        {"/home/bob/.local/share/keyrings", "/Users/bob/Library/Keychains"},
+        {"/home/bob/Videos/x", "/Users/bob/Movies/x"},
+        {"/home/bob/Images/x", "/Users/bob/Images/x"},
+        {"/home/bob/.var/app/org.example.App/cache",
+         "/Users/bob/Library/Containers/org.example.App/Data/Library/Caches"},
+        {"/home/bob/.config/gcloud", "/Users/bob/.gcloud"},
+        {"/media/bob/USB/.Trash-1001/files/x", "/Volumes/USB/.Trashes/1001/x"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(mapped(mapping, row.real), row.mapped) << row.real;
+    }
+}
+
+// Caches and data may live outside the home; they still map into the account's Library.
+TEST(PathMapping, FoldersOutsideTheHomeFollowTheEnvironment) {
+    const PathMapping mapping({.home = "/home/ann",
+                               .userName = "ann",
+                               .dataHome = "/data/ann",
+                               .cacheHome = "/scratch/ann-cache"});
+    EXPECT_EQ(mapped(mapping, "/scratch/ann-cache/pip"), "/Users/ann/Library/Caches/pip");
+    EXPECT_EQ(mapped(mapping, "/data/ann/Trash/files/a"), "/Users/ann/.Trash/a");
+    EXPECT_EQ(mapped(mapping, "/data/ann/keyrings"), "/Users/ann/Library/Keychains");
+    EXPECT_EQ(mapped(mapping, "/home/ann/.config/gcloud"), "/Users/ann/.gcloud");
+    EXPECT_EQ(mapped(mapping, "/home/ann/.cache/pip"), "/Users/ann/.cache/pip");
+    EXPECT_TRUE(holds(mapping, "/scratch"));
+    EXPECT_FALSE(holds(mapping, "/scratch/ann-cache/pip"));
 }
 
 }  // namespace

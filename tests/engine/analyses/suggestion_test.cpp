@@ -264,6 +264,40 @@ TEST(Suggestions, LinuxHomeTrashAndCachesAreFound) {
     EXPECT_FALSE(suggestions[1].actionable);
 }
 
+// The caches, downloads and trash of a French account's Linux home, and of another user's.
+TEST(Suggestions, LinuxHomeWithLocalisedFoldersAndCaches) {
+    const PathMapping mapping(PathMapping::Places{
+        .home = "/home/ann",
+        .userName = "ann",
+        .uid = 1000,
+        .downloadsFolder = "/home/ann/T\u00e9l\u00e9chargements",
+    });
+    RootedTree tree("/home");
+    FileNode* pip = tree.folder("ann/.cache/pip");
+    tree.file("ann/.cache/pip/wheels.bin", 60 * MiB);
+    tree.file("ann/.cache/thumbnails/t.png", 49 * MiB);
+    FileNode* models = tree.folder("ann/.cache/huggingface");
+    tree.file("ann/.cache/huggingface/model.bin", 80 * MiB);
+    FileNode* flatpak = tree.folder("ann/.var/app/org.example.App/cache/web");
+    tree.file("ann/.var/app/org.example.App/cache/web/data", 50 * MiB);
+    FileNode* iso = tree.file("ann/T\u00e9l\u00e9chargements/ubuntu.iso", 30 * MiB, now - 200 * day);
+    FileNode* old = tree.file("ann/T\u00e9l\u00e9chargements/old.zip", 25 * MiB, now - 200 * day);
+    tree.file("ann/.local/share/Steam/game.pak", 300 * MiB, now - 400 * day);
+    tree.file("ann/.local/share/keyrings/login.keyring", 30 * MiB, now - 400 * day);
+    FileNode* bobsTrash = tree.folder("bob/.local/share/Trash/files");
+    tree.file("bob/.local/share/Trash/files/x", 40 * MiB);
+    auto finished = tree.finish();
+    const auto suggestions = findSuggestions(*tree.root(), now, mapping);
+    ASSERT_EQ(keysOf(suggestions), (std::vector<std::string_view>{"appCaches", "devCaches",
+                                                                  "trash", "installers",
+                                                                  "oldDownloads"}));
+    EXPECT_EQ(suggestions[0].nodes, (std::vector<FileNode*>{pip, flatpak}));
+    EXPECT_EQ(suggestions[1].nodes, std::vector<FileNode*>{models});
+    EXPECT_EQ(suggestions[2].nodes, std::vector<FileNode*>{bobsTrash});
+    EXPECT_EQ(suggestions[3].nodes, std::vector<FileNode*>{iso});
+    EXPECT_EQ(suggestions[4].nodes, std::vector<FileNode*>{old});
+}
+
 TEST(Suggestions, DeepTreeIsWalkedWithoutRecursion) {
     testing::TreeBuilder builder("/home/ann", "ann");
     FileNode* folder = builder.root();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,67 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
         EXPECT_EQ(insight.coversContents, row.coversContents);
         EXPECT_TRUE(insight.isProtected() || row.category != C::trash);
     }
+}
+
+// A French account's home on a Linux disk, beside another user's home and a shared disk: what
+// each place is once the mapping has put it where the rules look.
+TEST(Insight, ClassifiesALinuxHomeAsTheRulesSeeIt) {
+    AppNameCache names(testing::installedApplications());
+    const PathMapping mapping(PathMapping::Places{
+        .home = "/home/ann",
+        .userName = "ann",
+        .uid = 1000,
+        .downloadsFolder = "/home/ann/T\u00e9l\u00e9chargements",
+        .picturesFolder = "/home/ann/Images",
+    });
+    struct Case {
+        std::string_view path;
+        C category;
+        V verdict;
+        bool coversContents;
+    };
+    const std::vector<Case> cases = {
+        {"/home/bob/.local/share/Trash/files/x", C::trash, V::safe, true},
+        {"/media/ann/USB/.Trash-1001/files/x", C::trash, V::safe, true},
+        {"/home/ann/.cache/", C::caches, V::safe, false},
+        {"/home/ann/.cache/pip/", C::caches, V::safe, true},
+        {"/home/ann/.cache/huggingface/", C::caches, V::review, true},
+        {"/home/ann/.local/share/", C::appData, V::system, false},
+        {"/home/ann/.local/share/Steam/", C::appData, V::review, true},
+        {"/home/ann/.local/share/keyrings/", C::system, V::system, true},
+        {"/home/ann/.var/app/org.example.Player/cache/x", C::caches, V::safe, true},
+        {"/home/ann/.var/app/org.example.Player/data/", C::appData, V::review, true},
+        {"/home/ann/.var/app/org.example.Player/", C::appData, V::review, false},
+        {"/home/ann/.config/gcloud/", C::appData, V::system, true},
+        {"/home/ann/.config/", C::appData, V::review, false},
+        {"/home/bob/.config/gcloud/credentials.db", C::appData, V::system, true},
+        {"/home/ann/T\u00e9l\u00e9chargements/ubuntu.iso", C::downloads, V::safe, true},
+        {"/home/ann/T\u00e9l\u00e9chargements/", C::downloads, V::personal, false},
+        {"/home/ann/Images/a.jpg", C::photos, V::personal, true},
+        {"/home/bob/Images/a.jpg", C::other, V::personal, true},
+    };
+    std::vector<std::string_view> paths;
+    for (const auto& row : cases) {
+        paths.push_back(row.path);
+    }
+    // Folders come first, so that no file is made where a folder goes.
+    std::sort(paths.begin(), paths.end(), [](std::string_view a, std::string_view b) {
+        return a.ends_with('/') > b.ends_with('/');
+    });
+    const PathTree tree(paths);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.path));
+        const Insight insight = Insight::classify(*tree.node(row.path), mapping, names);
+        EXPECT_EQ(insight.category, row.category) << insight.title;
+        EXPECT_EQ(insight.verdict, row.verdict) << insight.title;
+        EXPECT_EQ(insight.coversContents, row.coversContents) << insight.title;
+    }
+    const auto titleOf = [&](std::string_view path) {
+        return Insight::classify(*tree.node(path), mapping, names).title;
+    };
+    EXPECT_EQ(titleOf("/home/ann/.local/share/Steam"), "Steam games");
+    EXPECT_EQ(titleOf("/home/ann/.config/gcloud"), "Access keys");
+    EXPECT_EQ(titleOf("/home/ann/.cache/huggingface"), "Developer cache");
 }
 
 TEST(Insight, NodeComponentsStartAtTheScannedPath) {
