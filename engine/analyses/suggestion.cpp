@@ -332,9 +332,8 @@ void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedFolde
                 const bool ordinary = itemNames.size() >= 2 &&
                                       itemNames[itemNames.size() - 2] == cacheName &&
                                       itemNames.back() == item->name();
-                const auto itemKey = ordinary || !item->isDirectory()
-                                         ? std::nullopt
-                                         : keyIndex(*item, itemNames);
+                const auto itemKey =
+                    ordinary || !item->isDirectory() ? std::nullopt : keyIndex(*item, itemNames);
                 path.pop();
                 if (itemKey && *itemKey != appCachesIndex) {
                     groups[*itemKey].push_back(item);

@@ -280,7 +280,8 @@ TEST(Suggestions, LinuxHomeWithLocalisedFoldersAndCaches) {
     tree.file("ann/.cache/huggingface/model.bin", 80 * MiB);
     FileNode* flatpak = tree.folder("ann/.var/app/org.example.App/cache/web");
     tree.file("ann/.var/app/org.example.App/cache/web/data", 50 * MiB);
-    FileNode* iso = tree.file("ann/T\u00e9l\u00e9chargements/ubuntu.iso", 30 * MiB, now - 200 * day);
+    FileNode* iso =
+        tree.file("ann/T\u00e9l\u00e9chargements/ubuntu.iso", 30 * MiB, now - 200 * day);
     FileNode* old = tree.file("ann/T\u00e9l\u00e9chargements/old.zip", 25 * MiB, now - 200 * day);
     tree.file("ann/.local/share/Steam/game.pak", 300 * MiB, now - 400 * day);
     tree.file("ann/.local/share/keyrings/login.keyring", 30 * MiB, now - 400 * day);
@@ -288,9 +289,8 @@ TEST(Suggestions, LinuxHomeWithLocalisedFoldersAndCaches) {
     tree.file("bob/.local/share/Trash/files/x", 40 * MiB);
     auto finished = tree.finish();
     const auto suggestions = findSuggestions(*tree.root(), now, mapping);
-    ASSERT_EQ(keysOf(suggestions), (std::vector<std::string_view>{"appCaches", "devCaches",
-                                                                  "trash", "installers",
-                                                                  "oldDownloads"}));
+    ASSERT_EQ(keysOf(suggestions), (std::vector<std::string_view>{"appCaches", "devCaches", "trash",
+                                                                  "installers", "oldDownloads"}));
     EXPECT_EQ(suggestions[0].nodes, (std::vector<FileNode*>{pip, flatpak}));
     EXPECT_EQ(suggestions[1].nodes, std::vector<FileNode*>{models});
     EXPECT_EQ(suggestions[2].nodes, std::vector<FileNode*>{bobsTrash});
