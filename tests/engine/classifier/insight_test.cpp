@@ -148,12 +148,12 @@ TEST(Insight, EntryAppliesItsOwnRulesFirst) {
     expectClassified({
         {"/System/Volumes/Data/Users/ann/Downloads/", C::downloads, V::personal,
          "Your Downloads folder", false},
-        {"/System/Volumes/Data/", C::system, V::system, "macOS system files", true},
+        {"/System/Volumes/Data/", C::system, V::system, "System files", true},
         {"/Users/ann/.Trash/", C::trash, V::safe, "Trash", true},
         {"/Users/ann/.Trash/old.zip", C::trash, V::safe, "Trash", true},
         {"/Users/ann/.Trash/web/node_modules/", C::trash, V::safe, "Trash", true},
         {"/Volumes/USB/.Trashes/501/x", C::trash, V::safe, "Trash", true},
-        {"/.Trashes/", C::system, V::system, "macOS system files", false},
+        {"/.Trashes/", C::system, V::system, "System files", false},
         {"/Applications/Pages.app/Contents/Info.plist", C::apps, V::system,
          "Part of \u201cPages\u201d", true},
         {"/Users/ann/Library/Caches/Foo.app/Contents/x", C::caches, V::system,
@@ -299,6 +299,50 @@ TEST(Insight, ClassifiesALinuxHomeAsTheRulesSeeIt) {
     EXPECT_EQ(titleOf("/home/ann/.local/share/Steam"), "Steam games");
     EXPECT_EQ(titleOf("/home/ann/.config/gcloud"), "Access keys");
     EXPECT_EQ(titleOf("/home/ann/.cache/huggingface"), "Developer cache");
+}
+
+// Rows a Linux disk reaches speak of this system, not of another one.
+TEST(Insight, TextsOfLinuxPlacesSayTheLinuxTruth) {
+    AppNameCache names(testing::installedApplications());
+    const PathMapping mapping(PathMapping::Places{.home = "/home/ann", .userName = "ann"});
+    const PathTree tree({"/usr/bin/ls", "/etc/fstab", "/tmp/x", "/home/ann/.ssh/",
+                         "/home/ann/.mozilla/", "/usr/local/bin/tool",
+                         "/home/ann/Downloads/debian.iso"});
+    struct Case {
+        std::string_view path;
+        std::string_view title;
+        std::string_view explanation;
+        std::string_view impact;
+    };
+    const std::vector<Case> cases = {
+        {"/usr/bin/ls", "System files",
+         "Part of the operating system. The system protects them and needs them to start and run.",
+         "Can't be deleted. Removing system files could stop this computer from working."},
+        {"/etc/fstab", "System files", "", ""},
+        {"/tmp/x", "System files", "", ""},
+        {"/home/ann/.mozilla", "Hidden settings folder",
+         "Settings and data of command-line tools and apps, hidden.", ""},
+        {"/usr/local/bin/tool", "Locally installed software", "", ""},
+        {"/home/ann/Downloads/debian.iso", "Installer",
+         "A disk image, system image or installer you downloaded.",
+         "Usually safe to delete once you have used it; you can download it again."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.path));
+        const Insight insight = Insight::classify(*tree.node(row.path), mapping, names);
+        EXPECT_EQ(insight.title, row.title);
+        if (!row.explanation.empty()) {
+            EXPECT_EQ(insight.explanation, row.explanation);
+        }
+        if (!row.impact.empty()) {
+            EXPECT_EQ(insight.impact, row.impact);
+        }
+        for (const std::string* text : {&insight.title, &insight.explanation, &insight.impact}) {
+            EXPECT_EQ(text->find("macOS"), std::string::npos) << *text;
+            EXPECT_EQ(text->find("Mac "), std::string::npos) << *text;
+            EXPECT_EQ(text->find("Homebrew"), std::string::npos) << *text;
+        }
+    }
 }
 
 TEST(Insight, NodeComponentsStartAtTheScannedPath) {
