@@ -5,7 +5,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 SOURCE_DIRS := platform engine catalogue helper model shell map screens uninstaller onboarding widget tests bench
 
-.PHONY: deps test build-debug bench format format-check clean screenshots run
+.PHONY: deps test build-debug bench format format-check tidy clean screenshots run
 
 deps:
 	@scripts/install-deps
@@ -14,7 +14,7 @@ build-debug: deps
 	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
 
-test: build-debug format-check
+test: build-debug format-check tidy
 	@cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
@@ -43,6 +43,10 @@ format:
 
 format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# clang-tidy over our own sources with .clang-tidy; sources unchanged since they passed are skipped.
+tidy: build-debug
+	@scripts/tidy $(DEBUG_DIR) $(JOBS)
 
 clean:
 	rm -rf build

@@ -55,11 +55,11 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
         }
     }
     for (const Leftover& leftover : leftovers) {
-        if (!passesFolderSafetyTest(leftover.url)) {
-            outcome.failed.push_back(lastComponentOf(leftover.url));
-        } else if (leftover.needsAdmin) {
+        // A leftover that fails the safety test is never handed on, not even to the helper.
+        const bool safe = passesFolderSafetyTest(leftover.url);
+        if (safe && leftover.needsAdmin) {
             outcome.needsFinder.push_back(leftover.url);
-        } else if (trashItem(environment, leftover.url, leftover.size, outcome)) {
+        } else if (safe && trashItem(environment, leftover.url, leftover.size, outcome)) {
             outcome.freed = saturatingAdd(outcome.freed, leftover.size);
         } else {
             outcome.failed.push_back(lastComponentOf(leftover.url));

@@ -10,7 +10,7 @@ namespace velmora {
 namespace {
 
 // Desktop entries are small; anything larger is not one.
-constexpr std::size_t maxEntryBytes = 256 * 1024;
+constexpr std::size_t maxEntryBytes = std::size_t{256} * 1024;
 
 enum class ReadResult { missing, read, unusable };
 

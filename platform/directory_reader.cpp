@@ -15,7 +15,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t readChunkBytes = 32 * 1024;
+constexpr std::size_t readChunkBytes = std::size_t{32} * 1024;
 
 constexpr unsigned factsMask = STATX_TYPE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MTIME;
 

@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 // A host running many containers has thousands of mounts; this is far beyond that.
-constexpr std::size_t largestMountTableBytes = 64 * 1024 * 1024;
+constexpr std::size_t largestMountTableBytes = std::size_t{64} * 1024 * 1024;
 
 using namespace std::string_view_literals;
 

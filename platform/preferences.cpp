@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Far more than any real preferences file; a larger one is not ours to parse.
-constexpr std::size_t largestFileBytes = 4 * 1024 * 1024;
+constexpr std::size_t largestFileBytes = std::size_t{4} * 1024 * 1024;
 
 // 2^63 as a double: the first value above every int64.
 constexpr double int64Bound = 9'223'372'036'854'775'808.0;
@@ -172,7 +172,7 @@ void Preferences::setChangeCallback(ChangeCallback callback) {
     onChange_ = std::move(callback);
 }
 
-bool Preferences::set(std::string_view key, Value value) {
+bool Preferences::set(std::string_view key, const Value& value) {
     ChangeCallback onChange;
     {
         std::lock_guard lock(mutex_);

@@ -63,7 +63,7 @@ class Preferences {
     void setChangeCallback(ChangeCallback callback);
 
   private:
-    bool set(std::string_view key, Value value);
+    bool set(std::string_view key, const Value& value);
 
     std::string path_;
     mutable std::mutex mutex_;

@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 // The kernel caps a command line far below this.
-constexpr std::size_t largestCommandLineBytes = 4 * 1024 * 1024;
+constexpr std::size_t largestCommandLineBytes = std::size_t{4} * 1024 * 1024;
 
 // Both halves of posix_spawn's settings, released together.
 class SpawnSettings {

@@ -17,7 +17,7 @@ namespace {
 std::string hexDigits(const unsigned char* bytes, unsigned int count) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string text(std::size_t{count} * 2, '0');
-    for (unsigned int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         text[2 * i] = digits[bytes[i] >> 4];
         text[2 * i + 1] = digits[bytes[i] & 0x0f];
     }

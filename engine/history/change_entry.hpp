@@ -25,7 +25,7 @@ struct ChangeEntry {
 };
 
 // The threshold the model compares records with.
-inline constexpr std::int64_t significantChangeBytes = 20 * 1024 * 1024;
+inline constexpr std::int64_t significantChangeBytes = std::int64_t{20} * 1024 * 1024;
 
 // The folders of either record whose size moved by at least `thresholdBytes`, less those
 // explained by a deeper listed folder (one below it that moved the same way by at least 90% as

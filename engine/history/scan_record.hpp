@@ -22,7 +22,7 @@ struct ScanRecord {
 };
 
 // Folders (packages included) smaller than this are not recorded, nor anything below them.
-inline constexpr std::int64_t recordedFolderMinimumBytes = 20 * 1024 * 1024;
+inline constexpr std::int64_t recordedFolderMinimumBytes = std::int64_t{20} * 1024 * 1024;
 
 // Records into `sizes` every folder below `node` of at least 20 MiB, keyed by `prefix` + "/" +
 // its name (its name alone when `prefix` is empty), and goes on into plain folders while their

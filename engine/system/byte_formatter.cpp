@@ -66,7 +66,7 @@ std::string ByteFormatter::stringOfMagnitude(std::uint64_t bytes) const {
         }
         // Round half up.
         const Wide scaled = (bytes * static_cast<Wide>(scale) * 2 + unitBytes) / (unitBytes * 2);
-        if (scaled >= 1000 * scale && u + 1 < units.size()) {
+        if (scaled >= Wide{1000} * scale && u + 1 < units.size()) {
             continue;
         }
         auto whole = static_cast<std::uint64_t>(scaled / scale);

@@ -58,8 +58,11 @@ void NodeArena::setChildren(FileNode* folder, std::span<FileNode* const> childre
     auto* directory = static_cast<DirectoryNode*>(folder);
     FileNode** array = nullptr;
     if (!children.empty()) {
+        // An array of pointers, so the size of a pointer is meant.
         array = static_cast<FileNode**>(
-            allocate(nodeBlocks_, children.size() * sizeof(FileNode*), alignof(FileNode*)));
+            allocate(nodeBlocks_,
+                     children.size() * sizeof(FileNode*),  // NOLINT(bugprone-sizeof-expression)
+                     alignof(FileNode*)));
         std::copy(children.begin(), children.end(), array);
     }
     for (FileNode* child : children) {
