@@ -1,15 +1,12 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <memory>
-#include <vector>
 
 #include "catalogue/app_catalog.hpp"
-#include "catalogue/catalogue_paths.hpp"
+#include "platform/directory_reader.hpp"
 #include "platform/file_path.hpp"
+#include "platform/folder_walk.hpp"
 #include "platform/saturating_math.hpp"
+#include "platform/standardized_path.hpp"
 
 namespace velmora::AppCatalog {
 namespace {
@@ -20,7 +17,7 @@ std::int64_t allocatedBytes(const struct stat& info) {
 
 }  // namespace
 
-std::int64_t allocatedSize(const std::string& url) {
+std::int64_t regularFilesAllocatedSize(const std::string& url) {
     struct stat top {};
     if (::lstat(url.c_str(), &top) != 0) {
         return 0;
@@ -29,36 +26,22 @@ std::int64_t allocatedSize(const std::string& url) {
         // A link is measured as itself: moving it frees nothing of its target.
         return allocatedBytes(top);
     }
-    // Folders still to list, as paths: a deep tree costs memory here, never stack or
-    // descriptors. Subfolders are opened without following a link in their last component.
+    const FileDescriptor parent = openFolder(parentPath(standardizedPath(url)).c_str());
+    if (!parent) {
+        return 0;
+    }
     std::int64_t total = 0;
-    std::vector<std::string> pending{url};
-    while (!pending.empty()) {
-        const std::string folder = std::move(pending.back());
-        pending.pop_back();
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
+    FolderWalk walk(parent.get(), std::string(lastPathComponent(url)), top);
+    for (FolderWalk::Step step = walk.next(); step.kind != FolderWalk::Step::Kind::end;
+         step = walk.next()) {
+        if (step.kind != FolderWalk::Step::Kind::entry) {
             continue;
         }
-        std::unique_ptr<DIR, int (*)(DIR*)> directory(::fdopendir(fd), ::closedir);
-        if (!directory) {
-            ::close(fd);
-            continue;
-        }
-        while (const dirent* entry = ::readdir(directory.get())) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            struct stat info {};
-            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                continue;
-            }
-            if (S_ISREG(info.st_mode)) {
-                total = saturatingAdd(total, allocatedBytes(info));
-            } else if (S_ISDIR(info.st_mode)) {
-                pending.push_back(joinPath(folder, name));
-            }
+        if (S_ISREG(step.info.st_mode)) {
+            total = saturatingAdd(total, allocatedBytes(step.info));
+        } else if (S_ISDIR(step.info.st_mode)) {
+            // An unreadable folder is skipped; the rest still counts.
+            walk.enter();
         }
     }
     return total;

@@ -112,7 +112,7 @@ std::optional<InstalledApp> readBundle(const CatalogueEnvironment& environment,
     app.needsAdmin = !canRemoveWithoutAdmin(environment, url) ||
                      (link && !canRemoveWithoutAdmin(environment, *link));
     std::optional<std::int64_t> known = knownSize ? knownSize(url) : std::nullopt;
-    app.size = known ? *known : allocatedSize(url);
+    app.size = known ? *known : regularFilesAllocatedSize(url);
     app.lastUsed = lastUsedDate(environment, url);
     return app;
 }

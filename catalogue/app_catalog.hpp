@@ -50,9 +50,14 @@ std::set<std::string> appGroups(const CatalogueEnvironment& environment, const s
 // and does not hold it by the sticky bit, and a folder item is itself writable.
 bool canRemoveWithoutAdmin(const CatalogueEnvironment& environment, const std::string& url);
 
-// Allocated bytes of the item: a folder's regular files below it (links not followed, hard
-// links counted at every path, unreadable parts skipped), a file's own; 0 when missing.
-std::int64_t allocatedSize(const std::string& url);
+// Allocated bytes of the regular files of the item: for a folder, those of every regular file
+// below it, a hard-linked file counted at every path and folders where another file system is
+// attached entered like any other; for anything else, the item's own (a link as itself); 0 when
+// missing. Links are not followed and unreadable folders are skipped. This differs on purpose from
+// `allocatedSizeAt` (platform/allocated_size.hpp), which measures what a removal frees (each file
+// once, other file systems left out): these are the sizes the applications list shows, which add
+// up every file of the bundle as a file manager's "size on disk" does.
+std::int64_t regularFilesAllocatedSize(const std::string& url);
 
 // When the item was last used; absent when unknown.
 std::optional<InstalledApp::Date> lastUsedDate(const CatalogueEnvironment& environment,

@@ -359,7 +359,7 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
         leftover.url = url;
         leftover.kind = kind;
         const std::optional<std::int64_t> size = knownSize ? knownSize(url) : std::nullopt;
-        leftover.size = size ? *size : AppCatalog::allocatedSize(url);
+        leftover.size = size ? *size : AppCatalog::regularFilesAllocatedSize(url);
         leftover.needsAdmin = !AppCatalog::canRemoveWithoutAdmin(snapshot.environment, url);
         leftover.optional = optionalSet.contains(url);
         const std::string component = lowercased(lastPathComponent(url));

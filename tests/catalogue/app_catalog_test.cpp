@@ -1,12 +1,15 @@
 #include "catalogue/app_catalog.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 
 #include "support/catalogue_fixture.hpp"
+#include "support/child_process.hpp"
 #include "support/unprivileged_child.hpp"
 
 namespace velmora {
@@ -223,7 +226,7 @@ TEST(ReadBundle, AKnownSizeIsTakenEvenWhenZero) {
         return std::optional<std::int64_t>();
     };
     EXPECT_EQ(AppCatalog::readBundle(fixture.environment(), url, std::nullopt, unknown)->size,
-              AppCatalog::allocatedSize(url));
+              AppCatalog::regularFilesAllocatedSize(url));
 }
 
 TEST(AppGroups, GatherTheBundleItsExtensionsAndLoginItemsLowercased) {
@@ -314,12 +317,39 @@ TEST(AllocatedSize, CountsRegularFilesBelowWithoutFollowingLinks) {
     makeLink(folder.path(), root + "/loop");
     writeSizedFile(root + "/nested/deeper/.hidden", 8192);
     ASSERT_EQ(::link((root + "/one.bin").c_str(), (root + "/nested/hard.bin").c_str()), 0);
-    const std::int64_t one = AppCatalog::allocatedSize(root + "/one.bin");
-    const std::int64_t hidden = AppCatalog::allocatedSize(root + "/nested/deeper/.hidden");
+    const std::int64_t one = AppCatalog::regularFilesAllocatedSize(root + "/one.bin");
+    const std::int64_t hidden =
+        AppCatalog::regularFilesAllocatedSize(root + "/nested/deeper/.hidden");
     EXPECT_GE(one, 1'000'000);
     EXPECT_LT(one, 1'100'000);
-    EXPECT_EQ(AppCatalog::allocatedSize(root), 2 * one + hidden);
-    EXPECT_EQ(AppCatalog::allocatedSize(folder.path() + "/missing"), 0);
+    EXPECT_EQ(AppCatalog::regularFilesAllocatedSize(root), 2 * one + hidden);
+    EXPECT_EQ(AppCatalog::regularFilesAllocatedSize(folder.path() + "/missing"), 0);
+}
+
+TEST(AllocatedSize, CountsHardLinksAtEveryPathAndEntersAMountInside) {
+    testing::TemporaryFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string root = folder.path() + "/item";
+    writeSizedFile(root + "/one.bin", 200'000);
+    ASSERT_EQ(::link((root + "/one.bin").c_str(), (root + "/again.bin").c_str()), 0);
+    makeFolder(root + "/tmpfs");
+    const std::int64_t one = AppCatalog::regularFilesAllocatedSize(root + "/one.bin");
+    const auto result = testing::resultFromChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", (root + "/tmpfs").c_str(), "tmpfs", 0, "size=4m") != 0) {
+            return std::string("skip");
+        }
+        writeSizedFile(root + "/tmpfs/on-tmpfs.bin", 100'000);
+        const std::int64_t mounted =
+            AppCatalog::regularFilesAllocatedSize(root + "/tmpfs/on-tmpfs.bin");
+        return std::to_string(AppCatalog::regularFilesAllocatedSize(root) - 2 * one - mounted);
+    });
+    ASSERT_TRUE(result.has_value());
+    if (*result == "skip") {
+        GTEST_SKIP() << "no permission to mount in a private namespace";
+    }
+    EXPECT_EQ(*result, "0");
 }
 
 TEST(VolumeName, NamesTheVolumeBelowAMountFolder) {

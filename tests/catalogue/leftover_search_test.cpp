@@ -449,7 +449,7 @@ TEST(Leftovers, RecordsCarrySizeAdminNeedAndComeLargerFirst) {
     EXPECT_EQ(items[0].size, 1'000'000'000);
     EXPECT_TRUE(items[0].needsAdmin);
     EXPECT_EQ(items[1].url, measured);
-    EXPECT_EQ(items[1].size, AppCatalog::allocatedSize(measured));
+    EXPECT_EQ(items[1].size, AppCatalog::regularFilesAllocatedSize(measured));
     EXPECT_FALSE(items[1].needsAdmin);
     EXPECT_EQ(items[2].url, small);
     EXPECT_EQ(items[2].size, 10);
