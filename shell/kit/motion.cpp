@@ -69,7 +69,7 @@ QVariant SpringAnimation::interpolated(const QVariant& from, const QVariant& to,
 }
 
 void animateSpring(QObject* owner, const char* key, Spring spring, const QVariant& from,
-                   const QVariant& to, std::function<void(const QVariant&)> apply) {
+                   const QVariant& to, const std::function<void(const QVariant&)>& apply) {
     const QByteArray name = QByteArray("velmora_spring_") + key;
     if (auto* running = owner->findChild<SpringAnimation*>(QString::fromLatin1(name),
                                                            Qt::FindDirectChildrenOnly)) {

@@ -43,6 +43,6 @@ class SpringAnimation : public QVariantAnimation {
 // `owner` and ends when it is destroyed; starting another for the same owner and `key` stops the
 // earlier one.
 void animateSpring(QObject* owner, const char* key, Spring spring, const QVariant& from,
-                   const QVariant& to, std::function<void(const QVariant&)> apply);
+                   const QVariant& to, const std::function<void(const QVariant&)>& apply);
 
 }  // namespace velmora
