@@ -51,12 +51,12 @@ std::set<std::string> appGroups(const CatalogueEnvironment& environment, const s
 bool canRemoveWithoutAdmin(const CatalogueEnvironment& environment, const std::string& url);
 
 // Allocated bytes of the regular files of the item: for a folder, those of every regular file
-// below it, a hard-linked file counted at every path and folders where another file system is
-// attached entered like any other; for anything else, the item's own (a link as itself); 0 when
-// missing. Links are not followed and unreadable folders are skipped. This differs on purpose from
-// `allocatedSizeAt` (platform/allocated_size.hpp), which measures what a removal frees (each file
-// once, other file systems left out): these are the sizes the applications list shows, which add
-// up every file of the bundle as a file manager's "size on disk" does.
+// below it, a hard-linked file counted at every path; for anything else, the item's own (a link
+// as itself); 0 when missing. Links are not followed, unreadable folders are skipped and, as in
+// every `FolderWalk`, a folder where another file system or a bind mount is attached is not
+// entered. This differs on purpose from `allocatedSizeAt` (platform/allocated_size.hpp), which
+// counts each hard-linked file once and every kind of file: these are the sizes the applications
+// list shows, which add up the bundle's regular files path by path.
 std::int64_t regularFilesAllocatedSize(const std::string& url);
 
 // When the item was last used; absent when unknown.

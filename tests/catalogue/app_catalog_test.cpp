@@ -326,7 +326,7 @@ TEST(AllocatedSize, CountsRegularFilesBelowWithoutFollowingLinks) {
     EXPECT_EQ(AppCatalog::regularFilesAllocatedSize(folder.path() + "/missing"), 0);
 }
 
-TEST(AllocatedSize, CountsHardLinksAtEveryPathAndEntersAMountInside) {
+TEST(AllocatedSize, CountsHardLinksAtEveryPathAndLeavesAMountInsideOut) {
     testing::TemporaryFolder folder;
     ::chmod(folder.path().c_str(), 0755);
     const std::string root = folder.path() + "/item";
@@ -341,9 +341,7 @@ TEST(AllocatedSize, CountsHardLinksAtEveryPathAndEntersAMountInside) {
             return std::string("skip");
         }
         writeSizedFile(root + "/tmpfs/on-tmpfs.bin", 100'000);
-        const std::int64_t mounted =
-            AppCatalog::regularFilesAllocatedSize(root + "/tmpfs/on-tmpfs.bin");
-        return std::to_string(AppCatalog::regularFilesAllocatedSize(root) - 2 * one - mounted);
+        return std::to_string(AppCatalog::regularFilesAllocatedSize(root) - 2 * one);
     });
     ASSERT_TRUE(result.has_value());
     if (*result == "skip") {
