@@ -491,7 +491,7 @@ class AppModel : public QObject {
     std::string locationName(const std::string& path) const;
     void startLowSpaceChecks();
     void runScan(const std::shared_ptr<ScanJob>& job);
-    void scanEnded(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree);
+    void scanEnded(const std::shared_ptr<ScanJob>& job, const std::shared_ptr<ScanTree>& tree);
     void finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
                     ScanAnalysis analysis);
     void copyProgress(const SharedProgress& progress);

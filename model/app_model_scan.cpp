@@ -95,7 +95,7 @@ void AppModel::runScan(const std::shared_ptr<ScanJob>& job) {
                                  [this, progress = job->progress] { copyProgress(progress); });
     inBackground([scanner = env_.scanner, target = job->target,
                   progress = job->progress] { return scanner(target, *progress); },
-                 [this, job](std::shared_ptr<ScanTree> tree) { scanEnded(job, std::move(tree)); });
+                 [this, job](const std::shared_ptr<ScanTree>& tree) { scanEnded(job, tree); });
 }
 
 void AppModel::copyProgress(const SharedProgress& progress) {
@@ -106,7 +106,8 @@ void AppModel::copyProgress(const SharedProgress& progress) {
     setProgress(progress->state());
 }
 
-void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree) {
+void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job,
+                         const std::shared_ptr<ScanTree>& tree) {
     if (polledProgress_ == job->progress) {
         pollTimer_.reset();
         polledProgress_.reset();
