@@ -32,8 +32,8 @@ class VerdictBar : public QWidget {
     const Bytes& bytes() const { return bytes_; }
 
     // The parts of a bar `width` wide. Verdicts without bytes (missing, zero or negative) have
-    // no part and no gap; each other part is max(b × (width − 6) / total, 2) wide, parts 1.5
-    // apart, where total is the sum of all values and at least 1.
+    // no part and no gap; each other part is max(b × (width − 6) / total, 2) wide, with gaps of 1.5
+    // between them, where total is the sum of all values and at least 1.
     static std::vector<Segment> segments(const Bytes& bytes, double width);
     // "Safe to delete · 1.2 GB": the verdict's title, a middle dot and the size.
     static QString segmentToolTip(const Segment& segment);
