@@ -45,7 +45,7 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 # clang-tidy over our own sources with .clang-tidy; sources unchanged since they passed are skipped.
-# Fails on findings in platform/, engine/, catalogue/ and helper/; reports the other folders' ones.
+# Fails on any finding.
 tidy: build-debug
 	@scripts/tidy $(DEBUG_DIR) $(JOBS)
 

@@ -72,7 +72,8 @@ void paintBlurredShadow(QPainter& painter, const QPainterPath& path, const QColo
                 boxBlur(bits + y * stride + channel, width, 4, box, scratch);
             }
             for (int x = 0; x < width; ++x) {
-                boxBlur(bits + x * 4 + channel, height, stride, box, scratch);
+                boxBlur(bits + static_cast<std::ptrdiff_t>(x) * 4 + channel, height, stride, box,
+                        scratch);
             }
         }
     }

@@ -110,7 +110,7 @@ void paintCenterDiscContent(QPainter& painter, const AppModel& model, const Sunb
     if (footer != Footer::none) {
         painter.setPen(Theme::secondary(palette));
         painter.setFont(footerFont);
-        QString text = footerText;
+        const QString& text = footerText;
         if (footer == Footer::back) {
             const double glyph =
                 footerFont.pixelSize() > 0 ? footerFont.pixelSize() : footerMetrics.height() * 0.8;

@@ -221,7 +221,7 @@ void AppModel::setDeniedFolders(std::int64_t value) {
         emit deniedFoldersChanged();
     }
 }
-void AppModel::setTray(NodeList value) {
+void AppModel::setTray(const NodeList& value) {
     tray_.assign(value);
     emit trayChanged();
 }

@@ -259,7 +259,7 @@ class AppModel : public QObject {
     std::int64_t deniedFolders() const { return deniedFolders_; }
     void setDeniedFolders(std::int64_t value);
     const NodeList& tray() const { return tray_.entries(); }
-    void setTray(NodeList value);
+    void setTray(const NodeList& value);
     const OptionalBytes& lastFreed() const { return lastFreed_; }
     void setLastFreed(OptionalBytes value);
     const OptionalText& errorMessage() const { return errorMessage_; }

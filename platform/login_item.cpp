@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 // An autostart entry is a few hundred bytes; anything far larger is not ours to parse.
-constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+constexpr std::size_t kMaxEntryBytes = std::size_t{64} * 1024;
 
 std::string ownExecutable() {
     std::string buffer(PATH_MAX, '\0');

@@ -94,7 +94,7 @@ std::vector<std::string> dataDirs() {
 
 std::string userFolder(std::string_view configHome, std::string_view home, std::string_view name,
                        std::string_view fallback) {
-    const std::string defaultFolder = baseFolder(nullptr, home, fallback);
+    std::string defaultFolder = baseFolder(nullptr, home, fallback);
     const auto text =
         readSmallFile(std::string(configHome) + "/user-dirs.dirs", std::size_t{64} * 1024);
     if (!text) {

@@ -177,9 +177,9 @@ void LegendEntry::paintEvent(QPaintEvent*) {
     painter.drawText(QPointF(x, baseline), bytesText(segment_.bytes));
 }
 
-SpaceSummary::SpaceSummary(std::vector<SummarySegment> segments,
+SpaceSummary::SpaceSummary(const std::vector<SummarySegment>& segments,
                            const std::map<Insight::Verdict, std::int64_t>& verdictTotals,
-                           std::function<void(const QString&)> jump, QWidget* parent)
+                           const std::function<void(const QString&)>& jump, QWidget* parent)
     : Card(22, 20, parent) {
     setObjectName(QStringLiteral("spaceSummary"));
     QVBoxLayout* column = contentLayout();

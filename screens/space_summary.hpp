@@ -54,9 +54,9 @@ class LegendEntry : public QAbstractButton {
 // totals.
 class SpaceSummary : public Card {
   public:
-    SpaceSummary(std::vector<SummarySegment> segments,
+    SpaceSummary(const std::vector<SummarySegment>& segments,
                  const std::map<Insight::Verdict, std::int64_t>& verdictTotals,
-                 std::function<void(const QString&)> jump, QWidget* parent = nullptr);
+                 const std::function<void(const QString&)>& jump, QWidget* parent = nullptr);
 };
 
 }  // namespace velmora
