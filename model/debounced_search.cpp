@@ -46,8 +46,7 @@ void DebouncedSearch::search(const TaskHandle& task, std::string query,
                              query = std::move(query), tree = std::move(tree),
                              publish = std::move(publish)]() mutable {
         std::vector<FileNode*> results = searchTree(query, tree->root(), limit);
-        post([this, task, results = std::move(results),
-              publish = std::move(publish)]() mutable {
+        post([this, task, results = std::move(results), publish = std::move(publish)]() mutable {
             readers_.leave();
             if (!task.isCancelled()) {
                 publish(std::move(results));
