@@ -1,0 +1,221 @@
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "uninstaller/uninstall_session.hpp"
+
+namespace velmora::testing {
+
+// A disk, a catalogue, an elevated helper, a scheduler and a model, all by hand: the session's
+// whole outside world, which a test drives step by step without threads or sleeping.
+class FakeUninstallWorld {
+  public:
+    // --- the disk
+    struct Item {
+        FileIdentity identity;
+        bool isLink = false;
+    };
+    std::map<std::string, Item> disk;       // what exists, by path
+    std::set<std::uint64_t> trashedInodes;  // inodes sitting in the user's trash
+    std::uint64_t nextInode = 100;
+
+    void add(const std::string& path, bool isLink = false) {
+        disk[path] = Item{FileIdentity{1, nextInode++}, isLink};
+    }
+    bool exists(const std::string& path) const { return disk.contains(path); }
+    // The user (or the helper) drags it to the Trash: its inode lands in the trash folder.
+    void trash(const std::string& path) {
+        const auto found = disk.find(path);
+        if (found != disk.end()) {
+            trashedInodes.insert(found->second.identity.inode);
+            disk.erase(found);
+        }
+    }
+    // The user moves it elsewhere: same inode, new place outside any trash.
+    void moveElsewhere(const std::string& path, const std::string& to) {
+        const auto found = disk.find(path);
+        if (found != disk.end()) {
+            disk[to] = found->second;
+            disk.erase(found);
+        }
+    }
+    void remove(const std::string& path) { disk.erase(path); }
+
+    // --- the catalogue: these names refuse to move
+    std::set<std::string> refused;
+    int catalogueCalls = 0;
+
+    AppCatalog::Outcome moveToTrash(const InstalledApp& app, bool includeApp,
+                                    const std::vector<Leftover>& leftovers) {
+        ++catalogueCalls;
+        AppCatalog::Outcome outcome;
+        if (includeApp) {
+            if (app.needsAdmin) {
+                outcome.needsFinder.push_back(app.url);
+                if (app.link) {
+                    outcome.needsFinder.push_back(*app.link);
+                }
+                return outcome;
+            }
+            if (refused.contains(app.url) || !trashItem(app.url, app.size, outcome)) {
+                outcome.failed.push_back(app.name);
+                return outcome;
+            }
+            outcome.freed += app.size;
+            if (app.link) {
+                trashItem(*app.link, 0, outcome);
+            }
+        }
+        for (const Leftover& leftover : leftovers) {
+            const std::string name = leftover.url.substr(leftover.url.rfind('/') + 1);
+            if (leftover.needsAdmin) {
+                outcome.needsFinder.push_back(leftover.url);
+            } else if (refused.contains(leftover.url) ||
+                       !trashItem(leftover.url, leftover.size, outcome)) {
+                outcome.failed.push_back(name);
+            } else {
+                outcome.freed += leftover.size;
+            }
+        }
+        return outcome;
+    }
+
+    bool trashItem(const std::string& path, std::int64_t size, AppCatalog::Outcome& into) {
+        if (!exists(path)) {
+            return false;
+        }
+        const std::uint64_t inode = disk[path].identity.inode;
+        trash(path);
+        into.moved.push_back(path);
+        into.inTrash.push_back(
+            AppCatalog::TrashedItem{"/trash/files/" + path.substr(1), size, inode, 1, 0, 0});
+        return true;
+    }
+
+    // --- the elevated helper: requests wait for the test's answer
+    struct Request {
+        std::vector<std::string> paths;
+        UninstallPorts::ElevatedAnswer answer;
+    };
+    std::vector<Request> requests;
+
+    // Answers request `index`; `moved` trashes its paths first, as the helper would.
+    void answer(std::size_t index, FinderTrash::Result result) {
+        if (result.kind == FinderTrash::Result::Kind::moved) {
+            for (const std::string& path : requests.at(index).paths) {
+                trash(path);
+            }
+        }
+        requests.at(index).answer(result);
+    }
+
+    // --- the file manager
+    std::vector<std::vector<std::string>> revealed;
+
+    // --- the scheduler
+    struct Pending {
+        std::function<void()> call;
+        std::shared_ptr<bool> live;
+    };
+    std::deque<Pending> scheduled;
+    class Handle final : public ScheduledCall {
+      public:
+        explicit Handle(std::shared_ptr<bool> live) : live_(std::move(live)) {}
+        ~Handle() override { *live_ = false; }
+
+      private:
+        std::shared_ptr<bool> live_;
+    };
+    // Runs every call that is due by now (one watcher pass each), as a second passing would.
+    void tick() {
+        std::deque<Pending> due;
+        due.swap(scheduled);
+        for (Pending& pending : due) {
+            if (*pending.live) {
+                pending.call();
+            }
+        }
+    }
+    std::size_t liveCalls() const {
+        return static_cast<std::size_t>(std::count_if(scheduled.begin(), scheduled.end(),
+                                                      [](const Pending& p) { return *p.live; }));
+    }
+
+    // --- the erase: waits for the test
+    struct EraseRequest {
+        std::vector<AppCatalog::TrashedItem> items;
+        UninstallPorts::EraseAnswer answer;
+    };
+    std::vector<EraseRequest> erases;
+
+    // --- the model
+    class Model final : public UninstallModelLink {
+      public:
+        bool alive = true;
+        Permissions::Status access = Permissions::Status::missing;
+        std::vector<AppCatalog::Outcome> reports;
+        int assistantRequests = 0;
+        int volumeRefreshes = 0;
+        bool isAlive() const override { return alive; }
+        void appUninstalled(const InstalledApp&, const AppCatalog::Outcome& outcome) override {
+            reports.push_back(outcome);
+        }
+        void showPermissionAssistant() override { ++assistantRequests; }
+        void refreshVolumes() override { ++volumeRefreshes; }
+        std::optional<Permissions::Status> diskAccess() const override {
+            return alive ? std::optional(access) : std::nullopt;
+        }
+    };
+    std::shared_ptr<Model> model = std::make_shared<Model>();
+
+    UninstallPorts ports() {
+        UninstallPorts ports;
+        ports.moveToTrash = [this](const InstalledApp& app, bool includeApp,
+                                   const std::vector<Leftover>& leftovers) {
+            return moveToTrash(app, includeApp, leftovers);
+        };
+        ports.trashItem = [this](const std::string& path, std::int64_t size,
+                                 AppCatalog::Outcome& into) { return trashItem(path, size, into); };
+        ports.elevatedTrash = [this](std::vector<std::string> paths,
+                                     UninstallPorts::ElevatedAnswer answer) {
+            requests.push_back(Request{std::move(paths), std::move(answer)});
+        };
+        ports.reveal = [this](const std::vector<std::string>& paths) { revealed.push_back(paths); };
+        ports.exists = [this](const std::string& path) { return exists(path); };
+        ports.isSymbolicLink = [this](const std::string& path) {
+            return exists(path) && disk.at(path).isLink;
+        };
+        ports.identity = [this](const std::string& path) -> std::optional<FileIdentity> {
+            if (!exists(path)) {
+                return std::nullopt;
+            }
+            return disk.at(path).identity;
+        };
+        ports.isInUsersTrash = [this](const FileIdentity& identity, const std::string&) {
+            return trashedInodes.contains(identity.inode);
+        };
+        ports.schedule = [this](std::chrono::milliseconds, std::function<void()> call) {
+            auto live = std::make_shared<bool>(true);
+            scheduled.push_back(Pending{std::move(call), live});
+            return std::make_unique<Handle>(live);
+        };
+        ports.erase = [this](std::vector<AppCatalog::TrashedItem> items,
+                             UninstallPorts::EraseAnswer answer) {
+            erases.push_back(EraseRequest{std::move(items), std::move(answer)});
+        };
+        return ports;
+    }
+
+    std::shared_ptr<UninstallSession> session(const InstalledApp& app,
+                                              std::vector<Leftover> leftovers) {
+        return UninstallSession::create(app, std::move(leftovers), model, ports());
+    }
+};
+
+}  // namespace velmora::testing

@@ -1,0 +1,137 @@
+// One uninstall over the real catalogue, Trash and ports, on a machine in a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QUrl>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "catalogue/app_listing.hpp"
+#include "support/catalogue_fixture.hpp"
+#include "tests/uninstaller/fake_uninstall_world.hpp"
+#include "uninstaller/system_uninstall_ports.hpp"
+
+namespace velmora {
+namespace {
+
+using namespace velmora::testing;
+namespace fs = std::filesystem;
+
+constexpr std::size_t mebibyte = 1024 * 1024;
+
+// The Path= of every .trashinfo in the trash, by the name of its entry in files/.
+std::map<std::string, std::string> trashInfoPaths(const std::string& trash) {
+    std::map<std::string, std::string> paths;
+    for (const fs::directory_entry& entry : fs::directory_iterator(trash + "/info")) {
+        std::ifstream file(entry.path());
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.starts_with("Path=")) {
+                // Path= is percent-encoded.
+                paths[entry.path().stem().string()] =
+                    QUrl::fromPercentEncoding(QByteArray::fromStdString(line.substr(5)))
+                        .toStdString();
+            }
+        }
+    }
+    return paths;
+}
+
+void waitUntil(const std::function<bool()>& condition) {
+    while (!condition()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+TEST(UninstallRun, MovesTheAppItsLinkAndLeftoversThenErasesOnlyWhatCameFromIt) {
+    CatalogueFixture machine;
+    const std::string home = machine.home();
+    const std::string dataHome = machine.path("data");
+    const std::string bundle = machine.path("Programs/Foo.app");
+    machine.makeBundle(bundle,
+                       {{"CFBundleIdentifier", std::string("com.example.foo")},
+                        {"CFBundleName", std::string("Foo")}},
+                       PlistFormat::xml, mebibyte);
+    makeLink(bundle, machine.homeApplications() + "/Foo.app");
+    const std::string support = machine.userLibrary() + "/Application Support/Foo";
+    const std::string cache = machine.userLibrary() + "/Caches/com.example.foo";
+    // Two support headers of this test program each define writeFile, one without making the
+    // folder: make it here so either does.
+    makeFolder(support);
+    makeFolder(cache);
+    writeSizedFile(support + "/state", 4096);
+    writeSizedFile(cache + "/blob", 8192);
+
+    CatalogueEnvironment environment = machine.environment();
+    environment.trash = TrashOwner::forAccount(UserAccount{home, "tester", ::getuid()}, ::getgid(),
+                                               dataHome.c_str());
+    const auto shared = std::make_shared<const CatalogueEnvironment>(environment);
+    const std::vector<InstalledApp> apps = AppCatalog::installedApps(environment, {});
+    const auto foo = std::find_if(apps.begin(), apps.end(),
+                                  [](const InstalledApp& app) { return app.name == "Foo"; });
+    ASSERT_NE(foo, apps.end());
+    ASSERT_EQ(foo->url, bundle);
+    ASSERT_EQ(foo->leftovers.size(), 2U);
+    EXPECT_GE(foo->size, static_cast<std::int64_t>(mebibyte));
+
+    FakeUninstallWorld world;  // only its model: the report
+    auto session =
+        UninstallSession::create(*foo, foo->leftovers, world.model, systemUninstallPorts(shared));
+    session->run(true);
+    ASSERT_EQ(session->step(), UninstallSession::Step::done);
+    EXPECT_TRUE(session->outcome().failed.empty());
+
+    const std::string trash = dataHome + "/Trash";
+    std::multiset<std::string> origins;
+    for (const auto& [name, path] : trashInfoPaths(trash)) {
+        EXPECT_TRUE(itemExistsForTest(trash + "/files/" + name)) << name;
+        origins.insert(path);
+    }
+    EXPECT_EQ(origins, (std::multiset<std::string>{bundle, machine.homeApplications() + "/Foo.app",
+                                                   support, cache}));
+    for (const std::string& path : {bundle, support, cache}) {
+        EXPECT_FALSE(itemExistsForTest(path)) << path;
+    }
+    // The link is worth nothing to erase: the offer is the bundle and the leftovers.
+    EXPECT_EQ(session->erasableBytes(),
+              foo->size + foo->leftovers[0].size + foo->leftovers[1].size);
+
+    // The user puts the support folder back, and something else takes the cache's place.
+    std::string trashedSupport;
+    std::string trashedCache;
+    for (const AppCatalog::TrashedItem& item : session->outcome().inTrash) {
+        if (itemExistsForTest(item.url + "/state")) {
+            trashedSupport = item.url;
+        }
+        if (itemExistsForTest(item.url + "/blob")) {
+            trashedCache = item.url;
+        }
+    }
+    ASSERT_FALSE(trashedSupport.empty());
+    ASSERT_FALSE(trashedCache.empty());
+    ASSERT_EQ(std::rename(trashedSupport.c_str(), support.c_str()), 0);
+    fs::remove_all(trashedCache);
+    makeFolder(trashedCache);
+    writeSizedFile(trashedCache + "/blob", 8192);
+
+    session->eraseForGood();
+    EXPECT_EQ(session->step(), UninstallSession::Step::erasing);
+    waitUntil([&] { return session->step() == UninstallSession::Step::done; });
+    EXPECT_TRUE(session->didErase());
+    EXPECT_EQ(session->outcome().erased, foo->size);
+    EXPECT_TRUE(itemExistsForTest(support + "/state"));
+    EXPECT_TRUE(itemExistsForTest(trashedCache + "/blob"));
+    EXPECT_EQ(world.model->volumeRefreshes, 1);
+
+    session->finish();
+    ASSERT_EQ(world.model->reports.size(), 1U);
+    EXPECT_EQ(world.model->reports[0].erased, foo->size);
+}
+
+}  // namespace
+}  // namespace velmora

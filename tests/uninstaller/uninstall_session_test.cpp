@@ -1,0 +1,594 @@
+#include "uninstaller/uninstall_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/uninstaller/fake_uninstall_world.hpp"
+
+namespace velmora {
+namespace {
+
+using Step = UninstallSession::Step;
+using Kind = FinderTrash::Result::Kind;
+using testing::FakeUninstallWorld;
+
+const std::string appPath = "/home/u/Applications/Foo.app";
+const std::string linkPath = "/home/u/Desktop/Foo.app";
+const std::string config = "/home/u/.config/Foo";
+const std::string cache = "/home/u/.cache/foo";
+const std::string sameName = "/home/u/.local/share/Foo";
+const std::string autostart = "/etc/xdg/autostart/foo.desktop";
+
+InstalledApp fooApp(bool needsAdmin, bool withLink) {
+    InstalledApp app;
+    app.url = appPath;
+    app.name = "Foo";
+    app.size = 1000;
+    app.needsAdmin = needsAdmin;
+    if (withLink) {
+        app.link = linkPath;
+    }
+    return app;
+}
+
+Leftover leftover(const std::string& path, std::int64_t size, bool needsAdmin = false) {
+    Leftover item;
+    item.url = path;
+    item.size = size;
+    item.needsAdmin = needsAdmin;
+    return item;
+}
+
+// How the detail starts a session: the helper first for a protected application.
+void start(UninstallSession& session) {
+    if (session.app().needsAdmin) {
+        session.askFinderForApp();
+    } else {
+        session.run(true);
+    }
+}
+
+struct Scenario {
+    const char* name;
+    bool needsAdmin = false;
+    bool withLink = false;
+    std::vector<Leftover> leftovers;
+    std::vector<std::string> refused;
+    // What happens after the start: the helper's answers, the user's moves, the watcher's ticks.
+    std::function<void(FakeUninstallWorld&, std::shared_ptr<UninstallSession>&)> script;
+    Step step;
+    std::vector<std::string> moved;
+    std::vector<std::string> failed;
+    std::int64_t freed;
+    bool leftProtectedInTrash;
+    std::optional<Kind> problem;
+    std::size_t helperRequests;
+    // Paths that must still be in place at the end.
+    std::vector<std::string> stayed = {};
+};
+
+const std::vector<Leftover> userLeftovers = {leftover(config, 100), leftover(cache, 10)};
+const std::vector<Leftover> withAdminLeftover = {leftover(config, 100),
+                                                 leftover(autostart, 5, true)};
+
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> table = {
+        {"PlainApplicationIsDoneWithoutTheHelper",
+         false,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld&, auto&) {},
+         Step::done,
+         {appPath, config, cache},
+         {},
+         1110,
+         false,
+         std::nullopt,
+         0},
+        {"LeftoverNamedLikeTheAppFailingIsNotABlock",
+         false,
+         false,
+         {leftover(sameName, 7), leftover(config, 100)},
+         {sameName},
+         [](FakeUninstallWorld&, auto&) {},
+         Step::done,
+         {appPath, config},
+         {"Foo"},
+         1100,
+         false,
+         std::nullopt,
+         0,
+         {sameName}},
+        {"RefusedApplicationBlocksAndTouchesNothingElse",
+         false,
+         false,
+         userLeftovers,
+         {appPath},
+         [](FakeUninstallWorld&, auto&) {},
+         Step::blocked,
+         {},
+         {"Foo"},
+         0,
+         false,
+         std::nullopt,
+         0,
+         {appPath, config, cache}},
+        {"BlockedThenRemovedByHandTakesTheLeftovers",
+         false,
+         false,
+         userLeftovers,
+         {appPath},
+         [](FakeUninstallWorld& world, auto& session) {
+             session->waitForApp();
+             world.trash(appPath);
+             world.tick();
+         },
+         Step::done,
+         {appPath, config, cache},
+         {"Foo"},
+         1110,
+         true,
+         std::nullopt,
+         0},
+        {"HelperMovesTheAppThenTheLeftoversFollow",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto&) { world.answer(0, FinderTrash::Result::moved()); },
+         Step::done,
+         {appPath, config, cache},
+         {},
+         1110,
+         true,
+         std::nullopt,
+         1},
+        {"HelperMovesTheAppAndTheLinkFollows",
+         true,
+         true,
+         {},
+         {},
+         [](FakeUninstallWorld& world, auto&) { world.answer(0, FinderTrash::Result::moved()); },
+         Step::done,
+         {appPath, linkPath},
+         {},
+         1000,
+         true,
+         std::nullopt,
+         1},
+        {"PasswordCancelledWaitsForTheUser",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto&) {
+             world.answer(0, FinderTrash::Result::cancelled());
+         },
+         Step::waitingForApp,
+         {},
+         {},
+         0,
+         false,
+         Kind::cancelled,
+         1,
+         {appPath, config, cache}},
+        {"NotAllowedWaitsForTheUser",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto&) {
+             world.answer(0, FinderTrash::Result::notAllowed());
+         },
+         Step::waitingForApp,
+         {},
+         {},
+         0,
+         false,
+         Kind::notAllowed,
+         1,
+         {appPath}},
+        {"HelperFailureWaitsForTheUser",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto&) {
+             world.answer(0, FinderTrash::Result::failed("1"));
+         },
+         Step::waitingForApp,
+         {},
+         {},
+         0,
+         false,
+         Kind::failed,
+         1,
+         {appPath}},
+        {"HangingHelperStaysAskingUntilTheUserGoesOn",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto&) { world.tick(); },
+         Step::finderRemovingApp,
+         {},
+         {},
+         0,
+         false,
+         std::nullopt,
+         1,
+         {appPath, config, cache}},
+        {"ByHandAfterAHangThenALateAnswerIsIgnored",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto& session) {
+             session->waitForApp();
+             world.trash(appPath);
+             world.tick();
+             world.answer(0, FinderTrash::Result::moved());
+         },
+         Step::done,
+         {appPath, config, cache},
+         {},
+         1110,
+         true,
+         std::nullopt,
+         1},
+        {"AppMovedElsewhereLeavesTheLeftovers",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto& session) {
+             session->waitForApp();
+             world.moveElsewhere(appPath, "/home/u/Foo.app");
+             world.tick();
+         },
+         Step::appMovedElsewhere,
+         {},
+         {},
+         0,
+         false,
+         std::nullopt,
+         1,
+         {config, cache}},
+        {"AppDeletedOutrightCountsAsElsewhere",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto& session) {
+             session->waitForApp();
+             world.remove(appPath);
+             world.tick();
+         },
+         Step::appMovedElsewhere,
+         {},
+         {},
+         0,
+         false,
+         std::nullopt,
+         1,
+         {config, cache}},
+        {"HelperSaysMovedButTheAppIsNotInATrash",
+         true,
+         false,
+         userLeftovers,
+         {},
+         [](FakeUninstallWorld& world, auto&) {
+             world.moveElsewhere(appPath, "/opt/Foo.app");
+             world.requests.at(0).answer(FinderTrash::Result::moved());
+         },
+         Step::appMovedElsewhere,
+         {},
+         {},
+         0,
+         false,
+         std::nullopt,
+         1,
+         {config}},
+        {"AdminLeftoverGoesToTheHelper",
+         false,
+         false,
+         withAdminLeftover,
+         {},
+         [](FakeUninstallWorld& world, auto&) { world.answer(0, FinderTrash::Result::moved()); },
+         Step::done,
+         {appPath, config, autostart},
+         {},
+         1100,
+         true,
+         std::nullopt,
+         1},
+        {"AdminLeftoverWaitingForTheUser",
+         false,
+         false,
+         withAdminLeftover,
+         {},
+         [](FakeUninstallWorld& world, auto&) {
+             world.answer(0, FinderTrash::Result::cancelled());
+         },
+         Step::waitingForAdminItems,
+         {appPath, config},
+         {},
+         1100,
+         false,
+         Kind::cancelled,
+         1,
+         {autostart}},
+        {"AdminLeftoverRemovedByHand",
+         false,
+         false,
+         withAdminLeftover,
+         {},
+         [](FakeUninstallWorld& world, auto& session) {
+             world.answer(0, FinderTrash::Result::notAllowed());
+             world.tick();
+             world.trash(autostart);
+             world.tick();
+             EXPECT_EQ(session->step(), Step::done);
+         },
+         Step::done,
+         {appPath, config, autostart},
+         {},
+         1100,
+         true,
+         Kind::notAllowed,
+         1},
+        {"AdminLeftoverAlreadyGoneNeedsNoPassword",
+         false,
+         false,
+         withAdminLeftover,
+         {},
+         [](FakeUninstallWorld&, auto&) {},
+         Step::done,
+         {appPath, config, autostart},
+         {},
+         1100,
+         true,
+         std::nullopt,
+         0},
+        {"AnswerToAnEarlierRequestOfTheSameStepIsIgnored",
+         false,
+         false,
+         withAdminLeftover,
+         {},
+         [](FakeUninstallWorld& world, auto& session) {
+             session->waitForItems();
+             session->askFinderForItems();
+             world.requests.at(0).answer(FinderTrash::Result::cancelled());
+             EXPECT_EQ(session->step(), Step::finderRemovingItems);
+             world.answer(1, FinderTrash::Result::moved());
+         },
+         Step::done,
+         {appPath, config, autostart},
+         {},
+         1100,
+         true,
+         std::nullopt,
+         2},
+    };
+    return table;
+}
+
+TEST(UninstallSession, FollowsEveryScenario) {
+    for (const Scenario& scenario : scenarios()) {
+        SCOPED_TRACE(scenario.name);
+        FakeUninstallWorld world;
+        for (const std::string& path : {appPath, config, cache, sameName}) {
+            world.add(path);
+        }
+        if (std::string(scenario.name) != "AdminLeftoverAlreadyGoneNeedsNoPassword") {
+            world.add(autostart);
+        }
+        if (scenario.withLink) {
+            world.add(linkPath, true);
+        }
+        world.refused.insert(scenario.refused.begin(), scenario.refused.end());
+        auto session =
+            world.session(fooApp(scenario.needsAdmin, scenario.withLink), scenario.leftovers);
+        start(*session);
+        scenario.script(world, session);
+
+        EXPECT_EQ(session->step(), scenario.step);
+        EXPECT_EQ(session->outcome().moved, scenario.moved);
+        EXPECT_EQ(session->outcome().failed, scenario.failed);
+        EXPECT_EQ(session->outcome().freed, scenario.freed);
+        EXPECT_TRUE(session->outcome().needsFinder.empty());
+        EXPECT_EQ(session->leftProtectedInTrash(), scenario.leftProtectedInTrash);
+        EXPECT_EQ(world.requests.size(), scenario.helperRequests);
+        if (scenario.problem) {
+            ASSERT_TRUE(session->finderProblem());
+            EXPECT_EQ(session->finderProblem()->kind, *scenario.problem);
+        } else {
+            EXPECT_FALSE(session->finderProblem());
+        }
+        for (const std::string& path : scenario.stayed) {
+            EXPECT_TRUE(world.exists(path)) << path;
+        }
+        // A final step has nothing left to watch.
+        if (scenario.step == Step::done || scenario.step == Step::appMovedElsewhere) {
+            EXPECT_EQ(world.liveCalls(), 0U);
+        }
+        session->finish();
+        ASSERT_EQ(world.model->reports.size(), 1U);
+        EXPECT_EQ(world.model->reports[0].moved, scenario.moved);
+        EXPECT_EQ(world.liveCalls(), 0U);
+    }
+}
+
+TEST(UninstallSession, ProtectedAppMovesNothingBeforeItHasLeft) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    world.add(config);
+    auto session = world.session(fooApp(true, false), {leftover(config, 100)});
+    session->askFinderForApp();
+    EXPECT_EQ(session->step(), Step::finderRemovingApp);
+    EXPECT_EQ(world.catalogueCalls, 0);
+    ASSERT_EQ(world.requests.size(), 1U);
+    EXPECT_EQ(world.requests[0].paths, std::vector<std::string>{appPath});
+    EXPECT_TRUE(world.exists(config));
+}
+
+TEST(UninstallSession, WaitingRevealsTheLinkButWatchesTheBundle) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    world.add(linkPath, true);
+    auto session = world.session(fooApp(true, true), {});
+    session->askFinderForApp();
+    session->waitForApp();
+    ASSERT_EQ(world.revealed.size(), 1U);
+    EXPECT_EQ(world.revealed[0], std::vector<std::string>{linkPath});
+    EXPECT_TRUE(session->isWatching());
+    world.tick();
+    EXPECT_EQ(session->step(), Step::waitingForApp);
+    world.trash(appPath);
+    world.tick();
+    EXPECT_EQ(session->step(), Step::done);
+    EXPECT_FALSE(world.exists(linkPath));
+    EXPECT_FALSE(session->isWatching());
+}
+
+TEST(UninstallSession, AnswerAfterTheSheetReleasedTheSessionDoesNothing) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    world.add(config);
+    auto session = world.session(fooApp(true, false), {leftover(config, 100)});
+    session->askFinderForApp();
+    session->finish();
+    session.reset();
+    world.answer(0, FinderTrash::Result::moved());
+    EXPECT_EQ(world.catalogueCalls, 0);
+    EXPECT_TRUE(world.exists(config));
+    ASSERT_EQ(world.model->reports.size(), 1U);
+    EXPECT_TRUE(world.model->reports[0].moved.empty());
+}
+
+TEST(UninstallSession, FinishedSessionIgnoresALateAnswerAndFurtherCalls) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    world.add(config);
+    auto session = world.session(fooApp(true, false), {leftover(config, 100)});
+    session->askFinderForApp();
+    session->waitForApp();
+    session->finish();
+    EXPECT_FALSE(session->isWatching());
+    world.trash(appPath);
+    world.tick();
+    world.requests.at(0).answer(FinderTrash::Result::moved());
+    session->run(true);
+    session->finish();
+    EXPECT_EQ(session->step(), Step::waitingForApp);
+    EXPECT_EQ(world.catalogueCalls, 0);
+    EXPECT_EQ(world.model->reports.size(), 1U);
+}
+
+TEST(UninstallSession, FinishWithoutTheModelStillStopsTheWatcher) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    auto session = world.session(fooApp(true, false), {});
+    session->askFinderForApp();
+    session->waitForApp();
+    world.model->alive = false;
+    session->finish();
+    session->openAccessAssistant();
+    EXPECT_TRUE(world.model->reports.empty());
+    EXPECT_EQ(world.model->assistantRequests, 0);
+    EXPECT_EQ(world.liveCalls(), 0U);
+    EXPECT_FALSE(session->diskAccess());
+}
+
+TEST(UninstallSession, AccessAssistantOpensAfterFinish) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    auto session = world.session(fooApp(false, false), {});
+    session->run(true);
+    session->finish();
+    session->openAccessAssistant();
+    EXPECT_EQ(world.model->assistantRequests, 1);
+}
+
+TEST(UninstallSession, EraseDeletesOnlyWhatThisUninstallMoved) {
+    FakeUninstallWorld world;
+    for (const std::string& path : {appPath, config, cache}) {
+        world.add(path);
+    }
+    // The helper moves the application: it stays in the Trash, only the leftovers are offered.
+    auto session = world.session(fooApp(true, false), userLeftovers);
+    session->askFinderForApp();
+    world.answer(0, FinderTrash::Result::moved());
+    ASSERT_EQ(session->step(), Step::done);
+    EXPECT_EQ(session->erasableBytes(), 110);
+    EXPECT_EQ(session->outcome().freed, 1110);
+
+    session->eraseForGood();
+    EXPECT_EQ(session->step(), Step::erasing);
+    ASSERT_EQ(world.erases.size(), 1U);
+    ASSERT_EQ(world.erases[0].items.size(), 2U);
+    EXPECT_EQ(world.erases[0].items[0].url, "/trash/files/home/u/.config/Foo");
+    world.erases[0].answer(AppCatalog::EraseSummary{100, {"foo"}});
+
+    EXPECT_EQ(session->step(), Step::done);
+    EXPECT_TRUE(session->didErase());
+    EXPECT_EQ(session->outcome().erased, 100);
+    EXPECT_TRUE(session->outcome().inTrash.empty());
+    EXPECT_EQ(session->eraseFailed(), std::vector<std::string>{"foo"});
+    EXPECT_EQ(world.model->volumeRefreshes, 1);
+
+    session->eraseForGood();
+    EXPECT_EQ(world.erases.size(), 1U);
+}
+
+TEST(UninstallSession, EraseOutsideDoneOrWithNothingInTheTrashDoesNothing) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    auto waiting = world.session(fooApp(true, false), {});
+    waiting->askFinderForApp();
+    waiting->eraseForGood();
+    EXPECT_EQ(waiting->step(), Step::finderRemovingApp);
+
+    auto nothing = world.session(fooApp(true, false), {});
+    nothing->askFinderForApp();
+    world.answer(1, FinderTrash::Result::moved());
+    ASSERT_EQ(nothing->step(), Step::done);
+    nothing->eraseForGood();
+    EXPECT_EQ(nothing->step(), Step::done);
+    EXPECT_TRUE(world.erases.empty());
+}
+
+TEST(UninstallSession, OnlyALinkInTheTrashOffersNothingToFree) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    world.add(linkPath, true);
+    auto session = world.session(fooApp(true, true), {});
+    session->askFinderForApp();
+    world.answer(0, FinderTrash::Result::moved());
+    ASSERT_EQ(session->outcome().inTrash.size(), 1U);
+    EXPECT_EQ(session->erasableBytes(), 0);
+}
+
+TEST(UninstallSession, ObserverHearsEveryStep) {
+    FakeUninstallWorld world;
+    world.add(appPath);
+    auto session = world.session(fooApp(true, false), {});
+    std::vector<Step> seen;
+    session->setObserver([&] { seen.push_back(session->step()); });
+    session->askFinderForApp();
+    world.answer(0, FinderTrash::Result::cancelled());
+    world.trash(appPath);
+    world.tick();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), Step::finderRemovingApp);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Step::waitingForApp), seen.end());
+    EXPECT_EQ(seen.back(), Step::done);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,147 @@
+#include "uninstaller/system_uninstall_ports.hpp"
+
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <thread>
+
+#include "catalogue/app_trash.hpp"
+#include "catalogue/finder_trash.hpp"
+#include "model/app_model.hpp"
+#include "uninstaller/file_manager.hpp"
+#include "uninstaller/trash_lookup.hpp"
+
+namespace velmora {
+namespace {
+
+// Runs `work` on the main thread's event loop; dropped when the application is gone.
+template <typename Work>
+void onMainThread(Work work) {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+    }
+}
+
+class TimerCall final : public ScheduledCall {
+  public:
+    TimerCall(std::chrono::milliseconds delay, std::function<void()> call) : timer_(new QTimer) {
+        timer_->setSingleShot(true);
+        QObject::connect(timer_, &QTimer::timeout, timer_, std::move(call));
+        timer_->start(delay);
+    }
+    ~TimerCall() override {
+        if (timer_) {
+            timer_->stop();
+            // The handle may be dropped from inside the timer's own call.
+            timer_->deleteLater();
+        }
+    }
+    TimerCall(const TimerCall&) = delete;
+    TimerCall& operator=(const TimerCall&) = delete;
+
+  private:
+    QPointer<QTimer> timer_;
+};
+
+std::optional<struct stat> linkStatus(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+class ModelLink final : public UninstallModelLink {
+  public:
+    explicit ModelLink(AppModel& model) : model_(&model) {}
+    bool isAlive() const override { return !model_.isNull(); }
+    void appUninstalled(const InstalledApp& app, const AppCatalog::Outcome& outcome) override {
+        if (model_) {
+            model_->appUninstalled(app, outcome);
+        }
+    }
+    void showPermissionAssistant() override {
+        if (model_) {
+            model_->setShowPermissionAssistant(true);
+        }
+    }
+    void refreshVolumes() override {
+        if (model_) {
+            model_->refreshVolumes();
+        }
+    }
+    std::optional<Permissions::Status> diskAccess() const override {
+        if (!model_) {
+            return std::nullopt;
+        }
+        return model_->diskAccess();
+    }
+
+  private:
+    QPointer<AppModel> model_;
+};
+
+}  // namespace
+
+UninstallPorts systemUninstallPorts(std::shared_ptr<const CatalogueEnvironment> catalogue) {
+    UninstallPorts ports;
+    ports.moveToTrash = [catalogue](const InstalledApp& app, bool includeApp,
+                                    const std::vector<Leftover>& leftovers) {
+        return AppCatalog::moveToTrash(*catalogue, app, includeApp, leftovers);
+    };
+    ports.trashItem = [catalogue](const std::string& path, std::int64_t size,
+                                  AppCatalog::Outcome& into) {
+        return AppCatalog::trashItem(*catalogue, path, size, into);
+    };
+    ports.elevatedTrash = [](std::vector<std::string> paths,
+                             UninstallPorts::ElevatedAnswer answer) {
+        // The password prompt may wait for minutes: the request gets a thread of its own and
+        // runs to its end even when nobody listens any more.
+        std::thread([paths = std::move(paths), answer = std::move(answer)]() mutable {
+            FinderTrash::Result result =
+                FinderTrash::sendDeleteEvent(paths, FinderTrash::Elevation::standard());
+            onMainThread(
+                [answer = std::move(answer), result = std::move(result)] { answer(result); });
+        }).detach();
+    };
+    ports.reveal = [](const std::vector<std::string>& paths) { revealInFileManager(paths); };
+    ports.exists = [](const std::string& path) { return linkStatus(path).has_value(); };
+    ports.isSymbolicLink = [](const std::string& path) {
+        const std::optional<struct stat> info = linkStatus(path);
+        return info && S_ISLNK(info->st_mode);
+    };
+    ports.identity = [](const std::string& path) -> std::optional<FileIdentity> {
+        const std::optional<struct stat> info = linkStatus(path);
+        if (!info) {
+            return std::nullopt;
+        }
+        return FileIdentity{static_cast<std::uint64_t>(info->st_dev),
+                            static_cast<std::uint64_t>(info->st_ino)};
+    };
+    ports.isInUsersTrash = [catalogue](const FileIdentity& identity, const std::string& original) {
+        return trashHoldsIdentity(catalogue->trash, identity, original);
+    };
+    ports.schedule = [](std::chrono::milliseconds delay, std::function<void()> call) {
+        return std::unique_ptr<ScheduledCall>(new TimerCall(delay, std::move(call)));
+    };
+    ports.erase = [catalogue](std::vector<AppCatalog::TrashedItem> items,
+                              UninstallPorts::EraseAnswer answer) {
+        QThreadPool::globalInstance()->start(
+            [catalogue, items = std::move(items), answer = std::move(answer)]() mutable {
+                AppCatalog::EraseSummary summary = AppCatalog::eraseForGood(*catalogue, items);
+                onMainThread([answer = std::move(answer), summary = std::move(summary)] {
+                    answer(summary);
+                });
+            });
+    };
+    return ports;
+}
+
+std::shared_ptr<UninstallModelLink> linkTo(AppModel& model) {
+    return std::make_shared<ModelLink>(model);
+}
+
+}  // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "catalogue/catalogue_environment.hpp"
+#include "uninstaller/uninstall_session.hpp"
+
+class QObject;
+
+namespace velmora {
+
+class AppModel;
+
+// The real ports over the catalogue's environment: its moves and Trash, the elevated helper
+// through pkexec on a thread of its own, the erase on Qt's thread pool, Qt timers for the watcher,
+// the file manager for reveal. Answers come back on the main thread through the application
+// object. Needs a QCoreApplication.
+UninstallPorts systemUninstallPorts(std::shared_ptr<const CatalogueEnvironment> catalogue);
+
+// The model behind a guarded pointer: once it is destroyed every call does nothing.
+std::shared_ptr<UninstallModelLink> linkTo(AppModel& model);
+
+}  // namespace velmora

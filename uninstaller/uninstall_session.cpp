@@ -1,0 +1,301 @@
+#include "uninstaller/uninstall_session.hpp"
+
+#include <algorithm>
+
+#include "platform/saturating_math.hpp"
+
+namespace velmora {
+namespace {
+
+bool contains(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+}  // namespace
+
+std::shared_ptr<UninstallSession> UninstallSession::create(
+    InstalledApp app, std::vector<Leftover> leftovers, std::shared_ptr<UninstallModelLink> model,
+    UninstallPorts ports) {
+    // The constructor is private so that every session lives in a shared pointer, which the
+    // delayed answers lock weakly.
+    return std::shared_ptr<UninstallSession>(new UninstallSession(
+        std::move(app), std::move(leftovers), std::move(model), std::move(ports)));
+}
+
+UninstallSession::UninstallSession(InstalledApp app, std::vector<Leftover> leftovers,
+                                   std::shared_ptr<UninstallModelLink> model, UninstallPorts ports)
+    : app_(std::move(app)),
+      leftovers_(std::move(leftovers)),
+      model_(std::move(model)),
+      ports_(std::move(ports)) {
+    appIdentity_ = ports_.identity(app_.url);
+}
+
+UninstallSession::~UninstallSession() = default;
+
+std::optional<Permissions::Status> UninstallSession::diskAccess() const {
+    if (!model_ || !model_->isAlive()) {
+        return std::nullopt;
+    }
+    return model_->diskAccess();
+}
+
+std::int64_t UninstallSession::erasableBytes() const {
+    std::int64_t total = 0;
+    for (const AppCatalog::TrashedItem& item : outcome_.inTrash) {
+        total = saturatingAdd(total, item.size);
+    }
+    return total;
+}
+
+void UninstallSession::setStep(Step step) {
+    step_ = step;
+    ++stepGeneration_;
+}
+
+void UninstallSession::changed() {
+    if (observer_) {
+        observer_();
+    }
+}
+
+void UninstallSession::cancelWatcher() {
+    ++watchGeneration_;
+    watcher_.reset();
+}
+
+void UninstallSession::run(bool includeApp) {
+    if (finished_) {
+        return;
+    }
+    if (step_ != Step::removing) {
+        setStep(Step::removing);
+    }
+    AppCatalog::Outcome result = ports_.moveToTrash(app_, includeApp, leftovers_);
+    std::vector<std::string> needsFinder = std::move(result.needsFinder);
+    result.needsFinder.clear();
+    result.erased = 0;
+    outcome_.add(result);
+
+    // Only the application's own absence from what moved means macOS-style refusal: a leftover
+    // that failed under the application's name is an ordinary failed item.
+    if (includeApp && !contains(result.moved, app_.url)) {
+        setStep(Step::blocked);
+        changed();
+        return;
+    }
+    pendingAdmin_.clear();
+    for (std::string& path : needsFinder) {
+        if (path != app_.url && path != app_.link) {
+            pendingAdmin_.push_back(std::move(path));
+        }
+    }
+    if (!pendingAdmin_.empty()) {
+        askFinderForItems();
+        return;
+    }
+    setStep(Step::done);
+    changed();
+}
+
+void UninstallSession::askFinderForApp() {
+    if (finished_) {
+        return;
+    }
+    cancelWatcher();
+    finderProblem_.reset();
+    setStep(Step::finderRemovingApp);
+    changed();
+    const std::uint64_t generation = stepGeneration_;
+    ports_.elevatedTrash({app_.url}, [weak = weak_from_this(), generation](FinderTrash::Result r) {
+        const std::shared_ptr<UninstallSession> self = weak.lock();
+        if (!self || self->finished_ || self->stepGeneration_ != generation) {
+            return;
+        }
+        if (r.kind == FinderTrash::Result::Kind::moved) {
+            self->appLeft();
+            return;
+        }
+        self->finderProblem_ = std::move(r);
+        self->waitForApp();
+    });
+}
+
+void UninstallSession::askFinderForItems() {
+    if (finished_) {
+        return;
+    }
+    cancelWatcher();
+    finderProblem_.reset();
+    setStep(Step::finderRemovingItems);
+    std::vector<std::string> remaining;
+    for (const std::string& path : pendingAdmin_) {
+        if (ports_.exists(path)) {
+            remaining.push_back(path);
+        }
+    }
+    if (remaining.empty()) {
+        // Nothing is left for the administrator: the items went meanwhile.
+        itemsTrashedByFinder();
+        return;
+    }
+    changed();
+    const std::uint64_t generation = stepGeneration_;
+    ports_.elevatedTrash(std::move(remaining),
+                         [weak = weak_from_this(), generation](FinderTrash::Result r) {
+                             const std::shared_ptr<UninstallSession> self = weak.lock();
+                             if (!self || self->finished_ || self->stepGeneration_ != generation) {
+                                 return;
+                             }
+                             if (r.kind == FinderTrash::Result::Kind::moved) {
+                                 self->itemsTrashedByFinder();
+                                 return;
+                             }
+                             self->finderProblem_ = std::move(r);
+                             self->waitForItems();
+                         });
+}
+
+void UninstallSession::waitForApp() {
+    if (finished_) {
+        return;
+    }
+    if (step_ != Step::waitingForApp) {
+        setStep(Step::waitingForApp);
+    }
+    changed();
+    revealApp();
+    watch(&UninstallSession::appIsGone, &UninstallSession::appLeft);
+}
+
+void UninstallSession::waitForItems() {
+    if (finished_) {
+        return;
+    }
+    setStep(Step::waitingForAdminItems);
+    changed();
+    revealPendingItems();
+    watch(&UninstallSession::pendingItemsAreGone, &UninstallSession::itemsTrashedByFinder);
+}
+
+void UninstallSession::revealApp() {
+    ports_.reveal({app_.link.value_or(app_.url)});
+}
+
+void UninstallSession::revealPendingItems() {
+    ports_.reveal(pendingAdmin_);
+}
+
+void UninstallSession::watch(bool (UninstallSession::*condition)() const,
+                             void (UninstallSession::*action)()) {
+    cancelWatcher();
+    watchPass(watchGeneration_, condition, action);
+}
+
+void UninstallSession::watchPass(std::uint64_t generation,
+                                 bool (UninstallSession::*condition)() const,
+                                 void (UninstallSession::*action)()) {
+    if (finished_ || generation != watchGeneration_) {
+        return;
+    }
+    if ((this->*condition)()) {
+        cancelWatcher();
+        (this->*action)();
+        return;
+    }
+    watcher_ =
+        ports_.schedule(watchInterval, [weak = weak_from_this(), generation, condition, action] {
+            if (const std::shared_ptr<UninstallSession> self = weak.lock()) {
+                self->watchPass(generation, condition, action);
+            }
+        });
+    changed();
+}
+
+bool UninstallSession::appIsGone() const {
+    return !ports_.exists(app_.url);
+}
+
+bool UninstallSession::pendingItemsAreGone() const {
+    return std::none_of(pendingAdmin_.begin(), pendingAdmin_.end(),
+                        [this](const std::string& path) { return ports_.exists(path); });
+}
+
+// The application counts as trashed only when the very file (its device and inode, taken when the
+// session began) sits in one of the user's trashes. A path test would take a folder named like a
+// trash for one, and "its folder still exists" would take an application the user moved
+// elsewhere for trashed and then trash its leftovers.
+bool UninstallSession::appIsInTrash() const {
+    return appIdentity_ && ports_.isInUsersTrash(*appIdentity_, app_.url);
+}
+
+void UninstallSession::appLeft() {
+    if (appIsInTrash()) {
+        appTrashedByFinder();
+        return;
+    }
+    cancelWatcher();
+    setStep(Step::appMovedElsewhere);
+    changed();
+}
+
+void UninstallSession::appTrashedByFinder() {
+    outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
+    outcome_.moved.push_back(app_.url);
+    leftProtectedInTrash_ = true;
+    if (app_.link && ports_.isSymbolicLink(*app_.link)) {
+        // A link that cannot be moved stays; it no longer leads anywhere.
+        ports_.trashItem(*app_.link, 0, outcome_);
+    }
+    run(false);
+}
+
+void UninstallSession::itemsTrashedByFinder() {
+    outcome_.moved.insert(outcome_.moved.end(), pendingAdmin_.begin(), pendingAdmin_.end());
+    leftProtectedInTrash_ = true;
+    setStep(Step::done);
+    changed();
+}
+
+void UninstallSession::eraseForGood() {
+    if (finished_ || step_ != Step::done || outcome_.inTrash.empty()) {
+        return;
+    }
+    setStep(Step::erasing);
+    changed();
+    ports_.erase(outcome_.inTrash, [weak = weak_from_this()](AppCatalog::EraseSummary summary) {
+        const std::shared_ptr<UninstallSession> self = weak.lock();
+        if (!self || self->finished_) {
+            return;
+        }
+        self->outcome_.erased = summary.erased;
+        self->outcome_.inTrash.clear();
+        self->eraseFailed_ = std::move(summary.failed);
+        self->didErase_ = true;
+        self->setStep(Step::done);
+        if (self->model_ && self->model_->isAlive()) {
+            self->model_->refreshVolumes();
+        }
+        self->changed();
+    });
+}
+
+void UninstallSession::openAccessAssistant() {
+    if (model_ && model_->isAlive()) {
+        model_->showPermissionAssistant();
+    }
+}
+
+void UninstallSession::finish() {
+    cancelWatcher();
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    if (model_ && model_->isAlive()) {
+        model_->appUninstalled(app_, outcome_);
+    }
+    changed();
+}
+
+}  // namespace velmora

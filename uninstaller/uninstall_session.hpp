@@ -1,0 +1,189 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/app_trash.hpp"
+#include "catalogue/finder_trash.hpp"
+#include "catalogue/installed_app.hpp"
+#include "engine/system/permissions.hpp"
+#include "platform/file_identity.hpp"
+
+namespace velmora {
+
+// The session's weak reference to the application model: every call does nothing (or answers
+// nothing) once the model is gone. The real one holds a guarded pointer to `AppModel`.
+class UninstallModelLink {
+  public:
+    virtual ~UninstallModelLink() = default;
+    virtual bool isAlive() const = 0;
+    // The one report at the end of an uninstall.
+    virtual void appUninstalled(const InstalledApp& app, const AppCatalog::Outcome& outcome) = 0;
+    virtual void showPermissionAssistant() = 0;
+    // Lists the volumes again, so the free space shown elsewhere follows an erase.
+    virtual void refreshVolumes() = 0;
+    // Nothing once the model is gone.
+    virtual std::optional<Permissions::Status> diskAccess() const = 0;
+};
+
+// A delayed call that has not run yet; destroying the handle cancels it.
+class ScheduledCall {
+  public:
+    virtual ~ScheduledCall() = default;
+};
+
+// Everything the session reaches outside itself. Each is called on the main thread; the two
+// asynchronous ones (`elevatedTrash`, `inBackground`) deliver their answer later on the main
+// thread, never from inside the call.
+struct UninstallPorts {
+    using ElevatedAnswer = std::function<void(FinderTrash::Result)>;
+    using EraseAnswer = std::function<void(AppCatalog::EraseSummary)>;
+
+    // The catalogue's moves.
+    std::function<AppCatalog::Outcome(const InstalledApp& app, bool includeApp,
+                                      const std::vector<Leftover>& leftovers)>
+        moveToTrash;
+    std::function<bool(const std::string& path, std::int64_t size, AppCatalog::Outcome& into)>
+        trashItem;
+    // The elevated helper: moves the paths to the user's Trash after the administrator's
+    // password; the answer comes once, later.
+    std::function<void(std::vector<std::string> paths, ElevatedAnswer answer)> elevatedTrash;
+    // Shows the items selected in the file manager.
+    std::function<void(const std::vector<std::string>& paths)> reveal;
+    // File checks; none follows a link in the last component.
+    std::function<bool(const std::string& path)> exists;
+    std::function<bool(const std::string& path)> isSymbolicLink;
+    std::function<std::optional<FileIdentity>(const std::string& path)> identity;
+    // Whether an item with this identity lies directly in the files/ folder of one of the user's
+    // trashes; `originalPath` is where it was, so the trash of its volume can be looked at.
+    std::function<bool(const FileIdentity& identity, const std::string& originalPath)>
+        isInUsersTrash;
+    // Runs `call` once after `delay`, unless the handle is destroyed first.
+    std::function<std::unique_ptr<ScheduledCall>(std::chrono::milliseconds delay,
+                                                 std::function<void()> call)>
+        schedule;
+    // Deletes the items for good off the main thread and answers with what it did.
+    std::function<void(std::vector<AppCatalog::TrashedItem> items, EraseAnswer answer)> erase;
+};
+
+// One uninstall, from the user's confirmation until its sheet closes. It moves the application
+// and the chosen leftovers to the Trash, hands what the user may not move to the elevated helper
+// (the administrator's password), otherwise guides the user to do it by hand while it watches the
+// disk once a second, notices an application that left its folder without reaching a Trash,
+// deletes for good on request exactly what this uninstall moved there, and reports to the model
+// once, in `finish`.
+//
+// Main thread only. Held by a shared pointer (`create`); every delayed answer holds it weakly, so
+// an answer that arrives after the sheet released the session does nothing, and after `finish`
+// every operation does nothing.
+class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
+  public:
+    enum class Step {
+        removing,
+        finderRemovingApp,
+        finderRemovingItems,
+        waitingForApp,
+        waitingForAdminItems,
+        appMovedElsewhere,
+        blocked,
+        done,
+        erasing,
+    };
+
+    static constexpr std::chrono::milliseconds watchInterval{1000};
+
+    // Starts nothing. The application's identity on disk is read now: it is what later finds the
+    // application in a Trash.
+    static std::shared_ptr<UninstallSession> create(InstalledApp app,
+                                                    std::vector<Leftover> leftovers,
+                                                    std::shared_ptr<UninstallModelLink> model,
+                                                    UninstallPorts ports);
+
+    UninstallSession(const UninstallSession&) = delete;
+    UninstallSession& operator=(const UninstallSession&) = delete;
+    ~UninstallSession();
+
+    // Called after every change of what the session shows.
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
+    const InstalledApp& app() const { return app_; }
+    const std::vector<Leftover>& leftovers() const { return leftovers_; }
+    Step step() const { return step_; }
+    const AppCatalog::Outcome& outcome() const { return outcome_; }
+    const std::vector<std::string>& pendingAdmin() const { return pendingAdmin_; }
+    bool leftProtectedInTrash() const { return leftProtectedInTrash_; }
+    bool didErase() const { return didErase_; }
+    const std::vector<std::string>& eraseFailed() const { return eraseFailed_; }
+    bool isWatching() const { return watcher_ != nullptr; }
+    const std::optional<FinderTrash::Result>& finderProblem() const { return finderProblem_; }
+    bool isFinished() const { return finished_; }
+    // The model's disk-access status; nothing once the model is gone.
+    std::optional<Permissions::Status> diskAccess() const;
+    // What "free it now" would delete: the sizes of `outcome().inTrash`, saturating.
+    std::int64_t erasableBytes() const;
+
+    // Moves the application (when `includeApp`) and the leftovers, then decides the next step.
+    void run(bool includeApp);
+    // Asks the elevated helper to move the application.
+    void askFinderForApp();
+    // Asks the elevated helper to move what is pending.
+    void askFinderForItems();
+    // Shows the application in the file manager and waits until it has left its place.
+    void waitForApp();
+    // Shows the pending items in the file manager and waits until none is left.
+    void waitForItems();
+    // Reveals again what the current waiting step shows; no state change.
+    void revealApp();
+    void revealPendingItems();
+    // Deletes for good what this uninstall moved to the Trash; only when done with something
+    // to delete.
+    void eraseForGood();
+    void openAccessAssistant();
+    // Stops the watcher and reports to the model; the sheet's last call.
+    void finish();
+
+  private:
+    UninstallSession(InstalledApp app, std::vector<Leftover> leftovers,
+                     std::shared_ptr<UninstallModelLink> model, UninstallPorts ports);
+
+    void setStep(Step step);
+    void changed();
+    void cancelWatcher();
+    void watch(bool (UninstallSession::*condition)() const, void (UninstallSession::*action)());
+    void watchPass(std::uint64_t generation, bool (UninstallSession::*condition)() const,
+                   void (UninstallSession::*action)());
+    bool appIsGone() const;
+    bool pendingItemsAreGone() const;
+    bool appIsInTrash() const;
+    void appLeft();
+    void appTrashedByFinder();
+    void itemsTrashedByFinder();
+
+    InstalledApp app_;
+    std::vector<Leftover> leftovers_;
+    std::shared_ptr<UninstallModelLink> model_;
+    UninstallPorts ports_;
+    std::optional<FileIdentity> appIdentity_;
+
+    Step step_ = Step::removing;
+    AppCatalog::Outcome outcome_;
+    std::vector<std::string> pendingAdmin_;
+    bool leftProtectedInTrash_ = false;
+    bool didErase_ = false;
+    std::vector<std::string> eraseFailed_;
+    std::unique_ptr<ScheduledCall> watcher_;
+    std::uint64_t watchGeneration_ = 0;
+    // Raised on every step change: an elevated answer applies only while it is unchanged, so an
+    // answer to an earlier request never lands on a later one of the same step.
+    std::uint64_t stepGeneration_ = 0;
+    std::optional<FinderTrash::Result> finderProblem_;
+    bool finished_ = false;
+    std::function<void()> observer_;
+};
+
+}  // namespace velmora
