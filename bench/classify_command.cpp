@@ -9,6 +9,7 @@
 #include "bench/commands.hpp"
 #include "engine/classifier/app_name_cache.hpp"
 #include "engine/classifier/insight.hpp"
+#include "engine/tree/tree_walk.hpp"
 #include "platform/path_mapping.hpp"
 
 namespace velmora::bench {
@@ -19,25 +20,16 @@ constexpr std::string_view categoryNames[storageCategoryCount] = {
     "backups", "developer", "caches", "appData", "trash",     "system",    "other",
 };
 
-// Visits every node once, top down, with the node's real path components, as a walker of the
-// program would: one component vector kept in step with the depth, no path built per node.
+// Visits the root, then every node below it in the walk's order, with the node's real path
+// components, as the program's walkers do: no path built per node.
 template <typename Visit>
 void forEachNode(const FileNode& root, std::string_view rootPath, Visit&& visit) {
     std::vector<std::string_view> components;
     splitPath(rootPath, components);
-    const std::size_t rootDepth = components.size();
-    std::vector<std::pair<const FileNode*, std::size_t>> stack{{&root, 0}};
-    while (!stack.empty()) {
-        const auto [node, depth] = stack.back();
-        stack.pop_back();
-        components.resize(rootDepth + depth);
-        if (depth > 0) {
-            components.back() = node->name();
-        }
-        visit(*node, std::span<const std::string_view>(components));
-        for (const FileNode* child : node->children()) {
-            stack.emplace_back(child, depth + 1);
-        }
+    visit(root, std::span<const std::string_view>(components));
+    TreeWalk walk(root, components);
+    while (const FileNode* node = walk.next()) {
+        visit(*node, walk.path());
     }
 }
 

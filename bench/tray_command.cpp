@@ -16,6 +16,7 @@
 #include "engine/classifier/app_name_cache.hpp"
 #include "engine/classifier/insight.hpp"
 #include "engine/system/volume_info.hpp"
+#include "engine/tree/tree_walk.hpp"
 #include "model/cleanup_tray.hpp"
 #include "model/removed_nodes.hpp"
 #include "model/tray_trash_move.hpp"
@@ -29,18 +30,14 @@ namespace {
 // Files of the tree outside packages, in walk order, at most `limit`.
 std::vector<FileNode*> filesOf(FileNode& root, std::size_t limit) {
     std::vector<FileNode*> files;
-    std::vector<FileNode*> stack = {&root};
-    while (!stack.empty() && files.size() < limit) {
-        FileNode* folder = stack.back();
-        stack.pop_back();
-        for (FileNode* child : folder->children()) {
-            if (!child->isDirectory()) {
-                files.push_back(child);
-                if (files.size() == limit) {
-                    break;
-                }
-            } else if (!child->isPackage()) {
-                stack.push_back(child);
+    TreeWalk walk(root);
+    while (FileNode* node = walk.next()) {
+        if (node->isPackage()) {
+            walk.skipChildren();
+        } else if (!node->isDirectory()) {
+            files.push_back(node);
+            if (files.size() == limit) {
+                break;
             }
         }
     }

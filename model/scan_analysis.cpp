@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/tree/tree_walk.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
@@ -12,27 +13,23 @@ std::vector<FileNode*> largestFiles(const FileNode& root, std::size_t limit) {
         return result;
     }
     result.reserve(limit + 1);
-    std::vector<const FileNode*> stack{&root};
-    while (!stack.empty()) {
-        const FileNode* folder = stack.back();
-        stack.pop_back();
-        for (FileNode* child : folder->children()) {
-            if (child->isDirectory() && !child->isPackage()) {
-                stack.push_back(child);
-                continue;
-            }
-            const std::int64_t size = child->size();
-            if (result.size() == limit && result.back()->size() >= size) {
-                continue;
-            }
-            // Before the first strictly smaller node, so equal sizes keep the order met.
-            const auto place = std::upper_bound(
-                result.begin(), result.end(), size,
-                [](std::int64_t value, const FileNode* node) { return value > node->size(); });
-            result.insert(place, child);
-            if (result.size() > limit) {
-                result.pop_back();
-            }
+    TreeWalk walk(root);
+    while (FileNode* child = walk.next()) {
+        if (child->isDirectory() && !child->isPackage()) {
+            continue;
+        }
+        walk.skipChildren();
+        const std::int64_t size = child->size();
+        if (result.size() == limit && result.back()->size() >= size) {
+            continue;
+        }
+        // Before the first strictly smaller node, so equal sizes keep the order met.
+        const auto place = std::upper_bound(
+            result.begin(), result.end(), size,
+            [](std::int64_t value, const FileNode* node) { return value > node->size(); });
+        result.insert(place, child);
+        if (result.size() > limit) {
+            result.pop_back();
         }
     }
     return result;

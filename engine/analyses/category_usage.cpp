@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/classifier/app_name_cache.hpp"
+#include "engine/tree/tree_walk.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -92,40 +93,19 @@ void count(Accumulators& accumulators, FileNode* node, Insight insight) {
     entry->count(node, std::move(insight));
 }
 
-// One folder being walked: what a recursive walk would keep on the call stack.
-struct Frame {
-    const FileNode* folder;
-    std::size_t next;
-};
-
-// Walks below `root`, whose real path is `path`; the path follows the walk, a child's name added
-// before it is classified and removed once it has been handled.
-void walk(const FileNode& root, std::vector<std::string_view>& path, const PathMapping& mapping,
-          AppNameCache& names, Accumulators& accumulators) {
-    std::vector<Frame> stack;
-    stack.push_back({&root, 0});
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        const auto children = frame.folder->children();
-        if (frame.next == children.size()) {
-            stack.pop_back();
-            if (!stack.empty()) {
-                path.pop_back();
-            }
-            continue;
-        }
-        FileNode* child = children[frame.next++];
-        path.push_back(child->name());
+// Walks below `root`, whose real path is `rootPath`, and counts every node whose answer holds for
+// all it contains.
+void walk(const FileNode& root, std::span<const std::string_view> rootPath,
+          const PathMapping& mapping, AppNameCache& names, Accumulators& accumulators) {
+    TreeWalk walk(root, rootPath);
+    while (FileNode* node = walk.next()) {
         // A folder above a place the mapping moves never covers its contents, so the walk goes
         // on to the place (the home's trash under a hidden folder).
-        Insight insight = Insight::classifyRealPath(path, *child, mapping, names);
-        if (insight.coversContents || !child->isDirectory() || child->isPackage() ||
-            child->children().empty()) {
-            count(accumulators, child, std::move(insight));
-            path.pop_back();
-        } else {
-            // `frame` is not used after this push, which may move the stack's storage.
-            stack.push_back({child, 0});
+        Insight insight = Insight::classifyRealPath(walk.path(), *node, mapping, names);
+        if (insight.coversContents || !node->isDirectory() || node->isPackage() ||
+            node->children().empty()) {
+            count(accumulators, node, std::move(insight));
+            walk.skipChildren();
         }
     }
 }

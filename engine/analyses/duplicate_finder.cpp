@@ -13,6 +13,7 @@
 
 #include "engine/analyses/file_hasher.hpp"
 #include "engine/classifier/insight.hpp"
+#include "engine/tree/tree_walk.hpp"
 #include "platform/file_descriptor.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/saturating_math.hpp"
@@ -107,22 +108,19 @@ using SizeBuckets = std::map<std::int64_t, std::vector<FileNode*>, std::greater<
 
 // Collects the candidate files by size; false when cancelled during the walk.
 bool collectBySize(const FileNode& root, const CancellationFlag& flag, SizeBuckets& buckets) {
-    std::vector<const FileNode*> stack{&root};
-    while (!stack.empty()) {
-        const FileNode* folder = stack.back();
-        stack.pop_back();
-        if (flag.isCancelled()) {
-            return false;
-        }
-        for (FileNode* child : folder->children()) {
-            if (child->isPackage()) {
-                continue;
+    if (flag.isCancelled()) {
+        return false;
+    }
+    TreeWalk walk(root);
+    while (FileNode* node = walk.next()) {
+        if (node->isPackage()) {
+            walk.skipChildren();
+        } else if (node->isDirectory()) {
+            if (flag.isCancelled()) {
+                return false;
             }
-            if (child->isDirectory()) {
-                stack.push_back(child);
-            } else if (child->size() >= minimumFileBytes) {
-                buckets[child->size()].push_back(child);
-            }
+        } else if (node->size() >= minimumFileBytes) {
+            buckets[node->size()].push_back(node);
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/classifier/insight.hpp"
+#include "engine/tree/tree_walk.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -248,6 +249,13 @@ class MappedFolders {
         levels_.push_back(std::move(level));
     }
 
+    // Drops the names pushed after the first `count`.
+    void popTo(std::size_t count) {
+        while (levels_.size() > count + 1) {
+            pop();
+        }
+    }
+
     void pop() {
         Level& level = levels_.back();
         if (level.parentMapped.empty()) {
@@ -273,54 +281,43 @@ class MappedFolders {
     std::vector<Level> levels_;
 };
 
-// One folder being walked: what a recursive walk would keep on the call stack.
+// What the walk keeps of a folder it entered.
 struct Frame {
-    const FileNode* folder;
-    std::size_t next;
     bool inDownloads;
     bool filesCount;
 };
 
-// Walks below `root` with an explicit stack; every node is visited at most once, and folders
-// that received a key, packages and excluded folders are not entered.
+// Walks below `root`; every node is visited at most once, and folders that received a key,
+// packages and excluded folders are not entered.
 void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedFolders& path,
                              Groups& groups, FileNode::Date now) {
-    std::vector<Frame> stack;
-    stack.push_back({&root, 0, inDownloads, filesCount(path.names())});
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        const auto children = frame.folder->children();
-        if (frame.next == children.size()) {
-            stack.pop_back();
-            if (!stack.empty()) {
-                path.pop();
-            }
-            continue;
-        }
-        FileNode* child = children[frame.next++];
+    TreeWalk<Frame> walk(root, {}, Frame{inDownloads, filesCount(path.names())});
+    while (FileNode* child = walk.next()) {
+        const Frame above = walk.above();
         if (!child->isDirectory()) {
-            if (frame.filesCount) {
-                groupFile(child, frame.inDownloads, now, groups);
+            if (above.filesCount) {
+                groupFile(child, above.inDownloads, now, groups);
             }
             continue;
         }
         if (child->isPackage()) {
+            walk.skipChildren();
             continue;
         }
+        path.popTo(walk.depth() - 1);
         path.push(child->name());
         const Path names = path.names();
         const std::string_view name = names.empty() ? child->name() : names.back();
         if (Insight::isExcludedPath(std::span{&name, 1})) {
-            path.pop();
+            walk.skipChildren();
             continue;
         }
         const auto key = keyIndex(*child, names);
         if (!key) {
-            const bool childInDownloads = frame.inDownloads || name == "Downloads";
-            // `frame` is not used after this push, which may move the stack's storage.
-            stack.push_back({child, 0, childInDownloads, filesCount(names)});
+            walk.enterWith({above.inDownloads || name == "Downloads", filesCount(names)});
             continue;
         }
+        walk.skipChildren();
         if (*key == appCachesIndex) {
             // `names` points into the path, which the pushes below may move.
             const std::string_view cacheName = name;
@@ -347,7 +344,6 @@ void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedFolde
         } else {
             groups[*key].push_back(child);
         }
-        path.pop();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/tree/tree_walk.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {
@@ -65,9 +66,6 @@ class NameMatcher {
     std::string lowered_;
 };
 
-constexpr std::size_t nodeLookahead = 16;
-constexpr std::size_t nameLookahead = 8;
-
 struct Match {
     FileNode* node;
     std::size_t order;
@@ -81,35 +79,10 @@ std::vector<FileNode*> searchTree(std::string_view query, const FileNode* root, 
         return results;
     }
     NameMatcher matcher(query);
-    std::vector<const FileNode*> stack{root};
-    while (!stack.empty()) {
-        const FileNode* folder = stack.back();
-        stack.pop_back();
-        const auto children = folder->children();
-        // Most folders are small: their first nodes, and the child list of the folder that comes
-        // next, are fetched before the loop needs them.
-        for (std::size_t i = 0; i < std::min(children.size(), nodeLookahead); ++i) {
-            __builtin_prefetch(children[i]);
-        }
-        if (!stack.empty()) {
-            __builtin_prefetch(stack.back()->children().data());
-        }
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            // The walk is bound by memory, not by comparing: fetch the nodes a few steps ahead,
-            // and their names once those nodes have arrived.
-            if (i + nodeLookahead < children.size()) {
-                __builtin_prefetch(children[i + nodeLookahead]);
-            }
-            if (i + nameLookahead < children.size()) {
-                __builtin_prefetch(children[i + nameLookahead]->name().data());
-            }
-            FileNode* child = children[i];
-            if (matcher.matches(child->name())) {
-                results.push_back(child);
-            }
-            if (child->isDirectory()) {
-                stack.push_back(child);
-            }
+    TreeWalk walk(*root);
+    while (FileNode* node = walk.next()) {
+        if (matcher.matches(node->name())) {
+            results.push_back(node);
         }
     }
     if (results.size() <= limit) {

@@ -104,9 +104,9 @@ TEST(NameSearch, KeepsTheLargestUpToTheLimit) {
 }
 
 TEST(NameSearch, EqualSizesKeepTheOrderFound) {
-    // The walk takes a folder's children in order, then continues with the folder pushed last,
-    // the smallest one: so among equal sizes, the root's own match comes first, then those in
-    // the smaller folder, then those in the larger.
+    // The tree's order: a folder's contents right after it, siblings largest first. So among
+    // equal sizes the match in the larger folder comes first, then the one in the smaller
+    // folder, then the root's own, which sorts after that folder of the same size.
     TreeBuilder builder;
     FileNode* large = builder.folder(builder.root(), "large");
     FileNode* small = builder.folder(builder.root(), "small");
@@ -115,11 +115,11 @@ TEST(NameSearch, EqualSizesKeepTheOrderFound) {
     builder.file(small, "x-in-small", 10);
     builder.file(builder.root(), "x-in-root", 10);
     const auto tree = builder.finish();
-    const std::vector<std::string> expected = {"x-in-root", "x-in-small", "x-in-large"};
+    const std::vector<std::string> expected = {"x-in-large", "x-in-small", "x-in-root"};
     EXPECT_EQ(namesOf(searchTree("x-in", tree->root(), 300)), expected);
     // Cut by the limit, the same order holds.
     EXPECT_EQ(namesOf(searchTree("x-in", tree->root(), 2)),
-              (std::vector<std::string>{"x-in-root", "x-in-small"}));
+              (std::vector<std::string>{"x-in-large", "x-in-small"}));
 }
 
 }  // namespace

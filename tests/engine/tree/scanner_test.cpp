@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/tree/tree_walk.hpp"
 #include "support/child_process.hpp"
 #include "support/disk_fixture.hpp"
 #include "support/unprivileged_child.hpp"
@@ -37,14 +38,11 @@ struct TreeFacts {
 
 TreeFacts factsOf(const FileNode* root) {
     TreeFacts facts;
-    std::vector<const FileNode*> stack{root};
-    while (!stack.empty()) {
-        const FileNode* node = stack.back();
-        stack.pop_back();
+    const auto add = [&facts](const FileNode* node) {
         if (!node->isDirectory()) {
             facts.files += 1;
             facts.fileBytes += node->size();
-            continue;
+            return;
         }
         facts.folders += 1;
         std::int64_t sum = 0;
@@ -53,9 +51,13 @@ TreeFacts factsOf(const FileNode* root) {
             sum += children[i]->size();
             facts.finished &= children[i]->parent() == node;
             facts.finished &= i == 0 || children[i - 1]->size() >= children[i]->size();
-            stack.push_back(children[i]);
         }
         facts.finished &= node->kindSizes().size() == fileKindCount && node->size() == sum;
+    };
+    add(root);
+    TreeWalk walk(*root);
+    while (const FileNode* node = walk.next()) {
+        add(node);
     }
     return facts;
 }
@@ -274,14 +276,9 @@ TEST(Scanner, FolderReplacedWhileClimbingBackIsFoundAgainByName) {
     EXPECT_EQ(state.files, 1 + 4 * depth);
     EXPECT_EQ(state.folders, 1 + 5 * depth);
     expectCountersAgree(*tree, state);
-    std::vector<const FileNode*> stack{tree->root()};
-    while (!stack.empty()) {
-        const FileNode* node = stack.back();
-        stack.pop_back();
+    TreeWalk walk(*tree->root());
+    while (const FileNode* node = walk.next()) {
         EXPECT_NE(node->name(), "decoy.txt") << node->url();
-        for (const FileNode* child : node->children()) {
-            stack.push_back(child);
-        }
     }
 }
 
