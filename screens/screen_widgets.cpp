@@ -9,10 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/kit/surface_style.hpp"
 #include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
 #include "shell/kit/theme.hpp"
 
 namespace velmora {
@@ -247,6 +249,37 @@ QPushButton* linkButton(const QString& text, const QFont& font, QWidget* parent)
     button->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
     return button;
+}
+
+QVBoxLayout* toolScreenColumn(QWidget* content) {
+    auto* column = new QVBoxLayout(content);
+    const QMargins room = cardShadowRoom().toMargins();
+    column->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
+                               std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
+    column->setSpacing(std::max(0, 22 - room.top() - room.bottom()));
+    return column;
+}
+
+QWidget* contentUnavailable(std::string_view symbol, const QString& title,
+                            const QString& description, int topPadding, QWidget* parent) {
+    auto* view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("contentUnavailable"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, topPadding, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new SymbolView(symbol, 44, 54, TextTone::secondary, {}, view), 0,
+                      Qt::AlignHCenter);
+    auto* titleLabel =
+        new ToneLabel(title, textFont(TextStyle::title2, QFont::Bold), TextTone::primary, view);
+    titleLabel->setObjectName(QStringLiteral("unavailableTitle"));
+    column->addWidget(titleLabel, 0, Qt::AlignHCenter);
+    auto* text =
+        new ToneLabel(description, textFont(TextStyle::callout), TextTone::secondary, view);
+    text->setObjectName(QStringLiteral("unavailableDescription"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignHCenter);
+    column->addWidget(text);
+    return view;
 }
 
 }  // namespace velmora

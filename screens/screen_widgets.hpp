@@ -11,6 +11,7 @@
 #include <string_view>
 
 class QPushButton;
+class QVBoxLayout;
 class QToolButton;
 
 namespace velmora {
@@ -126,5 +127,14 @@ QToolButton* symbolButton(std::string_view symbol, const QString& tooltip,
 
 // A link-styled text button (accent colour, no frame).
 QPushButton* linkButton(const QString& text, const QFont& font, QWidget* parent = nullptr);
+
+// The column of a tool screen: padding 24 and spacing 22 counted from the cards' visible edges
+// (cards keep room for their shadows beyond them).
+QVBoxLayout* toolScreenColumn(QWidget* content);
+
+// What a screen shows when it has nothing to list: a large symbol, a title and a description,
+// centred, `topPadding` below what comes before.
+QWidget* contentUnavailable(std::string_view symbol, const QString& title,
+                            const QString& description, int topPadding, QWidget* parent = nullptr);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "model/app_model.hpp"
 #include "onboarding/model_bindings.hpp"
 #include "screens/overview_screen.hpp"
+#include "screens/tool_screens.hpp"
 
 namespace velmora {
 namespace {
@@ -49,6 +50,18 @@ ShellScreens installedScreens() {
         return new OverviewScreen(model, parent);
     };
     screens.screens[DetailScreen::map] = makeMaps;
+    screens.screens[DetailScreen::suggestions] = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new SuggestionsScreen(model, nullptr, parent);
+    };
+    screens.screens[DetailScreen::duplicates] = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new DuplicatesScreen(model, nullptr, parent);
+    };
+    screens.screens[DetailScreen::changes] = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new ChangesScreen(model, nullptr, parent);
+    };
+    screens.cleanupTray = [](AppModel& model, QWidget* parent) -> QWidget* {
+        return new CleanupTrayScreen(model, nullptr, parent);
+    };
     screens.permissionAssistant = [](AppModel& model, std::function<void()> dismiss,
                                      QWidget* parent) {
         return makePermissionAssistant(model, std::move(dismiss), parent);

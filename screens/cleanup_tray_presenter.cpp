@@ -1,0 +1,132 @@
+#include "screens/cleanup_tray_presenter.hpp"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "engine/system/byte_formatter.hpp"
+#include "platform/saturating_math.hpp"
+#include "screens/screen_text.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/verdict_style.hpp"
+
+namespace velmora {
+
+namespace {
+
+QString bytesText(std::int64_t bytes) {
+    return QString::fromStdString(byteFormatter().string(bytes));
+}
+
+std::optional<std::int64_t> bytesOf(const TrayBytesByVerdict& bytes, Insight::Verdict verdict) {
+    const auto found = bytes.find(verdict);
+    if (found == bytes.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+constexpr Insight::Verdict verdictOrder[] = {Insight::Verdict::safe, Insight::Verdict::review,
+                                             Insight::Verdict::personal, Insight::Verdict::system};
+
+}  // namespace
+
+int trayListHeight(std::size_t rows) {
+    return static_cast<int>(std::min<std::size_t>(rows * trayRowPitch, trayListMaximumHeight));
+}
+
+QString emptyTrayText(std::optional<std::int64_t> lastFreed) {
+    if (lastFreed && *lastFreed >= 1) {
+        return uiText("Done! %1 moved to the Trash. Empty the Trash to free the space for good.",
+                      {bytesText(*lastFreed)});
+    }
+    // A plain plus: the desktop's fonts rarely carry the fullwidth one, which would show as a box.
+    return uiText("Drag items here or click + next to any item.");
+}
+
+std::vector<TrayChip> trayChips(const TrayBytesByVerdict& bytes) {
+    std::vector<TrayChip> chips;
+    for (const Insight::Verdict verdict : verdictOrder) {
+        if (const auto amount = bytesOf(bytes, verdict)) {
+            chips.push_back({verdict, bytesText(*amount), verdictStyle(verdict).title});
+        }
+    }
+    return chips;
+}
+
+std::optional<QString> trayWarning(const TrayBytesByVerdict& bytes) {
+    if (bytesOf(bytes, Insight::Verdict::personal)) {
+        return uiText("Includes your own files. Make sure you no longer need them.");
+    }
+    if (bytesOf(bytes, Insight::Verdict::review)) {
+        return uiText("Includes items to check before deleting.");
+    }
+    return std::nullopt;
+}
+
+QString confirmationTitle(std::size_t entries) {
+    return uiText("Move %1 items to the Trash?", {QString::number(entries)});
+}
+
+QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes) {
+    QStringList paragraphs;
+    paragraphs << uiText("This frees %1.", {bytesText(total)});
+    if (const auto personal = bytesOf(bytes, Insight::Verdict::personal)) {
+        paragraphs << uiText("Includes your own files (%1). Make sure you no longer need them.",
+                             {bytesText(*personal)});
+    }
+    if (const auto review = bytesOf(bytes, Insight::Verdict::review)) {
+        paragraphs << uiText(
+            "Includes items to check (%1). The apps that use them may lose data or settings.",
+            {bytesText(*review)});
+    }
+    if (const auto safe = bytesOf(bytes, Insight::Verdict::safe)) {
+        paragraphs << uiText(
+            "%1 is safe to delete: it is recreated automatically or no longer needed.",
+            {bytesText(*safe)});
+    }
+    paragraphs << uiText("You can get the items back from the Trash until you empty it.");
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
+    CleanupTrayPresentation presentation;
+    presentation.isEmpty = data.items.empty();
+    presentation.emptyText = emptyTrayText(data.lastFreed);
+    std::int64_t total = 0;
+    for (const TrayItem& item : data.items) {
+        total = saturatingAdd(total, item.node->size());
+        const VerdictStyle style = verdictStyle(item.insight.verdict);
+        presentation.rows.push_back(
+            {item.node, item.insight.verdict, displayLine(item.node->name()),
+             bytesText(item.node->size()),
+             style.title + QStringLiteral(" \u2014 ") + utf8Text(item.insight.impact)});
+    }
+    presentation.totalText = bytesText(total);
+    presentation.listHeight = trayListHeight(data.items.size());
+    presentation.chips = trayChips(data.bytesByVerdict);
+    presentation.warning = trayWarning(data.bytesByVerdict);
+    presentation.confirmTitle = confirmationTitle(data.items.size());
+    presentation.confirmMessage = confirmationMessage(total, data.bytesByVerdict);
+    presentation.canMove = !presentation.isEmpty && !data.moving;
+    return presentation;
+}
+
+std::vector<std::string> droppedPaths(const QList<QUrl>& urls) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            continue;
+        }
+        // Decoded from the encoded form, so a name that is not UTF-8 keeps its bytes.
+        const QByteArray raw =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (raw.startsWith('/')) {
+            paths.emplace_back(raw.constData(), static_cast<std::size_t>(raw.size()));
+        }
+    }
+    return paths;
+}
+
+}  // namespace velmora

@@ -1,0 +1,357 @@
+#include "screens/cleanup_tray_view.hpp"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "screens/screen_widgets.hpp"
+#include "screens/tool_actions.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/verdict_style.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr int rowHeight = 14;
+constexpr int rowSpacing = 7;
+constexpr int symbolWidth = 16;
+constexpr int removeWidth = 16;
+
+// Only drags that carry local files are offered the tray.
+bool carriesFiles(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) {
+        return false;
+    }
+    const QList<QUrl> urls = mime->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// The destructive tint of "Move to Trash".
+QColor destructiveTint() {
+    return Theme::hsb(0.99, 0.7, 0.88);
+}
+
+}  // namespace
+
+TrayList::TrayList(ToolActions& actions, QWidget* parent) : QWidget(parent), actions_(actions) {
+    setObjectName(QStringLiteral("trayList"));
+    setMouseTracking(true);
+    setFont(textFont(TextStyle::caption));
+}
+
+void TrayList::setRows(std::vector<TrayRowPresentation> rows) {
+    rows_ = std::move(rows);
+    hoveredRemove_.reset();
+    setFixedHeight(static_cast<int>(rows_.size()) * trayRowPitch);
+    updateGeometry();
+    update();
+}
+
+QSize TrayList::sizeHint() const {
+    return {160, static_cast<int>(rows_.size()) * trayRowPitch};
+}
+
+QRect TrayList::rowRect(std::size_t index) const {
+    return {0, static_cast<int>(index) * trayRowPitch, width(), rowHeight};
+}
+
+QRect TrayList::removeButtonRect(std::size_t index) const {
+    const QRect row = rowRect(index);
+    return {row.right() - removeWidth + 1, row.top(), removeWidth, rowHeight};
+}
+
+std::optional<std::size_t> TrayList::rowAt(QPoint point) const {
+    if (point.y() < 0) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(point.y() / trayRowPitch);
+    if (index >= rows_.size() || !rowRect(index).contains(point)) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+void TrayList::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    const QFontMetrics metrics(font());
+    const int first = std::max(0, event->rect().top() / trayRowPitch);
+    const int last =
+        std::min(static_cast<int>(rows_.size()) - 1, event->rect().bottom() / trayRowPitch);
+    const double symbolSize = QFontInfo(font()).pixelSize() * 1.1;
+    for (int i = first; i <= last; ++i) {
+        const TrayRowPresentation& row = rows_[static_cast<std::size_t>(i)];
+        const QRect rect = rowRect(static_cast<std::size_t>(i));
+        const VerdictStyle style = verdictStyle(row.verdict);
+        drawSymbol(painter, QRectF(rect.left(), rect.top(), symbolWidth, rect.height()),
+                   style.symbol, symbolSize, style.color);
+        const QRect remove = removeButtonRect(static_cast<std::size_t>(i));
+        const bool hot = hoveredRemove_ == static_cast<std::size_t>(i);
+        drawSymbol(painter, QRectF(remove), "xmark.circle.fill", symbolSize,
+                   hot ? Theme::secondary(colours) : Theme::tertiary(colours));
+        const int sizeWidth = metrics.horizontalAdvance(row.sizeText);
+        const int sizeRight = remove.left() - rowSpacing;
+        painter.setFont(font());
+        painter.setPen(Theme::secondary(colours));
+        painter.drawText(QRect(sizeRight - sizeWidth, rect.top(), sizeWidth, rect.height()),
+                         Qt::AlignVCenter | Qt::AlignRight, row.sizeText);
+        const int nameLeft = rect.left() + symbolWidth + rowSpacing;
+        const int nameWidth = std::max(0, sizeRight - sizeWidth - rowSpacing - nameLeft);
+        painter.setPen(Theme::primary(colours));
+        painter.drawText(QRect(nameLeft, rect.top(), nameWidth, rect.height()),
+                         Qt::AlignVCenter | Qt::AlignLeft,
+                         metrics.elidedText(row.name, Qt::ElideMiddle, nameWidth));
+    }
+}
+
+bool TrayList::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto index = rowAt(help->pos());
+        if (index && help->pos().x() < symbolWidth) {
+            QToolTip::showText(help->globalPos(), plainToolTip(rows_[*index].verdictTooltip), this,
+                               rowRect(*index));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TrayList::mouseMoveEvent(QMouseEvent* event) {
+    const auto index = rowAt(event->position().toPoint());
+    std::optional<std::size_t> hot;
+    if (index && removeButtonRect(*index).contains(event->position().toPoint())) {
+        hot = index;
+    }
+    if (hot != hoveredRemove_) {
+        hoveredRemove_ = hot;
+        setCursor(hot ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+}
+
+void TrayList::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (hoveredRemove_) {
+        hoveredRemove_.reset();
+        update();
+    }
+}
+
+void TrayList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const auto index = rowAt(event->position().toPoint());
+    if (index && removeButtonRect(*index).contains(event->position().toPoint())) {
+        actions_.removeFromTray(*rows_[*index].node);
+    }
+}
+
+CleanupTrayView::CleanupTrayView(ToolActions& actions, QWidget* parent)
+    : QWidget(parent), actions_(actions) {
+    setObjectName(QStringLiteral("cleanupTray"));
+    setAcceptDrops(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    rebuild();
+}
+
+void CleanupTrayView::setData(CleanupTrayData data) {
+    data_ = std::move(data);
+    rebuild();
+}
+
+void CleanupTrayView::rebuild() {
+    presentation_ = presentCleanupTray(data_);
+    delete content_;
+    content_ = new QWidget(this);
+    layout()->addWidget(content_);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    const QFont headline = textFont(TextStyle::headline);
+    const QFont caption = textFont(TextStyle::caption);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new SymbolLabel("trash.fill", uiText("Cleanup"), headline, TextTone::primary,
+                                      {}, false, content_));
+    header->addStretch(1);
+    if (!presentation_.isEmpty) {
+        auto* total = new ToneLabel(presentation_.totalText, headline, TextTone::primary, content_);
+        total->setObjectName(QStringLiteral("trayTotal"));
+        header->addWidget(total);
+    }
+    column->addLayout(header);
+
+    if (presentation_.isEmpty) {
+        auto* text = new ClampedText(presentation_.emptyText, caption, TextTone::secondary, 0,
+                                     QWIDGETSIZE_MAX, content_);
+        text->setObjectName(QStringLiteral("trayEmptyText"));
+        text->setMinimumHeight(36);
+        column->addWidget(text);
+        return;
+    }
+
+    auto* scroll = new QScrollArea(content_);
+    scroll->setObjectName(QStringLiteral("trayScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* list = new TrayList(actions_);
+    list->setRows(presentation_.rows);
+    scroll->setWidget(list);
+    scroll->setFixedHeight(presentation_.listHeight);
+    column->addWidget(scroll);
+
+    auto* impact = new QVBoxLayout;
+    impact->setSpacing(4);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(10);
+    const QFont chipFont = textFont(TextStyle::caption, QFont::DemiBold);
+    for (const TrayChip& chip : presentation_.chips) {
+        const VerdictStyle style = verdictStyle(chip.verdict);
+        auto* label = new SymbolLabel(style.symbol, chip.bytesText, chipFont, TextTone::tinted,
+                                      style.color, false, content_);
+        label->setObjectName(QStringLiteral("trayChip"));
+        label->setToolTip(plainToolTip(chip.tooltip));
+        chips->addWidget(label);
+    }
+    chips->addStretch(1);
+    impact->addLayout(chips);
+    if (presentation_.warning) {
+        auto* warning = new ClampedText(*presentation_.warning, scaledFont(10), TextTone::secondary,
+                                        0, QWIDGETSIZE_MAX, content_);
+        warning->setObjectName(QStringLiteral("trayWarning"));
+        warning->setMinimumHeight(28);
+        impact->addWidget(warning);
+    }
+    column->addLayout(impact);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* clear = linkButton(uiText("Clear"), caption, content_);
+    clear->setObjectName(QStringLiteral("trayClear"));
+    connect(clear, &QPushButton::clicked, this, [this] { actions_.clearTray(); });
+    buttons->addWidget(clear);
+    buttons->addStretch(1);
+    auto* move = new QPushButton(menuSafe(uiText("Move to Trash")), content_);
+    move->setObjectName(QStringLiteral("moveToTrash"));
+    QPalette tinted = move->palette();
+    tinted.setColor(QPalette::Highlight, destructiveTint());
+    tinted.setColor(QPalette::HighlightedText, Qt::white);
+    move->setPalette(tinted);
+    applyGlassProminentButtonStyle(move);
+    move->setIcon(symbolIcon("trash", 14, Qt::white));
+    move->setEnabled(presentation_.canMove);
+    connect(move, &QPushButton::clicked, this, [this] { confirmMove(); });
+    buttons->addWidget(move);
+    column->addLayout(buttons);
+}
+
+QMessageBox* CleanupTrayView::confirmation() const {
+    return confirmation_.data();
+}
+
+void CleanupTrayView::confirmMove() {
+    if (!presentation_.canMove || confirmation_ != nullptr) {
+        return;
+    }
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("moveConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(presentation_.confirmTitle);
+    box->setInformativeText(presentation_.confirmMessage);
+    QPushButton* move =
+        box->addButton(menuSafe(uiText("Move to Trash")), QMessageBox::DestructiveRole);
+    move->setObjectName(QStringLiteral("confirmMove"));
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
+        if (clicked == move) {
+            actions_.moveTrayToTrash();
+            // The button stays off until the model's next word on the tray: a second move
+            // while this one waits would act on a tray the user has not confirmed.
+            data_.moving = true;
+            rebuild();
+        }
+    });
+    confirmation_ = box;
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void CleanupTrayView::setDropTargeted(bool targeted) {
+    if (dropTargeted_ != targeted) {
+        dropTargeted_ = targeted;
+        update();
+    }
+}
+
+void CleanupTrayView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(rect());
+    paintGlassBackground(painter, frame, SurfaceShape::roundedRect(16), palette());
+    if (dropTargeted_) {
+        painter.strokePath(surfacePath(frame.adjusted(1, 1, -1, -1), SurfaceShape::roundedRect(15)),
+                           QPen(Theme::accent(palette()), 2));
+    }
+}
+
+void CleanupTrayView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    setDropTargeted(true);
+}
+
+void CleanupTrayView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    setDropTargeted(true);
+}
+
+void CleanupTrayView::dragLeaveEvent(QDragLeaveEvent* event) {
+    event->accept();
+    setDropTargeted(false);
+}
+
+void CleanupTrayView::dropEvent(QDropEvent* event) {
+    setDropTargeted(false);
+    if (!carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    actions_.addPathsToTray(droppedPaths(event->mimeData()->urls()));
+}
+
+}  // namespace velmora

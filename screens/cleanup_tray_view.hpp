@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "screens/cleanup_tray_presenter.hpp"
+
+class QMessageBox;
+class QPushButton;
+class QScrollArea;
+
+namespace velmora {
+
+class ToolActions;
+
+// The tray's items, drawn row by row as they come into view, so a tray of thousands of entries
+// costs only the rows shown. Each row: the verdict's symbol (its tooltip says what deleting does),
+// the name, the size and a button that takes the item out.
+class TrayList : public QWidget {
+  public:
+    TrayList(ToolActions& actions, QWidget* parent = nullptr);
+
+    void setRows(std::vector<TrayRowPresentation> rows);
+    const std::vector<TrayRowPresentation>& rows() const { return rows_; }
+
+    // Where row `index` is drawn, and its remove button within it.
+    QRect rowRect(std::size_t index) const;
+    QRect removeButtonRect(std::size_t index) const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    std::optional<std::size_t> rowAt(QPoint point) const;
+
+    ToolActions& actions_;
+    std::vector<TrayRowPresentation> rows_;
+    std::optional<std::size_t> hoveredRemove_;
+};
+
+// The cleanup tray at the sidebar's foot: what waits to go to the Trash, what it frees per
+// verdict, one warning, "Clear" and "Move to Trash" with its confirmation. Items dragged in from
+// outside (file URLs, taken as a copy only) go through the model, which decides what is taken.
+class CleanupTrayView : public QWidget {
+  public:
+    explicit CleanupTrayView(ToolActions& actions, QWidget* parent = nullptr);
+
+    void setData(CleanupTrayData data);
+    const CleanupTrayPresentation& presentation() const { return presentation_; }
+
+    bool isDropTargeted() const { return dropTargeted_; }
+    // The open confirmation, if any.
+    QMessageBox* confirmation() const;
+    // "Move to Trash": opens the confirmation.
+    void confirmMove();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void rebuild();
+    void setDropTargeted(bool targeted);
+
+    ToolActions& actions_;
+    CleanupTrayData data_;
+    CleanupTrayPresentation presentation_;
+    bool dropTargeted_ = false;
+    QWidget* content_ = nullptr;
+    QPointer<QMessageBox> confirmation_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/analyses/duplicate_group.hpp"
+#include "model/app_model.hpp"
+#include "screens/tray_coverage.hpp"
+
+namespace velmora {
+
+// The extra copies' bytes of a group (never below 0) and of all groups.
+std::int64_t groupWastedBytes(const DuplicateGroup& group);
+std::int64_t totalWasted(std::span<const DuplicateGroup> groups);
+
+// "Comparing files… 42%": the fraction as a whole percentage in the user's locale.
+QString comparingText(double fraction);
+
+// What the header offers and what the screen shows below it, by the search's state.
+enum class DuplicatesTrailing { findDuplicates, cancel, wastedSummary, searchAgain };
+enum class DuplicatesContent { nothing, progress, groups, emptyResult };
+
+struct DuplicatesPresentation {
+    DuplicatesTrailing trailing = DuplicatesTrailing::findDuplicates;
+    DuplicatesContent content = DuplicatesContent::nothing;
+    double fraction = 0;   // while running
+    QString progressText;  // while running
+    QString wastedText;    // "… wasted" with groups that waste something
+};
+
+DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
+                                         std::span<const DuplicateGroup> groups);
+
+struct CopyRowPresentation {
+    FileNode* file = nullptr;
+    bool isNewest = false;  // the first copy carries "Keep"
+    QString location;       // the parent folder's path, cut at its head when shown
+    bool inTray = false;    // struck through, with the green check
+    std::optional<QString> dateText;
+    std::string traySymbol;
+    QString trayTooltip;
+};
+
+struct DuplicateGroupPresentation {
+    QString id;
+    QString name;  // the first copy's name
+    std::string symbol;
+    QColor tint;
+    QString copiesText;  // "Copies: 3 · 10 MB each"
+    QString wastedText;
+    std::vector<CopyRowPresentation> rows;
+};
+
+// `locale` and `zone` for the copies' dates; empty for the user's.
+DuplicateGroupPresentation presentDuplicateGroup(const DuplicateGroup& group,
+                                                 const TrayCoverage& tray,
+                                                 const std::string& locale = {},
+                                                 const std::string& zone = {});
+
+CopyRowPresentation presentCopyRow(FileNode& file, bool isNewest, const TrayCoverage& tray,
+                                   const std::string& locale = {}, const std::string& zone = {});
+
+}  // namespace velmora

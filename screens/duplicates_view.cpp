@@ -1,0 +1,353 @@
+#include "screens/duplicates_view.hpp"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "screens/screen_header.hpp"
+#include "screens/screen_widgets.hpp"
+#include "screens/tool_actions.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/elided_label.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/tile_icon.hpp"
+
+namespace velmora {
+
+namespace {
+
+// The platform's green of "Keep" and of a copy's check.
+QColor keepGreen() {
+    return Theme::hsb(0.38, 0.65, 0.75);
+}
+
+// The "Keep" capsule of the newest copy.
+class KeepBadge : public QLabel {
+  public:
+    explicit KeepBadge(QWidget* parent) : QLabel(uiText("Keep"), parent) {
+        setObjectName(QStringLiteral("keepBadge"));
+        setTextFormat(Qt::PlainText);
+        setFont(scaledFont(10, QFont::Bold));
+        setContentsMargins(6, 2, 6, 2);
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, keepGreen());
+        setPalette(colours);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::capsule()),
+                         Theme::withOpacity(keepGreen(), 0.14));
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+QToolButton* iconButton(const char* name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
+}  // namespace
+
+CopyRow::CopyRow(CopyRowPresentation presentation, ToolActions& actions, QWidget* parent)
+    : QWidget(parent), presentation_(std::move(presentation)), actions_(actions) {
+    setObjectName(QStringLiteral("copyRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 7, 10, 7);
+    row->setSpacing(10);
+    if (presentation_.isNewest) {
+        row->addWidget(new KeepBadge(this));
+    }
+    location_ = new ElidedLabel(presentation_.location, Qt::ElideLeft, this);
+    location_->setObjectName(QStringLiteral("copyLocation"));
+    location_->setToolTip(plainToolTip(presentation_.location));
+    row->addWidget(location_, 1);
+    if (presentation_.dateText) {
+        auto* date = new ToneLabel(*presentation_.dateText, textFont(TextStyle::caption),
+                                   TextTone::secondary, this);
+        date->setObjectName(QStringLiteral("copyDate"));
+        row->addWidget(date);
+    }
+    QToolButton* reveal = iconButton("revealCopy", this);
+    reveal->setToolTip(uiText("Show in Folder"));
+    reveal->setIcon(symbolIcon("magnifyingglass.circle", 20, Theme::secondary(palette())));
+    connect(reveal, &QToolButton::clicked, this,
+            [this] { actions_.revealItem(presentation_.file->url()); });
+    row->addWidget(reveal);
+    trayButton_ = iconButton("copyTray", this);
+    connect(trayButton_, &QToolButton::clicked, this, [this] {
+        if (presentation_.inTray) {
+            actions_.removeFromTray(*presentation_.file);
+        } else {
+            actions_.addToTray(*presentation_.file, true);
+        }
+    });
+    row->addWidget(trayButton_);
+    applyTray();
+}
+
+void CopyRow::setInTray(bool inTray) {
+    if (inTray == presentation_.inTray) {
+        return;
+    }
+    presentation_.inTray = inTray;
+    presentation_.traySymbol = inTray ? "checkmark.circle.fill" : "plus.circle";
+    presentation_.trayTooltip = inTray ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+    applyTray();
+}
+
+void CopyRow::applyTray() {
+    QFont font = textFont(TextStyle::callout);
+    font.setStrikeOut(presentation_.inTray);
+    location_->setFont(font);
+    location_->setColor(presentation_.inTray ? Theme::secondary(palette())
+                                             : Theme::primary(palette()));
+    trayButton_->setToolTip(presentation_.trayTooltip);
+    trayButton_->setIcon(
+        symbolIcon(presentation_.traySymbol, 20,
+                   presentation_.inTray ? keepGreen() : Theme::secondary(palette())));
+}
+
+void CopyRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::roundedRect(9)),
+                     Theme::primary(palette(), 0.035));
+}
+
+void CopyRow::contextMenuEvent(QContextMenuEvent* event) {
+    actions_.showItemMenu(*presentation_.file, event->globalPos());
+    event->accept();
+}
+
+DuplicateGroupCard::DuplicateGroupCard(const DuplicateGroup& group, const TrayCoverage& tray,
+                                       ToolActions& actions, QWidget* parent)
+    : Card(16, 14, parent) {
+    setObjectName(QStringLiteral("duplicateGroup"));
+    const DuplicateGroupPresentation card = presentDuplicateGroup(group, tray);
+    QVBoxLayout* column = contentLayout();
+    column->setSpacing(10);
+    if (!card.rows.empty()) {
+        auto* title = new QHBoxLayout;
+        title->setSpacing(12);
+        title->addWidget(new TileIcon(card.symbol, card.tint, 34, this));
+        auto* names = new QVBoxLayout;
+        names->setSpacing(2);
+        auto* name = new ElidedLabel(card.name, Qt::ElideMiddle, this);
+        name->setObjectName(QStringLiteral("groupName"));
+        name->setFont(textFont(TextStyle::headline));
+        names->addWidget(name);
+        auto* copies =
+            new ToneLabel(card.copiesText, textFont(TextStyle::caption), TextTone::secondary, this);
+        copies->setObjectName(QStringLiteral("groupCopies"));
+        names->addWidget(copies);
+        title->addLayout(names, 1);
+        auto* wasted = new ToneLabel(card.wastedText, textFont(TextStyle::title3, QFont::Bold),
+                                     TextTone::primary, this);
+        wasted->setObjectName(QStringLiteral("groupWasted"));
+        title->addWidget(wasted);
+        column->addLayout(title);
+    }
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(2);
+    for (const CopyRowPresentation& presentation : card.rows) {
+        auto* row = new CopyRow(presentation, actions, this);
+        rows_.push_back(row);
+        rows->addWidget(row);
+    }
+    column->addLayout(rows);
+}
+
+void DuplicateGroupCard::setTray(const TrayCoverage& tray) {
+    for (CopyRow* row : rows_) {
+        row->setInTray(tray.covers(*row->presentation().file));
+    }
+}
+
+DuplicatesView::DuplicatesView(ToolActions& actions, QWidget* parent)
+    : QScrollArea(parent), actions_(actions) {
+    setObjectName(QStringLiteral("duplicatesView"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillView(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fillView(); });
+    rebuild();
+}
+
+void DuplicatesView::setData(AppModel::DuplicateState state, std::vector<DuplicateGroup> groups,
+                             std::vector<FileNode*> tray) {
+    const bool progressOnly = state.isRunning() && state_.isRunning() && progress_ != nullptr;
+    state_ = state;
+    groups_ = std::move(groups);
+    tray_ = std::move(tray);
+    if (progressOnly) {
+        // A progress report moves the bar and its text; nothing else is made again.
+        presentation_ = presentDuplicates(state_, groups_);
+        progress_->setValue(static_cast<int>(std::lround(presentation_.fraction * 1000)));
+        progressText_->setText(presentation_.progressText);
+        return;
+    }
+    rebuild();
+}
+
+void DuplicatesView::setTray(std::vector<FileNode*> tray) {
+    tray_ = std::move(tray);
+    const TrayCoverage coverage(tray_);
+    for (DuplicateGroupCard* card : cards_) {
+        card->setTray(coverage);
+    }
+}
+
+QWidget* DuplicatesView::headerTrailing() {
+    auto* trailing = new QWidget;
+    trailing->setObjectName(QStringLiteral("duplicatesTrailing"));
+    auto* column = new QVBoxLayout(trailing);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const auto button = [trailing](const QString& text, const char* name) {
+        auto* made = new QPushButton(menuSafe(text), trailing);
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    switch (presentation_.trailing) {
+        case DuplicatesTrailing::findDuplicates: {
+            QPushButton* find = button(uiText("Find Duplicates"), "findDuplicates");
+            applyGlassProminentButtonStyle(find, true);
+            find->setIcon(
+                symbolIcon("magnifyingglass", 16, find->palette().color(QPalette::ButtonText)));
+            connect(find, &QPushButton::clicked, this, [this] { actions_.startDuplicateSearch(); });
+            column->addWidget(find, 0, Qt::AlignRight);
+            break;
+        }
+        case DuplicatesTrailing::cancel: {
+            QPushButton* cancel = button(uiText("Cancel"), "cancelDuplicates");
+            applyGlassButtonStyle(cancel);
+            connect(cancel, &QPushButton::clicked, this, [this] { actions_.cancelDuplicates(); });
+            column->addWidget(cancel, 0, Qt::AlignRight);
+            break;
+        }
+        case DuplicatesTrailing::wastedSummary: {
+            auto* wasted = new ToneLabel(presentation_.wastedText, scaledFont(24, QFont::Bold),
+                                         TextTone::primary, trailing);
+            wasted->setObjectName(QStringLiteral("totalWasted"));
+            column->addWidget(wasted, 0, Qt::AlignRight);
+            QPushButton* select = button(uiText("Select Extra Copies"), "selectExtraCopies");
+            select->setToolTip(
+                uiText("Keeps the newest copy of each file and adds the others to Cleanup"));
+            applyGlassProminentButtonStyle(select);
+            connect(select, &QPushButton::clicked, this, [this] { actions_.selectExtraCopies(); });
+            column->addWidget(select, 0, Qt::AlignRight);
+            break;
+        }
+        case DuplicatesTrailing::searchAgain: {
+            QPushButton* again = button(uiText("Search Again"), "searchAgain");
+            applyGlassButtonStyle(again);
+            again->setIcon(symbolIcon("arrow.clockwise", 16, Theme::primary(again->palette())));
+            connect(again, &QPushButton::clicked, this,
+                    [this] { actions_.startDuplicateSearch(); });
+            column->addWidget(again, 0, Qt::AlignRight);
+            break;
+        }
+    }
+    return trailing;
+}
+
+void DuplicatesView::rebuild() {
+    cards_.clear();
+    list_ = nullptr;
+    progress_ = nullptr;
+    progressText_ = nullptr;
+    presentation_ = presentDuplicates(state_, groups_);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("duplicatesContent"));
+    QVBoxLayout* column = toolScreenColumn(content);
+    column->addWidget(new ScreenHeader(
+        "doc.on.doc.fill", Theme::hsb(0.07, 0.7, 0.97), uiText("Duplicate Files"),
+        uiText("Velmora compares the contents of files larger than 1 MB. Everything happens on "
+               "this computer."),
+        headerTrailing(), content));
+
+    switch (presentation_.content) {
+        case DuplicatesContent::nothing:
+            break;
+        case DuplicatesContent::progress: {
+            auto* card = new Card(18, 18, content);
+            card->setObjectName(QStringLiteral("duplicatesProgress"));
+            card->contentLayout()->setSpacing(10);
+            progress_ = new QProgressBar(card);
+            progress_->setRange(0, 1000);
+            progress_->setTextVisible(false);
+            progress_->setValue(static_cast<int>(std::lround(presentation_.fraction * 1000)));
+            card->contentLayout()->addWidget(progress_);
+            progressText_ = new ToneLabel(presentation_.progressText, textFont(TextStyle::callout),
+                                          TextTone::secondary, card);
+            progressText_->setObjectName(QStringLiteral("progressText"));
+            card->contentLayout()->addWidget(progressText_);
+            column->addWidget(card);
+            break;
+        }
+        case DuplicatesContent::emptyResult:
+            column->addWidget(contentUnavailable(
+                "checkmark.seal", uiText("No duplicates found"),
+                uiText("Every file larger than 1 MB in this location is unique."), 30, content));
+            break;
+        case DuplicatesContent::groups: {
+            list_ = new QWidget(content);
+            list_->setObjectName(QStringLiteral("groupList"));
+            auto* cards = new QVBoxLayout(list_);
+            cards->setContentsMargins(0, 0, 0, 0);
+            const QMargins room = cardShadowRoom().toMargins();
+            cards->setSpacing(std::max(0, 14 - room.top() - room.bottom()));
+            column->addWidget(list_);
+            addCards();
+            break;
+        }
+    }
+    column->addStretch(1);
+    setWidget(content);
+}
+
+bool DuplicatesView::addCards() {
+    if (list_ == nullptr || cards_.size() >= groups_.size()) {
+        return false;
+    }
+    const TrayCoverage coverage(tray_);
+    const std::size_t end = std::min(groups_.size(), cards_.size() + cardsPerBatch);
+    for (std::size_t i = cards_.size(); i < end; ++i) {
+        auto* card = new DuplicateGroupCard(groups_[i], coverage, actions_, list_);
+        cards_.push_back(card);
+        list_->layout()->addWidget(card);
+    }
+    return true;
+}
+
+void DuplicatesView::fillView() {
+    // More cards once the end of what is made comes within a screen of the view.
+    const QScrollBar* bar = verticalScrollBar();
+    if (list_ != nullptr && bar->maximum() - bar->value() < viewport()->height()) {
+        addCards();
+    }
+}
+
+void DuplicatesView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fillView();
+}
+
+}  // namespace velmora

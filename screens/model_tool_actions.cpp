@@ -1,0 +1,74 @@
+#include "screens/model_tool_actions.hpp"
+
+#include <QApplication>
+
+#include "map/node_menu_hook.hpp"
+#include "model/app_model.hpp"
+#include "screens/desktop_opener.hpp"
+
+namespace velmora {
+
+ModelToolActions::ModelToolActions(AppModel& model, Opener openFolder, Opener revealItem)
+    : model_(model), openFolder_(std::move(openFolder)), revealItem_(std::move(revealItem)) {}
+
+ModelToolActions::Opener ModelToolActions::defaultOpenFolder() {
+    return [](const std::string& path) { openFolderInFileManager(path); };
+}
+
+ModelToolActions::Opener ModelToolActions::defaultRevealItem() {
+    return [](const std::string& path) { revealInFileManager(path); };
+}
+
+void ModelToolActions::showInMap(FileNode& node) {
+    model_.showInMap(node);
+}
+
+bool ModelToolActions::addToTray(FileNode& node, bool reportProtected) {
+    return model_.addToTray(node, reportProtected);
+}
+
+void ModelToolActions::removeFromTray(FileNode& node) {
+    model_.removeFromTray(node);
+}
+
+void ModelToolActions::selectExtraCopies() {
+    model_.trayAllDuplicates();
+}
+
+void ModelToolActions::clearTray() {
+    model_.setTray({});
+}
+
+void ModelToolActions::moveTrayToTrash() {
+    model_.moveTrayToTrash();
+}
+
+void ModelToolActions::addPathsToTray(const std::vector<std::string>& paths) {
+    model_.addURLsToTray(paths);
+}
+
+void ModelToolActions::startDuplicateSearch() {
+    model_.startDuplicateSearch();
+}
+
+void ModelToolActions::cancelDuplicates() {
+    model_.cancelDuplicates();
+}
+
+void ModelToolActions::openFolder(const std::string& path) {
+    if (openFolder_) {
+        openFolder_(path);
+    }
+}
+
+void ModelToolActions::revealItem(const std::string& path) {
+    if (revealItem_) {
+        revealItem_(path);
+    }
+}
+
+void ModelToolActions::showItemMenu(FileNode& node, QPoint globalPosition) {
+    showNodeMenu(model_, &node, QApplication::activeWindow(), globalPosition);
+}
+
+}  // namespace velmora

@@ -1,0 +1,149 @@
+#include "screens/tool_screens.hpp"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "model/app_model.hpp"
+#include "screens/changes_view.hpp"
+#include "screens/cleanup_tray_view.hpp"
+#include "screens/duplicates_view.hpp"
+#include "screens/model_tool_actions.hpp"
+#include "screens/suggestions_view.hpp"
+
+namespace velmora {
+
+namespace {
+
+std::unique_ptr<ToolActions> orModelActions(std::unique_ptr<ToolActions> actions, AppModel& model) {
+    if (actions) {
+        return actions;
+    }
+    return std::make_unique<ModelToolActions>(model);
+}
+
+QVBoxLayout* fill(QWidget* screen) {
+    auto* column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    return column;
+}
+
+}  // namespace
+
+BoundToolScreen::BoundToolScreen(AppModel& model, std::unique_ptr<ToolActions> actions,
+                                 QWidget* parent)
+    : QWidget(parent), model_(model), actions_(orModelActions(std::move(actions), model)) {
+    connect(&model_, &AppModel::trayChanged, this, [this] { scheduleTray(); });
+}
+
+BoundToolScreen::~BoundToolScreen() = default;
+
+void BoundToolScreen::scheduleRebuild() {
+    if (!rebuildPending_) {
+        rebuildPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            rebuildPending_ = false;
+            trayPending_ = false;
+            rebuild();
+        });
+    }
+}
+
+void BoundToolScreen::scheduleTray() {
+    if (!trayPending_ && !rebuildPending_) {
+        trayPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (trayPending_) {
+                trayPending_ = false;
+                refreshTray();
+            }
+        });
+    }
+}
+
+SuggestionsScreen::SuggestionsScreen(AppModel& model, std::unique_ptr<ToolActions> actions,
+                                     QWidget* parent)
+    : BoundToolScreen(model, std::move(actions), parent) {
+    setObjectName(QStringLiteral("suggestionsScreen"));
+    view_ = new SuggestionsView(this->actions(), this);
+    fill(this)->addWidget(view_);
+    const auto again = [this] { scheduleRebuild(); };
+    connect(&model_, &AppModel::suggestionsChanged, this, again);
+    connect(&model_, &AppModel::rootChanged, this, again);
+    rebuild();
+}
+
+void SuggestionsScreen::rebuild() {
+    view_->setData(model_.suggestions(), model_.tray());
+}
+
+void SuggestionsScreen::refreshTray() {
+    view_->setTray(model_.tray());
+}
+
+CleanupTrayScreen::CleanupTrayScreen(AppModel& model, std::unique_ptr<ToolActions> actions,
+                                     QWidget* parent)
+    : BoundToolScreen(model, std::move(actions), parent) {
+    setObjectName(QStringLiteral("cleanupTrayScreen"));
+    view_ = new CleanupTrayView(this->actions(), this);
+    fill(this)->addWidget(view_);
+    const auto again = [this] { scheduleRebuild(); };
+    connect(&model_, &AppModel::lastFreedChanged, this, again);
+    connect(&model_, &AppModel::rootChanged, this, again);
+    rebuild();
+}
+
+void CleanupTrayScreen::rebuild() {
+    CleanupTrayData data;
+    const ModelEnvironment& environment = model_.environment();
+    for (FileNode* node : model_.tray()) {
+        data.items.push_back(
+            {node, Insight::classify(*node, *environment.mapping, *environment.appNames)});
+    }
+    for (const auto& [verdict, impact] : model_.trayByVerdict()) {
+        data.bytesByVerdict[verdict] = impact.bytes;
+    }
+    data.lastFreed = model_.lastFreed();
+    data.moving = model_.isMovingToTrash();
+    view_->setData(std::move(data));
+}
+
+DuplicatesScreen::DuplicatesScreen(AppModel& model, std::unique_ptr<ToolActions> actions,
+                                   QWidget* parent)
+    : BoundToolScreen(model, std::move(actions), parent) {
+    setObjectName(QStringLiteral("duplicatesScreen"));
+    view_ = new DuplicatesView(this->actions(), this);
+    fill(this)->addWidget(view_);
+    const auto again = [this] { scheduleRebuild(); };
+    connect(&model_, &AppModel::duplicateStateChanged, this, again);
+    connect(&model_, &AppModel::duplicateGroupsChanged, this, again);
+    connect(&model_, &AppModel::rootChanged, this, again);
+    rebuild();
+}
+
+void DuplicatesScreen::rebuild() {
+    view_->setData(model_.duplicateState(), model_.duplicateGroups(), model_.tray());
+}
+
+void DuplicatesScreen::refreshTray() {
+    view_->setTray(model_.tray());
+}
+
+ChangesScreen::ChangesScreen(AppModel& model, std::unique_ptr<ToolActions> actions, QWidget* parent)
+    : BoundToolScreen(model, std::move(actions), parent) {
+    setObjectName(QStringLiteral("changesScreen"));
+    view_ = new ChangesView(this->actions(), this);
+    fill(this)->addWidget(view_);
+    const auto again = [this] { scheduleRebuild(); };
+    connect(&model_, &AppModel::changesChanged, this, again);
+    connect(&model_, &AppModel::baselineDateChanged, this, again);
+    connect(&model_, &AppModel::baselineTotalChanged, this, again);
+    connect(&model_, &AppModel::rootChanged, this, again);
+    rebuild();
+}
+
+void ChangesScreen::rebuild() {
+    view_->setData(
+        {model_.changes(), model_.baselineDate(), model_.baselineTotal(), model_.root()});
+}
+
+}  // namespace velmora

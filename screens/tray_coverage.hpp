@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <unordered_set>
+
+#include "engine/tree/file_node.hpp"
+
+namespace velmora {
+
+// The tray test of every row of a screen: a node is in the tray when it or one of its ancestors
+// is an entry (compared by identity). The entries go into a hash set once per update, so a test
+// costs the node's depth, not the tray's length, and a screen of thousands of rows stays cheap.
+class TrayCoverage {
+  public:
+    TrayCoverage() = default;
+    explicit TrayCoverage(std::span<FileNode* const> tray);
+
+    bool covers(const FileNode& node) const;
+    bool isEmpty() const { return entries_.empty(); }
+
+  private:
+    std::unordered_set<const FileNode*> entries_;
+};
+
+}  // namespace velmora

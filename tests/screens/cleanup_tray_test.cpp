@@ -1,0 +1,299 @@
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "screens/cleanup_tray_presenter.hpp"
+#include "screens/cleanup_tray_view.hpp"
+#include "screens/model_tool_actions.hpp"
+#include "screens/screen_widgets.hpp"
+#include "screens/tool_screens.hpp"
+#include "tool_fixture.hpp"
+#include "tool_model.hpp"
+
+namespace velmora {
+namespace {
+
+using Verdict = Insight::Verdict;
+using testing::names;
+using testing::ToolModel;
+using Names = std::vector<std::string>;
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+TEST(CleanupTrayPresenter, ConfirmationParagraphsFollowTheVerdictsPresent) {
+    struct Case {
+        const char* name;
+        TrayBytesByVerdict bytes;
+        QStringList paragraphs;
+    };
+    const QString frees = QStringLiteral("This frees 3 GB.");
+    const QString trash =
+        QStringLiteral("You can get the items back from the Trash until you empty it.");
+    const QString personal =
+        QStringLiteral("Includes your own files (1 GB). Make sure you no longer need them.");
+    const QString review = QStringLiteral(
+        "Includes items to check (2 GB). The apps that use them may lose data or settings.");
+    const Case cases[] = {
+        {"safe only",
+         {{Verdict::safe, 3'000'000'000}},
+         {frees,
+          QStringLiteral(
+              "3 GB is safe to delete: it is recreated automatically or no longer needed."),
+          trash}},
+        {"personal before review",
+         {{Verdict::review, 2'000'000'000}, {Verdict::personal, 1'000'000'000}},
+         {frees, personal, review, trash}},
+        {"system has no paragraph", {{Verdict::system, 3'000'000'000}}, {frees, trash}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(confirmationMessage(3'000'000'000, c.bytes).split(QStringLiteral("\n\n")),
+                  c.paragraphs)
+            << c.name;
+    }
+    EXPECT_EQ(confirmationTitle(1), QStringLiteral("Move 1 items to the Trash?"));
+}
+
+TEST(CleanupTrayPresenter, ChipsWarningAndListHeight) {
+    const TrayBytesByVerdict all{
+        {Verdict::system, 4}, {Verdict::personal, 3}, {Verdict::review, 2}, {Verdict::safe, 1}};
+    std::vector<Verdict> order;
+    for (const TrayChip& chip : trayChips(all)) {
+        order.push_back(chip.verdict);
+    }
+    EXPECT_EQ(order, (std::vector<Verdict>{Verdict::safe, Verdict::review, Verdict::personal,
+                                           Verdict::system}));
+    EXPECT_EQ(trayChips({{Verdict::review, 2'000}})[0].bytesText, QStringLiteral("2 KB"));
+
+    EXPECT_EQ(trayWarning(all),
+              QStringLiteral("Includes your own files. Make sure you no longer need them."));
+    EXPECT_EQ(trayWarning({{Verdict::review, 1}, {Verdict::safe, 1}}),
+              QStringLiteral("Includes items to check before deleting."));
+    EXPECT_EQ(trayWarning({{Verdict::safe, 1}, {Verdict::system, 1}}), std::nullopt);
+
+    const std::pair<std::size_t, int> heights[] = {{0, 0}, {1, 19}, {6, 114}, {8, 114}};
+    for (const auto& [rows, height] : heights) {
+        EXPECT_EQ(trayListHeight(rows), height) << rows;
+    }
+}
+
+TEST(CleanupTrayPresenter, EmptyTrayTextShowsWhatTheLastMoveFreed) {
+    const QString hint = QStringLiteral("Drag items here or click + next to any item.");
+    const std::pair<std::optional<std::int64_t>, QString> cases[] = {
+        {std::nullopt, hint},
+        {0, hint},
+        {1'500'000,
+         QStringLiteral(
+             "Done! 1.5 MB moved to the Trash. Empty the Trash to free the space for good.")},
+    };
+    for (const auto& [freed, text] : cases) {
+        EXPECT_EQ(emptyTrayText(freed), text);
+    }
+}
+
+TEST(CleanupTrayPresenter, DroppedPathsKeepTheBytesOfLocalFilesOnly) {
+    const QList<QUrl> urls{QUrl(QStringLiteral("file:///home/ann/caf%C3%A9.txt")),
+                           QUrl(QStringLiteral("https://example.org/file.txt")),
+                           QUrl(QStringLiteral("file:///home/ann/latin%E9.txt")),
+                           QUrl(QStringLiteral("file:///home/ann/a%20b"))};
+    EXPECT_EQ(droppedPaths(urls),
+              (Names{"/home/ann/caf\xC3\xA9.txt", "/home/ann/latin\xE9.txt", "/home/ann/a b"}));
+}
+
+// The tray bound to a real model of a scanned temporary home.
+struct BoundTray {
+    explicit BoundTray(const Files& files)
+        : t(files),
+          screen(*t.model, std::make_unique<ModelToolActions>(*t.model, ModelToolActions::Opener{},
+                                                              ModelToolActions::Opener{})) {
+        screen.resize(260, 300);
+    }
+
+    CleanupTrayView& view() { return screen.view(); }
+
+    // Sends a drag of `paths` over the tray and drops it; true when the drop was accepted as a
+    // copy.
+    bool drop(const std::vector<std::string>& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& path : paths) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        }
+        mime.setUrls(urls);
+        const QPoint at = view().rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&view(), &enter);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&view(), &drop);
+        QCoreApplication::processEvents();
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+
+    ToolModel t;
+    CleanupTrayScreen screen;
+};
+
+TEST(CleanupTrayView, DropTargetIsOnOnlyWhileAFileDragIsOver) {
+    BoundTray tray(Files{{"docs/a.txt", "a"}});
+    CleanupTrayView& view = tray.view();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(tray.t.path("docs/a.txt")))});
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    const QPoint at(10, 10);
+
+    QDragEnterEvent plain(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &plain);
+    EXPECT_FALSE(plain.isAccepted());
+    EXPECT_FALSE(view.isDropTargeted());
+
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(view.isDropTargeted());
+    QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton,
+                        {});
+    QApplication::sendEvent(&view, &move);
+    EXPECT_TRUE(view.isDropTargeted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.isDropTargeted());
+
+    QApplication::sendEvent(&view, &enter);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &drop);
+    EXPECT_FALSE(view.isDropTargeted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(tray.t.model->tray()), (Names{"a.txt"}));
+    EXPECT_EQ(view.presentation().rows.size(), 1U);
+}
+
+TEST(CleanupTrayView, DropsTakeWhatTheModelAllows) {
+    const Files files{
+        {"docs/a.txt", "aaaa"},
+        {"docs/b.txt", "bbbb"},
+        {".local/share/Trash/files/one.txt", "1"},
+        {".local/share/Trash/files/two.txt", "2"},
+        {".local/share/Trash/files/three.txt", "3"},
+    };
+    struct Case {
+        const char* name;
+        Names before;          // tray entries before the drop, relative paths
+        Names dropped;         // relative paths, or absolute ones starting with "/"
+        Names after;           // tray names after
+        const char* reported;  // the one protected item reported, if any
+    };
+    const Case cases[] = {
+        {"the scanned root", {}, {""}, {}, nullptr},
+        {"a file outside the scanned folder", {}, {"/etc/hostname"}, {}, nullptr},
+        {"a file created after the scan", {}, {"docs/new.txt"}, {}, nullptr},
+        {"three protected files, one report",
+         {},
+         {".local/share/Trash/files/one.txt", ".local/share/Trash/files/two.txt",
+          ".local/share/Trash/files/three.txt"},
+         {},
+         "one.txt"},
+        {"a file inside a trayed folder", {"docs"}, {"docs/a.txt"}, {"docs"}, nullptr},
+        {"a folder replacing its trayed children",
+         {"docs/a.txt", "docs/b.txt"},
+         {"docs"},
+         {"docs"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        BoundTray tray(files);
+        tray.t.write("docs/new.txt", "made after the scan");
+        AppModel& model = *tray.t.model;
+        for (const std::string& entry : c.before) {
+            ASSERT_TRUE(model.addToTray(*tray.t.node(entry), true)) << c.name;
+        }
+        QSignalSpy reports(&model, &AppModel::protectedItemChanged);
+        Names paths;
+        for (const std::string& path : c.dropped) {
+            paths.push_back(path.starts_with('/') ? path
+                            : path.empty()        ? tray.t.fixture.folder.path()
+                                                  : tray.t.path(path));
+        }
+        EXPECT_TRUE(tray.drop(paths)) << c.name;
+        EXPECT_EQ(names(model.tray()), c.after) << c.name;
+        EXPECT_EQ(reports.count(), c.reported != nullptr ? 1 : 0) << c.name;
+        if (c.reported != nullptr && model.protectedItem()) {
+            EXPECT_EQ(model.protectedItem()->name, c.reported) << c.name;
+        }
+        EXPECT_EQ(tray.view().presentation().rows.size(), c.after.size()) << c.name;
+    }
+}
+
+TEST(CleanupTrayView, RealMoveThroughTheConfirmationThenClearKeepsWhatWasFreed) {
+    BoundTray tray(Files{{"junk/a.bin", std::string(50'000, 'a')},
+                         {"junk/b.bin", std::string(30'000, 'b')},
+                         {"docs/keep.txt", "keep"}});
+    AppModel& model = *tray.t.model;
+    ASSERT_TRUE(model.addToTray(*tray.t.node("junk"), true));
+    QCoreApplication::processEvents();
+    CleanupTrayView& view = tray.view();
+    EXPECT_EQ(view.presentation().confirmTitle, QStringLiteral("Move 1 items to the Trash?"));
+    auto* move = view.findChild<QPushButton*>(QStringLiteral("moveToTrash"));
+    ASSERT_NE(move, nullptr);
+    move->click();
+    QMessageBox* box = view.confirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Move 1 items to the Trash?"));
+    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("This frees ")));
+    box->findChild<QPushButton*>(QStringLiteral("confirmMove"))->click();
+    tray.t.fixture.runner.drain();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(tray.t.inTrash("junk"));
+    EXPECT_TRUE(model.tray().empty());
+    ASSERT_TRUE(model.lastFreed());
+    const QString done = emptyTrayText(model.lastFreed());
+    EXPECT_TRUE(done.startsWith(QStringLiteral("Done! ")));
+    EXPECT_EQ(view.presentation().emptyText, done);
+    EXPECT_EQ(view.findChild<ClampedText*>(QStringLiteral("trayEmptyText"))->text(), done);
+
+    ASSERT_TRUE(model.addToTray(*tray.t.node("docs/keep.txt"), true));
+    QCoreApplication::processEvents();
+    view.findChild<QPushButton*>(QStringLiteral("trayClear"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.tray().empty());
+    EXPECT_EQ(view.presentation().emptyText, done);
+}
+
+TEST(CleanupTrayView, RowRemoveButtonAndTheMoveButtonWhileAMoveWaits) {
+    testing::RecordingToolActions actions;
+    testing::TreeBuilder builder;
+    FileNode* a = builder.file(builder.root(), "a.txt", 10);
+    FileNode* b = builder.file(builder.root(), "b.txt", 20);
+    auto tree = builder.finish();
+    CleanupTrayView view(actions);
+    view.resize(240, 260);
+    CleanupTrayData data;
+    data.items = {{a, {}}, {b, {}}};
+    data.bytesByVerdict = {{Verdict::review, 30}};
+    view.setData(data);
+    view.show();
+    QCoreApplication::processEvents();
+
+    auto* list = view.findChild<TrayList*>(QStringLiteral("trayList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(view.findChild<QScrollArea*>(QStringLiteral("trayScroll"))->height(), 38);
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->removeButtonRect(1).center());
+    EXPECT_EQ(actions.calls, (Names{"removeFromTray"}));
+    EXPECT_EQ(actions.nodes[0], b);
+
+    data.moving = true;
+    view.setData(data);
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("moveToTrash"))->isEnabled());
+    view.confirmMove();
+    EXPECT_EQ(view.confirmation(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora

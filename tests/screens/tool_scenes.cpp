@@ -1,0 +1,150 @@
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "screens/cleanup_tray_view.hpp"
+#include "screens/suggestions_view.hpp"
+#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tool_fixture.hpp"
+
+namespace velmora::screenshots {
+namespace {
+
+using testing::RecordingToolActions;
+using testing::SuggestionsFixture;
+using testing::TreeBuilder;
+
+// A window that owns the fixtures and the recorded actions of the widget it shows.
+class ToolSceneHost : public QWidget {
+  public:
+    RecordingToolActions actions;
+    SuggestionsFixture suggestions;
+    std::shared_ptr<ScanTree> tree;
+
+    void hold(QWidget* content, bool fill = true) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(fill ? 0 : 10, fill ? 0 : 10, fill ? 0 : 10, fill ? 0 : 10);
+        if (fill) {
+            column->addWidget(content);
+        } else {
+            column->addWidget(content, 0, Qt::AlignBottom);
+        }
+    }
+};
+
+SceneBuilder suggestionsScene(bool withTrash, bool empty) {
+    return [withTrash, empty](const SceneContext&) -> std::unique_ptr<QWidget> {
+        auto host = std::make_unique<ToolSceneHost>();
+        auto* view = new SuggestionsView(host->actions);
+        std::vector<Suggestion> list;
+        if (!empty) {
+            list = host->suggestions.suggestions;
+            if (!withTrash) {
+                list.pop_back();
+            }
+        }
+        // One card partly in the tray, one wholly through the folder above its items.
+        view->setData(list, {host->suggestions.caches, host->suggestions.downloadItems[0]});
+        host->hold(view);
+        return host;
+    };
+}
+
+const bool suggestionsNone =
+    registerScene("suggestions-none", {1000, 560}, suggestionsScene(false, true));
+const bool suggestionsMixed =
+    registerScene("suggestions-mixed", {1000, 900}, suggestionsScene(false, false));
+const bool suggestionsTrash =
+    registerScene("suggestions-trash-card", {1100, 900}, suggestionsScene(true, false));
+const bool suggestionsNarrow =
+    registerScene("suggestions-narrow", {640, 900}, suggestionsScene(true, false));
+
+// The tray's items: a safe cache, a download to check, a personal video, more safe caches.
+CleanupTrayData trayData(ToolSceneHost& host, std::size_t count) {
+    TreeBuilder builder("/home/ann", "ann");
+    FileNode* root = builder.root();
+    struct Item {
+        const char* name;
+        std::int64_t size;
+        Insight::Verdict verdict;
+        const char* impact;
+    };
+    const Item items[] = {
+        {"thumbnails", 1'200'000'000, Insight::Verdict::safe, "Made again when shown."},
+        {"ubuntu-24.04-desktop-amd64-with-a-long-name.iso", 6'100'000'000, Insight::Verdict::review,
+         "You may need it to install again."},
+        {"Holiday 2024.mov", 14'000'000'000, Insight::Verdict::personal,
+         "Only you know if you still need it."},
+        {"pip", 400'000'000, Insight::Verdict::safe, "Downloaded again when needed."},
+        {"npm", 700'000'000, Insight::Verdict::safe, "Downloaded again when needed."},
+        {"go-build", 300'000'000, Insight::Verdict::safe, "Made again on the next build."},
+        {"yarn", 200'000'000, Insight::Verdict::safe, "Downloaded again when needed."},
+        {"old-logs", 90'000'000, Insight::Verdict::review, "Check them before deleting."},
+    };
+    CleanupTrayData data;
+    for (std::size_t i = 0; i < count && i < std::size(items); ++i) {
+        FileNode* node = builder.file(root, items[i].name, items[i].size);
+        Insight insight;
+        insight.verdict = items[i].verdict;
+        insight.impact = items[i].impact;
+        data.items.push_back({node, insight});
+        data.bytesByVerdict[items[i].verdict] += items[i].size;
+    }
+    host.tree = builder.finish();
+    return data;
+}
+
+SceneBuilder trayScene(std::size_t count, std::optional<std::int64_t> freed,
+                       std::function<void(ToolSceneHost&, CleanupTrayView&)> prepare = {}) {
+    return [count, freed, prepare](const SceneContext&) -> std::unique_ptr<QWidget> {
+        auto host = std::make_unique<ToolSceneHost>();
+        auto* view = new CleanupTrayView(host->actions);
+        CleanupTrayData data = trayData(*host, count);
+        data.lastFreed = freed;
+        view->setData(std::move(data));
+        host->hold(view, false);
+        if (prepare) {
+            prepare(*host, *view);
+        }
+        return host;
+    };
+}
+
+const bool trayHint = registerScene("tray-hint", {260, 200}, trayScene(0, std::nullopt));
+const bool trayDone = registerScene("tray-done", {260, 200}, trayScene(0, 2'300'000'000));
+const bool trayOne = registerScene("tray-one-row", {260, 240}, trayScene(1, std::nullopt));
+const bool trayEight = registerScene("tray-eight-rows", {260, 340}, trayScene(8, 2'300'000'000));
+const bool trayTargeted = registerScene(
+    "tray-drop-targeted", {260, 240},
+    trayScene(1, std::nullopt, [](ToolSceneHost&, CleanupTrayView& view) {
+        auto* mime = new QMimeData;
+        mime->setParent(&view);
+        mime->setUrls({QUrl::fromLocalFile(QStringLiteral("/home/ann/Downloads/a.iso"))});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&view, &enter);
+    }));
+
+// The confirmation drawn inside the scene's window, beside the tray that asked for it.
+const bool trayConfirmation = registerScene("tray-confirmation", {760, 420},
+                                            [](const SceneContext&) -> std::unique_ptr<QWidget> {
+                                                auto host = std::make_unique<ToolSceneHost>();
+                                                auto* row = new QHBoxLayout(host.get());
+                                                auto* view = new CleanupTrayView(host->actions);
+                                                view->setData(trayData(*host, 3));
+                                                view->setFixedWidth(260);
+                                                row->addWidget(view, 0, Qt::AlignBottom);
+                                                view->confirmMove();
+                                                QMessageBox* box = view->confirmation();
+                                                box->setWindowModality(Qt::NonModal);
+                                                box->setWindowFlags(Qt::Widget);
+                                                box->setParent(host.get());
+                                                box->setAutoFillBackground(true);
+                                                row->addWidget(box, 1);
+                                                return std::unique_ptr<QWidget>(std::move(host));
+                                            });
+
+}  // namespace
+}  // namespace velmora::screenshots
