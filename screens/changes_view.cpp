@@ -23,7 +23,7 @@ namespace {
 class ChangeBar : public QWidget {
   public:
     ChangeBar(double width, QColor color, QWidget* parent)
-        : QWidget(parent), width_(width), color_(std::move(color)) {
+        : QWidget(parent), width_(width), color_(color) {
         setObjectName(QStringLiteral("changeBar"));
         setFixedSize(static_cast<int>(changeBarSlot), 6);
     }
