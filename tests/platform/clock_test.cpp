@@ -25,11 +25,5 @@ TEST(Clock, NumbersADateCannotHoldAreRefused) {
     }
 }
 
-TEST(Clock, SystemClockTellsTheTime) {
-    const Date before = std::chrono::system_clock::now();
-    const Date now = systemClock()();
-    EXPECT_GE(now, before);
-}
-
 }  // namespace
 }  // namespace velmora

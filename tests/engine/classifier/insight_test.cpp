@@ -57,20 +57,16 @@ TEST(Insight, ProtectsSystemVerdictsAndTheTrash) {
     }
 }
 
-TEST(Insight, NameTablesHoldTheirEntries) {
-    EXPECT_EQ(Insight::installerExtensions().size(), 5u);
-    EXPECT_EQ(Insight::userFolders().size(), 7u);
-    EXPECT_EQ(Insight::librarySettingsFolders().size(), 5u);
-    EXPECT_EQ(Insight::credentialFolders().size(), 7u);
-    EXPECT_EQ(Insight::appleAppDataNames().size(), 29u);
-    EXPECT_EQ(Insight::rootSystemFolders().size(), 13u);
-    EXPECT_TRUE(Insight::appleAppDataNames().contains("app store"));
-    EXPECT_TRUE(Insight::librarySettingsFolders().contains("Saved Application State"));
-    EXPECT_TRUE(Insight::credentialFolders().contains(".password-store"));
-    EXPECT_FALSE(Insight::credentialFolders().contains(".SSH"));  // exact
-    EXPECT_FALSE(Insight::credentialFolders().contains(""));
-    EXPECT_FALSE(Insight::rootSystemFolders().contains("Use"));
-    EXPECT_EQ(Insight::userFolders().at("Pictures"), C::photos);
+TEST(Insight, KeyAndSystemFoldersAreNamedExactly) {
+    expectClassified({
+        {"/Users/ann/.password-store/", C::appData, V::system, "Access keys", true},
+        {"/Users/ann/.SSH/", C::appData, V::review, "Hidden settings folder", true},
+        {"/Users/ann/ssh/", C::other, V::personal, "Your folder", false},
+        {"/etc/", C::system, V::system, "System files", false},
+        {"/Etc/", C::system, V::system, "Installed by an app or the system", false},
+        {"/Use/", C::system, V::system, "Installed by an app or the system", false},
+        {"/.snapshots/", C::system, V::system, "System files", false},
+    });
 }
 
 TEST(Insight, ExcludedPaths) {

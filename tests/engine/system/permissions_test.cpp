@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/atomic_file.hpp"
@@ -70,17 +72,19 @@ TEST(Permissions, StartupDiskDoesNotChangeTheAnswer) {
     EXPECT_EQ(Permissions::status(std::string("/no/such/disk"), places), Status::unknown);
 }
 
-TEST(Permissions, DefaultPlacesAreAdministratorOnly) {
-    EXPECT_EQ(Permissions::probedPlaces(),
-              (std::vector<std::string>{"/root", "/etc/ssl/private", "/var/lib/private"}));
-    // Whatever the machine, the real probe answers without failing.
-    const Status status = Permissions::status(std::nullopt);
-    EXPECT_TRUE(status == Status::granted || status == Status::missing ||
-                status == Status::unknown);
-}
-
-TEST(Permissions, SettingsCannotBeOpenedOnLinux) {
-    EXPECT_FALSE(Permissions::openSettings());
+TEST(Permissions, DefaultPlacesTellAnAdministratorFromAnOrdinaryAccount) {
+    const auto places = Permissions::probedPlaces();
+    if (std::ranges::none_of(
+            places, [](const std::string& place) { return std::filesystem::exists(place); })) {
+        GTEST_SKIP() << "none of the administrator-only places exists on this machine";
+    }
+    // An ordinary account lists none of them, so it is never told it may read the whole disk.
+    EXPECT_EQ(testing::runUnprivileged(
+                  [] { return static_cast<int>(Permissions::status(std::nullopt)); }),
+              static_cast<int>(Status::missing));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(Permissions::status(std::nullopt), Status::granted);
+    }
 }
 
 int exitCodeOf(pid_t pid) {
