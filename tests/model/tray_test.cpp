@@ -4,11 +4,13 @@
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
 #include "platform/trash/trash.hpp"
+#include "support/environment_override.hpp"
 
 namespace velmora {
 namespace {
@@ -39,7 +41,7 @@ struct TrayModel {
         for (const auto& [path, bytes] : files) {
             writeFile(fixture.folder / path, bytes);
         }
-        ::setenv("XDG_DATA_HOME", (fixture.folder / "data").c_str(), 1);
+        dataHome.emplace("XDG_DATA_HOME", fixture.folder / "data");
         ModelEnvironment environment = homeEnvironment(fixture);
         environment.trash = std::make_shared<const Trash>(TrashOwner::current());
         model = std::make_unique<AppModel>(environment);
@@ -55,6 +57,7 @@ struct TrayModel {
     }
 
     ModelFixture fixture;
+    std::optional<testing::EnvironmentOverride> dataHome;
     std::unique_ptr<AppModel> model;
 };
 

@@ -4,12 +4,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/tree/scan_progress.hpp"
 #include "engine/tree/scanner.hpp"
 #include "support/disk_fixture.hpp"
+#include "support/environment_override.hpp"
 
 namespace velmora {
 namespace {
@@ -38,7 +40,7 @@ class TrayTrashMoveTest : public ::testing::Test {
   protected:
     void SetUp() override {
         disk.folder("data");
-        ::setenv("XDG_DATA_HOME", disk.path("data").c_str(), 1);
+        dataHome.emplace("XDG_DATA_HOME", disk.path("data"));
     }
 
     std::shared_ptr<ScanTree> scan(const std::string& path) {
@@ -53,6 +55,7 @@ class TrayTrashMoveTest : public ::testing::Test {
     }
 
     DiskFixture disk;
+    std::optional<testing::EnvironmentOverride> dataHome;
 };
 
 TEST_F(TrayTrashMoveTest, MovesWhatIsStillInPlaceAndNamesTheRest) {

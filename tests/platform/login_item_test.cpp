@@ -10,6 +10,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/child_process.hpp"
+#include "support/environment_override.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -20,27 +21,13 @@ using testing::TemporaryFolder;
 // Points XDG_CONFIG_HOME at a fresh folder for the test and puts the old value back after it.
 class ConfigHomeOverride {
   public:
-    ConfigHomeOverride() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            old_ = old;
-        }
-        ::setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
-    }
-    ~ConfigHomeOverride() {
-        if (old_) {
-            ::setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-    }
-    ConfigHomeOverride(const ConfigHomeOverride&) = delete;
-    ConfigHomeOverride& operator=(const ConfigHomeOverride&) = delete;
+    ConfigHomeOverride() = default;
 
     std::string autostart() const { return folder_ / "autostart"; }
 
   private:
     TemporaryFolder folder_;
-    std::optional<std::string> old_;
+    testing::EnvironmentOverride configHome_{"XDG_CONFIG_HOME", folder_.path()};
 };
 
 TEST(LoginItem, ExecQuotesEveryReservedCharacter) {

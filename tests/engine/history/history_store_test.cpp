@@ -5,6 +5,7 @@
 #include "engine/history/history_json.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/clock.hpp"
+#include "support/environment_override.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -205,9 +206,8 @@ TEST(HistoryStore, BaselineIsTheNewestRecordMoreThanAnHourOld) {
 }
 
 TEST(HistoryStore, DefaultFileFollowsXdgDataHome) {
-    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    const testing::EnvironmentOverride dataHome("XDG_DATA_HOME", "/data/home");
     EXPECT_EQ(HistoryStore::defaultFileURL(), "/data/home/Velmora/history.json");
-    ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
