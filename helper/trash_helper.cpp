@@ -13,6 +13,11 @@
 namespace velmora {
 
 TrashRequestCheck checkTrashRequestPath(std::string_view path, FileDescriptor& parent) {
+    return detail::checkTrashRequestPath(path, parent, detail::TrashRequestCalls{});
+}
+
+TrashRequestCheck detail::checkTrashRequestPath(std::string_view path, FileDescriptor& parent,
+                                                const TrashRequestCalls& calls) {
     parent.reset();
     if (path.empty() || path.front() != '/') {
         return TrashRequestCheck::notAbsolute;
@@ -40,7 +45,10 @@ TrashRequestCheck checkTrashRequestPath(std::string_view path, FileDescriptor& p
             return TrashRequestCheck::missing;
         }
     }
-    FileDescriptor opened = openFolderWithoutLinks(folder);
+    // The folders were checked by name above; one may still be swapped for a link or another
+    // folder before it is opened, so the open refuses links itself and the folder it reached is
+    // compared with the one the path names now.
+    FileDescriptor opened = calls.openFolder(folder);
     if (!opened) {
         return errno == ENOENT ? TrashRequestCheck::missing : TrashRequestCheck::parentChanged;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "catalogue/uninstall_places.hpp"
 #include "platform/file_descriptor.hpp"
+#include "platform/file_path.hpp"
 #include "platform/trash/trash.hpp"
 
 namespace velmora {
@@ -38,6 +40,19 @@ enum class TrashRequestCheck {
 // Checks one path. When accepted, `parent` holds its folder, opened without links and still the
 // folder the path names, so the move cannot be redirected after the check.
 TrashRequestCheck checkTrashRequestPath(std::string_view path, FileDescriptor& parent);
+
+namespace detail {
+
+// The call that opens a requested path's folder. Tests replace it to swap the folder for another
+// one, or for a link, at the moment it is opened.
+struct TrashRequestCalls {
+    std::function<FileDescriptor(std::string_view folder)> openFolder = openFolderWithoutLinks;
+};
+
+TrashRequestCheck checkTrashRequestPath(std::string_view path, FileDescriptor& parent,
+                                        const TrashRequestCalls& calls);
+
+}  // namespace detail
 
 // The paths of a request: NUL-ended entries (the last NUL may be missing), empty entries ignored.
 // Nothing when the input is larger than the limits below.

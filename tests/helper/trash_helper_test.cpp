@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/child_process.hpp"
+#include "support/environment_override.hpp"
 #include "support/trash_fixture.hpp"
 #include "support/unprivileged_child.hpp"
 
@@ -55,6 +57,59 @@ TEST_F(TrashHelper, ChecksEveryPathAgain) {
         FileDescriptor parent;
         EXPECT_EQ(checkTrashRequestPath(c.path, parent), c.check) << c.path;
         EXPECT_EQ(static_cast<bool>(parent), c.check == TrashRequestCheck::accepted) << c.path;
+    }
+}
+
+TEST_F(TrashHelper, RefusesAFolderSwappedWhileItIsOpened) {
+    // Each case has its own folder with an item, a second folder with an item of the same name,
+    // and a way to change the first one at the moment the helper opens it.
+    struct Case {
+        const char* what;
+        std::function<FileDescriptor(const std::string& folder, std::string_view opened)> open;
+        TrashRequestCheck check;
+    };
+    const auto aside = [](const std::string& folder) {
+        EXPECT_EQ(::rename(folder.c_str(), (folder + "-aside").c_str()), 0);
+    };
+    const std::vector<Case> cases = {
+        {"unchanged",
+         [](const std::string&, std::string_view opened) { return openFolderWithoutLinks(opened); },
+         TrashRequestCheck::accepted},
+        {"another folder put in its place once opened",
+         [&](const std::string& folder, std::string_view opened) {
+             FileDescriptor fd = openFolderWithoutLinks(opened);
+             aside(folder);
+             EXPECT_EQ(::rename((folder + "-other").c_str(), folder.c_str()), 0);
+             return fd;
+         },
+         TrashRequestCheck::parentChanged},
+        {"a link put in its place before it is opened",
+         [&](const std::string& folder, std::string_view opened) {
+             aside(folder);
+             EXPECT_EQ(::symlink((folder + "-other").c_str(), folder.c_str()), 0);
+             return openFolderWithoutLinks(opened);
+         },
+         TrashRequestCheck::parentChanged},
+        {"moved away before it is opened",
+         [&](const std::string& folder, std::string_view opened) {
+             aside(folder);
+             return openFolderWithoutLinks(opened);
+         },
+         TrashRequestCheck::missing},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = work("folder" + std::to_string(index++));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((folder + "-other").c_str(), 0700), 0);
+        writeFile(folder + "/item", "x");
+        writeFile(folder + "-other/item", "y");
+        detail::TrashRequestCalls calls;
+        calls.openFolder = [&](std::string_view opened) { return c.open(folder, opened); };
+        FileDescriptor parent;
+        EXPECT_EQ(detail::checkTrashRequestPath(folder + "/item", parent, calls), c.check);
+        EXPECT_EQ(static_cast<bool>(parent), c.check == TrashRequestCheck::accepted);
     }
 }
 
@@ -204,20 +259,19 @@ TEST(TrashRequest, TakesTheCallerFromPkexecUid) {
 }
 
 TEST(TrashHelperProgram, RefusesARequestWithoutACaller) {
-    ::unsetenv("PKEXEC_UID");
+    const testing::EnvironmentOverride caller("PKEXEC_UID", std::nullopt);
     const std::vector<std::string> command = {VELMORA_TRASH_HELPER};
     const ChildProcessOutcome outcome =
         runChildProcess(command, std::string("/tmp/x\0", 7), std::chrono::seconds(30));
     EXPECT_EQ(outcome.kind, ChildProcessOutcome::Kind::exited);
     EXPECT_EQ(outcome.code, static_cast<int>(TrashHelperExit::badRequest));
-    ::setenv("PKEXEC_UID", "not-a-number", 1);
+    caller.set("not-a-number");
     EXPECT_EQ(runChildProcess(command, "", std::chrono::seconds(30)).code,
               static_cast<int>(TrashHelperExit::badRequest));
     // An empty request for the right caller moves nothing and succeeds.
-    ::setenv("PKEXEC_UID", std::to_string(::getuid()).c_str(), 1);
+    caller.set(std::to_string(::getuid()));
     EXPECT_EQ(runChildProcess(command, "", std::chrono::seconds(30)).code,
               static_cast<int>(TrashHelperExit::allMoved));
-    ::unsetenv("PKEXEC_UID");
 }
 
 }  // namespace
