@@ -51,7 +51,7 @@ constexpr Answer userFolderFiles{
     Category::other,
     Verdict::personal,
     fixedText("Your files"),
-    textAround("Personal files in your \u201c", "\u201d folder."),
+    textWithValue("Personal files in your \u201c%1\u201d folder."),
     fixedText("Only you know if you still need them. Check before deleting; they go to the Trash "
               "first."),
     true};
@@ -98,8 +98,8 @@ constexpr Answer appCaches{
 constexpr Answer cacheOfApp{
     Category::caches,
     Verdict::safe,
-    textAround("Cache of ", ""),
-    textAround("Temporary files ", " keeps to load faster."),
+    textWithValue("Cache of %1"),
+    textWithValue("Temporary files %1 keeps to load faster."),
     fixedText("Safe to delete: the app recreates them when needed. Quit the app first."),
     true};
 constexpr Answer logs{Category::caches,
@@ -142,8 +142,8 @@ constexpr Answer cloudFolders{
 constexpr Answer cloudFolder{
     Category::cloud,
     Verdict::personal,
-    textAround("Cloud folder: ", ""),
-    textAround("Files synced by ", "."),
+    textWithValue("Cloud folder: %1"),
+    textWithValue("Files synced by %1."),
     fixedText("Deleting them here also deletes them from the cloud. Make files online-only "
               "instead."),
     true};
@@ -165,11 +165,10 @@ constexpr Answer dockerData{
 constexpr Answer containerData{
     Category::appData,
     Verdict::review,
-    textAround("Data of ", ""),
-    textAround("Documents, settings and offline content that ", " keeps in its own folder."),
-    textAround("Deleting it resets ",
-               " and can erase files it stores there. Uninstall the app if you no longer want "
-               "it."),
+    textWithValue("Data of %1"),
+    textWithValue("Documents, settings and offline content that %1 keeps in its own folder."),
+    textWithValue("Deleting it resets %1 and can erase files it stores there. Uninstall the app "
+                  "if you no longer want it."),
     true};
 constexpr Answer deviceBackup{
     Category::backups,
@@ -189,9 +188,9 @@ constexpr Answer steamGames{
 constexpr Answer supportData{
     Category::appData,
     Verdict::review,
-    textAround("Data of ", ""),
-    textAround("Settings, libraries and downloads of ", "."),
-    textAround("Delete it only if you no longer use ", "; otherwise the app may lose its data."),
+    textWithValue("Data of %1"),
+    textWithValue("Settings, libraries and downloads of %1."),
+    textWithValue("Delete it only if you no longer use %1; otherwise the app may lose its data."),
     true};
 constexpr Answer searchIndex{
     Category::system,
@@ -270,7 +269,7 @@ constexpr Answer supportFolder{
 constexpr Answer appleAppData{
     Category::appData,
     Verdict::system,
-    textAround("Data of ", ""),
+    textWithValue("Data of %1"),
     fixedText("Data of an app or service that comes with macOS."),
     fixedText("Don't delete: the app could lose your data or stop working. Manage it in the app "
               "itself."),
@@ -285,8 +284,8 @@ constexpr Answer applications{Category::apps,
 constexpr Answer app{
     Category::apps,
     Verdict::review,
-    textAround("App: ", ""),
-    textAround("The ", " app."),
+    textWithValue("App: %1"),
+    textWithValue("The %1 app."),
     fixedText("If you don't use it, move it to the Trash. Its settings stay in your Library until "
               "you remove them."),
     true};

@@ -59,23 +59,18 @@ constexpr Answer insidePhotosLibraryAnswer{
 constexpr Answer insidePackageAnswer{
     StorageCategory::other,
     Insight::Verdict::system,
-    detail::textAround("Part of \u201c", "\u201d"),
+    detail::textWithValue("Part of \u201c%1\u201d"),
     fixedText("A piece of an app or library that the Finder shows as a single item."),
     fixedText("Deleting pieces of it can break or corrupt it. Remove the whole item instead."),
     true};
 
 std::string composed(const detail::InsightText& text, std::string_view value) {
-    std::string result;
-    if (!text.before.empty()) {
-        result.append(localized(detail::linuxWording(text.before)));
+    const std::string_view looked = localized(detail::linuxWording(text.text));
+    if (!text.takesValue) {
+        return std::string(looked);
     }
-    if (text.takesValue) {
-        result.append(isAscii(value) ? std::string(value) : displayText(value));
-        if (!text.after.empty()) {
-            result.append(localized(detail::linuxWording(text.after)));
-        }
-    }
-    return result;
+    const std::string shownValue = isAscii(value) ? std::string(value) : displayText(value);
+    return fillPlaceholders(looked, {shownValue});
 }
 
 bool hasComponent(PathComponents components, std::string_view name) {

@@ -18,20 +18,19 @@ class FileNode;
 
 namespace detail {
 
-// One text of an answer. A text that takes a value is written as the piece before it and the
-// piece after it; each piece is looked up on its own, so a translation keeps the value's place.
+// One text of an answer, in English, looked up whole. A text that takes a value is one sentence
+// with "%1" where the value goes, so a translation puts the value wherever its grammar needs it.
 struct InsightText {
-    std::string_view before;
-    std::string_view after;
+    std::string_view text;
     bool takesValue = false;
 };
 
 constexpr InsightText fixedText(std::string_view text) {
-    return {text, {}, false};
+    return {text, false};
 }
 
-constexpr InsightText textAround(std::string_view before, std::string_view after) {
-    return {before, after, true};
+constexpr InsightText textWithValue(std::string_view text) {
+    return {text, true};
 }
 
 // One row of a rule table.

@@ -63,7 +63,7 @@ constexpr std::array<Run, 6> developerCacheRuns = {npmRun,   gradleRun, cocoapod
 // Other disks; the volume's name goes into the texts.
 constexpr Answer disk{Category::other,
                       Verdict::system,
-                      textAround("Disk \u201c", "\u201d"),
+                      textWithValue("Disk \u201c%1\u201d"),
                       fixedText("Everything on this disk."),
                       fixedText("Look inside to find what is using space."),
                       false};
@@ -85,7 +85,7 @@ constexpr Answer diskSystemData{
 constexpr Answer filesOnDisk{
     Category::other,
     Verdict::personal,
-    textAround("Files on \u201c", "\u201d"),
+    textWithValue("Files on \u201c%1\u201d"),
     fixedText("Files and folders saved on this disk."),
     fixedText("Only you know if you still need them. Check before deleting; they go to the Trash "
               "first."),
@@ -213,12 +213,11 @@ constexpr Answer systemDownloads{
 constexpr Answer simulatorRuntime{
     Category::developer,
     Verdict::system,
-    textAround("", " Simulator"),
-    textAround("A copy of ",
-               " that Xcode downloaded to test apps on this Mac. The large disk image inside is "
-               "that system."),
-    textAround("If you don't make apps for ",
-               ", remove it in Xcode > Settings > Components. Don't delete it by hand."),
+    textWithValue("%1 Simulator"),
+    textWithValue("A copy of %1 that Xcode downloaded to test apps on this Mac. The large disk "
+                  "image inside is that system."),
+    textWithValue("If you don't make apps for %1, remove it in Xcode > Settings > Components. "
+                  "Don't delete it by hand."),
     true};
 constexpr Answer documentation{
     Category::developer,
