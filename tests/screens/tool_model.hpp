@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
 #include "platform/trash/trash.hpp"
+#include "support/environment_override.hpp"
 
 namespace velmora::testing {
 
@@ -23,7 +25,7 @@ struct ToolModel {
         for (const auto& [path, content] : files) {
             write(path, content);
         }
-        ::setenv("XDG_DATA_HOME", (fixture.folder / "data").c_str(), 1);
+        dataHome.emplace("XDG_DATA_HOME", fixture.folder / "data");
         ModelEnvironment environment = homeEnvironment(fixture);
         environment.trash = std::make_shared<const Trash>(TrashOwner::current());
         model = std::make_unique<AppModel>(environment);
@@ -43,6 +45,7 @@ struct ToolModel {
     }
 
     ModelFixture fixture;
+    std::optional<EnvironmentOverride> dataHome;
     std::unique_ptr<AppModel> model;
 };
 
