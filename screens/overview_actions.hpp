@@ -25,7 +25,7 @@ class OverviewActions {
     virtual void openDiskMap() = 0;
     // "Set Up Access…": the permission assistant.
     virtual void showPermissionAssistant() = 0;
-    // The item context menu of a row; nothing until the map's shared menu is wired in.
+    // The item context menu of a row; nothing by default.
     virtual void showItemMenu(FileNode& /*node*/, QPoint /*globalPosition*/) {}
 };
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "map/node_menu_hook.hpp"
 #include "model/app_model.hpp"
 #include "screens/overview_actions.hpp"
 #include "screens/overview_view.hpp"
@@ -12,7 +13,7 @@ namespace velmora {
 
 class OverviewScreen::Actions : public OverviewActions {
   public:
-    explicit Actions(AppModel& model) : model_(model) {}
+    Actions(AppModel& model, QWidget& host) : model_(model), host_(host) {}
 
     void showInMap(FileNode& node) override { model_.showInMap(node); }
     void showApp(const std::string& path) override { model_.showApp(path); }
@@ -23,13 +24,17 @@ class OverviewScreen::Actions : public OverviewActions {
     void removeFromTray(FileNode& node) override { model_.removeFromTray(node); }
     void openDiskMap() override { model_.setTool(AppModel::Tool::map); }
     void showPermissionAssistant() override { model_.setShowPermissionAssistant(true); }
+    void showItemMenu(FileNode& node, QPoint globalPosition) override {
+        showNodeMenu(model_, &node, &host_, globalPosition);
+    }
 
   private:
     AppModel& model_;
+    QWidget& host_;
 };
 
 OverviewScreen::OverviewScreen(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), actions_(std::make_unique<Actions>(model)) {
+    : QWidget(parent), model_(model), actions_(std::make_unique<Actions>(model, *this)) {
     setObjectName(QStringLiteral("overviewScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,50 @@
+#include "map/denied_banner.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "map/map_header_rules.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+
+DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, QWidget* parent)
+    : GlassSurface(SurfaceShape::roundedRect(14), 12, parent) {
+    setObjectName(QStringLiteral("deniedBanner"));
+    QHBoxLayout* row = contentLayout();
+    row->setSpacing(12);
+    auto* symbol = new QLabel(symbolText("lock.trianglebadge.exclamationmark.fill"), this);
+    symbol->setFont(symbolFont(QFontMetricsF(textFont(TextStyle::title3)).height()));
+    QPalette orange = symbol->palette();
+    orange.setColor(QPalette::WindowText, Theme::hsb(0.08, 0.9, 0.98));
+    symbol->setPalette(orange);
+    row->addWidget(symbol);
+    text_ = new QLabel(this);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    text_->setFont(textFont(TextStyle::callout));
+    row->addWidget(text_, 1);
+    button_ = new QPushButton(menuSafe(uiText("Set Up Access…")), this);
+    applyGlassButtonStyle(button_);
+    row->addWidget(button_);
+    connect(button_, &QPushButton::clicked, this, [&model] {
+        // The setter stays silent when the assistant is already asked for.
+        model.setShowPermissionAssistant(true);
+    });
+    setCount(count);
+}
+
+void DeniedBanner::setCount(std::int64_t count) {
+    text_->setText(deniedBannerText(count, QLocale()));
+}
+
+QString DeniedBanner::text() const {
+    return text_->text();
+}
+
+}  // namespace velmora

@@ -1,0 +1,236 @@
+#include "map/hover_card.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include "map/hover_card_rules.hpp"
+#include "map/node_insight.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/badge.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/elided_label.hpp"
+#include "shell/kit/item_symbol.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/tile_icon.hpp"
+
+namespace velmora {
+
+// A name on at most two lines, broken anywhere (names rarely have spaces), shortened in the
+// middle when two lines are not enough.
+class WrappedName : public QWidget {
+  public:
+    explicit WrappedName(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setFont(textFont(TextStyle::headline));
+    }
+
+    void setText(const QString& text) {
+        text_ = text;
+        updateGeometry();
+        update();
+    }
+    const QString& text() const { return text_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QFontMetricsF metrics(font());
+        const int lines = metrics.horizontalAdvance(text_) > width ? 2 : 1;
+        return static_cast<int>(std::ceil(metrics.lineSpacing() * lines));
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QFontMetricsF metrics(font());
+        QString shown = text_;
+        if (metrics.horizontalAdvance(shown) > width()) {
+            // Two lines broken anywhere hold a little less than twice the width.
+            shown = metrics.elidedText(text_, Qt::ElideMiddle,
+                                       2 * width() - metrics.averageCharWidth() * 2);
+        }
+        QTextLayout layout(shown, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (int i = 0; i < 2; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(width());
+            line.setPosition(QPointF(0, y));
+            y += metrics.lineSpacing();
+        }
+        layout.endLayout();
+        layout.draw(&painter, QPointF(0, 0));
+    }
+
+  private:
+    QString text_;
+};
+
+namespace {
+
+QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& colour, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(textFont(style, weight));
+    QPalette ink = label->palette();
+    ink.setColor(QPalette::WindowText, colour);
+    label->setPalette(ink);
+    return label;
+}
+
+}  // namespace
+
+HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("hoverCard"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedWidth(cardWidth);
+    const QPalette& colours = palette();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(12);
+    icon_ = new TileIcon("doc.fill", Qt::gray, 36, this);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    name_ = new WrappedName(this);
+    column->addWidget(name_);
+    path_ = new ElidedLabel({}, Qt::ElideLeft, this);
+    path_->setFont(textFont(TextStyle::caption));
+    path_->setColor(Theme::tertiary(colours));
+    column->addWidget(path_);
+    column->addSpacing(4);
+    factsRow_ = new QHBoxLayout();
+    factsRow_->setSpacing(14);
+    column->addLayout(factsRow_);
+    column->addSpacing(6);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::WindowText, Theme::primary(colours, 0.12));
+    divider->setPalette(line);
+    column->addWidget(divider);
+    column->addSpacing(6);
+    auto* insight = new QVBoxLayout();
+    insight->setSpacing(5);
+    badgeSlot_ = new QWidget(this);
+    badgeRow_ = new QHBoxLayout(badgeSlot_);
+    badgeRow_->setContentsMargins(0, 0, 0, 0);
+    badgeRow_->setSpacing(8);
+    title_ = new ElidedLabel({}, Qt::ElideRight, badgeSlot_);
+    title_->setFont(textFont(TextStyle::subheadline, QFont::DemiBold));
+    badgeRow_->addWidget(title_, 1);
+    insight->addWidget(badgeSlot_);
+    explanation_ = wrappedLabel(TextStyle::caption, QFont::Normal, Theme::secondary(colours), this);
+    insight->addWidget(explanation_);
+    impact_ = wrappedLabel(TextStyle::caption, QFont::Medium, Theme::primary(colours), this);
+    insight->addWidget(impact_);
+    column->addLayout(insight);
+    row->addLayout(column, 1);
+
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &HoverCard::refresh);
+    for (const auto signal : {&AppModel::hoveredChanged, &AppModel::selectedChanged,
+                              &AppModel::focusChanged, &AppModel::colorModeChanged}) {
+        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+    }
+    connect(&model_, &AppModel::rootChanged, this, &HoverCard::refresh);
+    refresh();
+}
+
+void HoverCard::refresh() {
+    refreshTimer_.stop();
+    const FileNode* focus = model_.focus();
+    const FileNode* node = hoverCardSubject(model_.hovered(), model_.selected(), focus);
+    if (node == nullptr) {
+        hide();
+        return;
+    }
+    const Tint tint = model_.nodeTint(*node);
+    icon_->setSymbol(itemSymbol(*node));
+    icon_->setTint(Theme::hsb(tint.hue, tint.saturation, tint.brightness));
+    name_->setText(displayLine(node->name()));
+    path_->setText(node->parent() != nullptr ? displayLine(node->parent()->url()) : QString());
+    path_->setVisible(node->parent() != nullptr);
+
+    while (QLayoutItem* item = factsRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    facts_.clear();
+    const QPalette& colours = palette();
+    for (const CardFact& fact : hoverCardFacts(*node, *focus, QLocale())) {
+        auto* cell = new QWidget(this);
+        auto* stack = new QVBoxLayout(cell);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(1);
+        auto* value = new QLabel(fact.value, cell);
+        value->setTextFormat(Qt::PlainText);
+        value->setFont(textFont(TextStyle::callout, QFont::DemiBold));
+        auto* label = new QLabel(fact.label, cell);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(textFont(TextStyle::caption));
+        QPalette secondary = label->palette();
+        secondary.setColor(QPalette::WindowText, Theme::secondary(colours));
+        label->setPalette(secondary);
+        stack->addWidget(value);
+        stack->addWidget(label);
+        factsRow_->addWidget(cell);
+        facts_.emplace_back(fact.value, fact.label);
+    }
+    factsRow_->addStretch(1);
+
+    const Insight insight = classifyNode(model_, *node);
+    delete badge_;
+    badge_ = new VerdictBadge(insight.verdict, badgeSlot_);
+    badgeRow_->insertWidget(0, badge_);
+    title_->setText(displayLine(insight.title));
+    explanation_->setText(QString::fromStdString(insight.explanation));
+    impact_->setText(QString::fromStdString(insight.impact));
+
+    show();
+    raise();
+    resize(cardWidth, heightForWidth(cardWidth));
+}
+
+QString HoverCard::nameText() const {
+    return isHidden() ? QString() : name_->text();
+}
+
+QString HoverCard::pathText() const {
+    return path_->isHidden() ? QString() : path_->text();
+}
+
+std::vector<std::pair<QString, QString>> HoverCard::facts() const {
+    return facts_;
+}
+
+QString HoverCard::insightTitle() const {
+    return title_->text();
+}
+
+void HoverCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintGlassBackground(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                         SurfaceShape::roundedRect(18), palette());
+}
+
+}  // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace velmora {
+
+class AppModel;
+class ElidedLabel;
+class TileIcon;
+class WrappedName;
+
+// The floating card over the map that explains the hovered item, else the selected one: its
+// icon, name and folder, size, share of the focus and date, and what the classifier says of it.
+// Hidden without such an item or without a focus. The pointer passes through it to the map.
+class HoverCard : public QWidget {
+  public:
+    explicit HoverCard(AppModel& model, QWidget* parent = nullptr);
+
+    // Applies the model's state now instead of on the next turn of the event loop.
+    void refresh();
+
+    // What the card shows, for tests: the name, the folder line (empty for the root), the facts
+    // as "value label" pairs and the insight's title.
+    QString nameText() const;
+    QString pathText() const;
+    std::vector<std::pair<QString, QString>> facts() const;
+    QString insightTitle() const;
+
+    static constexpr int cardWidth = 340;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    AppModel& model_;
+    TileIcon* icon_;
+    WrappedName* name_;
+    ElidedLabel* path_;
+    QHBoxLayout* factsRow_;
+    QWidget* badgeSlot_;
+    QHBoxLayout* badgeRow_;
+    QWidget* badge_ = nullptr;
+    ElidedLabel* title_;
+    QLabel* explanation_;
+    QLabel* impact_;
+    std::vector<std::pair<QString, QString>> facts_;
+    QTimer refreshTimer_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,501 @@
+#include "map/item_list_view.hpp"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "engine/system/byte_formatter.hpp"
+#include "map/node_menu_hook.hpp"
+#include "map/segmented_picker.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/item_symbol.hpp"
+#include "shell/kit/percent_text.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/tile_icon.hpp"
+#include "shell/kit/verdict_style.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr int rowHeight = 46;
+constexpr double tileSize = 30;
+constexpr double stackSpacing = 11;
+constexpr double minimumGap = 6;
+constexpr double percentWidth = 40;
+
+QColor successGreen() {
+    return Theme::hsb(0.38, 0.65, 0.75);
+}
+
+QColor colourOf(const Tint& tint, double opacity = 1) {
+    return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
+}
+
+QString sizeText(const FileNode& node) {
+    return QString::fromStdString(byteFormatter().string(node.size()));
+}
+
+class RowDelegate : public QStyledItemDelegate {
+  public:
+    RowDelegate(ItemListView& owner, QObject* parent)
+        : QStyledItemDelegate(parent), owner_(owner) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        owner_.paintRow(*painter, option.rect, index.row());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return {option.rect.width(), rowHeight};
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        const QString help = owner_.rowHelp(index.row(), event->pos() - option.rect.topLeft());
+        if (help.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(event->globalPos(), plainToolTip(help), view);
+        }
+        return true;
+    }
+
+  private:
+    ItemListView& owner_;
+};
+
+}  // namespace
+
+ItemRows::ItemRows(ItemListView& owner) : QListView(&owner), owner_(owner) {
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
+}
+
+void ItemRows::mouseMoveEvent(QMouseEvent* event) {
+    owner_.hoverRow(indexAt(event->position().toPoint()).row());
+    QListView::mouseMoveEvent(event);
+}
+
+void ItemRows::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid()) {
+            owner_.pressRow(index.row(), event->position() - QPointF(visualRect(index).topLeft()));
+        }
+    }
+    // The base class keeps track of the press so a drag can start from it.
+    QListView::mousePressEvent(event);
+}
+
+void ItemRows::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        owner_.activateRow(index.row());
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void ItemRows::leaveEvent(QEvent* event) {
+    owner_.leaveRows();
+    QListView::leaveEvent(event);
+}
+
+void ItemRows::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid()) {
+        owner_.showRowMenu(index.row(), event->globalPos());
+    }
+    event->accept();
+}
+
+ItemListView::ItemListView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), rows_(this) {
+    setObjectName(QStringLiteral("itemList"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    header_ = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header_);
+    headerRow->setContentsMargins(14, 12, 14, 12);
+    picker_ =
+        new SegmentedPicker({{uiText("Contents"), {}}, {uiText("Largest Files"), {}}}, header_);
+    picker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    picker_->setOnChoose([this](int index) {
+        model_.setListMode(index == 0 ? AppModel::ListMode::contents : AppModel::ListMode::largest);
+    });
+    headerRow->addWidget(picker_, 1);
+    results_ = new QLabel(header_);
+    results_->setTextFormat(Qt::PlainText);
+    results_->setFont(textFont(TextStyle::headline));
+    results_->setFixedHeight(picker_->sizeHint().height());
+    headerRow->addWidget(results_, 1);
+    column->addWidget(header_);
+
+    body_ = new QStackedWidget(this);
+    list_ = new ItemRows(*this);
+    list_->setModel(&rows_);
+    list_->setItemDelegate(new RowDelegate(*this, list_));
+    body_->addWidget(list_);
+    empty_ = new QWidget(body_);
+    auto* emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->addStretch(1);
+    emptySymbol_ = new QLabel(empty_);
+    emptySymbol_->setAlignment(Qt::AlignCenter);
+    emptySymbol_->setFont(symbolFont(40));
+    emptyTitle_ = new QLabel(empty_);
+    emptyTitle_->setTextFormat(Qt::PlainText);
+    emptyTitle_->setAlignment(Qt::AlignCenter);
+    emptyTitle_->setFont(textFont(TextStyle::title3, QFont::Bold));
+    QPalette secondary = empty_->palette();
+    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    emptySymbol_->setPalette(secondary);
+    emptyColumn->addWidget(emptySymbol_);
+    emptyColumn->addWidget(emptyTitle_);
+    emptyColumn->addStretch(1);
+    body_->addWidget(empty_);
+    column->addWidget(body_, 1);
+
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &ItemListView::refresh);
+    for (const auto signal :
+         {&AppModel::searchTextChanged, &AppModel::searchResultsChanged, &AppModel::listModeChanged,
+          &AppModel::largestFilesChanged, &AppModel::focusChanged, &AppModel::kindFilterChanged,
+          &AppModel::layoutVersionChanged}) {
+        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+    }
+    // A new tree drops every node at once: nothing of the old one may be painted again.
+    connect(&model_, &AppModel::rootChanged, this, [this] {
+        insights_.clear();
+        rowHover_ = nullptr;
+        paintedHover_ = nullptr;
+        paintedSelection_ = nullptr;
+        refresh();
+    });
+    connect(&model_, &AppModel::trayChanged, list_->viewport(), qOverload<>(&QWidget::update));
+    connect(&model_, &AppModel::colorModeChanged, list_->viewport(), qOverload<>(&QWidget::update));
+    connect(&model_, &AppModel::hoveredChanged, this, &ItemListView::followHover);
+    connect(&model_, &AppModel::selectedChanged, this, &ItemListView::followSelection);
+    paintedHover_ = model_.hovered();
+    paintedSelection_ = model_.selected();
+    refresh();
+}
+
+void ItemListView::refresh() {
+    refreshTimer_.stop();
+    ItemListSource source;
+    source.searchText = model_.searchText();
+    source.searchResults = model_.searchResults();
+    source.largestMode = model_.listMode() == AppModel::ListMode::largest;
+    source.largestFiles = model_.largestFiles();
+    source.focus = model_.focus();
+    source.kindFilter = model_.kindFilter();
+    ItemListing listing = listItems(source);
+    const bool searching = listing.isSearch;
+    const bool empty = listing.items.empty();
+    if (rowHover_ != nullptr &&
+        std::find(listing.items.begin(), listing.items.end(), rowHover_) == listing.items.end()) {
+        rowHover_ = nullptr;
+    }
+    rows_.setListing(std::move(listing));
+
+    picker_->setVisible(!searching);
+    picker_->setCurrent(source.largestMode ? 1 : 0);
+    results_->setVisible(searching);
+    results_->setText(uiText("Results: %1", {QString::number(model_.searchResults().size())}));
+    emptySymbol_->setText(symbolText(searching ? "magnifyingglass" : "folder"));
+    emptyTitle_->setText(searching ? uiText("Nothing found") : uiText("Empty folder"));
+    body_->setCurrentWidget(empty ? empty_ : static_cast<QWidget*>(list_));
+}
+
+bool ItemListView::isShowingEmptyState() const {
+    return body_->currentWidget() == empty_;
+}
+
+QString ItemListView::emptyTitle() const {
+    return emptyTitle_->text();
+}
+
+bool ItemListView::isShowingPicker() const {
+    return !picker_->isHidden();
+}
+
+QString ItemListView::resultsText() const {
+    return results_->isHidden() ? QString() : results_->text();
+}
+
+QRect ItemListView::rowRect(int row) const {
+    return list_->visualRect(rows_.index(row));
+}
+
+std::optional<int> ItemListView::colorIndex(int row) const {
+    if (rows_.listing().hasColorIndices) {
+        return row;
+    }
+    return std::nullopt;
+}
+
+const Insight& ItemListView::insightOf(const FileNode& node) {
+    return insights_.of(model_, node);
+}
+
+ItemListView::RowParts ItemListView::rowParts(const QRect& rect, const FileNode& node,
+                                              bool marked) const {
+    RowParts parts;
+    parts.background = QRectF(rect).adjusted(8, 2, -8, -2);
+    const QRectF content = parts.background.adjusted(8, 6, -8, -6);
+    const double midY = content.center().y();
+    parts.tile = QRectF(content.left(), midY - tileSize / 2, tileSize, tileSize);
+    parts.button = trayButtonRect(rect);
+    const QFontMetricsF sizeMetrics(textFont(TextStyle::callout, QFont::Medium));
+    const double sizeWidth = sizeMetrics.horizontalAdvance(sizeText(node));
+    parts.size = QRectF(parts.button.left() - stackSpacing - sizeWidth, content.top(), sizeWidth,
+                        content.height());
+    double textRight = parts.size.left();
+    if (marked) {
+        const double markSize = QFontMetricsF(textFont(TextStyle::caption)).height();
+        parts.mark = QRectF(parts.size.left() - stackSpacing - markSize, midY - markSize / 2,
+                            markSize, markSize);
+        textRight = parts.mark.left();
+    }
+    // The name column, then the spacer of at least 6 with the row's spacing on both sides.
+    const double left = parts.tile.right() + stackSpacing;
+    parts.text =
+        QRectF(left, content.top(), std::max(0.0, textRight - 2 * stackSpacing - minimumGap - left),
+               content.height());
+    return parts;
+}
+
+void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
+    FileNode* node = rows_.nodeAt(row);
+    if (node == nullptr) {
+        return;
+    }
+    const Insight& insight = insightOf(*node);
+    const bool inTray = model_.isInTray(*node);
+    const bool highlighted = model_.hovered() == node || rowHover_ == node;
+    const bool selected = model_.selected() == node;
+    const QPalette& colours = palette();
+    const bool marked = hasVerdictMark(insight.verdict);
+    const RowParts parts = rowParts(rect, *node, marked);
+    const QFont captionFont = textFont(TextStyle::caption);
+    const QFontMetricsF captionMetrics(captionFont);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (selected || highlighted) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selected ? Theme::withOpacity(Theme::accent(colours), 0.18)
+                                  : Theme::primary(colours, 0.06));
+        painter.drawRoundedRect(parts.background, 10, 10);
+    }
+
+    const QColor tint = colourOf(model_.rowTint(*node, colorIndex(row)));
+    TileIcon::paint(painter, parts.tile.topLeft(), itemSymbol(*node), tint, tileSize);
+
+    const QFont nameFont = textFont(TextStyle::body);
+    const QFontMetricsF nameMetrics(nameFont);
+    const double blockHeight = nameMetrics.height() + 2 + captionMetrics.height();
+    const double top = parts.text.center().y() - blockHeight / 2;
+    const QRectF nameRect(parts.text.left(), top, parts.text.width(), nameMetrics.height());
+    painter.setFont(nameFont);
+    painter.setPen(Theme::primary(colours));
+    painter.drawText(
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(displayLine(node->name()), Qt::ElideMiddle, nameRect.width()));
+    const QRectF second(parts.text.left(), nameRect.bottom() + 2, parts.text.width(),
+                        captionMetrics.height());
+    const ItemListing& listing = rows_.listing();
+    painter.setFont(captionFont);
+    if (listing.showsPath && node->parent() != nullptr) {
+        painter.setPen(Theme::tertiary(colours));
+        painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+                         captionMetrics.elidedText(displayLine(node->parent()->url()),
+                                                   Qt::ElideLeft, second.width()));
+    } else {
+        const double fraction = shareFraction(node->size(), listing.reference);
+        const double barWidth = std::max(0.0, second.width() - 6 - percentWidth);
+        const QRectF track(second.left(), second.center().y() - 2, barWidth, 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::primary(colours, 0.07));
+        painter.drawRoundedRect(track, 2, 2);
+        const QRectF fill(track.left(), track.top(), std::max(barWidth * fraction, 3.0), 4);
+        QLinearGradient gradient(fill.topLeft(), fill.topRight());
+        gradient.setColorAt(0, Theme::withOpacity(tint, 0.75));
+        gradient.setColorAt(1, tint);
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(fill, 2, 2);
+        painter.setPen(Theme::secondary(colours));
+        painter.drawText(QRectF(track.right() + 6, second.top(), percentWidth, second.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, percentText(fraction, 1));
+    }
+
+    if (marked) {
+        const VerdictStyle style = verdictStyle(insight.verdict);
+        drawSymbol(painter, parts.mark, style.symbol, parts.mark.height(),
+                   Theme::withOpacity(style.color, 0.9));
+    }
+    painter.setFont(textFont(TextStyle::callout, QFont::Medium));
+    painter.setPen(Theme::secondary(colours));
+    painter.drawText(parts.size, Qt::AlignRight | Qt::AlignVCenter, sizeText(*node));
+
+    const double opacity = trayButtonOpacity(inTray, highlighted, selected);
+    if (opacity > 0) {
+        const char* symbol = "plus.circle";
+        QColor ink = Theme::secondary(colours);
+        if (insight.isProtected()) {
+            symbol = "lock.circle";
+        } else if (inTray) {
+            symbol = "checkmark.circle.fill";
+            ink = successGreen();
+        }
+        drawSymbol(painter, parts.button, symbol, parts.button.height(), ink);
+    }
+    painter.restore();
+}
+
+QString ItemListView::rowHelp(int row, QPointF position) {
+    FileNode* node = rows_.nodeAt(row);
+    if (node == nullptr) {
+        return {};
+    }
+    const QRect local(QPoint(0, 0), rowRect(row).size());
+    const Insight& insight = insightOf(*node);
+    const RowParts parts = rowParts(local, *node, hasVerdictMark(insight.verdict));
+    if (parts.button.contains(position)) {
+        if (insight.isProtected()) {
+            return uiText("Why can't I delete this?");
+        }
+        return model_.isInTray(*node) ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+    }
+    if (parts.mark.adjusted(-3, -3, 3, 3).contains(position)) {
+        return verdictMarkHelp(insight);
+    }
+    return {};
+}
+
+QRectF ItemListView::trayButtonRect(const QRect& rowRect) const {
+    const double buttonSize = QFontMetricsF(textFont(TextStyle::title3)).height();
+    // The row's insets (8 and 2) and the content's (8 and 6).
+    const QRectF content = QRectF(rowRect).adjusted(16, 8, -16, -8);
+    return {content.right() - buttonSize, content.center().y() - buttonSize / 2, buttonSize,
+            buttonSize};
+}
+
+void ItemListView::repaintNode(const FileNode* node) {
+    const int row = rows_.rowOf(node);
+    if (row >= 0) {
+        list_->viewport()->update(rowRect(row));
+    }
+}
+
+void ItemListView::hoverRow(int row) {
+    FileNode* node = rows_.nodeAt(row);
+    if (node == rowHover_) {
+        return;
+    }
+    FileNode* before = rowHover_;
+    rowHover_ = node;
+    repaintNode(before);
+    repaintNode(node);
+    if (node != nullptr) {
+        model_.setHovered(node);
+    } else if (before != nullptr && model_.hovered() == before) {
+        model_.setHovered(nullptr);
+    }
+}
+
+void ItemListView::leaveRows() {
+    FileNode* before = rowHover_;
+    rowHover_ = nullptr;
+    repaintNode(before);
+    // Another row or a map may hold the hover by now; that value stands.
+    if (before != nullptr && model_.hovered() == before) {
+        model_.setHovered(nullptr);
+    }
+}
+
+void ItemListView::pressRow(int row, QPointF position) {
+    FileNode* node = rows_.nodeAt(row);
+    if (node == nullptr) {
+        return;
+    }
+    const QRect local(QPoint(0, 0), rowRect(row).size());
+    if (trayButtonRect(local).contains(position)) {
+        if (insightOf(*node).isProtected()) {
+            model_.explainProtection(*node);
+        } else if (model_.isInTray(*node)) {
+            model_.removeFromTray(*node);
+        } else {
+            model_.addToTray(*node, true);
+        }
+        return;
+    }
+    model_.setSelected(node);
+}
+
+void ItemListView::activateRow(int row) {
+    if (FileNode* node = rows_.nodeAt(row)) {
+        model_.activate(*node);
+    }
+}
+
+void ItemListView::showRowMenu(int row, QPoint globalPosition) {
+    showNodeMenu(model_, rows_.nodeAt(row), list_, globalPosition);
+}
+
+void ItemListView::followHover() {
+    FileNode* now = model_.hovered();
+    if (now == paintedHover_) {
+        return;
+    }
+    repaintNode(paintedHover_);
+    repaintNode(now);
+    paintedHover_ = now;
+}
+
+void ItemListView::followSelection() {
+    FileNode* now = model_.selected();
+    if (now == paintedSelection_) {
+        return;
+    }
+    repaintNode(paintedSelection_);
+    paintedSelection_ = now;
+    const int row = rows_.rowOf(now);
+    if (row >= 0) {
+        list_->viewport()->update(rowRect(row));
+        list_->scrollTo(rows_.index(row), QAbstractItemView::PositionAtCenter);
+    }
+}
+
+void ItemListView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::withOpacity(Theme::windowBackground(palette()), 0.55));
+}
+
+}  // namespace velmora

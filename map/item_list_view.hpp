@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QListView>
+#include <QTimer>
+#include <QWidget>
+
+#include "map/item_list_model.hpp"
+#include "map/node_insight.hpp"
+
+class QLabel;
+class QStackedWidget;
+
+namespace velmora {
+
+class AppModel;
+class SegmentedPicker;
+class ItemListView;
+
+// The list of rows itself: hover, clicks, double clicks, the context menu and drags, each handed
+// to the item list.
+class ItemRows : public QListView {
+  public:
+    explicit ItemRows(ItemListView& owner);
+
+  protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    ItemListView& owner_;
+};
+
+// The column beside the map: the focus's contents, the largest files or the search results, one
+// painted row per item (no widget per row). Hover and selection are the model's, so the rows, the
+// maps and the hover card agree; only the rows whose look changed are repainted.
+class ItemListView : public QWidget {
+  public:
+    explicit ItemListView(AppModel& model, QWidget* parent = nullptr);
+
+    AppModel& model() const { return model_; }
+    ItemListModel& rows() { return rows_; }
+    ItemRows* list() const { return list_; }
+    // Whether the empty state shows in place of the rows, and its title.
+    bool isShowingEmptyState() const;
+    QString emptyTitle() const;
+    // The header: the mode picker, or "Results: N" while searching.
+    bool isShowingPicker() const;
+    QString resultsText() const;
+    SegmentedPicker* picker() const { return picker_; }
+
+    // A row's rectangle in the list's viewport and its tray button's.
+    QRect rowRect(int row) const;
+    QRectF trayButtonRect(const QRect& rowRect) const;
+    // How many items have been classified since the tree arrived.
+    std::size_t classifiedCount() const { return insights_.size(); }
+
+    // Applies the model's state now instead of on the next turn of the event loop.
+    void refresh();
+
+    // What the rows do; the list view calls these.
+    void hoverRow(int row);
+    void leaveRows();
+    void pressRow(int row, QPointF position);
+    void activateRow(int row);
+    void showRowMenu(int row, QPoint globalPosition);
+
+    // Paints one row; the delegate calls it.
+    void paintRow(QPainter& painter, const QRect& rect, int row);
+    // The help text at a point of a row: the verdict mark's or the tray button's.
+    QString rowHelp(int row, QPointF position);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    struct RowParts {
+        QRectF background;
+        QRectF tile;
+        QRectF text;
+        QRectF mark;  // empty without a mark
+        QRectF size;
+        QRectF button;
+    };
+    RowParts rowParts(const QRect& rect, const FileNode& node, bool marked) const;
+    const Insight& insightOf(const FileNode& node);
+    std::optional<int> colorIndex(int row) const;
+    void repaintNode(const FileNode* node);
+    void followHover();
+    void followSelection();
+
+    AppModel& model_;
+    ItemListModel rows_;
+    InsightCache insights_;
+    QWidget* header_;
+    SegmentedPicker* picker_;
+    QLabel* results_;
+    QStackedWidget* body_;
+    ItemRows* list_;
+    QWidget* empty_;
+    QLabel* emptySymbol_;
+    QLabel* emptyTitle_;
+    QTimer refreshTimer_;
+    FileNode* rowHover_ = nullptr;      // the row under the pointer
+    FileNode* paintedHover_ = nullptr;  // the model's hover as last painted
+    FileNode* paintedSelection_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,151 @@
+#include "map/kind_legend.hpp"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "engine/system/byte_formatter.hpp"
+#include "model/app_model.hpp"
+#include "model/node_tint.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr double chipSpacing = 8;
+constexpr double paddingX = 11;
+constexpr double paddingY = 6;
+constexpr double dotSize = 10;
+constexpr double innerSpacing = 6;
+constexpr double trailingRoom = 24;
+constexpr double fadeLength = 28;
+
+QString kindTitle(FileKind kind) {
+    return QString::fromUtf8(title(kind));
+}
+
+QString bytesText(std::int64_t bytes) {
+    return QString::fromStdString(byteFormatter().string(bytes));
+}
+
+double chipWidth(const LegendChip& chip, const QFontMetricsF& metrics) {
+    return paddingX + dotSize + innerSpacing + metrics.horizontalAdvance(kindTitle(chip.kind)) +
+           innerSpacing + metrics.horizontalAdvance(bytesText(chip.bytes)) + paddingX;
+}
+
+}  // namespace
+
+KindLegend::KindLegend(AppModel& model, QWidget* parent) : ScrollingRow(parent), model_(model) {
+    setObjectName(QStringLiteral("kindLegend"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &KindLegend::refresh);
+    for (const auto signal :
+         {&AppModel::focusChanged, &AppModel::kindFilterChanged, &AppModel::rootChanged}) {
+        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+    }
+    refresh();
+}
+
+void KindLegend::refresh() {
+    refreshTimer_.stop();
+    chips_ = legendChips(model_.focus(), model_.kindFilter());
+    setVisible(!chips_.empty());
+    updateGeometry();
+    clampOffset();
+}
+
+std::vector<QRectF> KindLegend::itemRects() const {
+    std::vector<QRectF> rects;
+    const QFontMetricsF metrics(textFont(TextStyle::callout));
+    const double height = metrics.height() + 2 * paddingY;
+    double x = 0;
+    for (const LegendChip& chip : chips_) {
+        const double width = chipWidth(chip, metrics);
+        rects.emplace_back(x, 1, width, height);
+        x += width + chipSpacing;
+    }
+    return rects;
+}
+
+double KindLegend::contentWidth() const {
+    const std::vector<QRectF> rects = itemRects();
+    return rects.empty() ? 0 : rects.back().right() + trailingRoom;
+}
+
+QSize KindLegend::sizeHint() const {
+    const QFontMetricsF metrics(textFont(TextStyle::callout));
+    return {static_cast<int>(std::ceil(contentWidth())),
+            static_cast<int>(std::ceil(metrics.height() + 2 * paddingY + 2))};
+}
+
+QSize KindLegend::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
+
+void KindLegend::paintContent(QPainter& painter) {
+    const QFont font = textFont(TextStyle::callout);
+    const QFontMetricsF metrics(font);
+    const std::vector<QRectF> rects = itemRects();
+    const QPalette& colours = palette();
+    painter.setFont(font);
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const LegendChip& chip = chips_[i];
+        const QRectF rect = rects[i];
+        const Tint tint = kindTint(chip.kind);
+        const QColor a = Theme::hsb(tint.hue, tint.saturation, tint.brightness);
+        const QColor b = Theme::hsb(tint.hue, std::min(1.0, tint.saturation + 0.024),
+                                    std::max(0.0, tint.brightness - 0.12));
+        painter.setOpacity(chip.opacity);
+        const double radius = rect.height() / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(chip.isSelected ? Theme::withOpacity(a, 0.22)
+                                         : Theme::primary(colours, 0.05));
+        painter.drawRoundedRect(rect, radius, radius);
+        if (chip.isSelected) {
+            // Stroked inside the edge.
+            const QRectF inner = rect.adjusted(0.6, 0.6, -0.6, -0.6);
+            painter.setPen(QPen(a, 1.2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+        }
+        double x = rect.left() + paddingX;
+        QLinearGradient dotFill(0, rect.center().y() - dotSize / 2, 0,
+                                rect.center().y() + dotSize / 2);
+        dotFill.setColorAt(0, a);
+        dotFill.setColorAt(1, b);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(dotFill);
+        painter.drawEllipse(QRectF(x, rect.center().y() - dotSize / 2, dotSize, dotSize));
+        x += dotSize + innerSpacing;
+        const QString name = kindTitle(chip.kind);
+        painter.setPen(Theme::primary(colours));
+        painter.drawText(QRectF(x, rect.top(), metrics.horizontalAdvance(name), rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, name);
+        x += metrics.horizontalAdvance(name) + innerSpacing;
+        const QString bytes = bytesText(chip.bytes);
+        painter.setPen(Theme::secondary(colours));
+        painter.drawText(QRectF(x, rect.top(), metrics.horizontalAdvance(bytes), rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, bytes);
+    }
+    painter.setOpacity(1);
+}
+
+void KindLegend::maskContent(QPainter& painter) {
+    const double start = std::max(0.0, width() - fadeLength);
+    QLinearGradient fade(start, 0, width(), 0);
+    fade.setColorAt(0, Qt::black);
+    fade.setColorAt(1, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.fillRect(QRectF(start, 0, width() - start, height()), fade);
+}
+
+void KindLegend::itemClicked(std::size_t index) {
+    if (index < chips_.size()) {
+        model_.setKindFilter(filterAfterClick(chips_[index].kind, model_.kindFilter()));
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTimer>
+
+#include "map/map_header_rules.hpp"
+#include "map/scrolling_row.hpp"
+
+namespace velmora {
+
+class AppModel;
+
+// One chip per kind of file in the focus with its bytes; a chip toggles the model's kind filter.
+// The row fades out over its last 28 points, and its content ends 24 points after the last chip
+// so that chip can be scrolled clear of the fade.
+class KindLegend : public ScrollingRow {
+  public:
+    explicit KindLegend(AppModel& model, QWidget* parent = nullptr);
+
+    const std::vector<LegendChip>& chips() const { return chips_; }
+    std::vector<QRectF> itemRects() const override;
+    void refresh();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    double contentWidth() const override;
+    void paintContent(QPainter& painter) override;
+    void maskContent(QPainter& painter) override;
+    void itemClicked(std::size_t index) override;
+
+  private:
+    AppModel& model_;
+    std::vector<LegendChip> chips_;
+    QTimer refreshTimer_;
+};
+
+}  // namespace velmora

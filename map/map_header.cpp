@@ -1,0 +1,256 @@
+#include "map/map_header.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "engine/system/byte_formatter.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/elided_label.hpp"
+#include "shell/kit/motion.hpp"
+#include "shell/kit/percent_text.hpp"
+#include "shell/kit/ring_gauge.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr double crumbPaddingX = 8;
+constexpr double crumbPaddingY = 3;
+constexpr double crumbSpacing = 2;
+constexpr double symbolGap = 4;
+
+QFont crumbFont(bool current) {
+    return textFont(TextStyle::callout, current ? QFont::DemiBold : QFont::Normal);
+}
+
+QFont separatorFont() {
+    return textFont(TextStyle::caption, QFont::Bold);
+}
+
+double symbolSize() {
+    return QFontMetricsF(crumbFont(false)).height();
+}
+
+}  // namespace
+
+BreadcrumbBar::BreadcrumbBar(AppModel& model, QWidget* parent)
+    : ScrollingRow(parent), model_(model) {
+    setObjectName(QStringLiteral("breadcrumbs"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void BreadcrumbBar::setFocusNode(FileNode* focus) {
+    if (focus != focus_) {
+        scrollPending_ = true;
+    }
+    focus_ = focus;
+    crumbs_ = breadcrumbs(focus);
+    updateGeometry();
+    if (scrollPending_ && width() > 0) {
+        scrollToEnd();
+        scrollPending_ = false;
+    }
+    clampOffset();
+}
+
+void BreadcrumbBar::resizeEvent(QResizeEvent* event) {
+    ScrollingRow::resizeEvent(event);
+    if (scrollPending_ && width() > 0) {
+        scrollToEnd();
+        scrollPending_ = false;
+    }
+}
+
+std::vector<BreadcrumbBar::Piece> BreadcrumbBar::layoutPieces() const {
+    std::vector<Piece> pieces;
+    const double height = this->height() > 0 ? this->height() : sizeHint().height();
+    const QFontMetricsF separatorMetrics(separatorFont());
+    const double separatorWidth = separatorMetrics.height();
+    double x = 0;
+    for (std::size_t i = 0; i < crumbs_.size(); ++i) {
+        Piece piece;
+        if (i > 0) {
+            piece.separator = QRectF(x, 0, separatorWidth, height);
+            x += separatorWidth + crumbSpacing;
+        }
+        const QFontMetricsF metrics(crumbFont(crumbs_[i].isCurrent));
+        // The label is drawn as plain text, so the doubled "&" of the button text is undone.
+        double width = metrics.horizontalAdvance(displayLine(crumbs_[i].node->name()));
+        if (crumbs_[i].isRoot) {
+            width += symbolSize() + symbolGap;
+        }
+        piece.button = QRectF(x, 0, width + 2 * crumbPaddingX, height);
+        x += piece.button.width() + crumbSpacing;
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+std::vector<QRectF> BreadcrumbBar::itemRects() const {
+    std::vector<QRectF> rects;
+    for (const Piece& piece : layoutPieces()) {
+        rects.push_back(piece.button);
+    }
+    return rects;
+}
+
+double BreadcrumbBar::contentWidth() const {
+    const std::vector<Piece> pieces = layoutPieces();
+    return pieces.empty() ? 0 : pieces.back().button.right();
+}
+
+QSize BreadcrumbBar::sizeHint() const {
+    const double height = QFontMetricsF(crumbFont(true)).height() + 2 * crumbPaddingY;
+    return {static_cast<int>(std::ceil(contentWidth())), static_cast<int>(std::ceil(height))};
+}
+
+QSize BreadcrumbBar::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
+
+void BreadcrumbBar::paintContent(QPainter& painter) {
+    const std::vector<Piece> pieces = layoutPieces();
+    const QPalette& colours = palette();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Crumb& crumb = crumbs_[i];
+        const Piece& piece = pieces[i];
+        if (i > 0) {
+            drawSymbol(painter, piece.separator, "chevron.right", piece.separator.width() * 0.9,
+                       Theme::tertiary(colours));
+        }
+        if (crumb.isCurrent) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::withOpacity(Theme::accent(colours), 0.14));
+            const double radius = piece.button.height() / 2;
+            painter.drawRoundedRect(piece.button, radius, radius);
+        }
+        const QColor ink = crumb.isCurrent ? Theme::primary(colours) : Theme::secondary(colours);
+        QRectF label =
+            piece.button.adjusted(crumbPaddingX, crumbPaddingY, -crumbPaddingX, -crumbPaddingY);
+        if (crumb.isRoot) {
+            const double size = symbolSize();
+            drawSymbol(painter, QRectF(label.left(), label.center().y() - size / 2, size, size),
+                       "internaldrive", size * 0.9, ink);
+            label.setLeft(label.left() + size + symbolGap);
+        }
+        painter.setFont(crumbFont(crumb.isCurrent));
+        painter.setPen(ink);
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         displayLine(crumb.node->name()));
+    }
+}
+
+void BreadcrumbBar::itemClicked(std::size_t index) {
+    if (index >= crumbs_.size()) {
+        return;
+    }
+    FileNode* node = crumbs_[index].node;
+    // The model is told even when the node is the focus already: that rebuilds the rings.
+    model_.setFocus(node);
+}
+
+MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("mapHeader"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+
+    auto* column = new QVBoxLayout();
+    column->setSpacing(8);
+    crumbs_ = new BreadcrumbBar(model, this);
+    column->addWidget(crumbs_);
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setSpacing(10);
+    name_ = new ElidedLabel({}, Qt::ElideMiddle, this);
+    name_->setFont(scaledFont(28, QFont::Bold));
+    name_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    size_ = new QLabel(this);
+    size_->setTextFormat(Qt::PlainText);
+    size_->setFont(scaledFont(20, QFont::Medium));
+    QPalette sizePalette = size_->palette();
+    sizePalette.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    size_->setPalette(sizePalette);
+    titleRow->addWidget(name_, 0, Qt::AlignBaseline);
+    titleRow->addWidget(size_, 0, Qt::AlignBaseline);
+    titleRow->addStretch(1);
+    column->addLayout(titleRow);
+    row->addLayout(column, 1);
+    row->addSpacing(12);
+
+    chip_ = new GlassSurface(SurfaceShape::capsule(), 0, this);
+    chip_->contentLayout()->setContentsMargins(12, 8, 12, 8);
+    chip_->contentLayout()->setSpacing(10);
+    gauge_ = new RingGauge(0, 5, false, chip_);
+    gauge_->setFixedSize(30, 30);
+    chip_->contentLayout()->addWidget(gauge_, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(1);
+    share_ = new QLabel(chip_);
+    share_->setTextFormat(Qt::PlainText);
+    share_->setFont(textFont(TextStyle::headline));
+    volumeName_ = new QLabel(chip_);
+    volumeName_->setTextFormat(Qt::PlainText);
+    volumeName_->setFont(textFont(TextStyle::caption));
+    QPalette captionPalette = volumeName_->palette();
+    captionPalette.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    volumeName_->setPalette(captionPalette);
+    texts->addWidget(share_);
+    texts->addWidget(volumeName_);
+    chip_->contentLayout()->addLayout(texts);
+    row->addWidget(chip_, 0, Qt::AlignBottom);
+
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &MapHeader::refresh);
+    for (const auto signal :
+         {&AppModel::focusChanged, &AppModel::volumesChanged, &AppModel::rootChanged}) {
+        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+    }
+    refresh();
+}
+
+void MapHeader::refresh() {
+    refreshTimer_.stop();
+    FileNode* focus = model_.focus();
+    crumbs_->setFocusNode(focus);
+    if (focus == nullptr) {
+        // Without a focus the header is empty and takes no room.
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    name_->setText(displayLine(focus->name()));
+    size_->setText(QString::fromStdString(byteFormatter().string(focus->size())));
+    const std::optional<VolumeInfo> volume = model_.rootVolume();
+    const std::optional<double> share = volumeShare(focus->size(), volume);
+    chip_->setVisible(share.has_value());
+    if (share) {
+        gauge_->setFraction(*share);
+        share_->setText(percentText(*share, 1));
+        volumeName_->setText(uiText("of %1", {displayLine(volume->name)}));
+    }
+}
+
+QString MapHeader::nameText() const {
+    return name_->text();
+}
+
+QString MapHeader::sizeText() const {
+    return size_->text();
+}
+
+bool MapHeader::hasVolumeChip() const {
+    return !chip_->isHidden();
+}
+
+QString MapHeader::volumeShareText() const {
+    return share_->text();
+}
+
+}  // namespace velmora

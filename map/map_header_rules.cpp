@@ -1,0 +1,77 @@
+#include "map/map_header_rules.hpp"
+
+#include <algorithm>
+
+#include "engine/system/byte_formatter.hpp"
+#include "shell/kit/display_text.hpp"
+
+namespace velmora {
+
+QString mapTitle(const FileNode* root) {
+    return root != nullptr ? displayLine(root->name()) : QStringLiteral("Velmora");
+}
+
+QString mapSubtitle(const FileNode* root, std::int64_t files, double seconds,
+                    const QLocale& locale) {
+    if (root == nullptr) {
+        return {};
+    }
+    return uiText(
+        "%1 · %2 files in %3 s",
+        {QString::fromStdString(byteFormatter().string(root->size())),
+         locale.toString(static_cast<qlonglong>(files)), locale.toString(seconds, 'f', 1)});
+}
+
+bool canGoBack(const FileNode* focus) {
+    return focus != nullptr && focus->parent() != nullptr;
+}
+
+std::vector<Crumb> breadcrumbs(FileNode* focus) {
+    std::vector<Crumb> path;
+    for (FileNode* node = focus; node != nullptr; node = node->parent()) {
+        path.push_back(Crumb{node, menuSafe(displayLine(node->name())), false, node == focus});
+    }
+    std::reverse(path.begin(), path.end());
+    if (!path.empty()) {
+        path.front().isRoot = true;
+    }
+    return path;
+}
+
+std::optional<double> volumeShare(std::int64_t focusBytes,
+                                  const std::optional<VolumeInfo>& volume) {
+    if (!volume || volume->total < 1) {
+        return std::nullopt;
+    }
+    return static_cast<double>(focusBytes) / static_cast<double>(volume->total);
+}
+
+std::vector<LegendChip> legendChips(const FileNode* focus, std::optional<FileKind> filter) {
+    std::vector<LegendChip> chips;
+    if (focus == nullptr) {
+        return chips;
+    }
+    for (const FileKind kind : allFileKinds) {
+        const std::int64_t bytes = focus->bytesOfKind(kind);
+        if (bytes <= 0) {
+            continue;
+        }
+        const bool selected = filter == kind;
+        chips.push_back(LegendChip{kind, bytes, selected, !filter || selected ? 1.0 : 0.55});
+    }
+    return chips;
+}
+
+std::optional<FileKind> filterAfterClick(FileKind chip, std::optional<FileKind> filter) {
+    if (filter == chip) {
+        return std::nullopt;
+    }
+    return chip;
+}
+
+QString deniedBannerText(std::int64_t count, const QLocale& locale) {
+    return uiText("%1 folders couldn't be read. Turn on Full Disk Access to include them.",
+                  {locale.toString(static_cast<qlonglong>(count))});
+}
+
+}  // namespace velmora

@@ -1,0 +1,147 @@
+#include "map/map_screen.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "map/denied_banner.hpp"
+#include "map/hover_card.hpp"
+#include "map/item_list_view.hpp"
+#include "map/kind_legend.hpp"
+#include "map/map_header.hpp"
+#include "map/map_header_rules.hpp"
+#include "map/map_toolbar.hpp"
+#include "map/orbit_view.hpp"
+#include "map/sunburst_view.hpp"
+#include "map/treemap_view.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+
+MapScreen::MapScreen(AppModel& model, Clock clock, QWidget* parent)
+    : QWidget(parent), model_(model), clock_(std::move(clock)) {
+    setObjectName(QStringLiteral("mapScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // Shown on its own (tests) the toolbar heads the screen; in a main window it moves there.
+    toolbar_ = new MapToolbar(model, this);
+    outer->addWidget(toolbar_);
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    outer->addLayout(row, 1);
+
+    mapColumn_ = new QWidget(this);
+    mapColumn_->setMinimumWidth(mapColumnMinimumWidth);
+    auto* column = new QVBoxLayout(mapColumn_);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    header_ = new MapHeader(model, mapColumn_);
+    column->addWidget(header_);
+    legend_ = new KindLegend(model, mapColumn_);
+    column->addWidget(legend_);
+    mapArea_ = new QWidget(mapColumn_);
+    mapArea_->setObjectName(QStringLiteral("mapArea"));
+    mapArea_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    mapArea_->installEventFilter(this);
+    column->addWidget(mapArea_, 1);
+    row->addWidget(mapColumn_, 1);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedWidth(1);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::WindowText, Theme::primary(palette(), 0.12));
+    divider->setPalette(line);
+    row->addWidget(divider);
+
+    list_ = new ItemListView(model, this);
+    list_->setFixedWidth(listWidth);
+    row->addWidget(list_);
+
+    card_ = new HoverCard(model, mapArea_);
+
+    connect(&model_, &AppModel::visualizationChanged, this, &MapScreen::showVisualization);
+    connect(&model_, &AppModel::deniedFoldersChanged, this, &MapScreen::followDenied);
+    connect(&model_, &AppModel::rootChanged, this, [this] {
+        if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data())) {
+            main->setWindowTitle(mapTitle(model_.root()));
+        }
+    });
+    showVisualization();
+    followDenied();
+}
+
+MapScreen::~MapScreen() {
+    // While the window itself is being destroyed it is no QMainWindow any more, and it takes the
+    // toolbar with it; otherwise the toolbar and the title leave with the screen.
+    if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data())) {
+        delete toolbar_;
+        main->setWindowTitle(QStringLiteral("Velmora"));
+    }
+}
+
+void MapScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeToolbar();
+}
+
+void MapScreen::placeToolbar() {
+    if (toolbarPlaced_) {
+        return;
+    }
+    toolbarPlaced_ = true;
+    if (auto* main = qobject_cast<QMainWindow*>(window());
+        main != nullptr && static_cast<QWidget*>(main) != this) {
+        hostWindow_ = main;
+        main->addToolBar(Qt::TopToolBarArea, toolbar_);
+        toolbar_->show();
+        main->setWindowTitle(mapTitle(model_.root()));
+    }
+}
+
+void MapScreen::showVisualization() {
+    // Each view starts afresh (its reveal, its layout cache): the old one goes.
+    delete view_;
+    switch (model_.visualization()) {
+        case AppModel::Visualization::sunburst:
+            view_ = new SunburstView(model_, mapArea_);
+            break;
+        case AppModel::Visualization::treemap:
+            view_ = new TreemapView(model_, mapArea_);
+            break;
+        case AppModel::Visualization::orbit:
+            view_ = new OrbitView(model_, clock_, mapArea_);
+            break;
+    }
+    view_->setGeometry(mapArea_->rect());
+    view_->show();
+    card_->raise();
+}
+
+void MapScreen::followDenied() {
+    const std::int64_t denied = model_.deniedFolders();
+    if (denied >= 1) {
+        if (banner_ == nullptr) {
+            banner_ = new DeniedBanner(model_, denied, mapColumn_);
+            static_cast<QVBoxLayout*>(mapColumn_->layout())->addWidget(banner_);
+        }
+        banner_->setCount(denied);
+    } else {
+        delete banner_;
+        banner_ = nullptr;
+    }
+}
+
+bool MapScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mapArea_ && event->type() == QEvent::Resize && view_ != nullptr) {
+        view_->setGeometry(mapArea_->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/clock.hpp"
+
+namespace velmora {
+
+class AppModel;
+class DeniedBanner;
+class HoverCard;
+class ItemListView;
+class KindLegend;
+class MapHeader;
+class MapToolbar;
+class MapView;
+
+// The map tool's screen: the map column (header, legend, the chosen map with the hover card over
+// its top-left corner, the denied banner), a divider and the 350-point item list. While it is
+// shown it puts its toolbar into the main window and the scanned root's name in the window's
+// title; both leave with the screen. It keeps no state: everything is the model's.
+class MapScreen : public QWidget {
+  public:
+    explicit MapScreen(AppModel& model, Clock clock = systemClock(), QWidget* parent = nullptr);
+    ~MapScreen() override;
+
+    MapToolbar* toolbar() const { return toolbar_; }
+    MapHeader* header() const { return header_; }
+    KindLegend* legend() const { return legend_; }
+    MapView* mapView() const { return view_; }
+    HoverCard* hoverCard() const { return card_; }
+    ItemListView* itemList() const { return list_; }
+    // The banner while the last scan left folders unread; null otherwise.
+    DeniedBanner* deniedBanner() const { return banner_; }
+    QWidget* mapArea() const { return mapArea_; }
+
+    static constexpr int mapColumnMinimumWidth = 480;
+    static constexpr int listWidth = 350;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void showVisualization();
+    void followDenied();
+    void placeToolbar();
+
+    AppModel& model_;
+    Clock clock_;
+    MapToolbar* toolbar_;
+    QWidget* mapColumn_;
+    MapHeader* header_;
+    KindLegend* legend_;
+    QWidget* mapArea_;
+    MapView* view_ = nullptr;
+    HoverCard* card_;
+    DeniedBanner* banner_ = nullptr;
+    ItemListView* list_;
+    QPointer<QWidget> hostWindow_;
+    bool toolbarPlaced_ = false;
+};
+
+}  // namespace velmora

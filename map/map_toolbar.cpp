@@ -1,0 +1,186 @@
+#include "map/map_toolbar.hpp"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "map/map_header_rules.hpp"
+#include "map/segmented_picker.hpp"
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+namespace {
+
+QToolButton* toolButton(const QString& title, std::string_view symbol, const QString& help,
+                        QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(menuSafe(title));
+    button->setIcon(symbolIcon(symbol, Theme::primary(parent->palette())));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolTip(plainToolTip(help));
+    button->setAutoRaise(true);
+    return button;
+}
+
+int visualizationIndex(AppModel::Visualization visualization) {
+    switch (visualization) {
+        case AppModel::Visualization::sunburst:
+            return 0;
+        case AppModel::Visualization::treemap:
+            return 1;
+        case AppModel::Visualization::orbit:
+            break;
+    }
+    return 2;
+}
+
+}  // namespace
+
+QIcon symbolIcon(std::string_view symbol, const QColor& colour, int size) {
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSymbol(painter, QRectF(0, 0, size, size), symbol, size, colour);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), model_(model) {
+    setObjectName(QStringLiteral("mapToolbar"));
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    toggleViewAction()->setVisible(false);
+
+    back_ =
+        toolButton(uiText("Back"), "chevron.backward", uiText("Go to the enclosing folder"), this);
+    back_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(back_, &QToolButton::clicked, this, [this] { model_.zoomOut(); });
+    addWidget(back_);
+
+    auto* titles = new QWidget(this);
+    auto* titleColumn = new QVBoxLayout(titles);
+    titleColumn->setContentsMargins(8, 0, 8, 0);
+    titleColumn->setSpacing(0);
+    title_ = new QLabel(titles);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setFont(textFont(TextStyle::headline));
+    subtitle_ = new QLabel(titles);
+    subtitle_->setTextFormat(Qt::PlainText);
+    subtitle_->setFont(textFont(TextStyle::caption));
+    QPalette secondary = subtitle_->palette();
+    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
+    subtitle_->setPalette(secondary);
+    titleColumn->addWidget(title_);
+    titleColumn->addWidget(subtitle_);
+    addWidget(titles);
+
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addWidget(spacer);
+
+    views_ = new SegmentedPicker({{uiText("Rings"), "circle.circle"},
+                                  {uiText("Blocks"), "square.grid.2x2"},
+                                  {uiText("Orbit"), "atom"}},
+                                 this);
+    views_->setToolTip(plainToolTip(uiText("Show the map as rings, blocks or an orbit")));
+    views_->setOnChoose([this](int index) {
+        model_.setVisualization(AppModel::allVisualizations.at(static_cast<std::size_t>(index)));
+    });
+    addWidget(views_);
+
+    colors_ = toolButton(uiText("Colors"), "paintpalette",
+                         uiText("Color the map by file type or by folder"), this);
+    colors_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(colors_);
+    auto* group = new QActionGroup(menu);
+    byFolder_ = menu->addAction(uiText("By Folder"));
+    byKind_ = menu->addAction(uiText("By Type"));
+    for (QAction* action : {byFolder_, byKind_}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    connect(byFolder_, &QAction::triggered, this,
+            [this] { model_.setColorMode(AppModel::ColorMode::byFolder); });
+    connect(byKind_, &QAction::triggered, this,
+            [this] { model_.setColorMode(AppModel::ColorMode::byKind); });
+    colors_->setMenu(menu);
+    addWidget(colors_);
+
+    scanAgain_ = toolButton(uiText("Scan Again"), "arrow.clockwise",
+                            uiText("Scan this location again"), this);
+    connect(scanAgain_, &QToolButton::clicked, this, [this] {
+        // Straight to a new scan of the same place, without the access gate.
+        if (const FileNode* root = model_.root()) {
+            model_.startScan(root->url());
+        }
+    });
+    addWidget(scanAgain_);
+
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText(uiText("Search files"));
+    search_->setClearButtonEnabled(true);
+    search_->addAction(symbolIcon("magnifyingglass", Theme::secondary(palette()), 16),
+                       QLineEdit::LeadingPosition);
+    search_->setFixedWidth(220);
+    search_->setText(model_.searchText());
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // Only a real edit searches: the model's own text coming back here is no change.
+        if (text != model_.searchText()) {
+            model_.setSearchText(text);
+            model_.runSearch();
+        }
+    });
+    addWidget(search_);
+
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(0);
+    connect(&refreshTimer_, &QTimer::timeout, this, &MapToolbar::refresh);
+    for (const auto signal :
+         {&AppModel::rootChanged, &AppModel::focusChanged, &AppModel::visualizationChanged,
+          &AppModel::colorModeChanged, &AppModel::searchTextChanged, &AppModel::progressChanged,
+          &AppModel::scanDurationChanged}) {
+        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+    }
+    refresh();
+}
+
+void MapToolbar::refresh() {
+    refreshTimer_.stop();
+    const FileNode* root = model_.root();
+    back_->setEnabled(canGoBack(model_.focus()));
+    title_->setText(mapTitle(root));
+    subtitle_->setText(
+        mapSubtitle(root, model_.progress().files, model_.scanDuration(), QLocale()));
+    subtitle_->setVisible(root != nullptr);
+    views_->setCurrent(visualizationIndex(model_.visualization()));
+    byFolder_->setChecked(model_.colorMode() == AppModel::ColorMode::byFolder);
+    byKind_->setChecked(model_.colorMode() == AppModel::ColorMode::byKind);
+    if (search_->text() != model_.searchText()) {
+        search_->setText(model_.searchText());
+    }
+}
+
+QString MapToolbar::titleText() const {
+    return title_->text();
+}
+
+QString MapToolbar::subtitleText() const {
+    return subtitle_->isHidden() ? QString() : subtitle_->text();
+}
+
+}  // namespace velmora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QTimer>
+#include <QToolBar>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace velmora {
+
+class AppModel;
+class SegmentedPicker;
+
+// What the map screen puts in the window's toolbar while it is shown: Back, the title and the
+// subtitle (Qt windows have no subtitle of their own), the view picker, the colour menu, "Scan
+// Again" and the search field. Every control reads and writes the model.
+class MapToolbar : public QToolBar {
+  public:
+    explicit MapToolbar(AppModel& model, QWidget* parent = nullptr);
+
+    QToolButton* backButton() const { return back_; }
+    SegmentedPicker* viewPicker() const { return views_; }
+    QToolButton* colorsButton() const { return colors_; }
+    QToolButton* scanAgainButton() const { return scanAgain_; }
+    QLineEdit* searchField() const { return search_; }
+    QString titleText() const;
+    QString subtitleText() const;
+
+    // Applies the model's state now instead of on the next turn of the event loop.
+    void refresh();
+
+  private:
+    AppModel& model_;
+    QToolButton* back_;
+    QLabel* title_;
+    QLabel* subtitle_;
+    SegmentedPicker* views_;
+    QToolButton* colors_;
+    QAction* byFolder_;
+    QAction* byKind_;
+    QToolButton* scanAgain_;
+    QLineEdit* search_;
+    QTimer refreshTimer_;
+};
+
+// A symbol of the symbol table as an icon in `colour`, for toolbar buttons.
+QIcon symbolIcon(std::string_view symbol, const QColor& colour, int size = 18);
+
+}  // namespace velmora

@@ -1,0 +1,131 @@
+#include "map/segmented_picker.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr double inset = 2;
+constexpr double paddingX = 10;
+constexpr double symbolGap = 5;
+
+QFont segmentFont() {
+    return textFont(TextStyle::body, QFont::Medium);
+}
+
+}  // namespace
+
+SegmentedPicker::SegmentedPicker(std::vector<Segment> segments, QWidget* parent)
+    : QWidget(parent), segments_(std::move(segments)) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SegmentedPicker::setCurrent(int index) {
+    if (index != current_) {
+        current_ = index;
+        update();
+    }
+}
+
+double SegmentedPicker::segmentWidth(const Segment& segment) const {
+    const QFontMetricsF metrics(segmentFont());
+    double width = metrics.horizontalAdvance(segment.title) + 2 * paddingX;
+    if (!segment.symbol.empty()) {
+        width += metrics.height() + symbolGap;
+    }
+    return width;
+}
+
+std::vector<QRectF> SegmentedPicker::segmentRects() const {
+    std::vector<QRectF> rects;
+    double natural = 0;
+    for (const Segment& segment : segments_) {
+        natural += segmentWidth(segment);
+    }
+    // Extra width, when the picker is stretched, is shared out evenly.
+    const double extra = segments_.empty()
+                             ? 0
+                             : std::max(0.0, (width() - 2 * inset - natural) /
+                                                 static_cast<double>(segments_.size()));
+    double x = inset;
+    for (const Segment& segment : segments_) {
+        const double w = segmentWidth(segment) + extra;
+        rects.emplace_back(x, inset, w, height() - 2 * inset);
+        x += w;
+    }
+    return rects;
+}
+
+QSize SegmentedPicker::sizeHint() const {
+    double width = 2 * inset;
+    for (const Segment& segment : segments_) {
+        width += segmentWidth(segment);
+    }
+    const double height = QFontMetricsF(segmentFont()).height() + 10 + 2 * inset;
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+}
+
+void SegmentedPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = 7;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::primary(colours, 0.07));
+    painter.drawRoundedRect(track, radius, radius);
+    const std::vector<QRectF> rects = segmentRects();
+    const QFont font = segmentFont();
+    const QFontMetricsF metrics(font);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const bool chosen = static_cast<int>(i) == current_;
+        if (chosen) {
+            painter.setPen(QPen(Theme::primary(colours, 0.10), 0.5));
+            painter.setBrush(Theme::isDarkAppearance(colours) ? Theme::primary(colours, 0.18)
+                                                              : Theme::controlBackground(colours));
+            painter.drawRoundedRect(rects[i], radius - inset, radius - inset);
+        }
+        const QColor ink = chosen ? Theme::primary(colours) : Theme::secondary(colours);
+        const Segment& segment = segments_[i];
+        double contentWidth = metrics.horizontalAdvance(segment.title);
+        if (!segment.symbol.empty()) {
+            contentWidth += metrics.height() + symbolGap;
+        }
+        double x = rects[i].center().x() - contentWidth / 2;
+        if (!segment.symbol.empty()) {
+            const double size = metrics.height();
+            drawSymbol(painter, QRectF(x, rects[i].center().y() - size / 2, size, size),
+                       segment.symbol, size, ink);
+            x += size + symbolGap;
+        }
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(x, rects[i].top(), contentWidth, rects[i].height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, segment.title);
+    }
+}
+
+void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const std::vector<QRectF> rects = segmentRects();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(event->position()) && static_cast<int>(i) != current_) {
+            current_ = static_cast<int>(i);
+            update();
+            if (choose_) {
+                choose_(current_);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// A row of segments of which one is chosen, drawn as one capsule track with the chosen segment
+// raised: the list's "Contents / Largest Files" and the toolbar's "Rings / Blocks / Orbit".
+class SegmentedPicker : public QWidget {
+  public:
+    struct Segment {
+        QString title;
+        std::string symbol;  // a symbol name, or empty for text only
+    };
+
+    explicit SegmentedPicker(std::vector<Segment> segments, QWidget* parent = nullptr);
+
+    int current() const { return current_; }
+    // Shows `index` as chosen without calling back.
+    void setCurrent(int index);
+    // Called with the segment the user chose (also when it was chosen already: not called).
+    void setOnChoose(std::function<void(int)> choose) { choose_ = std::move(choose); }
+    // Each segment's rectangle in the widget.
+    std::vector<QRectF> segmentRects() const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    double segmentWidth(const Segment& segment) const;
+
+    std::vector<Segment> segments_;
+    int current_ = 0;
+    std::function<void(int)> choose_;
+};
+
+}  // namespace velmora

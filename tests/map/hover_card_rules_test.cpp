@@ -1,0 +1,65 @@
+#include "map/hover_card_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/tree_builder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::MiB;
+using testing::TreeBuilder;
+
+std::vector<QString> labels(const std::vector<CardFact>& facts) {
+    std::vector<QString> texts;
+    for (const CardFact& fact : facts) {
+        texts.push_back(fact.label);
+    }
+    return texts;
+}
+
+TEST(HoverCardRules, DescribesTheHoveredElseTheSelectedOnlyWithAFocus) {
+    TreeBuilder b("/h", "h");
+    FileNode* a = b.file(b.root(), "a", MiB);
+    FileNode* c = b.file(b.root(), "c", MiB);
+    const auto tree = b.finish();
+    FileNode* focus = tree->root();
+    EXPECT_EQ(hoverCardSubject(nullptr, nullptr, focus), nullptr);
+    EXPECT_EQ(hoverCardSubject(nullptr, c, focus), c);
+    EXPECT_EQ(hoverCardSubject(a, c, focus), a);
+    EXPECT_EQ(hoverCardSubject(a, c, nullptr), nullptr);
+}
+
+TEST(HoverCardRules, FactsShareAgainstTheFocusUncappedAndLeaveOutWhatIsMissing) {
+    // 14 March 2026 at noon UTC: the same calendar day in every time zone a test runs in.
+    const FileNode::Date noon =
+        std::chrono::sys_days{std::chrono::March / 14 / 2026} + std::chrono::hours(12);
+    TreeBuilder b("/h", "h");
+    FileNode* big = b.folder(b.root(), "big");
+    FileNode* inner = b.file(big, "inner.bin", 1'000'000, noon);
+    b.file(b.root(), "rest.bin", 7'000'000);
+    FileNode* empty = b.folder(b.root(), "empty");
+    const auto tree = b.finish();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+
+    std::vector<CardFact> facts = hoverCardFacts(*inner, *tree->root(), english);
+    EXPECT_EQ(labels(facts), (std::vector<QString>{"Size", "Of this folder", "Modified"}));
+    EXPECT_EQ(facts[0].value, "1 MB");
+    EXPECT_EQ(facts[1].value, "12.5%");
+    EXPECT_EQ(facts[2].value, "Mar 14, 2026");
+
+    // The share is taken against the focus, so the root seen from inside reads over 100 %.
+    facts = hoverCardFacts(*tree->root(), *big, english);
+    EXPECT_EQ(facts[1].value, "800.0%");
+    facts = hoverCardFacts(*big, *big, english);
+    EXPECT_EQ(facts[1].value, "100.0%");
+
+    // A focus of no bytes: only the size (no date on this node either).
+    EXPECT_EQ(labels(hoverCardFacts(*empty, *empty, english)), (std::vector<QString>{"Size"}));
+
+    EXPECT_EQ(shortDateText(noon, QLocale(QLocale::German, QLocale::Germany)),
+              QString::fromUtf8("14. März 2026"));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,163 @@
+#include "map/item_list_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tree_builder.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::MiB;
+using testing::TreeBuilder;
+
+// A focus with a video folder, a photo folder, an empty file and two loose files; a few nodes
+// stand in for search results and the largest files.
+struct ListFixture {
+    ListFixture() {
+        TreeBuilder b("/home/ann", "ann");
+        videos = b.folder(b.root(), "Videos");
+        movie = b.file(videos, "movie.mp4", 40 * MiB);
+        photos = b.folder(b.root(), "Photos");
+        photo = b.file(photos, "a.jpg", 20 * MiB);
+        song = b.file(b.root(), "song.mp3", 10 * MiB);
+        clip = b.file(b.root(), "clip.mov", 5 * MiB);
+        empty = b.file(b.root(), "empty.mov", 0);
+        tree = b.finish();
+        root = tree->root();
+    }
+    std::shared_ptr<ScanTree> tree;
+    FileNode* root = nullptr;
+    FileNode* videos = nullptr;
+    FileNode* movie = nullptr;
+    FileNode* photos = nullptr;
+    FileNode* photo = nullptr;
+    FileNode* song = nullptr;
+    FileNode* clip = nullptr;
+    FileNode* empty = nullptr;
+};
+
+TEST(ItemListRules, SourceReferenceAndRowParametersFollowTheMode) {
+    ListFixture f;
+    const std::vector<FileNode*> results = {f.photos, f.clip};
+    const std::vector<FileNode*> largest = {f.movie, f.photo, f.song};
+    struct Case {
+        const char* name;
+        QString search;
+        bool largestMode;
+        std::optional<FileKind> filter;
+        FileNode* focus;
+        std::vector<FileNode*> items;
+        std::int64_t reference;
+        bool showsPath;
+        bool colorIndices;
+    };
+    const std::vector<Case> cases = {
+        {"contents",
+         "",
+         false,
+         {},
+         f.root,
+         {f.videos, f.photos, f.song, f.clip, f.empty},
+         75 * MiB,
+         false,
+         true},
+        {"a folder holding video stays, a zero-byte video goes",
+         "",
+         false,
+         FileKind::video,
+         f.root,
+         {f.videos, f.clip},
+         75 * MiB,
+         false,
+         false},
+        {"contents without focus", "", false, {}, nullptr, {}, 1, false, true},
+        {"largest", "", true, {}, f.root, {f.movie, f.photo, f.song}, 40 * MiB, true, false},
+        {"largest filtered", "", true, FileKind::audio, f.root, {f.song}, 10 * MiB, true, false},
+        {"search wins over the mode",
+         "pho",
+         true,
+         {},
+         f.root,
+         {f.photos, f.clip},
+         20 * MiB,
+         true,
+         false},
+        {"spaces are a search", "  ", false, {}, f.root, {f.photos, f.clip}, 20 * MiB, true, false},
+        {"search filtered to nothing", "x", false, FileKind::code, f.root, {}, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        const ItemListing listing =
+            listItems(ItemListSource{c.search, results, c.largestMode, largest, c.focus, c.filter});
+        EXPECT_EQ(listing.items, c.items) << c.name;
+        EXPECT_EQ(listing.reference, c.reference) << c.name;
+        EXPECT_EQ(listing.showsPath, c.showsPath) << c.name;
+        EXPECT_EQ(listing.hasColorIndices, c.colorIndices) << c.name;
+        EXPECT_EQ(listing.isSearch, !c.search.isEmpty()) << c.name;
+    }
+}
+
+TEST(ItemListRules, ListsAtMostFiveHundredAfterTheFilter) {
+    TreeBuilder b("/many", "many");
+    for (int i = 0; i < 700; ++i) {
+        b.file(b.root(), "f" + std::to_string(i) + (i % 2 == 0 ? ".txt" : ".mp4"), 700 - i);
+    }
+    const auto tree = b.finish();
+    const std::span<FileNode* const> all = tree->root()->children();
+
+    ItemListing listing = listItems(ItemListSource{{}, {}, false, {}, tree->root(), {}});
+    ASSERT_EQ(listing.items.size(), maximumListedItems);
+    EXPECT_EQ(listing.items.back(), all[499]);
+
+    // 350 videos pass the filter: all of them are listed, none cut.
+    listing = listItems(ItemListSource{{}, {}, false, {}, tree->root(), FileKind::video});
+    EXPECT_EQ(listing.items.size(), 350U);
+
+    const std::vector<FileNode*> results(all.begin(), all.end());
+    listing = listItems(ItemListSource{"f", results, false, {}, tree->root(), {}});
+    EXPECT_EQ(listing.items.size(), maximumListedItems);
+    EXPECT_EQ(listing.reference, 700);
+}
+
+TEST(ItemListRules, ZeroByteFocusAndOversizedNodes) {
+    TreeBuilder b("/z", "z");
+    FileNode* nothing = b.file(b.root(), "nothing.txt", 0);
+    const auto tree = b.finish();
+    const ItemListing listing = listItems(ItemListSource{{}, {}, false, {}, tree->root(), {}});
+    EXPECT_EQ(listing.reference, 1);
+    EXPECT_EQ(listing.items, std::vector<FileNode*>{nothing});
+
+    struct Case {
+        std::int64_t size;
+        std::int64_t reference;
+        double fraction;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, 0.0}, {5, 10, 0.5}, {30, 10, 1.0}, {5, 0, 1.0}, {0, -4, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(shareFraction(c.size, c.reference), c.fraction)
+            << c.size << "/" << c.reference;
+    }
+}
+
+TEST(ItemListRules, TrayButtonAndVerdictMark) {
+    EXPECT_EQ(trayButtonOpacity(false, false, false), 0.0);
+    EXPECT_EQ(trayButtonOpacity(true, false, false), 1.0);
+    EXPECT_EQ(trayButtonOpacity(false, true, false), 1.0);
+    EXPECT_EQ(trayButtonOpacity(false, false, true), 1.0);
+
+    EXPECT_TRUE(hasVerdictMark(Insight::Verdict::safe));
+    EXPECT_TRUE(hasVerdictMark(Insight::Verdict::system));
+    EXPECT_FALSE(hasVerdictMark(Insight::Verdict::review));
+    EXPECT_FALSE(hasVerdictMark(Insight::Verdict::personal));
+
+    Insight insight;
+    insight.verdict = Insight::Verdict::safe;
+    insight.title = "Browser cache";
+    EXPECT_EQ(verdictMarkHelp(insight), QStringLiteral("Safe to delete — Browser cache"));
+}
+
+}  // namespace
+}  // namespace velmora

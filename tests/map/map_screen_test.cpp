@@ -1,0 +1,359 @@
+#include "map/map_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "map/denied_banner.hpp"
+#include "map/hover_card.hpp"
+#include "map/item_list_view.hpp"
+#include "map/kind_legend.hpp"
+#include "map/map_header.hpp"
+#include "map/map_toolbar.hpp"
+#include "map/orbit_view.hpp"
+#include "map/segmented_picker.hpp"
+#include "map/sunburst_view.hpp"
+#include "map/treemap_view.hpp"
+#include "map_fixture.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::MapModel;
+using testing::MiB;
+using testing::SampleTree;
+using testing::TreeBuilder;
+
+void send(QWidget& widget, QEvent::Type type, QPointF point, Qt::MouseButton button) {
+    QMouseEvent event(type, point, widget.mapToGlobal(point), button,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(button),
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Counts the model's announcements of some properties.
+class WriteCounter {
+  public:
+    template <typename... Notifiers>
+    WriteCounter(AppModel& model, Notifiers... notifiers) {
+        (QObject::connect(&model, notifiers, &context_, [this] { ++count_; }), ...);
+    }
+    int count() const { return count_; }
+
+  private:
+    QObject context_;
+    int count_ = 0;
+};
+
+struct Screen {
+    explicit Screen(bool withTree = true) {
+        if (withTree) {
+            fixture.show(sample.tree);
+        }
+        screen = std::make_unique<MapScreen>(fixture.model(), fixedClock());
+        screen->resize(1320, 840);
+        screen->show();
+        settle();
+    }
+    static Clock fixedClock() {
+        return [] {
+            return std::chrono::system_clock::time_point(std::chrono::seconds(1'773'480'600));
+        };
+    }
+    AppModel& model() { return fixture.model(); }
+
+    SampleTree sample = testing::sampleTree();
+    MapModel fixture;
+    std::unique_ptr<MapScreen> screen;
+};
+
+TEST(MapScreen, WithoutRootTheToolbarShowsTheProgramAndDoesNothing) {
+    Screen s(false);
+    MapToolbar& bar = *s.screen->toolbar();
+    EXPECT_EQ(bar.titleText(), "Velmora");
+    EXPECT_EQ(bar.subtitleText(), "");
+    EXPECT_FALSE(bar.backButton()->isEnabled());
+    bar.scanAgainButton()->click();
+    EXPECT_EQ(s.model().phase(), AppModel::Phase::idle);
+    EXPECT_TRUE(s.screen->header()->isHidden());
+    EXPECT_TRUE(s.screen->hoverCard()->isHidden());
+    EXPECT_TRUE(s.screen->itemList()->isShowingEmptyState());
+    EXPECT_EQ(s.screen->itemList()->emptyTitle(), "Empty folder");
+}
+
+TEST(MapScreen, BackFollowsTheFocusAndTheColumnsKeepTheirWidths) {
+    Screen s;
+    AppModel& model = s.model();
+    ScanProgress::State progress;
+    progress.files = 1'204'551;
+    model.setProgress(progress);
+    model.setScanDuration(59.96);
+    settle();
+    MapToolbar& bar = *s.screen->toolbar();
+    EXPECT_EQ(bar.titleText(), "ann");
+    EXPECT_TRUE(bar.subtitleText().endsWith("· 1,204,551 files in 60.0 s"))
+        << bar.subtitleText().toStdString();
+    EXPECT_FALSE(bar.backButton()->isEnabled());
+
+    model.activate(*s.sample.projects);
+    settle();
+    EXPECT_TRUE(bar.backButton()->isEnabled());
+    bar.backButton()->click();
+    EXPECT_EQ(model.focus(), s.sample.root);
+
+    EXPECT_EQ(s.screen->itemList()->width(), MapScreen::listWidth);
+    s.screen->resize(600, 700);
+    settle();
+    EXPECT_EQ(s.screen->itemList()->width(), MapScreen::listWidth);
+    EXPECT_GE(s.screen->mapArea()->parentWidget()->width(), MapScreen::mapColumnMinimumWidth);
+    EXPECT_GE(s.screen->minimumSizeHint().width(),
+              MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth);
+}
+
+TEST(MapScreen, DeniedBannerComesAndGoesWithTheCountAndTakesRoomFromTheMap) {
+    Screen s;
+    EXPECT_EQ(s.screen->deniedBanner(), nullptr);
+    const int fullHeight = s.screen->mapArea()->height();
+    s.model().setDeniedFolders(1204);
+    settle();
+    ASSERT_NE(s.screen->deniedBanner(), nullptr);
+    EXPECT_TRUE(s.screen->deniedBanner()->text().startsWith("1,204 folders couldn't be read."));
+    EXPECT_LT(s.screen->mapArea()->height(), fullHeight);
+    s.screen->deniedBanner()->button()->click();
+    EXPECT_TRUE(s.model().showPermissionAssistant());
+    s.model().setDeniedFolders(0);
+    settle();
+    EXPECT_EQ(s.screen->deniedBanner(), nullptr);
+    EXPECT_EQ(s.screen->mapArea()->height(), fullHeight);
+}
+
+TEST(MapScreen, SwitchingTheViewReplacesOnlyTheView) {
+    Screen s;
+    AppModel& model = s.model();
+    model.setFocus(s.sample.videos);
+    model.setKindFilter(FileKind::video);
+    model.setColorMode(AppModel::ColorMode::byKind);
+    EXPECT_NE(dynamic_cast<SunburstView*>(s.screen->mapView()), nullptr);
+
+    s.screen->toolbar()->viewPicker()->setCurrent(0);
+    model.setVisualization(AppModel::Visualization::orbit);
+    settle();
+    EXPECT_NE(dynamic_cast<OrbitView*>(s.screen->mapView()), nullptr);
+    EXPECT_EQ(s.screen->toolbar()->viewPicker()->current(), 2);
+    model.setVisualization(AppModel::Visualization::treemap);
+    EXPECT_NE(dynamic_cast<TreemapView*>(s.screen->mapView()), nullptr);
+    EXPECT_EQ(s.screen->mapView()->geometry(), s.screen->mapArea()->rect());
+    EXPECT_EQ(model.focus(), s.sample.videos);
+    EXPECT_EQ(model.kindFilter(), FileKind::video);
+    EXPECT_EQ(model.colorMode(), AppModel::ColorMode::byKind);
+}
+
+TEST(MapScreen, EveryEditOfTheSearchFieldSearchesAndNothingElseDoes) {
+    Screen s;
+    AppModel& model = s.model();
+    WriteCounter searches(model, &AppModel::searchTaskChanged, &AppModel::searchResultsChanged);
+    QLineEdit& field = *s.screen->toolbar()->searchField();
+    field.setText("clip");
+    field.setText("cli");
+    field.setText("clip");
+    field.setText("");
+    EXPECT_EQ(searches.count(), 4);
+    EXPECT_EQ(model.searchText(), "");
+    field.setText("");
+    model.setSearchText("from elsewhere");
+    settle();
+    EXPECT_EQ(field.text(), "from elsewhere");
+    EXPECT_EQ(searches.count(), 4);
+}
+
+TEST(MapScreen, CrumbsAndChipsWriteTheModel) {
+    Screen s;
+    AppModel& model = s.model();
+    FileNode* core = s.sample.projects->child("engine")->child("src")->child("core");
+    model.setFocus(core);
+    s.screen->header()->refresh();
+    BreadcrumbBar& crumbs = *s.screen->header()->breadcrumbs();
+    ASSERT_EQ(crumbs.crumbs().size(), 5U);
+    EXPECT_EQ(crumbs.offset(), crumbs.maximumOffset()) << "the end of the path is in view";
+
+    WriteCounter focusWrites(model, &AppModel::focusChanged);
+    const std::vector<QRectF> rects = crumbs.itemRects();
+    const QPointF last = rects.back().center() - QPointF(crumbs.offset(), 0);
+    send(crumbs, QEvent::MouseButtonRelease, last, Qt::LeftButton);
+    EXPECT_EQ(focusWrites.count(), 1) << "the current crumb still announces";
+    EXPECT_EQ(model.focus(), core);
+
+    model.setFocus(s.sample.videos);
+    s.screen->legend()->refresh();
+    KindLegend& legend = *s.screen->legend();
+    ASSERT_FALSE(legend.chips().empty());
+    const QPointF first = legend.itemRects().front().center();
+    send(legend, QEvent::MouseButtonRelease, first, Qt::LeftButton);
+    EXPECT_EQ(model.kindFilter(), FileKind::video);
+    legend.refresh();
+    send(legend, QEvent::MouseButtonRelease, first, Qt::LeftButton);
+    EXPECT_EQ(model.kindFilter(), std::nullopt);
+}
+
+TEST(MapScreen, VolumeChipSharesTheFocusOfTheVolumeUnclamped) {
+    Screen s;
+    AppModel& model = s.model();
+    model.setVolumes({VolumeInfo{.url = "/home", .name = "Home", .total = 1'000'000}});
+    s.screen->header()->refresh();
+    EXPECT_TRUE(s.screen->header()->hasVolumeChip());
+    EXPECT_TRUE(s.screen->header()->volumeShareText().endsWith("%"));
+    EXPECT_GT(s.screen->header()->volumeShareText().size(), 6) << "far over 100 %, not clamped";
+    model.setVolumes({});
+    s.screen->header()->refresh();
+    EXPECT_FALSE(s.screen->header()->hasVolumeChip());
+}
+
+TEST(ItemList, RowsFollowTheModelAndWriteHoverSelectionAndTray) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    QWidget& rows = *list.list()->viewport();
+    ASSERT_EQ(list.rows().nodeAt(0), s.sample.videos);
+
+    // Row to row: the second row stays hovered whichever order the events come in.
+    send(rows, QEvent::MouseMove, list.rowRect(0).center(), Qt::NoButton);
+    EXPECT_EQ(model.hovered(), s.sample.videos);
+    send(rows, QEvent::MouseMove, list.rowRect(1).center(), Qt::NoButton);
+    EXPECT_EQ(model.hovered(), list.rows().nodeAt(1));
+    model.setHovered(s.sample.movie);  // a map took the hover
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list.list(), &leave);
+    EXPECT_EQ(model.hovered(), s.sample.movie);
+
+    send(rows, QEvent::MouseButtonPress, list.rowRect(2).center(), Qt::LeftButton);
+    send(rows, QEvent::MouseButtonRelease, list.rowRect(2).center(), Qt::LeftButton);
+    EXPECT_EQ(model.selected(), list.rows().nodeAt(2));
+
+    const QRect first = list.rowRect(0);
+    const QPointF button = list.trayButtonRect(first).center();
+    send(rows, QEvent::MouseButtonPress, button, Qt::LeftButton);
+    EXPECT_EQ(model.tray(), AppModel::NodeList{s.sample.videos});
+    send(rows, QEvent::MouseButtonPress, button, Qt::LeftButton);
+    EXPECT_TRUE(model.tray().empty());
+
+    send(rows, QEvent::MouseButtonDblClick, list.rowRect(0).center(), Qt::LeftButton);
+    EXPECT_EQ(model.focus(), s.sample.videos);
+    settle();
+    EXPECT_EQ(list.rows().nodeAt(0), s.sample.movie);
+    EXPECT_TRUE(list.rows().listing().hasColorIndices);
+}
+
+TEST(ItemList, EachItemIsClassifiedOnceHoweverOftenItIsPainted) {
+    Screen s;
+    ItemListView& list = *s.screen->itemList();
+    const int rowsShown = list.rows().rowCount();
+    list.list()->viewport()->repaint();
+    const std::size_t afterFirst = list.classifiedCount();
+    EXPECT_GT(afterFirst, 0U);
+    for (int i = 0; i < 3; ++i) {
+        s.model().setHovered(list.rows().nodeAt(i % rowsShown));
+        list.list()->viewport()->repaint();
+    }
+    EXPECT_EQ(list.classifiedCount(), afterFirst);
+}
+
+TEST(ItemList, HeaderAndEmptyStatesFollowTheSearch) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    EXPECT_TRUE(list.isShowingPicker());
+    list.picker()->setCurrent(0);
+    model.setListMode(AppModel::ListMode::largest);
+    model.setLargestFiles({s.sample.movie});
+    list.refresh();
+    EXPECT_TRUE(list.rows().listing().showsPath);
+    EXPECT_EQ(list.picker()->current(), 1);
+
+    model.setSearchText("   ");
+    list.refresh();
+    EXPECT_FALSE(list.isShowingPicker());
+    EXPECT_EQ(list.resultsText(), "Results: 0");
+    EXPECT_TRUE(list.isShowingEmptyState());
+    EXPECT_EQ(list.emptyTitle(), "Nothing found");
+
+    model.setSearchResults({s.sample.movie, s.sample.videos});
+    list.refresh();
+    EXPECT_EQ(list.resultsText(), "Results: 2");
+    EXPECT_FALSE(list.isShowingEmptyState());
+}
+
+TEST(ItemList, SelectingALateItemScrollsItIntoTheMiddle) {
+    TreeBuilder b("/home/ann", "ann");
+    std::vector<FileNode*> files;
+    for (int i = 0; i < 80; ++i) {
+        files.push_back(b.file(b.root(), "f" + std::to_string(i) + ".txt", (100 - i) * MiB));
+    }
+    const auto tree = b.finish();
+    MapModel fixture;
+    fixture.show(tree);
+    ItemListView list(fixture.model());
+    list.resize(350, 600);
+    list.show();
+    settle();
+    fixture.model().setSelected(files[60]);
+    const QRect row = list.rowRect(60);
+    EXPECT_GT(list.list()->verticalScrollBar()->value(), 0);
+    EXPECT_NEAR(row.center().y(), list.list()->viewport()->height() / 2, 46);
+}
+
+TEST(ItemList, DragOffersRawPathBytesAsACopy) {
+    TreeBuilder b("/home/ann", "ann");
+    FileNode* odd = b.file(b.root(), "50% off \xFF.txt", MiB);
+    const auto tree = b.finish();
+    MapModel fixture;
+    fixture.show(tree);
+    ItemListView list(fixture.model());
+    ItemListModel& rows = list.rows();
+    ASSERT_EQ(rows.nodeAt(0), odd);
+    std::unique_ptr<QMimeData> data(rows.mimeData({rows.index(0)}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data("text/uri-list"),
+              QByteArray("file:///home/ann/50%25%20off%20%FF.txt\r\n"));
+    EXPECT_EQ(rows.supportedDragActions(), Qt::CopyAction);
+    EXPECT_EQ(rows.supportedDropActions(), Qt::IgnoreAction);
+}
+
+TEST(HoverCard, DescribesHoverElseSelectionOnlyWithAFocus) {
+    Screen s;
+    AppModel& model = s.model();
+    HoverCard& card = *s.screen->hoverCard();
+    EXPECT_TRUE(card.isHidden());
+    model.setSelected(s.sample.movie);
+    card.refresh();
+    EXPECT_FALSE(card.isHidden());
+    EXPECT_EQ(card.nameText(), "Holiday 2025.mp4");
+    EXPECT_EQ(card.pathText(), "/home/ann/Videos");
+    EXPECT_TRUE(card.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(card.width(), HoverCard::cardWidth);
+    EXPECT_EQ(card.pos(), QPoint(0, 0));
+
+    model.setHovered(s.sample.root);
+    card.refresh();
+    EXPECT_EQ(card.nameText(), "ann");
+    EXPECT_EQ(card.pathText(), "");
+    ASSERT_GE(card.facts().size(), 2U);
+    EXPECT_EQ(card.facts()[1], std::make_pair(QString("100.0%"), QString("Of this folder")));
+
+    model.setFocus(nullptr);
+    card.refresh();
+    EXPECT_TRUE(card.isHidden());
+}
+
+}  // namespace
+}  // namespace velmora
