@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "engine/system/byte_formatter.hpp"
 #include "map/node_menu_hook.hpp"
 #include "map/segmented_picker.hpp"
@@ -273,7 +275,9 @@ ItemListView::RowParts ItemListView::rowParts(const QRect& rect, const FileNode&
     parts.tile = QRectF(content.left(), midY - tileSize / 2, tileSize, tileSize);
     parts.button = trayButtonRect(rect);
     const QFontMetricsF sizeMetrics(textFont(TextStyle::callout, QFont::Medium));
-    const double sizeWidth = sizeMetrics.horizontalAdvance(sizeText(node));
+    // One width for every usual size text, so the share bars of all rows end at the same place.
+    const double sizeWidth = std::max(sizeMetrics.horizontalAdvance(QStringLiteral("888.8 MB")),
+                                      sizeMetrics.horizontalAdvance(sizeText(node)));
     parts.size = QRectF(parts.button.left() - stackSpacing - sizeWidth, content.top(), sizeWidth,
                         content.height());
     double textRight = parts.size.left();

@@ -230,7 +230,7 @@ void MapHeader::refresh() {
     const std::optional<VolumeInfo> volume = model_.rootVolume();
     const std::optional<double> share = volumeShare(focus->size(), volume);
     chip_->setVisible(share.has_value());
-    if (share) {
+    if (share && volume) {
         gauge_->setFraction(*share);
         share_->setText(percentText(*share, 1));
         volumeName_->setText(uiText("of %1", {displayLine(volume->name)}));
