@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -114,6 +115,19 @@ std::optional<bool> isRemovableDevice(std::string_view name, const std::string& 
     // A partition has no flag of its own; its disk is the folder above it in sysfs.
     if (::access((device + "/partition").c_str(), F_OK) == 0) {
         return readFlag(device + "/../removable");
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> isRotationalDevice(std::uint64_t device, const std::string& numberFolder) {
+    const std::string folder =
+        numberFolder + "/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    if (const auto flag = readFlag(folder + "/queue/rotational")) {
+        return flag;
+    }
+    // A partition has no queue of its own; its disk is the folder above it in sysfs.
+    if (::access((folder + "/partition").c_str(), F_OK) == 0) {
+        return readFlag(folder + "/../queue/rotational");
     }
     return std::nullopt;
 }

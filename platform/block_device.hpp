@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ std::string blockDeviceName(std::string_view source);
 // "<blockClassFolder>/<name>/removable", asking the whole disk when `name` is a partition.
 // Nothing when the system does not say.
 std::optional<bool> isRemovableDevice(std::string_view name, const std::string& blockClassFolder);
+
+// Whether the block device numbered `device` (an `st_dev`) spins, from
+// "<numberFolder>/<major>:<minor>/queue/rotational", asking the whole disk when the device is a
+// partition. Nothing for a device sysfs does not describe (tmpfs, overlay, network volumes).
+std::optional<bool> isRotationalDevice(std::uint64_t device,
+                                       const std::string& numberFolder = "/sys/dev/block");
 
 // File-system labels by device name, read from the links in `labelFolder` (udev's
 // /dev/disk/by-label, where each link is named after a label and points at the device), with

@@ -4,9 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -14,6 +21,7 @@
 #include "engine/analyses/file_hasher.hpp"
 #include "engine/classifier/insight.hpp"
 #include "engine/tree/tree_walk.hpp"
+#include "platform/block_device.hpp"
 #include "platform/file_descriptor.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/saturating_math.hpp"
@@ -126,6 +134,235 @@ bool collectBySize(const FileNode& root, const CancellationFlag& flag, SizeBucke
     return true;
 }
 
+// One size bucket of candidates and what the readers learn of it. Each file's slot is written by
+// the one reader that hashes it; the bucket's groups by the reader that finishes its last file.
+struct Bucket {
+    Bucket(std::int64_t bytes, std::vector<FileNode*> candidates)
+        : size(bytes), files(std::move(candidates)), partial(files.size()) {}
+
+    // A whole file as read for its full hash: which file it was (a second name of a file
+    // already read is no second copy) and its digest.
+    struct Whole {
+        FileNode* file = nullptr;
+        bool opened = false;
+        FileIdentity identity;
+        std::optional<std::string> hash;
+    };
+
+    std::int64_t size;
+    std::vector<FileNode*> files;
+    std::vector<std::optional<std::string>> partial;
+    // The files whose partial hash another file shares, grouped in the walk's order; filled
+    // when the last partial hash is in.
+    std::vector<std::vector<Whole>> wholeGroups;
+    std::size_t wholeCount = 0;
+    std::size_t left = 0;  // hashes not yet in, for the stage the bucket is at; under the lock
+    bool complete = false;
+    std::vector<DuplicateGroup> groups;
+};
+
+// The hashing of every candidate bucket, spread over reading threads. Whole-file hashes go before
+// partial ones, so the earliest buckets finish first and progress keeps moving. Each reader has
+// its own buffer and opens files on its own, so memory stays one chunk per reader.
+class Reading {
+  public:
+    Reading(const FileNode& root, const CancellationFlag& flag, std::vector<Bucket>& buckets,
+            bool oneDiskReader)
+        : root_(root), flag_(flag), buckets_(buckets), oneDiskReader_(oneDiskReader) {
+        for (Bucket& bucket : buckets_) {
+            bucket.left = bucket.files.size();
+        }
+    }
+
+    // One reader's loop; returns when every bucket is complete or the search stopped.
+    void run();
+
+    // Waits until bucket `index` is complete; false when the search stopped first.
+    bool waitFor(std::size_t index) {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return stopped_ || buckets_[index].complete; });
+        return buckets_[index].complete;
+    }
+
+    void stop() {
+        const std::scoped_lock lock(mutex_);
+        stopped_ = true;
+        ready_.notify_all();
+        finished_.notify_all();
+    }
+
+  private:
+    struct Job {
+        std::size_t bucket;
+        std::size_t group;  // for a whole-file hash; the file's index for a partial one
+        std::size_t file;
+        bool whole;
+    };
+
+    std::optional<Job> next();
+    void hashPartial(const Job& job, TreeFiles& tree, FileHasher& hasher);
+    void hashWhole(const Job& job, TreeFiles& tree, FileHasher& hasher);
+    void partialDone(Bucket& bucket);
+    void wholeDone(Bucket& bucket);
+    std::mutex* diskTurn() { return oneDiskReader_ ? &diskTurn_ : nullptr; }
+
+    const FileNode& root_;
+    const CancellationFlag& flag_;
+    std::vector<Bucket>& buckets_;
+    bool oneDiskReader_;
+    std::mutex diskTurn_;
+
+    std::mutex mutex_;
+    std::condition_variable ready_;     // a job may be waiting, or the work is over
+    std::condition_variable finished_;  // a bucket completed, or the search stopped
+    std::size_t nextBucket_ = 0;        // the next partial hash to hand out
+    std::size_t nextFile_ = 0;
+    std::deque<Job> wholeJobs_;
+    std::size_t running_ = 0;  // jobs handed out and not yet done
+    bool stopped_ = false;
+};
+
+std::optional<Reading::Job> Reading::next() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stopped_) {
+            return std::nullopt;
+        }
+        if (!wholeJobs_.empty()) {
+            const Job job = wholeJobs_.front();
+            wholeJobs_.pop_front();
+            ++running_;
+            return job;
+        }
+        while (nextBucket_ < buckets_.size() && nextFile_ == buckets_[nextBucket_].files.size()) {
+            ++nextBucket_;
+            nextFile_ = 0;
+        }
+        if (nextBucket_ < buckets_.size()) {
+            ++running_;
+            return Job{nextBucket_, 0, nextFile_++, false};
+        }
+        if (running_ == 0) {
+            // Nothing to hand out and nothing running that could add work: all is done.
+            ready_.notify_all();
+            return std::nullopt;
+        }
+        ready_.wait(lock);
+    }
+}
+
+void Reading::run() {
+    FileHasher hasher;
+    TreeFiles tree(root_);
+    while (const auto job = next()) {
+        // Before every file, so a cancelled search stops within one file per reader.
+        if (flag_.isCancelled()) {
+            stop();
+            return;
+        }
+        if (job->whole) {
+            hashWhole(*job, tree, hasher);
+        } else {
+            hashPartial(*job, tree, hasher);
+        }
+    }
+}
+
+void Reading::hashPartial(const Job& job, TreeFiles& tree, FileHasher& hasher) {
+    Bucket& bucket = buckets_[job.bucket];
+    if (const FileDescriptor opened = tree.open(*bucket.files[job.file])) {
+        bucket.partial[job.file] =
+            hasher.hashOpenFile(opened.get(), partialHashBytes, false, flag_, diskTurn());
+    }
+    const std::scoped_lock lock(mutex_);
+    --running_;
+    if (--bucket.left == 0) {
+        partialDone(bucket);
+    }
+    ready_.notify_all();
+}
+
+void Reading::hashWhole(const Job& job, TreeFiles& tree, FileHasher& hasher) {
+    Bucket& bucket = buckets_[job.bucket];
+    Bucket::Whole& whole = bucket.wholeGroups[job.group][job.file];
+    const FileDescriptor opened = tree.open(*whole.file);
+    struct stat info {};
+    if (opened && ::fstat(opened.get(), &info) == 0) {
+        whole.opened = true;
+        whole.identity = {static_cast<std::uint64_t>(info.st_dev),
+                          static_cast<std::uint64_t>(info.st_ino)};
+        whole.hash = hasher.hashOpenFile(opened.get(), 0, true, flag_, diskTurn());
+    }
+    const std::scoped_lock lock(mutex_);
+    --running_;
+    if (--bucket.left == 0) {
+        wholeDone(bucket);
+    }
+    ready_.notify_all();
+}
+
+// Called under the lock by the reader that brought the bucket's last partial hash.
+void Reading::partialDone(Bucket& bucket) {
+    HashGroups partial;
+    for (std::size_t i = 0; i < bucket.files.size(); ++i) {
+        if (bucket.partial[i]) {
+            partial.add(std::move(*bucket.partial[i]), bucket.files[i]);
+        }
+    }
+    bucket.partial.clear();
+    for (auto& group : partial.groups()) {
+        if (group.files.size() < 2) {
+            continue;
+        }
+        auto& wholes = bucket.wholeGroups.emplace_back();
+        for (FileNode* file : group.files) {
+            wholes.push_back({.file = file, .opened = false, .identity = {}, .hash = {}});
+        }
+        bucket.wholeCount += wholes.size();
+    }
+    if (bucket.wholeCount == 0) {
+        wholeDone(bucket);
+        return;
+    }
+    bucket.left = bucket.wholeCount;
+    const auto index = static_cast<std::size_t>(&bucket - buckets_.data());
+    for (std::size_t group = 0; group < bucket.wholeGroups.size(); ++group) {
+        for (std::size_t file = 0; file < bucket.wholeGroups[group].size(); ++file) {
+            wholeJobs_.push_back({index, group, file, true});
+        }
+    }
+}
+
+// Called under the lock once every whole file of the bucket is read (or none had to be): the
+// groups as one reader reading the files in order would have made them.
+void Reading::wholeDone(Bucket& bucket) {
+    for (auto& wholes : bucket.wholeGroups) {
+        HashGroups complete;
+        // One file reached under two names (a hard link made since the scan) is one copy:
+        // offered as two, the only copy could be trashed as an extra one.
+        std::unordered_set<FileIdentity, FileIdentityHash> seen;
+        for (Bucket::Whole& whole : wholes) {
+            if (!whole.opened || !seen.insert(whole.identity).second) {
+                continue;
+            }
+            if (whole.hash) {
+                complete.add(std::move(*whole.hash), whole.file);
+            }
+        }
+        for (auto& same : complete.groups()) {
+            if (same.files.size() < 2) {
+                continue;
+            }
+            sortNewestFirst(same.files);
+            bucket.groups.push_back(
+                {same.hash + "-" + std::to_string(bucket.size), std::move(same.files)});
+        }
+    }
+    bucket.wholeGroups.clear();
+    bucket.complete = true;
+    finished_.notify_all();
+}
+
 }  // namespace
 
 std::int64_t DuplicateGroup::wastedBytes() const {
@@ -138,6 +375,24 @@ std::int64_t DuplicateGroup::wastedBytes() const {
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
                                            const DuplicateProgress& progress,
                                            const ProtectionTest& isProtected) {
+    return detail::findDuplicates(root, flag, progress, isProtected, detail::readingFor(root));
+}
+
+detail::DuplicateReading detail::readingFor(const FileNode& root) {
+    DuplicateReading reading;
+    reading.readers = std::max(1U, std::thread::hardware_concurrency());
+    struct stat info {};
+    if (const auto url = root.rootURL(); url && ::stat(std::string(*url).c_str(), &info) == 0) {
+        reading.oneDiskReader = isRotationalDevice(info.st_dev).value_or(false);
+    }
+    return reading;
+}
+
+std::vector<DuplicateGroup> detail::findDuplicates(const FileNode& root,
+                                                   const CancellationFlag& flag,
+                                                   const DuplicateProgress& progress,
+                                                   const ProtectionTest& isProtected,
+                                                   DuplicateReading reading) {
     SizeBuckets buckets;
     if (!collectBySize(root, flag, buckets)) {
         return {};
@@ -145,73 +400,46 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
 
     // Protection is asked only of files that already share a size: classifying is the dearest
     // of the cheap filters.
+    std::vector<Bucket> candidates;
     std::size_t total = 0;
-    for (auto it = buckets.begin(); it != buckets.end();) {
-        auto& files = it->second;
+    for (auto& [size, files] : buckets) {
         if (files.size() >= 2 && isProtected) {
             std::erase_if(files, [&](const FileNode* file) { return isProtected(*file); });
         }
-        if (files.size() < 2) {
-            it = buckets.erase(it);
-        } else {
+        if (files.size() >= 2) {
             total += files.size();
-            ++it;
+            candidates.emplace_back(size, std::move(files));
         }
     }
+    buckets.clear();
     const double denominator = total < 2 ? 1.0 : static_cast<double>(total);
 
-    FileHasher hasher;
-    TreeFiles tree(root);
+    Reading work(root, flag, candidates, reading.oneDiskReader);
+    std::vector<std::jthread> readers;
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, reading.readers); ++i) {
+        try {
+            readers.emplace_back([&work] { work.run(); });
+        } catch (const std::system_error&) {
+            break;  // fewer threads than asked for still finish the work
+        }
+    }
+    if (readers.empty()) {
+        work.run();
+    }
+
+    // Reported here, in the buckets' order, whatever order the readers finish them in.
     std::vector<DuplicateGroup> result;
     std::size_t done = 0;
     double lastReported = 0;
-    for (auto& [size, files] : buckets) {
-        if (flag.isCancelled()) {
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        if (!work.waitFor(index) || flag.isCancelled()) {
+            work.stop();
             return {};
         }
-        HashGroups partial;
-        for (FileNode* file : files) {
-            const FileDescriptor opened = tree.open(*file);
-            if (!opened) {
-                continue;
-            }
-            if (auto hash = hasher.hashOpenFile(opened.get(), partialHashBytes, false, flag)) {
-                partial.add(std::move(*hash), file);
-            }
-        }
-        for (auto& candidates : partial.groups()) {
-            if (candidates.files.size() < 2) {
-                continue;
-            }
-            HashGroups complete;
-            // One file reached under two names (a hard link made since the scan) is one copy:
-            // offered as two, the only copy could be trashed as an extra one.
-            std::unordered_set<FileIdentity, FileIdentityHash> seen;
-            for (FileNode* file : candidates.files) {
-                if (flag.isCancelled()) {
-                    return {};
-                }
-                const FileDescriptor opened = tree.open(*file);
-                struct stat info {};
-                if (!opened || ::fstat(opened.get(), &info) != 0 ||
-                    !seen.insert({static_cast<std::uint64_t>(info.st_dev),
-                                  static_cast<std::uint64_t>(info.st_ino)})
-                         .second) {
-                    continue;
-                }
-                if (auto hash = hasher.hashOpenFile(opened.get(), 0, true, flag)) {
-                    complete.add(std::move(*hash), file);
-                }
-            }
-            for (auto& same : complete.groups()) {
-                if (same.files.size() < 2) {
-                    continue;
-                }
-                sortNewestFirst(same.files);
-                result.push_back({same.hash + "-" + std::to_string(size), std::move(same.files)});
-            }
-        }
-        done += files.size();
+        Bucket& bucket = candidates[index];
+        std::move(bucket.groups.begin(), bucket.groups.end(), std::back_inserter(result));
+        bucket.groups.clear();
+        done += bucket.files.size();
         const double fraction = static_cast<double>(done) / denominator;
         if (fraction - lastReported >= progressStep) {
             if (progress) {

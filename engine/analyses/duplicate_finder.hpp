@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -25,11 +26,13 @@ using DuplicateProgress = std::function<void(double fraction)>;
 //
 // Each file is opened again from the scanned root down without following a link below it, and a
 // file met under two names (the same device and inode) is one copy, so a group never offers the
-// only copy as an extra one. Reads one file at a time, never changes the tree or the disk, and
-// throws nothing: a file that cannot be read or changes while read is left out. When `flag` is
-// found set during the walk, before a size bucket or before a whole-file hash, the result is empty
-// and `progress` is called no more. `progress` is called at most about a hundred times, then once
-// with 1.0.
+// only copy as an extra one. Files are read by one thread per core (on a spinning disk only one of
+// them reads from the disk at a time), each through its own 1 MiB buffer; the groups and their
+// order are the same as one reader would find. Never changes the tree or the disk, and throws
+// nothing: a file that cannot be read or changes while read is left out. When `flag` is found set
+// during the walk, before any file is hashed, or between two buckets, the result is empty and
+// `progress` is called no more. `progress` is called on the calling thread, per bucket in a fixed
+// order, at most about a hundred times, then once with 1.0.
 //
 // The tree must not change while this runs.
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
@@ -42,5 +45,23 @@ std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const Cancellat
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
                                            const DuplicateProgress& progress,
                                            const PathMapping& mapping, AppNameCache& names);
+
+namespace detail {
+
+// How a search reads its files: `readers` threads, and whether they share the disk as one.
+struct DuplicateReading {
+    std::size_t readers = 1;
+    bool oneDiskReader = false;
+};
+
+// One reader per core; one at a time from the disk when the scanned folder's disk spins.
+DuplicateReading readingFor(const FileNode& root);
+
+std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
+                                           const DuplicateProgress& progress,
+                                           const ProtectionTest& isProtected,
+                                           DuplicateReading reading);
+
+}  // namespace detail
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,8 +50,23 @@ std::optional<std::string> FileHasher::hashFile(const std::string& path, std::in
     return hashOpenFile(file.get(), limitBytes, full, flag);
 }
 
+ssize_t FileHasher::read(int fd, std::size_t bytes, std::mutex* diskTurn,
+                         std::unique_lock<std::mutex>& turn) {
+    if (diskTurn != nullptr && !turn.owns_lock()) {
+        iovec span{buffer_.data(), bytes};
+        // Offset -1: from the file's own position, as read() does.
+        const ssize_t cached = ::preadv2(fd, &span, 1, -1, RWF_NOWAIT);
+        if (cached >= 0 || (errno != EAGAIN && errno != EOPNOTSUPP)) {
+            return cached;
+        }
+        turn = std::unique_lock(*diskTurn);
+    }
+    return ::read(fd, buffer_.data(), bytes);
+}
+
 std::optional<std::string> FileHasher::hashOpenFile(int fd, std::int64_t limitBytes, bool full,
-                                                    const CancellationFlag& flag) {
+                                                    const CancellationFlag& flag,
+                                                    std::mutex* diskTurn) {
     if (!context_) {
         return std::nullopt;
     }
@@ -71,13 +87,14 @@ std::optional<std::string> FileHasher::hashOpenFile(int fd, std::int64_t limitBy
     if (EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) {
         return std::nullopt;
     }
+    std::unique_lock<std::mutex> turn;
     while (remaining > 0) {
         if (flag.isCancelled()) {
             return std::nullopt;
         }
         const auto wanted =
             static_cast<std::size_t>(std::min<std::int64_t>(remaining, buffer_.size()));
-        const ssize_t got = ::read(fd, buffer_.data(), wanted);
+        const ssize_t got = read(fd, wanted, diskTurn, turn);
         if (got < 0 && errno == EINTR) {
             continue;
         }

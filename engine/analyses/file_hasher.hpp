@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "platform/cancellation_flag.hpp"
 
@@ -14,7 +17,7 @@ struct evp_md_ctx_st;
 namespace velmora {
 
 // SHA-256 of files for the duplicate finder, one file at a time through one reused 1 MiB buffer,
-// so memory stays bounded whatever the file size. Not thread-safe: one hasher per search.
+// so memory stays bounded whatever the file size. Not thread-safe: one hasher per reading thread.
 class FileHasher {
   public:
     static constexpr std::size_t chunkBytes = 1 << 20;
@@ -36,10 +39,18 @@ class FileHasher {
 
     // The same for a file the caller opened (for reading, without blocking), read from its
     // start. The descriptor stays the caller's.
+    //
+    // With `diskTurn`, hashers on several threads share a disk that must not seek between them:
+    // what the page cache holds is read at once, but the first read that has to wait for the
+    // disk takes `diskTurn` and keeps it to the end of the file.
     std::optional<std::string> hashOpenFile(int fd, std::int64_t limitBytes, bool full,
-                                            const CancellationFlag& flag);
+                                            const CancellationFlag& flag,
+                                            std::mutex* diskTurn = nullptr);
 
   private:
+    ssize_t read(int fd, std::size_t bytes, std::mutex* diskTurn,
+                 std::unique_lock<std::mutex>& turn);
+
     struct ContextDeleter {
         void operator()(evp_md_ctx_st* context) const;
     };

@@ -1,6 +1,7 @@
 #include "platform/block_device.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,6 +86,40 @@ TEST(BlockDevice, LabelsComeFromUdevLinksWithEscapesDecoded) {
     EXPECT_EQ(labels.at("sdb1"), "My Disk");
     EXPECT_EQ(labels.at("dm-0"), "a/b\\xZZ");
     EXPECT_TRUE(labelsByDevice(folder / "missing").empty());
+}
+
+TEST(BlockDevice, RotationalComesFromTheQueueOfTheDiskOfAPartition) {
+    // /sys/dev/block as the kernel lays it out: "major:minor" links to the device folders.
+    TemporaryFolder folder;
+    const auto device = [&](const std::string& path, const char* number) {
+        std::filesystem::create_directories(folder / ("devices/" + path));
+        std::filesystem::create_directories(folder / "block");
+        std::filesystem::create_directory_symlink("../devices/" + path,
+                                                  folder / ("block/" + std::string(number)));
+    };
+    const auto rotational = [&](const std::string& disk, const char* flag) {
+        std::filesystem::create_directories(folder / ("devices/" + disk + "/queue"));
+        writeFileAtomically(folder / ("devices/" + disk + "/queue/rotational"), flag);
+    };
+    device("sda", "8:0");
+    rotational("sda", "1\n");
+    device("sda/sda1", "8:1");
+    writeFileAtomically(folder / "devices/sda/sda1/partition", "1\n");
+    device("nvme0n1", "259:0");
+    rotational("nvme0n1", "0\n");
+    device("dm-0", "253:0");  // says nothing
+    struct Case {
+        dev_t device;
+        std::optional<bool> rotational;
+    };
+    const Case cases[] = {
+        {makedev(8, 0), true},           {makedev(8, 1), true},          {makedev(259, 0), false},
+        {makedev(253, 0), std::nullopt}, {makedev(0, 45), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isRotationalDevice(c.device, folder / "block"), c.rotational)
+            << major(c.device) << ":" << minor(c.device);
+    }
 }
 
 TEST(BlockDevice, NameOfASourceIsItsDeviceNode) {

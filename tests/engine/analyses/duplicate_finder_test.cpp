@@ -393,6 +393,90 @@ TEST(DuplicateFinder, CancelledSearchReturnsNothingAndStopsReporting) {
     EXPECT_EQ(reports.size(), 1u);
 }
 
+// Many buckets of every shape, read by one reader or by several: the groups, their order, the
+// order inside each group and the progress reports never depend on how the files were shared out.
+TEST(DuplicateFinder, ReadersSharingTheWorkFindWhatOneReaderFinds) {
+    Fixture fixture;
+    FileNode* inner = fixture.folder(fixture.root(), "inner");
+    std::string linkedTwin;
+    std::string linkedName;
+    for (int bucket = 0; bucket < 16; ++bucket) {
+        const std::size_t length = MiB + static_cast<std::size_t>(bucket) * 4096;
+        const std::string same = content(length, static_cast<unsigned>(bucket));
+        std::string otherTail = same;
+        otherTail.back() ^= 1;
+        FileNode* where = bucket % 2 == 0 ? fixture.root() : inner;
+        const std::string prefix = "b" + std::to_string(bucket) + "-";
+        // Copies with equal and different dates, a file that shares only the head, and one that
+        // shares nothing: whole-file hashes, partial groups of one, and buckets without a group.
+        const int copies = 2 + bucket % 3;
+        for (int copy = 0; copy < copies; ++copy) {
+            fixture.file(where, prefix + "copy" + std::to_string(copy), same, at(copy % 2));
+        }
+        fixture.file(where, prefix + "tail", otherTail, at(5));
+        if (bucket % 4 == 0) {
+            fixture.file(fixture.root(), prefix + "stranger", content(length, 100 + bucket));
+        }
+        if (bucket == 5) {
+            linkedTwin = fixture.path(where) + "/" + prefix + "copy0";
+            linkedName = fixture.path(where) + "/" + prefix + "copy1";
+        }
+    }
+    fixture.finish();
+    // Since the scan, one copy became a second name of another.
+    ASSERT_EQ(::unlink(linkedName.c_str()), 0);
+    ASSERT_EQ(::link(linkedTwin.c_str(), linkedName.c_str()), 0);
+
+    const auto run = [&](detail::DuplicateReading reading) {
+        CancellationFlag flag;
+        Search result;
+        result.groups = detail::findDuplicates(
+            *fixture.root(), flag, [&](double fraction) { result.progress.push_back(fraction); },
+            {}, reading);
+        return result;
+    };
+    const Search alone = run({.readers = 1, .oneDiskReader = false});
+    EXPECT_EQ(alone.groups.size(), 16u);
+    EXPECT_EQ(alone.progress.size(), 17u);
+    struct Case {
+        std::size_t readers;
+        bool oneDiskReader;
+    };
+    for (const Case c : {Case{2, false}, Case{8, false}, Case{8, true}, Case{64, false}}) {
+        // Several runs, since the sharing out changes from run to run.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Search shared = run({.readers = c.readers, .oneDiskReader = c.oneDiskReader});
+            EXPECT_EQ(shared.groups, alone.groups) << c.readers << " " << c.oneDiskReader;
+            EXPECT_EQ(shared.progress, alone.progress) << c.readers << " " << c.oneDiskReader;
+        }
+    }
+}
+
+TEST(DuplicateFinder, CancelledWhileManyReadersWorkReturnsNothing) {
+    Fixture fixture;
+    for (int bucket = 0; bucket < 8; ++bucket) {
+        const std::string bytes = content(MiB + static_cast<std::size_t>(bucket) * 4096, bucket);
+        for (int copy = 0; copy < 3; ++copy) {
+            fixture.file(fixture.root(), std::to_string(bucket) + "-" + std::to_string(copy),
+                         bytes);
+        }
+    }
+    fixture.finish();
+    for (const std::size_t readers : {1u, 8u}) {
+        CancellationFlag flag;
+        std::vector<double> reports;
+        const auto groups =
+            detail::findDuplicates(*fixture.root(), flag,
+                                   [&](double fraction) {
+                                       reports.push_back(fraction);
+                                       flag.cancel();
+                                   },
+                                   {}, {.readers = readers, .oneDiskReader = false});
+        EXPECT_TRUE(groups.empty()) << readers;
+        EXPECT_EQ(reports.size(), 1u) << readers;
+    }
+}
+
 TEST(DuplicateFinder, WasteSaturatesInsteadOfOverflowing) {
     TreeBuilder builder;
     FileNode* a = builder.file(builder.root(), "a", INT64_MAX / 2 + 1);

@@ -1,11 +1,14 @@
 #include "engine/analyses/file_hasher.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <mutex>
 #include <string>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_descriptor.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -49,6 +52,35 @@ TEST(FileHasher, RefusesWhatIsNotARegularFileWithoutBlocking) {
     for (const std::string& path : {folder / "fifo", folder / "link", folder.path(),
                                     std::string("/dev/zero"), folder / "missing"}) {
         EXPECT_EQ(hasher.hashFile(path, 0, true, flag), std::nullopt) << path;
+    }
+}
+
+TEST(FileHasher, FileReadFromTheDiskUnderTheSharedTurnHashesAlike) {
+    TemporaryFolder folder;
+    std::string bytes(3 << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 7) >> 3);
+    }
+    ASSERT_TRUE(writeFileAtomically(folder / "big", bytes));
+    FileHasher hasher;
+    CancellationFlag flag;
+    const auto expected = hasher.hashFile(folder / "big", 0, true, flag);
+    ASSERT_TRUE(expected);
+    std::mutex turn;
+    for (const bool evicted : {false, true}) {
+        const FileDescriptor file(::open((folder / "big").c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(file);
+        if (evicted) {
+            // Out of the page cache, so the reads have to wait for the disk and take the turn.
+            ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
+        }
+        EXPECT_EQ(hasher.hashOpenFile(file.get(), 0, true, flag, &turn), expected) << evicted;
+        EXPECT_EQ(hasher.hashOpenFile(file.get(), 65536, false, flag, &turn),
+                  hasher.hashFile(folder / "big", 65536, false, flag))
+            << evicted;
+        // Given back at the end of each file.
+        EXPECT_TRUE(turn.try_lock());
+        turn.unlock();
     }
 }
 
