@@ -25,7 +25,6 @@ struct ShellScreens {
     std::map<DetailScreen, ScreenFactory> screens;
     ScreenFactory cleanupTray;  // the sidebar's foot once a scan is done; none when null
     AssistantFactory permissionAssistant;
-    ScreenFactory settings;  // the Settings window's content; an empty view when null
 
     Clock clock = systemClock();                 // drives the scanning spinner
     std::chrono::milliseconds startupWait{500};  // before the assistant opens by itself

@@ -14,12 +14,21 @@
 #include "shell/folder_dialog_picker.hpp"
 #include "shell/kit/display_text.hpp"
 #include "shell/main_window.hpp"
+#include "shell/presence/qt_presence_host.hpp"
+#include "shell/presence/settings_view.hpp"
+#include "shell/presence/status_tray.hpp"
+#include "shell/presence/updater.hpp"
 #include "shell/window_list.hpp"
 
 namespace velmora {
 
-VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObject* parent)
-    : QObject(parent), screens_(std::move(screens)), windows_(std::make_unique<WindowList>()) {
+VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObject* parent,
+                       LoginItemControl loginItem)
+    : QObject(parent),
+      screens_(std::move(screens)),
+      windows_(std::make_unique<WindowList>()),
+      loginItem_(loginItem.status ? std::move(loginItem)
+                                  : LoginItemControl::of(LoginItem::forThisProgram())) {
     if (environment.preferences) {
         SpaceMonitor::registerDefaults(*environment.preferences);
     }
@@ -33,15 +42,38 @@ VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObje
     connect(commands_.get(), &AppCommands::settingsRequested, this, &VelmoraApp::showSettings);
     connect(commands_.get(), &AppCommands::aboutRequested, this, &VelmoraApp::showAbout);
 
+    tray_ = std::make_unique<StatusTray>(
+        *model_,
+        MenuBarActions{[this] { activate(); }, [this] { scanStartupDisk(); },
+                       [this] { showSettings(); }, [] { QApplication::quit(); }},
+        [this] { return model_->environment().preferences->boolean(PreferenceKeys::showMenuBar); },
+        QApplication::windowIcon());
+    tray_->sync();
+    presenceHost_ = std::make_unique<QtPresenceHost>(QtPresenceHost::Actions{
+        [this] { return tray_->shown(); }, [this] { openMainWindow(); }, [this] { activate(); }});
+    presence_ = std::make_unique<MenuBarPresence>(*presenceHost_);
+    presenceHost_->watch(*presence_);
+
+    // No update service is built in yet, so a key alone starts nothing.
+    updater_ = std::make_unique<Updater>(builtUpdaterPublicKey(), Updater::BackendFactory());
+    commands_->checkForUpdates()->setEnabled(updater_->canCheck());
+    connect(updater_.get(), &Updater::canCheckChanged, commands_->checkForUpdates(),
+            &QAction::setEnabled);
+    connect(commands_->checkForUpdates(), &QAction::triggered, updater_.get(),
+            &Updater::checkForUpdates);
+
     // Whether closing the last window quits is this object's rule, not Qt's.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 VelmoraApp::~VelmoraApp() {
     // Windows first: they read the model until they are gone.
+    delete settings_;
     for (QMainWindow* window : windows_->windows()) {
         delete window;
     }
+    presenceHost_.reset();
+    tray_.reset();
     alerts_.reset();
     commands_.reset();
     model_.reset();
@@ -49,35 +81,92 @@ VelmoraApp::~VelmoraApp() {
 
 MainWindow* VelmoraApp::openMainWindow() {
     auto* window = new MainWindow(*model_, screens_, *windows_);
+    // The presence tells main windows apart by this name.
+    window->setObjectName(QStringLiteral("main"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     commands_->installMenus(window);
-    connect(
-        window, &QObject::destroyed, this,
-        [this] {
-            if (windows_->windows().empty() && quitsAfterLastWindowClosed()) {
-                QApplication::quit();
-            }
-        },
-        Qt::QueuedConnection);
+    connect(window, &QObject::destroyed, this, &VelmoraApp::quitIfUnreachable,
+            Qt::QueuedConnection);
     window->show();
     return window;
+}
+
+void VelmoraApp::quitIfUnreachable() {
+    if (windows_->windows().empty() && !settings_ && quitsAfterLastWindowClosed()) {
+        QApplication::quit();
+    }
 }
 
 bool VelmoraApp::quitsAfterLastWindowClosed() const {
     const bool showMenuBar =
         model_->environment().preferences->boolean(PreferenceKeys::showMenuBar);
-    // The tray item is not part of this program yet, so no icon is ever shown.
-    return velmora::quitsAfterLastWindowClosed(showMenuBar, false);
+    return velmora::quitsAfterLastWindowClosed(showMenuBar, tray_->shown());
+}
+
+void VelmoraApp::launch(bool launchedAsLoginItem) {
+    // A login launch to the tray shows no window at all, rather than one that closes at once.
+    if (!(launchedAsLoginItem && tray_->shown())) {
+        openMainWindow();
+    }
+    presence_->setUp(launchedAsLoginItem);
+    setUpOpenAtLogin(*model_->environment().preferences, loginItem_);
+    updater_->start();
+}
+
+void VelmoraApp::activate() {
+    const std::vector<QMainWindow*> open = windows_->windows();
+    QMainWindow* window = open.empty() ? openMainWindow() : open.front();
+    if (window->isMinimized()) {
+        window->showNormal();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void VelmoraApp::scanStartupDisk() {
+    const std::optional<VolumeInfo> volume = model_->startupVolume();
+    activate();
+    if (!volume) {
+        return;
+    }
+    const std::optional<std::string> saved = model_->bookmarks().resolve(volume->url);
+    model_->requestScan(saved.value_or(volume->url));
+}
+
+void VelmoraApp::openAccessAssistant() {
+    if (windows_->windows().empty()) {
+        openMainWindow();
+    }
+    model_->setShowPermissionAssistant(true);
+    activate();
 }
 
 void VelmoraApp::showSettings() {
-    auto* window = new QDialog(windows_->mostRecentlyActive());
+    if (settings_) {
+        settings_->show();
+        settings_->raise();
+        settings_->activateWindow();
+        return;
+    }
+    // A window of its own, not a child of a main window: it stays when they all close.
+    auto* window = new QDialog(nullptr);
+    window->setObjectName(QStringLiteral("settings"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(uiText("Settings"));
     auto* layout = new QVBoxLayout(window);
-    layout->addWidget(screens_.settings ? screens_.settings(*model_, window)
-                                        : makeEmptyView(uiText("Settings"), "gearshape", window));
-    window->resize(480, 360);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new SettingsView(model_->environment().preferences, loginItem_,
+                                       {[this] {
+                                            tray_->sync();
+                                            presence_->updateActivationPolicy();
+                                        },
+                                        [this] { openAccessAssistant(); }},
+                                       QApplication::applicationVersion(), window));
+    connect(window, &QObject::destroyed, this, &VelmoraApp::quitIfUnreachable,
+            Qt::QueuedConnection);
+    settings_ = window;
     window->show();
 }
 

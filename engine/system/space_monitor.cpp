@@ -1,5 +1,7 @@
 #include "engine/system/space_monitor.hpp"
 
+#include <algorithm>
+
 #include "engine/system/byte_formatter.hpp"
 #include "engine/system/preference_keys.hpp"
 #include "platform/localized.hpp"
@@ -27,8 +29,7 @@ bool SpaceMonitor::check(Preferences& preferences, const StartupVolumeSource& st
     }
     const double freePercent =
         static_cast<double>(volume->available) / static_cast<double>(volume->total) * 100;
-    const auto threshold =
-        static_cast<double>(preferences.integer(PreferenceKeys::lowSpaceThreshold));
+    const auto threshold = static_cast<double>(SpaceMonitor::threshold(preferences));
     if (!(freePercent < threshold)) {
         return false;
     }
@@ -39,6 +40,13 @@ bool SpaceMonitor::check(Preferences& preferences, const StartupVolumeSource& st
     preferences.setFloatingPoint(PreferenceKeys::lastLowSpaceAlert, secondsSince1970(clock()));
     sender.post(lowSpaceNotification(*volume));
     return true;
+}
+
+std::int64_t SpaceMonitor::threshold(const Preferences& preferences) {
+    const std::int64_t stored = preferences.integer(PreferenceKeys::lowSpaceThreshold);
+    const std::int64_t clamped = std::clamp<std::int64_t>(stored, 5, 25);
+    // Halves round up: 12 → 10, 13 → 15.
+    return (clamped + 2) / 5 * 5;
 }
 
 UserNotification SpaceMonitor::lowSpaceNotification(const VolumeInfo& volume) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,11 @@ class SpaceMonitor {
     // notification was posted.
     static bool check(Preferences& preferences, const StartupVolumeSource& startupVolume,
                       NotificationSender& sender, const Clock& clock);
+
+    // "lowSpaceThreshold" as the program uses it: a hand-edited value is brought to the nearest
+    // offered choice (5, 10, 15, 20 or 25), so a stray 90 never warns about a nearly empty disk.
+    static std::int64_t threshold(const Preferences& preferences);
+    static constexpr std::int64_t thresholdChoices[] = {5, 10, 15, 20, 25};
 
     // The notification for a volume: its free bytes and name in the text, which is escaped for
     // markup because the name is a file-system label that anyone can write.

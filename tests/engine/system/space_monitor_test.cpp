@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "engine/system/byte_formatter.hpp"
 #include "engine/system/preference_keys.hpp"
 #include "support/temporary_folder.hpp"
@@ -62,7 +65,8 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
     const Case cases[] = {
         {100, 1000, 10, false},   // exactly 10 %
         {999, 10'000, 10, true},  // 9.99 %
-        {0, 1000, 0, false},      // threshold 0: never
+        {0, 1000, 0, true},       // a hand-edited 0 reads as 5 %
+        {300, 1000, 90, false},   // and 90 as 25 %
         {249, 1000, 25, true},   {50, 1000, 5, false},
     };
     for (const auto& c : cases) {
@@ -77,6 +81,17 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
             preferences, [&] { return volume; }, sender, [this] { return now_; });
         EXPECT_EQ(posted, c.notifies) << c.available << "/" << c.total << " at " << c.threshold;
         EXPECT_EQ(sender.posted.size(), c.notifies ? 1u : 0u);
+    }
+}
+
+TEST_F(SpaceMonitorTest, AHandEditedThresholdReadsAsTheNearestChoice) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {10, 10}, {5, 5},   {25, 25}, {0, 5},   {-40, 5},
+        {26, 25}, {90, 25}, {12, 10}, {13, 15}, {std::numeric_limits<std::int64_t>::max(), 25},
+    };
+    for (const auto& [stored, read] : cases) {
+        preferences_.setInteger(PreferenceKeys::lowSpaceThreshold, stored);
+        EXPECT_EQ(SpaceMonitor::threshold(preferences_), read) << stored;
     }
 }
 

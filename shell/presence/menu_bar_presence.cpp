@@ -1,0 +1,78 @@
+#include "shell/presence/menu_bar_presence.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/system/preference_keys.hpp"
+
+namespace velmora {
+
+void MenuBarPresence::setUp(bool launchedAsLoginItem) {
+    if (launchedAsLoginItem && host_.trayShown()) {
+        host_.setPolicy(ActivationPolicy::accessory);
+        host_.runLater(std::chrono::milliseconds(0), [this] { host_.closeMainWindows(); });
+        return;
+    }
+    host_.runLater(kReopenDelay, [this] { reopenIfNeeded(); });
+}
+
+bool MenuBarPresence::mainWindowPresent(const void* ignored) const {
+    const std::vector<PresenceWindow> windows = host_.windows();
+    return std::any_of(windows.begin(), windows.end(), [ignored](const PresenceWindow& window) {
+        return window.isMain && window.handle != ignored && (window.visible || window.minimised);
+    });
+}
+
+void MenuBarPresence::updateActivationPolicy(const void* ignored) {
+    const bool accessory = !mainWindowPresent(ignored) && host_.trayShown();
+    const ActivationPolicy wanted =
+        accessory ? ActivationPolicy::accessory : ActivationPolicy::regular;
+    if (host_.policy() != wanted) {
+        host_.setPolicy(wanted);
+    }
+}
+
+void MenuBarPresence::windowWillClose(const PresenceWindow& window) {
+    if (window.isMain) {
+        updateActivationPolicy(window.handle);
+    }
+}
+
+void MenuBarPresence::windowDidBecomeKey(const PresenceWindow& window) {
+    if (window.isMain) {
+        host_.setPolicy(ActivationPolicy::regular);
+    }
+}
+
+void MenuBarPresence::reopenIfNeeded() {
+    if (mainWindowPresent()) {
+        return;
+    }
+    host_.setPolicy(ActivationPolicy::regular);
+    host_.openMainWindow();
+    host_.activate();
+}
+
+bool launchedAsLoginItem(const std::vector<std::string_view>& arguments) {
+    return std::find(arguments.begin(), arguments.end(), kAutostartArgument) != arguments.end();
+}
+
+LoginItemControl LoginItemControl::of(LoginItem item) {
+    auto shared = std::make_shared<const LoginItem>(std::move(item));
+    return {[shared] { return shared->status(); }, [shared] { return shared->registerItem(); },
+            [shared] { return shared->unregister(); }};
+}
+
+void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginItem) {
+    if (preferences.boolean(PreferenceKeys::openAtLoginSetUp)) {
+        return;
+    }
+    // The flag comes first, so a registration that fails (or crashes) is never tried again.
+    preferences.setBoolean(PreferenceKeys::openAtLoginSetUp, true);
+    if (loginItem.status() == LoginItemStatus::enabled) {
+        return;
+    }
+    static_cast<void>(loginItem.registerItem());
+}
+
+}  // namespace velmora

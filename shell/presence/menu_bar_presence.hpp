@@ -1,0 +1,94 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/login_item.hpp"
+#include "platform/preferences.hpp"
+
+namespace velmora {
+
+// How the program presents itself. Linux has no separate accessory mode: the taskbar follows
+// the visible windows by itself, so the policy is only recorded, for the rules that read it.
+enum class ActivationPolicy { regular, accessory };
+
+// One of the program's top-level windows as the presence rules see it.
+struct PresenceWindow {
+    const void* handle = nullptr;  // identity only, never dereferenced
+    bool isMain = false;
+    bool visible = false;
+    bool minimised = false;
+};
+
+// What the presence rules ask of the desktop. The program's is a thin layer over Qt; tests use
+// a fake, so the whole transition table runs without a window.
+class PresenceHost {
+  public:
+    virtual ~PresenceHost() = default;
+
+    // The program's windows in the application's order.
+    virtual std::vector<PresenceWindow> windows() const = 0;
+    virtual ActivationPolicy policy() const = 0;
+    virtual void setPolicy(ActivationPolicy policy) = 0;
+    // Whether the program is reachable from the tray now: "showMenuBar" is on (read at each
+    // call) and the desktop has a tray to show the icon in.
+    virtual bool trayShown() const = 0;
+    virtual void closeMainWindows() = 0;
+    virtual void openMainWindow() = 0;
+    // Brings the program to the front.
+    virtual void activate() = 0;
+    // Runs `work` on a later turn of the event loop, after `delay`.
+    virtual void runLater(std::chrono::milliseconds delay, std::function<void()> work) = 0;
+};
+
+// The program's presence: started from the tray at login, or as a windowed program that makes
+// sure a main window shows. All on the main thread.
+class MenuBarPresence {
+  public:
+    // How long after an ordinary launch the program checks that a main window shows.
+    static constexpr std::chrono::milliseconds kReopenDelay{1500};
+
+    explicit MenuBarPresence(PresenceHost& host) : host_(host) {}
+
+    // The launch decision, once per process. A login launch with the tray shown starts quietly:
+    // accessory now, every main window closed on the next turn. Any other launch checks 1.5 s
+    // later that a main window is on screen.
+    void setUp(bool launchedAsLoginItem);
+
+    // The accessory policy while no main window other than `ignored` is visible or minimised
+    // and the tray is shown; regular otherwise. Set only when it differs.
+    void updateActivationPolicy(const void* ignored = nullptr);
+
+    void windowWillClose(const PresenceWindow& window);
+    void windowDidBecomeKey(const PresenceWindow& window);
+
+    // The delayed check of an ordinary launch. The program itself opens the window (the tray
+    // icon need not be there to have given it a way to), so a program without a tray never
+    // runs on with no window.
+    void reopenIfNeeded();
+
+    bool mainWindowPresent(const void* ignored = nullptr) const;
+
+  private:
+    PresenceHost& host_;
+};
+
+// A login launch is told apart by the argument the autostart entry adds.
+bool launchedAsLoginItem(const std::vector<std::string_view>& arguments);
+
+// The login item as the presence and Settings use it, so tests can make it refuse.
+struct LoginItemControl {
+    std::function<LoginItemStatus()> status;
+    std::function<bool()> registerItem;
+    std::function<bool()> unregister;
+
+    static LoginItemControl of(LoginItem item);
+};
+
+// The first-launch registration: once in the life of the preferences, the flag written before
+// the attempt, a failure silent.
+void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginItem);
+
+}  // namespace velmora

@@ -1,0 +1,171 @@
+#include "shell/presence/menu_bar_view.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "engine/system/byte_formatter.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/elided_label.hpp"
+#include "shell/kit/ring_gauge.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "shell/kit/usage_bar.hpp"
+#include "shell/presence/tray_icon.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr int kSymbolPixels = 16;
+
+QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName("volumeRow");
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* gauge = new RingGauge(row.usedFraction, 5, true, widget);
+    gauge->setObjectName("volumeGauge");
+    gauge->setFixedSize(42, 42);
+    layout->addWidget(gauge, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    // One line: a long name is cut rather than wrapped.
+    auto* name = new ElidedLabel(row.name, Qt::ElideRight, widget);
+    name->setFont(textFont(TextStyle::callout, QFont::DemiBold));
+    name->setObjectName("volumeName");
+    texts->addWidget(name);
+    QLabel* detail = plainLabel(row.detail, textFont(TextStyle::caption), widget);
+    detail->setObjectName("volumeDetail");
+    QPalette secondary = detail->palette();
+    secondary.setColor(QPalette::WindowText, Theme::secondary(detail->palette()));
+    detail->setPalette(secondary);
+    texts->addWidget(detail);
+    auto* bar = new UsageBar(row.usedFraction, 4, widget);
+    bar->setFixedHeight(4);
+    texts->addWidget(bar);
+    layout->addLayout(texts, 1);
+    return widget;
+}
+
+}  // namespace
+
+MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume) {
+    const ByteFormatter& formatter = byteFormatter();
+    return {displayLine(volume.name),
+            uiText("%1 free of %2", {QString::fromStdString(formatter.string(volume.available)),
+                                     QString::fromStdString(formatter.string(volume.total))}),
+            menuBarUsedFraction(volume)};
+}
+
+MenuButton::MenuButton(const QString& title, const char* symbol, QWidget* parent)
+    : QAbstractButton(parent), symbol_(symbol) {
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize MenuButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {8 + kSymbolPixels + 8 + metrics.horizontalAdvance(text()) + 8,
+            5 + std::max(metrics.height(), kSymbolPixels) + 5};
+}
+
+void MenuButton::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (hovering_ || hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::primary(palette(), 0.08));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    const QColor colour = palette().color(QPalette::WindowText);
+    const QRectF symbolRect(8, (height() - kSymbolPixels) / 2.0, kSymbolPixels, kSymbolPixels);
+    drawSymbol(painter, symbolRect, symbol_, kSymbolPixels, colour);
+    painter.setPen(colour);
+    painter.setFont(font());
+    const QRect textRect(8 + kSymbolPixels + 8, 0, width() - (8 + kSymbolPixels + 8) - 8, height());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+void MenuButton::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void MenuButton::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartupVolume,
+                         const MenuBarActions& actions, const QIcon& mark, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("menuBarView");
+    setFixedWidth(kWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* markLabel = new QLabel(this);
+    markLabel->setPixmap(mark.pixmap(22, 22));
+    markLabel->setFixedSize(22, 22);
+    header->addWidget(markLabel);
+    // The product's name is not translated.
+    header->addWidget(plainLabel(QStringLiteral("Velmora"), textFont(TextStyle::headline), this));
+    header->addStretch(1);
+    layout->addLayout(header);
+
+    for (const VolumeInfo& volume : volumes) {
+        layout->addWidget(volumeRow(menuBarVolumeRow(volume), this));
+    }
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    QPalette faint = divider->palette();
+    faint.setColor(QPalette::WindowText, Theme::primary(palette(), 0.12));
+    divider->setPalette(faint);
+    layout->addWidget(divider);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
+    auto addButton = [&](const QString& title, const char* symbol, std::function<void()> action,
+                         const char* name) {
+        auto* button = new MenuButton(title, symbol, this);
+        button->setObjectName(name);
+        connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] {
+            if (action) {
+                action();
+            }
+        });
+        buttons->addWidget(button);
+    };
+    addButton(uiText("Open Velmora"), "macwindow", actions.openMainWindow, "openVelmora");
+    if (hasStartupVolume) {
+        addButton(uiText("Scan Startup Disk"), "internaldrive", actions.scanStartupDisk,
+                  "scanStartupDisk");
+    }
+    addButton(uiText("Settings…"), "gearshape", actions.openSettings, "settings");
+    addButton(uiText("Quit Velmora"), "power", actions.quit, "quit");
+    layout->addLayout(buttons);
+}
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+#include "engine/system/volume_info.hpp"
+
+namespace velmora {
+
+// One volume row of the tray panel.
+struct MenuBarVolumeRow {
+    QString name;    // display-safe, one line
+    QString detail;  // "<available> free of <total>"
+    double usedFraction = 0;
+    friend bool operator==(const MenuBarVolumeRow&, const MenuBarVolumeRow&) = default;
+};
+
+MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume);
+
+// What the panel's buttons do. The context menu of the tray icon offers the same four actions,
+// since some trays never report a click.
+struct MenuBarActions {
+    std::function<void()> openMainWindow;
+    std::function<void()> scanStartupDisk;  // offered only while a startup volume exists
+    std::function<void()> openSettings;
+    std::function<void()> quit;
+};
+
+// A row-shaped button: symbol and title, highlighted while the pointer is over it.
+class MenuButton : public QAbstractButton {
+  public:
+    MenuButton(const QString& title, const char* symbol, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    const char* symbol_;
+    bool hovering_ = false;
+};
+
+// The tray panel: the program's mark and name, one row per volume, then the actions. It is fed
+// values; the tray rebuilds it when the volumes change.
+class MenuBarView : public QWidget {
+  public:
+    MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartupVolume,
+                const MenuBarActions& actions, const QIcon& mark, QWidget* parent = nullptr);
+
+    static constexpr int kWidth = 300;
+};
+
+}  // namespace velmora

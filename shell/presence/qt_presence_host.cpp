@@ -1,0 +1,73 @@
+#include "shell/presence/qt_presence_host.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace velmora {
+namespace {
+
+PresenceWindow presenceWindow(const QWidget* window) {
+    const bool minimised = window->isMinimized();
+    return {window, isMainWindow(window), window->isVisible() && !minimised, minimised};
+}
+
+}  // namespace
+
+bool isMainWindow(const QWidget* window) {
+    return window != nullptr && window->isWindow() &&
+           window->objectName().startsWith(QStringLiteral("main"));
+}
+
+QtPresenceHost::QtPresenceHost(Actions actions, QObject* parent)
+    : QObject(parent), actions_(std::move(actions)) {}
+
+QtPresenceHost::~QtPresenceHost() {
+    if (presence_ != nullptr && qApp != nullptr) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+void QtPresenceHost::watch(MenuBarPresence& presence) {
+    presence_ = &presence;
+    qApp->installEventFilter(this);
+}
+
+std::vector<PresenceWindow> QtPresenceHost::windows() const {
+    std::vector<PresenceWindow> windows;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isWindow()) {
+            windows.push_back(presenceWindow(widget));
+        }
+    }
+    return windows;
+}
+
+void QtPresenceHost::closeMainWindows() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (isMainWindow(widget)) {
+            widget->close();
+        }
+    }
+}
+
+void QtPresenceHost::runLater(std::chrono::milliseconds delay, std::function<void()> work) {
+    QTimer::singleShot(delay, this, std::move(work));
+}
+
+bool QtPresenceHost::eventFilter(QObject* watched, QEvent* event) {
+    if (presence_ != nullptr && watched->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        if (widget->isWindow() && isMainWindow(widget)) {
+            if (event->type() == QEvent::Close) {
+                presence_->windowWillClose(presenceWindow(widget));
+            } else if (event->type() == QEvent::WindowActivate) {
+                presence_->windowDidBecomeKey(presenceWindow(widget));
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/preferences.hpp"
+#include "shell/presence/menu_bar_presence.hpp"
+
+class QCheckBox;
+class QComboBox;
+
+namespace velmora {
+
+// One choice of the low-space picker: the stored integer and its label in the user's locale.
+struct ThresholdChoice {
+    int percent = 0;
+    QString label;
+};
+std::vector<ThresholdChoice> thresholdChoices();
+
+// The version the window shows: the build's, or "1.0" when the build names none.
+QString settingsVersionText(const QString& buildVersion);
+
+// The Settings window's content: the tray and login toggles, the low-space alert and its
+// threshold, the privacy promise with the way into the access assistant, and the version.
+// The preferences are read and written at each use, so the tray, the presence and the
+// low-space monitor see every change at once.
+class SettingsView : public QWidget {
+  public:
+    struct Actions {
+        // After "showMenuBar" changed (already stored): show or remove the tray icon and
+        // apply the presence's policy rule.
+        std::function<void()> showMenuBarChanged;
+        // Opens a main window when none is open, then the permission assistant on it.
+        std::function<void()> openAccessAssistant;
+    };
+
+    SettingsView(std::shared_ptr<Preferences> preferences, LoginItemControl loginItem,
+                 Actions actions, const QString& buildVersion, QWidget* parent = nullptr);
+
+    static constexpr int kWidth = 480;
+
+    // The "Open at login" change: register or unregister; on failure the alert, and the toggle
+    // set back to the real state without running this again.
+    void setOpenAtLogin(bool enabled);
+
+  private:
+    void lowSpaceAlertsChanged(bool enabled);
+
+    std::shared_ptr<Preferences> preferences_;
+    LoginItemControl loginItem_;
+    Actions actions_;
+    QCheckBox* launchAtLogin_ = nullptr;
+    QComboBox* threshold_ = nullptr;
+};
+
+}  // namespace velmora

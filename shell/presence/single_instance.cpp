@@ -1,0 +1,87 @@
+#include "shell/presence/single_instance.hpp"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+namespace velmora {
+
+SingleInstance::SingleInstance(QDBusConnection bus, Actions actions, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), actions_(std::move(actions)) {
+    new detail::AutomationAdaptor(this);
+    new detail::ApplicationAdaptor(this);
+}
+
+SingleInstance::~SingleInstance() {
+    if (claimed_) {
+        bus_.unregisterObject(QString::fromLatin1(kBusObjectPath));
+        bus_.unregisterService(QString::fromLatin1(kBusName));
+    }
+}
+
+bool SingleInstance::claim() {
+    if (!bus_.isConnected() || bus_.interface() == nullptr) {
+        return false;
+    }
+    // The object first, so a caller that sees the name never finds it empty.
+    if (!bus_.registerObject(QString::fromLatin1(kBusObjectPath), this,
+                             QDBusConnection::ExportAdaptors)) {
+        return false;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus_.interface()->registerService(QString::fromLatin1(kBusName),
+                                          QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        bus_.unregisterObject(QString::fromLatin1(kBusObjectPath));
+        return false;
+    }
+    claimed_ = true;
+    return true;
+}
+
+bool activateRunningInstance(const QDBusConnection& bus) {
+    if (!bus.isConnected()) {
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kBusName), QString::fromLatin1(kBusObjectPath),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    call << QVariantMap();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 10'000);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+namespace detail {
+
+AutomationAdaptor::AutomationAdaptor(SingleInstance* instance)
+    : QDBusAbstractAdaptor(instance), instance_(instance) {}
+
+QString AutomationAdaptor::GetFreeDiskSpace(QString& dialog) {
+    const FreeSpaceAnswer answer = instance_->actions().freeSpace ? instance_->actions().freeSpace()
+                                                                  : freeSpaceAnswer(std::nullopt);
+    dialog = QString::fromStdString(answer.dialog);
+    return QString::fromStdString(answer.value);
+}
+
+ApplicationAdaptor::ApplicationAdaptor(SingleInstance* instance)
+    : QDBusAbstractAdaptor(instance), instance_(instance) {}
+
+void ApplicationAdaptor::Activate(const QVariantMap& /*platformData*/) {
+    if (instance_->actions().activate) {
+        instance_->actions().activate();
+    }
+}
+
+void ApplicationAdaptor::Open(const QStringList& /*uris*/, const QVariantMap& platformData) {
+    Activate(platformData);
+}
+
+void ApplicationAdaptor::ActivateAction(const QString& /*name*/, const QVariantList& /*parameter*/,
+                                        const QVariantMap& /*platformData*/) {
+    // The desktop entry's one action runs the headless command instead; there is nothing to
+    // show here.
+}
+
+}  // namespace detail
+
+}  // namespace velmora

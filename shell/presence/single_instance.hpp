@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "engine/system/free_space_answer.hpp"
+
+namespace velmora {
+
+// The program's name on the session bus, and the object that answers on it.
+inline constexpr char kBusName[] = "org.velmora.Velmora";
+inline constexpr char kBusObjectPath[] = "/org/velmora/Velmora";
+
+// The running program on the session bus: it holds the single-instance name and answers two
+// interfaces, the read-only automation one and the desktop's application interface whose
+// Activate is "Open Velmora". Nothing on the bus scans, trashes or uninstalls.
+class SingleInstance : public QObject {
+  public:
+    struct Actions {
+        std::function<void()> activate;              // brings a main window to the front
+        std::function<FreeSpaceAnswer()> freeSpace;  // the startup volume's answer, afresh
+    };
+
+    SingleInstance(QDBusConnection bus, Actions actions, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the name without queueing for it and exports the object. False when another
+    // program holds the name (or there is no bus); nothing is left registered then.
+    bool claim();
+
+    const Actions& actions() const { return actions_; }
+    void setActions(Actions actions) { actions_ = std::move(actions); }
+
+  private:
+    QDBusConnection bus_;
+    Actions actions_;
+    bool claimed_ = false;
+};
+
+// A second launch: asks the program that holds the name to come to the front. False when
+// nobody answered.
+bool activateRunningInstance(const QDBusConnection& bus);
+
+namespace detail {
+
+class AutomationAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.velmora.Velmora")
+
+  public:
+    explicit AutomationAdaptor(SingleInstance* instance);
+
+  public slots:
+    // The free-space text (empty when the startup disk cannot be read) and the sentence.
+    QString GetFreeDiskSpace(QString& dialog);
+
+  private:
+    SingleInstance* instance_;
+};
+
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+  public:
+    explicit ApplicationAdaptor(SingleInstance* instance);
+
+  public slots:
+    void Activate(const QVariantMap& platformData);
+    // The program opens no files or address; either call just brings it to the front.
+    void Open(const QStringList& uris, const QVariantMap& platformData);
+    void ActivateAction(const QString& name, const QVariantList& parameter,
+                        const QVariantMap& platformData);
+
+  private:
+    SingleInstance* instance_;
+};
+
+}  // namespace detail
+
+}  // namespace velmora

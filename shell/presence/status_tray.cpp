@@ -1,0 +1,169 @@
+#include "shell/presence/status_tray.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+#include "model/app_model.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/presence/tray_icon.hpp"
+
+namespace velmora {
+namespace {
+
+QIcon symbolIcon(std::string_view symbol, const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawSymbol(painter, QRectF(0, 0, 32, 32), symbol, 28, colour);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const QSize& panel,
+                         const QRect& screen) {
+    QPoint at;
+    if (iconGeometry.isValid() && !iconGeometry.isEmpty()) {
+        at = QPoint(iconGeometry.left(), iconGeometry.bottom() + 1);
+        // An icon in the lower half (a bottom panel) opens the panel above it.
+        if (iconGeometry.center().y() > screen.center().y()) {
+            at.setY(iconGeometry.top() - panel.height());
+        }
+    } else {
+        at = pointer;
+        if (pointer.y() > screen.center().y()) {
+            at.setY(pointer.y() - panel.height());
+        }
+    }
+    at.setX(std::clamp(at.x(), screen.left(),
+                       std::max(screen.left(), screen.right() + 1 - panel.width())));
+    at.setY(std::clamp(at.y(), screen.top(),
+                       std::max(screen.top(), screen.bottom() + 1 - panel.height())));
+    return at;
+}
+
+StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
+                       QIcon mark, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      actions_(std::move(actions)),
+      wanted_(std::move(wanted)),
+      mark_(std::move(mark)) {
+    connect(&model_, &AppModel::volumesChanged, this, [this] {
+        updateIcon();
+        rebuildMenu();
+    });
+}
+
+StatusTray::~StatusTray() {
+    delete panel_;
+}
+
+bool StatusTray::shown() const {
+    return icon_ != nullptr;
+}
+
+void StatusTray::sync() {
+    const bool wanted = wanted_() && QSystemTrayIcon::isSystemTrayAvailable();
+    if (wanted == shown()) {
+        return;
+    }
+    if (!wanted) {
+        delete panel_;
+        icon_.reset();
+        menu_.reset();
+        return;
+    }
+    icon_ = std::make_unique<QSystemTrayIcon>();
+    // The name some trays show on hover; not translated.
+    icon_->setToolTip(QStringLiteral("Velmora"));
+    menu_ = std::make_unique<QMenu>();
+    rebuildMenu();
+    icon_->setContextMenu(menu_.get());
+    connect(icon_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                    showPanel();
+                }
+            });
+    updateIcon();
+    icon_->show();
+}
+
+void StatusTray::updateIcon() {
+    if (icon_) {
+        icon_->setIcon(trayIcon(model_.startupVolume(), QApplication::palette()));
+    }
+}
+
+void StatusTray::rebuildMenu() {
+    if (!menu_) {
+        return;
+    }
+    menu_->clear();
+    auto add = [this](const QString& title, const char* symbol,
+                      const std::function<void()>& action) {
+        QAction* item = menu_->addAction(menuSafe(title));
+        item->setIcon(symbolIcon(symbol, menu_->palette().color(QPalette::WindowText)));
+        connect(item, &QAction::triggered, this, [action] {
+            if (action) {
+                action();
+            }
+        });
+    };
+    add(uiText("Open Velmora"), "macwindow", actions_.openMainWindow);
+    if (model_.startupVolume()) {
+        add(uiText("Scan Startup Disk"), "internaldrive", actions_.scanStartupDisk);
+    }
+    add(uiText("Settings…"), "gearshape", actions_.openSettings);
+    menu_->addSeparator();
+    add(uiText("Quit Velmora"), "power", actions_.quit);
+}
+
+void StatusTray::showPanel() {
+    delete panel_;
+    model_.refreshVolumes();
+    // Each action closes the panel before it runs, as a menu would.
+    auto closing = [this](const std::function<void()>& action) -> std::function<void()> {
+        return [this, action] {
+            if (panel_) {
+                panel_->close();
+            }
+            if (action) {
+                action();
+            }
+        };
+    };
+    const MenuBarActions actions{closing(actions_.openMainWindow),
+                                 closing(actions_.scanStartupDisk), closing(actions_.openSettings),
+                                 closing(actions_.quit)};
+    auto* popup = new QWidget(nullptr, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setObjectName("trayPanel");
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MenuBarView(model_.volumes(), model_.startupVolume().has_value(), actions,
+                                      mark_, popup));
+    popup->adjustSize();
+    const QPoint pointer = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QRect iconGeometry = icon_ ? icon_->geometry() : QRect();
+    popup->move(trayPanelPosition(iconGeometry, pointer, popup->size(), area));
+    panel_ = popup;
+    popup->show();
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPalette>
+
+#include "engine/system/volume_info.hpp"
+
+namespace velmora {
+
+// The share of a volume in use: (total − available) ÷ total kept at or above 0; 0 for a volume
+// without capacity. The tray icon and the panel's rows use this one value.
+double menuBarUsedFraction(std::int64_t total, std::int64_t available);
+double menuBarUsedFraction(const VolumeInfo& volume);
+
+// How the tray icon is coloured.
+enum class TrayIconTint {
+    neutral,  // no volume, or 20 % free or more: drawn in the panel's text colour
+    amber,    // under 20 % free
+    red,      // under 10 % free
+};
+
+// The tint for the startup volume. The free share is 1 − used, so the 10 % and 20 % boundaries
+// are decided on that subtraction.
+TrayIconTint trayIconTint(const std::optional<VolumeInfo>& startupVolume);
+
+// The colour of a tint; `neutral` takes the palette's window text.
+QColor trayIconColour(TrayIconTint tint, const QPalette& palette);
+
+// The pie: a faint disc with the used share as a solid wedge from 12 o'clock clockwise, in the
+// tint's colour, on a transparent square of `pixels`.
+QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
+                     const QPalette& palette);
+QIcon trayIcon(const std::optional<VolumeInfo>& startupVolume, const QPalette& palette);
+
+}  // namespace velmora

@@ -1,0 +1,283 @@
+// The presence's transition table over a fake desktop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/system/preference_keys.hpp"
+#include "shell/presence/menu_bar_presence.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Records what the rules asked; waiting work runs only when the test advances the clock.
+class FakeHost final : public PresenceHost {
+  public:
+    std::vector<PresenceWindow> windows() const override { return shown; }
+    ActivationPolicy policy() const override { return current; }
+    void setPolicy(ActivationPolicy policy) override {
+        current = policy;
+        ++policyWrites;
+    }
+    bool trayShown() const override { return tray; }
+    void closeMainWindows() override {
+        std::erase_if(shown, [](const PresenceWindow& window) { return window.isMain; });
+        ++closes;
+    }
+    void openMainWindow() override {
+        shown.push_back({&opened, true, true, false});
+        ++opens;
+    }
+    void activate() override { ++activations; }
+    void runLater(milliseconds delay, std::function<void()> work) override {
+        waiting.push_back({now + delay, std::move(work)});
+    }
+
+    // Moves the clock on by `step`, running the work that falls due, in order.
+    void advance(milliseconds step) {
+        now += step;
+        for (std::size_t i = 0; i < waiting.size();) {
+            if (waiting[i].due <= now) {
+                auto work = std::move(waiting[i].work);
+                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+                work();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    struct Waiting {
+        milliseconds due;
+        std::function<void()> work;
+    };
+    std::vector<PresenceWindow> shown;
+    ActivationPolicy current = ActivationPolicy::regular;
+    bool tray = true;
+    int policyWrites = 0;
+    int closes = 0;
+    int opens = 0;
+    int activations = 0;
+    milliseconds now{0};
+    std::vector<Waiting> waiting;
+    int opened = 0;
+};
+
+int mainA = 0;
+int mainB = 0;
+int settings = 0;
+
+PresenceWindow mainWindow(const void* handle, bool visible = true, bool minimised = false) {
+    return {handle, true, visible, minimised};
+}
+PresenceWindow settingsWindow() {
+    return {&settings, false, true, false};
+}
+
+struct LaunchCase {
+    const char* name;
+    bool loginLaunch;
+    bool tray;
+    ActivationPolicy policyAtOnce;
+    bool windowLeftAfterLaunch;
+    int activations;
+};
+
+class PresenceLaunch : public ::testing::TestWithParam<LaunchCase> {};
+
+TEST_P(PresenceLaunch, FollowsTheLaunchTable) {
+    const LaunchCase& c = GetParam();
+    FakeHost host;
+    host.tray = c.tray;
+    host.shown = {mainWindow(&mainA)};  // the window the program opens while starting
+    MenuBarPresence presence(host);
+    presence.setUp(c.loginLaunch);
+    EXPECT_EQ(host.current, c.policyAtOnce);
+
+    host.advance(milliseconds(0));
+    host.advance(milliseconds(1500));
+    EXPECT_EQ(presence.mainWindowPresent(), c.windowLeftAfterLaunch);
+    EXPECT_EQ(host.activations, c.activations);
+    EXPECT_TRUE(host.waiting.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, PresenceLaunch,
+    ::testing::Values(
+        // A quiet start in the tray: accessory at once and the window closed on the next turn.
+        LaunchCase{"loginWithTray", true, true, ActivationPolicy::accessory, false, 0},
+        // Without a tray a login launch is an ordinary one: the window stays.
+        LaunchCase{"loginWithoutTray", true, false, ActivationPolicy::regular, true, 0},
+        LaunchCase{"ordinaryWithTray", false, true, ActivationPolicy::regular, true, 0},
+        LaunchCase{"ordinaryWithoutTray", false, false, ActivationPolicy::regular, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PresenceReopen, ChecksOnlyAfterOneAndAHalfSeconds) {
+    FakeHost host;
+    MenuBarPresence presence(host);
+    presence.setUp(false);  // no window came up during the launch
+    host.advance(milliseconds(1499));
+    EXPECT_EQ(host.opens, 0);
+    host.advance(milliseconds(1));
+    EXPECT_EQ(host.opens, 1);
+    EXPECT_EQ(host.activations, 1);
+    EXPECT_EQ(host.current, ActivationPolicy::regular);
+}
+
+TEST(PresenceReopen, OpensAWindowWithoutATraySoTheProgramNeverLingers) {
+    FakeHost host;
+    host.tray = false;
+    host.current = ActivationPolicy::accessory;
+    MenuBarPresence presence(host);
+    presence.setUp(true);
+    host.advance(milliseconds(1500));
+    EXPECT_EQ(host.opens, 1);
+    EXPECT_EQ(host.current, ActivationPolicy::regular);
+}
+
+TEST(PresenceReopen, LeavesAVisibleOrMinimisedMainWindowAlone) {
+    struct Case {
+        PresenceWindow window;
+        int opens;
+    };
+    const Case cases[] = {
+        {mainWindow(&mainA, true, false), 0},
+        {mainWindow(&mainA, false, true), 0},
+        // Neither visible nor minimised: it does not count.
+        {mainWindow(&mainA, false, false), 1},
+        // Settings is not a main window.
+        {settingsWindow(), 1},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.shown = {c.window};
+        MenuBarPresence presence(host);
+        presence.reopenIfNeeded();
+        EXPECT_EQ(host.opens, c.opens);
+        EXPECT_EQ(host.activations, c.opens);
+    }
+}
+
+TEST(PresenceWindows, ClosingFollowsTheOtherMainWindowsAndTheTray) {
+    struct Case {
+        const char* name;
+        std::vector<PresenceWindow> windows;
+        PresenceWindow closing;
+        bool tray;
+        ActivationPolicy after;
+    };
+    const Case cases[] = {
+        {"lastWithTray",
+         {mainWindow(&mainA)},
+         mainWindow(&mainA),
+         true,
+         ActivationPolicy::accessory},
+        {"lastWithoutTray",
+         {mainWindow(&mainA)},
+         mainWindow(&mainA),
+         false,
+         ActivationPolicy::regular},
+        {"oneOfTwo",
+         {mainWindow(&mainA), mainWindow(&mainB)},
+         mainWindow(&mainA),
+         true,
+         ActivationPolicy::regular},
+        {"otherMinimised",
+         {mainWindow(&mainA), mainWindow(&mainB, false, true)},
+         mainWindow(&mainA),
+         true,
+         ActivationPolicy::regular},
+        {"otherHidden",
+         {mainWindow(&mainA), mainWindow(&mainB, false, false)},
+         mainWindow(&mainA),
+         true,
+         ActivationPolicy::accessory},
+        // Closing Settings with no main window open changes nothing.
+        {"settings", {settingsWindow()}, settingsWindow(), true, ActivationPolicy::regular},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.shown = c.windows;
+        host.tray = c.tray;
+        MenuBarPresence presence(host);
+        presence.windowWillClose(c.closing);
+        EXPECT_EQ(host.current, c.after) << c.name;
+        // The policy is written only when it changes.
+        EXPECT_EQ(host.policyWrites, c.after == ActivationPolicy::regular ? 0 : 1) << c.name;
+    }
+}
+
+TEST(PresenceWindows, AMainWindowBecomingKeyMakesTheProgramRegular) {
+    FakeHost host;
+    host.current = ActivationPolicy::accessory;
+    MenuBarPresence presence(host);
+    presence.windowDidBecomeKey(settingsWindow());
+    EXPECT_EQ(host.current, ActivationPolicy::accessory);
+    presence.windowDidBecomeKey(mainWindow(&mainA));
+    EXPECT_EQ(host.current, ActivationPolicy::regular);
+}
+
+TEST(PresenceWindows, SwitchingTheTrayWithNoMainWindowTakesEffectAtOnce) {
+    FakeHost host;
+    host.shown = {settingsWindow()};
+    MenuBarPresence presence(host);
+    presence.updateActivationPolicy();
+    EXPECT_EQ(host.current, ActivationPolicy::accessory);
+    host.tray = false;
+    presence.updateActivationPolicy();
+    EXPECT_EQ(host.current, ActivationPolicy::regular);
+}
+
+TEST(PresenceLaunchArguments, OnlyTheAutostartArgumentMarksALoginLaunch) {
+    EXPECT_TRUE(launchedAsLoginItem({"velmora", "--autostart"}));
+    EXPECT_FALSE(launchedAsLoginItem({"velmora"}));
+    EXPECT_FALSE(launchedAsLoginItem({"velmora", "--autostart=1"}));
+}
+
+// First launch: the flag is written before the registration, which runs at most once.
+TEST(OpenAtLoginSetUp, RegistersOnceInTheLifeOfThePreferences) {
+    struct Case {
+        const char* name;
+        bool alreadySetUp;
+        LoginItemStatus status;
+        bool registrationSucceeds;
+        int registrations;
+    };
+    const Case cases[] = {
+        {"firstLaunch", false, LoginItemStatus::notRegistered, true, 1},
+        {"firstLaunchFailing", false, LoginItemStatus::notRegistered, false, 1},
+        {"alreadyEnabled", false, LoginItemStatus::enabled, true, 0},
+        // The user removed the item later: never registered again.
+        {"laterLaunch", true, LoginItemStatus::notRegistered, true, 0},
+    };
+    for (const Case& c : cases) {
+        testing::TemporaryFolder folder;
+        Preferences preferences(folder / "preferences.json");
+        if (c.alreadySetUp) {
+            preferences.setBoolean(PreferenceKeys::openAtLoginSetUp, true);
+        }
+        int registrations = 0;
+        bool flagBeforeRegistering = false;
+        const LoginItemControl control{
+            [&] { return c.status; },
+            [&] {
+                ++registrations;
+                flagBeforeRegistering = preferences.boolean(PreferenceKeys::openAtLoginSetUp);
+                return c.registrationSucceeds;
+            },
+            [] { return true; }};
+        setUpOpenAtLogin(preferences, control);
+        setUpOpenAtLogin(preferences, control);  // the next launch
+        EXPECT_EQ(registrations, c.registrations) << c.name;
+        EXPECT_TRUE(preferences.boolean(PreferenceKeys::openAtLoginSetUp)) << c.name;
+        if (registrations > 0) {
+            EXPECT_TRUE(flagBeforeRegistering) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora

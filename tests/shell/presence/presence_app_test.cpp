@@ -1,0 +1,94 @@
+// The program's presence with its real windows, offscreen (where no tray exists).
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QMainWindow>
+
+#include "engine/system/preference_keys.hpp"
+#include "model/app_model.hpp"
+#include "shell/presence/qt_presence_host.hpp"
+#include "shell/presence/status_tray.hpp"
+#include "shell/shell_fixture.hpp"
+#include "shell/velmora_app.hpp"
+#include "shell/window_list.hpp"
+
+namespace velmora {
+namespace {
+
+struct PresenceApp {
+    testing::ShellFixture fixture;
+    int registrations = 0;
+    std::unique_ptr<VelmoraApp> app;
+
+    PresenceApp() {
+        app = std::make_unique<VelmoraApp>(
+            fixture.environment(), ShellScreens{}, nullptr,
+            LoginItemControl{[] { return LoginItemStatus::notRegistered; },
+                             [this] {
+                                 ++registrations;
+                                 return true;
+                             },
+                             [] { return true; }});
+    }
+    std::size_t mainWindows() const { return app->windows().windows().size(); }
+};
+
+TEST(PresenceApp, WithoutATrayEveryLaunchShowsAWindow) {
+    for (const bool loginLaunch : {false, true}) {
+        PresenceApp run;
+        ASSERT_FALSE(run.app->tray().shown());
+        run.app->launch(loginLaunch);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(run.mainWindows(), 1u) << loginLaunch;
+        EXPECT_TRUE(isMainWindow(run.app->windows().windows().front()));
+        EXPECT_TRUE(run.app->quitsAfterLastWindowClosed());
+    }
+}
+
+TEST(PresenceApp, TheFirstLaunchRegistersTheLoginItemOnce) {
+    PresenceApp run;
+    run.app->launch(false);
+    EXPECT_EQ(run.registrations, 1);
+    EXPECT_TRUE(
+        run.app->model().environment().preferences->boolean(PreferenceKeys::openAtLoginSetUp));
+    run.app->launch(false);
+    EXPECT_EQ(run.registrations, 1);
+}
+
+TEST(PresenceApp, OpenVelmoraRaisesTheFirstWindowOrOpensOne) {
+    PresenceApp run;
+    run.app->activate();
+    EXPECT_EQ(run.mainWindows(), 1u);
+    run.app->openMainWindow();
+    run.app->activate();
+    EXPECT_EQ(run.mainWindows(), 2u);
+}
+
+TEST(PresenceApp, SetUpAccessWithNoWindowOpensOneFirst) {
+    PresenceApp run;
+    ASSERT_EQ(run.mainWindows(), 0u);
+    run.app->openAccessAssistant();
+    EXPECT_EQ(run.mainWindows(), 1u);
+    EXPECT_TRUE(run.app->model().showPermissionAssistant());
+}
+
+TEST(PresenceApp, SettingsIsOneWindowOfItsOwn) {
+    PresenceApp run;
+    run.app->showSettings();
+    QWidget* first = run.app->settingsWindow();
+    ASSERT_NE(first, nullptr);
+    run.app->showSettings();
+    EXPECT_EQ(run.app->settingsWindow(), first);
+    EXPECT_FALSE(isMainWindow(first));
+    EXPECT_EQ(first->parentWidget(), nullptr);
+}
+
+TEST(PresenceApp, ClosingTheLastMainWindowKeepsTheRegularPolicyWithoutATray) {
+    PresenceApp run;
+    run.app->launch(false);
+    run.app->windows().windows().front()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(run.app->presence().mainWindowPresent());
+}
+
+}  // namespace
+}  // namespace velmora

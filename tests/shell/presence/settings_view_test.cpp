@@ -1,0 +1,168 @@
+// The Settings window: the login item's failure path, the alert settings and the version.
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "engine/system/preference_keys.hpp"
+#include "engine/system/space_monitor.hpp"
+#include "shell/presence/settings_view.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace velmora {
+namespace {
+
+// A login item that does what the test says and counts the calls.
+struct FakeLoginItem {
+    LoginItemStatus status = LoginItemStatus::notRegistered;
+    bool succeeds = true;
+    int registrations = 0;
+    int removals = 0;
+
+    LoginItemControl control() {
+        return {[this] { return status; },
+                [this] {
+                    ++registrations;
+                    if (succeeds) {
+                        status = LoginItemStatus::enabled;
+                    }
+                    return succeeds;
+                },
+                [this] {
+                    ++removals;
+                    if (succeeds) {
+                        status = LoginItemStatus::notRegistered;
+                    }
+                    return succeeds;
+                }};
+    }
+};
+
+struct SettingsFixture {
+    testing::TemporaryFolder folder;
+    std::shared_ptr<Preferences> preferences =
+        std::make_shared<Preferences>(folder / "preferences.json");
+    FakeLoginItem login;
+    int trayChanges = 0;
+    int accessRequests = 0;
+
+    SettingsFixture() { SpaceMonitor::registerDefaults(*preferences); }
+
+    std::unique_ptr<SettingsView> view(const QString& version = QStringLiteral("0.1.0")) {
+        return std::make_unique<SettingsView>(
+            preferences, login.control(),
+            SettingsView::Actions{[this] { ++trayChanges; }, [this] { ++accessRequests; }},
+            version);
+    }
+};
+
+TEST(SettingsView, AFreshInstallationShowsTheDefaults) {
+    SettingsFixture fixture;
+    fixture.login.status = LoginItemStatus::enabled;  // the first launch registered it
+    auto view = fixture.view();
+    EXPECT_TRUE(view->findChild<QCheckBox*>("showMenuBar")->isChecked());
+    EXPECT_TRUE(view->findChild<QCheckBox*>("openAtLogin")->isChecked());
+    EXPECT_FALSE(view->findChild<QCheckBox*>("lowSpaceAlerts")->isChecked());
+    auto* picker = view->findChild<QComboBox*>("lowSpaceThreshold");
+    EXPECT_EQ(picker->currentText(), QStringLiteral("10%"));
+    EXPECT_FALSE(picker->isEnabled());
+    EXPECT_EQ(view->findChild<QLabel*>("version")->text(), QStringLiteral("0.1.0"));
+}
+
+TEST(SettingsView, AFailedLoginItemChangeAlertsOnceAndShowsTheRealState) {
+    struct Case {
+        const char* name;
+        LoginItemStatus before;
+        bool turnOn;
+    };
+    const Case cases[] = {{"register", LoginItemStatus::notRegistered, true},
+                          {"unregister", LoginItemStatus::enabled, false}};
+    for (const Case& c : cases) {
+        SettingsFixture fixture;
+        fixture.login.status = c.before;
+        fixture.login.succeeds = false;
+        auto view = fixture.view();
+        auto* toggle = view->findChild<QCheckBox*>("openAtLogin");
+        toggle->setChecked(c.turnOn);
+        QCoreApplication::processEvents();
+        // One attempt: the correction of the toggle is not taken for a new change.
+        EXPECT_EQ(fixture.login.registrations + fixture.login.removals, 1) << c.name;
+        EXPECT_EQ(toggle->isChecked(), c.before == LoginItemStatus::enabled) << c.name;
+        const auto alerts = view->findChildren<QMessageBox*>("loginItemAlert");
+        ASSERT_EQ(alerts.size(), 1) << c.name;
+        EXPECT_EQ(alerts.front()->text(), QStringLiteral("Couldn't change the login item"));
+    }
+}
+
+TEST(SettingsView, ASuccessfulLoginItemChangeStaysQuiet) {
+    SettingsFixture fixture;
+    auto view = fixture.view();
+    view->findChild<QCheckBox*>("openAtLogin")->setChecked(true);
+    EXPECT_EQ(fixture.login.registrations, 1);
+    EXPECT_EQ(fixture.login.status, LoginItemStatus::enabled);
+    EXPECT_TRUE(view->findChildren<QMessageBox*>().isEmpty());
+}
+
+TEST(SettingsView, ThePickerFollowsTheAlertToggleAndKeepsItsValue) {
+    SettingsFixture fixture;
+    fixture.preferences->setInteger(PreferenceKeys::lowSpaceThreshold, 20);
+    auto view = fixture.view();
+    auto* alerts = view->findChild<QCheckBox*>("lowSpaceAlerts");
+    auto* picker = view->findChild<QComboBox*>("lowSpaceThreshold");
+    EXPECT_FALSE(picker->isEnabled());
+    alerts->setChecked(true);
+    EXPECT_TRUE(picker->isEnabled());
+    EXPECT_TRUE(fixture.preferences->boolean(PreferenceKeys::lowSpaceAlerts));
+    picker->setCurrentIndex(0);
+    EXPECT_EQ(fixture.preferences->integer(PreferenceKeys::lowSpaceThreshold), 5);
+    alerts->setChecked(false);
+    EXPECT_FALSE(picker->isEnabled());
+    EXPECT_EQ(fixture.preferences->integer(PreferenceKeys::lowSpaceThreshold), 5);
+}
+
+TEST(SettingsView, AHandEditedThresholdShowsAsAChoice) {
+    const std::pair<std::int64_t, QString> cases[] = {
+        {90, QStringLiteral("25%")}, {0, QStringLiteral("5%")}, {12, QStringLiteral("10%")}};
+    for (const auto& [stored, shown] : cases) {
+        SettingsFixture fixture;
+        fixture.preferences->setInteger(PreferenceKeys::lowSpaceThreshold, stored);
+        auto view = fixture.view();
+        EXPECT_EQ(view->findChild<QComboBox*>("lowSpaceThreshold")->currentText(), shown) << stored;
+    }
+}
+
+TEST(SettingsView, ThresholdLabelsUseTheLocalesPercent) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    const std::vector<ThresholdChoice> german = thresholdChoices();
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    ASSERT_EQ(german.size(), 5u);
+    EXPECT_EQ(german.front().percent, 5);
+    EXPECT_EQ(german.front().label, QStringLiteral("5\u00A0%"));
+    EXPECT_EQ(german.back().percent, 25);
+    EXPECT_EQ(thresholdChoices().back().label, QStringLiteral("25%"));
+}
+
+TEST(SettingsView, TheTrayToggleIsStoredBeforeItsEffectsRun) {
+    SettingsFixture fixture;
+    auto view = fixture.view();
+    bool storedWhenApplied = true;
+    auto probe = std::make_unique<SettingsView>(
+        fixture.preferences, fixture.login.control(),
+        SettingsView::Actions{
+            [&] { storedWhenApplied = fixture.preferences->boolean(PreferenceKeys::showMenuBar); },
+            {}},
+        QString());
+    probe->findChild<QCheckBox*>("showMenuBar")->setChecked(false);
+    EXPECT_FALSE(storedWhenApplied);
+    EXPECT_EQ(probe->findChild<QLabel*>("version")->text(), QStringLiteral("1.0"));
+    view->findChild<QPushButton*>("setUpAccess")->click();
+    EXPECT_EQ(fixture.accessRequests, 1);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,115 @@
+// The session-bus name and its interfaces. Runs under its own dbus-run-session.
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <atomic>
+#include <thread>
+
+#include "shell/presence/single_instance.hpp"
+
+namespace velmora {
+namespace {
+
+// Runs `work` on another thread with a connection of its own while this thread answers the
+// bus, since a blocking call to our own name from this thread could never be answered.
+template <typename Work>
+void fromAnotherConnection(Work work) {
+    std::atomic<bool> done = false;
+    std::thread caller([&] {
+        {
+            QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                                  QStringLiteral("caller"));
+            work(other);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("caller"));
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    caller.join();
+}
+
+QDBusMessage call(const QDBusConnection& bus, const QString& interface, const QString& method,
+                  const QVariantList& arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kBusName), QString::fromLatin1(kBusObjectPath), interface, method);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, 10'000);
+}
+
+TEST(SingleInstance, TheBusIsThere) {
+    // Everything below needs the session bus this program was started under.
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+}
+
+TEST(SingleInstance, OneHolderAnswersBothInterfaces) {
+    int activations = 0;
+    SingleInstance first(QDBusConnection::sessionBus(),
+                         {[&] { ++activations; },
+                          [] {
+                              return FreeSpaceAnswer{"12 GB", "12 GB free of 500 GB on Disk."};
+                          }});
+    ASSERT_TRUE(first.claim());
+
+    fromAnotherConnection([](const QDBusConnection& other) {
+        // A second program cannot take the name while the first holds it.
+        SingleInstance second(other, {});
+        EXPECT_FALSE(second.claim());
+
+        const QDBusMessage answer =
+            call(other, QStringLiteral("org.velmora.Velmora"), QStringLiteral("GetFreeDiskSpace"));
+        ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+        ASSERT_EQ(answer.arguments().size(), 2);
+        EXPECT_EQ(answer.arguments().at(0).toString(), QStringLiteral("12 GB"));
+        EXPECT_EQ(answer.arguments().at(1).toString(),
+                  QStringLiteral("12 GB free of 500 GB on Disk."));
+
+        EXPECT_TRUE(activateRunningInstance(other));
+        const QDBusMessage open =
+            call(other, QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"),
+                 {QStringList{QStringLiteral("file:///tmp")}, QVariantMap()});
+        EXPECT_EQ(open.type(), QDBusMessage::ReplyMessage);
+        // Nothing on the bus changes anything: no method beyond these exists.
+        const QDBusMessage scan = call(other, QStringLiteral("org.velmora.Velmora"),
+                                       QStringLiteral("Scan"), {QStringLiteral("/")});
+        EXPECT_EQ(scan.type(), QDBusMessage::ErrorMessage);
+    });
+    EXPECT_EQ(activations, 2);
+}
+
+TEST(SingleInstance, TheNameIsFreeAgainWhenTheHolderEnds) {
+    {
+        SingleInstance first(QDBusConnection::sessionBus(), {});
+        ASSERT_TRUE(first.claim());
+    }
+    SingleInstance again(QDBusConnection::sessionBus(), {});
+    EXPECT_TRUE(again.claim());
+}
+
+TEST(SingleInstance, ASecondLaunchOfTheProgramActivatesTheFirstAndEnds) {
+    int activations = 0;
+    SingleInstance first(QDBusConnection::sessionBus(), {[&] { ++activations; }, {}});
+    ASSERT_TRUE(first.claim());
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(VELMORA_PROGRAM), QStringList());
+    ASSERT_TRUE(second.waitForStarted());
+    // This thread must answer the second program's call while it runs.
+    while (second.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        second.waitForFinished(10);
+    }
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(activations, 1);
+}
+
+}  // namespace
+}  // namespace velmora
