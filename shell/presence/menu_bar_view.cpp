@@ -86,7 +86,7 @@ QSize MenuButton::sizeHint() const {
 void MenuButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hovering_ || hasFocus()) {
+    if ((hovering_ && highlightsOnHover_) || hasFocus()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::primary(palette(), 0.08));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
@@ -157,13 +157,15 @@ MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartup
             }
         });
         buttons->addWidget(button);
+        return button;
     };
     addButton(uiText("Open Velmora"), "macwindow", actions.openMainWindow, "openVelmora");
     if (hasStartupVolume) {
         addButton(uiText("Scan Startup Disk"), "internaldrive", actions.scanStartupDisk,
                   "scanStartupDisk");
     }
-    addButton(uiText("Settings…"), "gearshape", actions.openSettings, "settings");
+    addButton(uiText("Settings…"), "gearshape", actions.openSettings, "settings")
+        ->setHighlightsOnHover(false);
     addButton(uiText("Quit Velmora"), "power", actions.quit, "quit");
     layout->addLayout(buttons);
 }

@@ -38,6 +38,8 @@ class MenuButton : public QAbstractButton {
     MenuButton(const QString& title, const char* symbol, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // "Settings…" is laid out like the other rows but is not highlighted under the pointer.
+    void setHighlightsOnHover(bool highlights) { highlightsOnHover_ = highlights; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +49,7 @@ class MenuButton : public QAbstractButton {
   private:
     const char* symbol_;
     bool hovering_ = false;
+    bool highlightsOnHover_ = true;
 };
 
 // The tray panel: the program's mark and name, one row per volume, then the actions. It is fed
