@@ -47,6 +47,9 @@ class ChangeBar : public QWidget {
 ChangeRow::ChangeRow(ChangeRowPresentation presentation, ToolActions& actions, QWidget* parent)
     : QAbstractButton(parent), presentation_(std::move(presentation)) {
     setObjectName(QStringLiteral("changeRow"));
+    // A button's children would otherwise draw in the button text colour, not their own tones.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     const QColor color = presentation_.grew ? grewColor() : shrankColor();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
@@ -166,7 +169,9 @@ void ChangesView::rebuild() {
             auto* list = new QWidget(content);
             list->setObjectName(QStringLiteral("changeList"));
             auto* rows = new QVBoxLayout(list);
-            rows->setContentsMargins(0, 0, 0, 0);
+            // The rows line up with the header's visible edges, not the room kept for its shadow.
+            const QMargins room = cardShadowRoom().toMargins();
+            rows->setContentsMargins(room.left(), 0, room.right(), 0);
             rows->setSpacing(8);
             for (const ChangeRowPresentation& row : presentation_.rows) {
                 auto* made = new ChangeRow(row, actions_, list);

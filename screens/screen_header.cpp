@@ -33,6 +33,9 @@ ScreenHeader::ScreenHeader(std::string symbol, QColor tint, const QString& title
     row->addLayout(texts, 1);
 
     row->addSpacing(16);
+    // Without trailing content the row still ends in the spacer, so the tile and the texts keep to
+    // the leading edge.
+    row->addStretch(0);
     if (trailing != nullptr) {
         trailing->setParent(this);
         row->addWidget(trailing, 0, Qt::AlignVCenter);

@@ -27,6 +27,9 @@ constexpr double gridSpacing = 16;
 QPushButton* itemRow(const SuggestionItemRow& item, ToolActions& actions, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("suggestionItem"));
+    // Its labels keep their own tones rather than the button text colour.
+    button->setBackgroundRole(QPalette::Window);
+    button->setForegroundRole(QPalette::WindowText);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(plainToolTip(item.path));

@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "screens/changes_view.hpp"
 #include "screens/cleanup_tray_view.hpp"
+#include "screens/duplicates_view.hpp"
 #include "screens/suggestions_view.hpp"
 #include "tests/shell/screenshots/screenshot_scene.hpp"
 #include "tool_fixture.hpp"
@@ -145,6 +147,110 @@ const bool trayConfirmation = registerScene("tray-confirmation", {760, 420},
                                                 row->addWidget(box, 1);
                                                 return std::unique_ptr<QWidget>(std::move(host));
                                             });
+
+// Duplicate groups of a photo library and its backup: newest copy first.
+std::vector<DuplicateGroup> duplicateGroups(ToolSceneHost& host, std::vector<FileNode*>& tray) {
+    TreeBuilder builder("/home/ann", "ann");
+    FileNode* root = builder.root();
+    FileNode* pictures = builder.folder(root, "Pictures");
+    FileNode* backup = builder.folder(builder.folder(root, "Backups"),
+                                      "2024-old-laptop-full-backup-of-the-home-folder");
+    FileNode* downloads = builder.folder(root, "Downloads");
+    const auto dated = [](FileNode* node, int year, unsigned month, unsigned day) {
+        node->setModified(std::chrono::sys_days{std::chrono::year{year} /
+                                                std::chrono::month{month} / std::chrono::day{day}});
+        return node;
+    };
+    std::vector<DuplicateGroup> groups;
+    groups.push_back(
+        {"b",
+         {dated(builder.file(downloads, "ubuntu-24.04-desktop-amd64.iso", 6'100'000'000), 2026, 1,
+                20),
+          dated(builder.file(backup, "ubuntu-24.04-desktop-amd64.iso", 6'100'000'000), 2025, 5,
+                7)}});
+    groups.push_back({"a",
+                      {dated(builder.file(pictures, "Holiday 2024.mov", 1'400'000'000), 2026, 2, 3),
+                       dated(builder.file(backup, "Holiday 2024.mov", 1'400'000'000), 2024, 9, 1),
+                       builder.file(downloads, "Holiday 2024.mov", 1'400'000'000)}});
+    groups.push_back({"c",
+                      {dated(builder.file(pictures, "IMG_0042.jpg", 10'000'000), 2026, 3, 14),
+                       dated(builder.file(backup, "IMG_0042.jpg", 10'000'000), 2024, 7, 2)}});
+    host.tree = builder.finish();
+    tray = {backup};
+    return groups;
+}
+
+SceneBuilder duplicatesScene(AppModel::DuplicateState state, bool withGroups) {
+    return [state, withGroups](const SceneContext&) -> std::unique_ptr<QWidget> {
+        auto host = std::make_unique<ToolSceneHost>();
+        auto* view = new DuplicatesView(host->actions);
+        std::vector<FileNode*> tray;
+        std::vector<DuplicateGroup> groups;
+        if (withGroups) {
+            groups = duplicateGroups(*host, tray);
+        }
+        view->setData(state, groups, tray);
+        host->hold(view);
+        return host;
+    };
+}
+
+using DuplicateState = AppModel::DuplicateState;
+const bool duplicatesIdle = registerScene("duplicates-not-started", {1000, 400},
+                                          duplicatesScene(DuplicateState::notStarted(), false));
+const bool duplicatesRunning = registerScene("duplicates-running", {1000, 400},
+                                             duplicatesScene(DuplicateState::running(0.42), false));
+const bool duplicatesFound = registerScene("duplicates-found", {1000, 900},
+                                           duplicatesScene(DuplicateState::finished(), true));
+const bool duplicatesNone = registerScene("duplicates-none-found", {1000, 500},
+                                          duplicatesScene(DuplicateState::finished(), false));
+
+SceneBuilder changesScene(std::size_t count, bool withBaseline) {
+    return [count, withBaseline](const SceneContext& context) -> std::unique_ptr<QWidget> {
+        auto host = std::make_unique<ToolSceneHost>();
+        TreeBuilder builder("/home/ann", "ann");
+        FileNode* projects = builder.folder(builder.root(), "Projects");
+        FileNode* app = builder.folder(projects, "web-app");
+        builder.file(builder.folder(app, "node_modules"), "deps", 1'900'000'000);
+        builder.file(builder.folder(builder.root(), "Videos"), "clip.mov", 4'000'000'000);
+        builder.folder(builder.root(), ".cache");
+        FileNode* archive = builder.folder(builder.folder(builder.root(), "Documents"), "archive");
+        for (std::size_t i = 3; i < count; ++i) {
+            builder.file(builder.folder(archive, std::to_string(i)), "data", 1'000'000);
+        }
+        host->tree = builder.finish();
+        ChangesView::Data data;
+        data.root = builder.root();
+        if (withBaseline) {
+            data.baselineDate = context.now - std::chrono::days{9};
+            data.baselineTotal = data.root->size() - 2'300'000'000;
+        }
+        constexpr std::int64_t MB = 1'000'000;
+        const std::vector<ChangeEntry> named{
+            {"Videos", 1'500 * MB, 4'000 * MB},
+            {"Projects/web-app/node_modules", 400 * MB, 1'900 * MB},
+            {"Downloads/installers", 1'100 * MB, 0},
+            {"Documents/archive/3", 700 * MB, 300 * MB},
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i < named.size()) {
+                data.changes.push_back(named[i]);
+            } else {
+                const auto size = static_cast<std::int64_t>(300 - i) * MB;
+                data.changes.push_back({"Documents/archive/" + std::to_string(i), 0,
+                                        std::max<std::int64_t>(size, 21 * MB)});
+            }
+        }
+        auto* view = new ChangesView(host->actions);
+        view->setData(std::move(data));
+        host->hold(view);
+        return host;
+    };
+}
+
+const bool changesNone = registerScene("changes-no-baseline", {1000, 460}, changesScene(0, false));
+const bool changesSame = registerScene("changes-unchanged", {1000, 460}, changesScene(0, true));
+const bool changesMany = registerScene("changes-250-entries", {1000, 900}, changesScene(250, true));
 
 }  // namespace
 }  // namespace velmora::screenshots

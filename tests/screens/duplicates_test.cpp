@@ -1,0 +1,240 @@
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "screens/duplicates_presenter.hpp"
+#include "screens/duplicates_view.hpp"
+#include "screens/model_tool_actions.hpp"
+#include "screens/tool_screens.hpp"
+#include "tool_fixture.hpp"
+#include "tool_model.hpp"
+
+namespace velmora {
+namespace {
+
+using State = AppModel::DuplicateState;
+using testing::names;
+using testing::RecordingToolActions;
+using testing::ToolModel;
+using testing::TreeBuilder;
+using Names = std::vector<std::string>;
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+constexpr std::int64_t copySize = 10'000'000;
+
+// Three copies of one file, newest first, in three folders; the middle one has no date.
+struct ThreeCopies {
+    ThreeCopies() {
+        TreeBuilder builder("/home/ann", "ann");
+        photos = builder.folder(builder.root(), "Photos");
+        FileNode* backup = builder.folder(builder.root(), "Backup");
+        FileNode* old = builder.folder(backup, "2024");
+        newest = builder.file(photos, "IMG_0042.jpg", copySize);
+        newest->setModified(std::chrono::sys_days{std::chrono::year{2026} / 3 / 14});
+        undated = builder.file(backup, "IMG_0042.jpg", copySize);
+        oldest = builder.file(old, "IMG_0042.jpg", copySize);
+        oldest->setModified(std::chrono::sys_days{std::chrono::year{2024} / 7 / 2});
+        tree = builder.finish();
+        group = {"abc-10000000", {newest, oldest, undated}};
+    }
+
+    std::shared_ptr<ScanTree> tree;
+    FileNode* photos = nullptr;
+    FileNode* newest = nullptr;
+    FileNode* undated = nullptr;
+    FileNode* oldest = nullptr;
+    DuplicateGroup group;
+};
+
+TEST(DuplicatesPresenter, HeaderAndContentFollowTheSearchState) {
+    ThreeCopies copies;
+    const DuplicateGroup nothingWasted{"empty-0", {copies.newest}};
+    struct Case {
+        const char* name;
+        State state;
+        std::vector<DuplicateGroup> groups;
+        DuplicatesTrailing trailing;
+        DuplicatesContent content;
+    };
+    const Case cases[] = {
+        {"not started",
+         State::notStarted(),
+         {},
+         DuplicatesTrailing::findDuplicates,
+         DuplicatesContent::nothing},
+        // Groups kept from an earlier search do not show while nothing runs.
+        {"cancelled with old groups",
+         State::notStarted(),
+         {copies.group},
+         DuplicatesTrailing::findDuplicates,
+         DuplicatesContent::nothing},
+        {"running",
+         State::running(0.42),
+         {},
+         DuplicatesTrailing::cancel,
+         DuplicatesContent::progress},
+        {"found",
+         State::finished(),
+         {copies.group},
+         DuplicatesTrailing::wastedSummary,
+         DuplicatesContent::groups},
+        {"found nothing",
+         State::finished(),
+         {},
+         DuplicatesTrailing::searchAgain,
+         DuplicatesContent::emptyResult},
+        {"groups that waste nothing",
+         State::finished(),
+         {nothingWasted},
+         DuplicatesTrailing::searchAgain,
+         DuplicatesContent::groups},
+    };
+    for (const Case& c : cases) {
+        const DuplicatesPresentation presentation = presentDuplicates(c.state, c.groups);
+        EXPECT_EQ(presentation.trailing, c.trailing) << c.name;
+        EXPECT_EQ(presentation.content, c.content) << c.name;
+    }
+    EXPECT_EQ(presentDuplicates(State::running(0.42), {}).progressText,
+              QStringLiteral("Comparing files\u2026 42%"));
+    EXPECT_EQ(comparingText(0), QStringLiteral("Comparing files\u2026 0%"));
+    const std::vector<DuplicateGroup> found{copies.group};
+    EXPECT_EQ(presentDuplicates(State::finished(), found).wastedText,
+              QStringLiteral("20 MB wasted"));
+}
+
+TEST(DuplicatesPresenter, GroupCardCountsCopiesWasteAndDates) {
+    ThreeCopies copies;
+    const TrayCoverage tray(std::vector<FileNode*>{copies.photos});
+    const DuplicateGroupPresentation card =
+        presentDuplicateGroup(copies.group, tray, "en_US", "UTC");
+    EXPECT_EQ(card.copiesText, QStringLiteral("Copies: 3 \u00B7 10 MB each"));
+    EXPECT_EQ(card.wastedText, QStringLiteral("20 MB"));
+    EXPECT_EQ(groupWastedBytes(copies.group), 2 * copySize);
+    ASSERT_EQ(card.rows.size(), 3U);
+    EXPECT_TRUE(card.rows[0].isNewest);
+    EXPECT_FALSE(card.rows[1].isNewest);
+    // The newest copy is in the tray through its folder: struck through, with the check.
+    EXPECT_TRUE(card.rows[0].inTray);
+    EXPECT_EQ(card.rows[0].trayTooltip, QStringLiteral("Remove from Cleanup"));
+    EXPECT_FALSE(card.rows[1].inTray);
+    EXPECT_EQ(card.rows[0].location, QStringLiteral("/home/ann/Photos"));
+    EXPECT_EQ(card.rows[0].dateText, QStringLiteral("Mar 14, 2026"));
+    EXPECT_EQ(card.rows[1].dateText, QStringLiteral("Jul 2, 2024"));
+    EXPECT_EQ(card.rows[2].dateText, std::nullopt);
+    EXPECT_EQ(presentCopyRow(*copies.newest, true, tray, "de_DE", "UTC").dateText,
+              QStringLiteral("14. M\u00E4rz 2026"));
+}
+
+TEST(DuplicatesView, CopyRowButtonsAskTheModelForTheirOwnCopy) {
+    ThreeCopies copies;
+    RecordingToolActions actions;
+    DuplicatesView view(actions);
+    view.setData(State::finished(), {copies.group}, {copies.photos});
+    ASSERT_EQ(view.cards().size(), 1U);
+    const auto& rows = view.cards()[0]->rows();
+    rows[0]->findChild<QToolButton*>(QStringLiteral("copyTray"))->click();
+    rows[1]->findChild<QToolButton*>(QStringLiteral("copyTray"))->click();
+    rows[2]->findChild<QToolButton*>(QStringLiteral("revealCopy"))->click();
+    EXPECT_EQ(actions.calls, (Names{"removeFromTray", "addToTray reporting", "revealItem"}));
+    EXPECT_EQ(actions.nodes[0], copies.newest);
+    EXPECT_EQ(actions.nodes[1], copies.oldest);
+    EXPECT_EQ(actions.paths, (Names{"/home/ann/Backup/IMG_0042.jpg"}));
+    EXPECT_NE(rows[0]->findChild<QWidget*>(QStringLiteral("keepBadge")), nullptr);
+    EXPECT_EQ(rows[1]->findChild<QWidget*>(QStringLiteral("keepBadge")), nullptr);
+
+    // The tray changes elsewhere: the rows follow, the cards stay.
+    view.setTray({copies.oldest});
+    EXPECT_EQ(view.cards()[0]->rows()[0], rows[0]);
+    EXPECT_FALSE(rows[0]->presentation().inTray);
+    EXPECT_TRUE(rows[1]->presentation().inTray);
+}
+
+TEST(DuplicatesView, ThousandsOfGroupsAreMadeAsTheListScrolls) {
+    TreeBuilder builder;
+    std::vector<DuplicateGroup> groups;
+    for (int i = 0; i < 2000; ++i) {
+        FileNode* a = builder.file(builder.root(), "a" + std::to_string(i), copySize);
+        FileNode* b = builder.file(builder.root(), "b" + std::to_string(i), copySize);
+        groups.push_back({std::to_string(i), {a, b}});
+    }
+    auto tree = builder.finish();
+    RecordingToolActions actions;
+    DuplicatesView view(actions);
+    view.resize(900, 700);
+    view.setData(State::finished(), groups, {});
+    view.show();
+    QCoreApplication::processEvents();
+    const std::size_t first = view.cards().size();
+    EXPECT_GE(first, DuplicatesView::cardsPerBatch);
+    EXPECT_LT(first, 200U);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.cards().size(), first);
+    EXPECT_LT(view.cards().size(), groups.size());
+}
+
+// The screen bound to a model that scanned three equal files and one other.
+struct BoundDuplicates {
+    BoundDuplicates()
+        : t(Files{{"a/copy.bin", std::string(1'200'000, 'x')},
+                  {"b/copy.bin", std::string(1'200'000, 'x')},
+                  {"c/copy.bin", std::string(1'200'000, 'x')},
+                  {"other.bin", std::string(1'200'000, 'y')}}),
+          screen(*t.model, std::make_unique<ModelToolActions>(*t.model, ModelToolActions::Opener{},
+                                                              ModelToolActions::Opener{})) {}
+
+    QPushButton* button(const char* name) {
+        return screen.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    ToolModel t;
+    DuplicatesScreen screen;
+};
+
+TEST(DuplicatesScreen, ARealSearchShowsItsProgressThenTheGroup) {
+    BoundDuplicates bound;
+    ASSERT_NE(bound.button("findDuplicates"), nullptr);
+    bound.button("findDuplicates")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bound.screen.view().presentation().content, DuplicatesContent::progress);
+    EXPECT_EQ(bound.screen.view().presentation().progressText,
+              QStringLiteral("Comparing files\u2026 0%"));
+    ASSERT_NE(bound.button("cancelDuplicates"), nullptr);
+
+    bound.t.fixture.runner.drain();
+    QCoreApplication::processEvents();
+    const DuplicatesView& view = bound.screen.view();
+    EXPECT_EQ(view.presentation().trailing, DuplicatesTrailing::wastedSummary);
+    ASSERT_EQ(view.cards().size(), 1U);
+    EXPECT_EQ(view.cards()[0]->rows().size(), 3U);
+
+    // Keeping the first copy twice over leaves the tray as the first press made it.
+    bound.button("selectExtraCopies")->click();
+    QCoreApplication::processEvents();
+    const Names once = names(bound.t.model->tray());
+    EXPECT_EQ(once.size(), 2U);
+    bound.button("selectExtraCopies")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(bound.t.model->tray()), once);
+    const auto& rows = view.cards()[0]->rows();
+    EXPECT_FALSE(rows[0]->presentation().inTray);
+    EXPECT_TRUE(rows[1]->presentation().inTray);
+    EXPECT_TRUE(rows[2]->presentation().inTray);
+}
+
+TEST(DuplicatesScreen, CancelReturnsToTheStartWithNothingShown) {
+    BoundDuplicates bound;
+    bound.button("findDuplicates")->click();
+    QCoreApplication::processEvents();
+    bound.button("cancelDuplicates")->click();
+    bound.t.fixture.runner.drain();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bound.screen.view().presentation().trailing, DuplicatesTrailing::findDuplicates);
+    EXPECT_TRUE(bound.screen.view().cards().empty());
+}
+
+}  // namespace
+}  // namespace velmora
