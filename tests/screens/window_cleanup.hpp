@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "shell/main_window.hpp"
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
+#include "support/environment_override.hpp"
 
 namespace velmora::testing {
 
@@ -35,7 +35,7 @@ struct WindowCleanup {
         write("Downloads/driver.pkg", 6'000'000, 'b');
         write(".npm/_cacache/blob", 11'000'000, 'c');
         write("Documents/notes.txt", 2'000, 'd');
-        ::setenv("XDG_DATA_HOME", (fixture.folder / ".local/share").c_str(), 1);
+        dataHome.emplace("XDG_DATA_HOME", fixture.folder / ".local/share");
         fixture.access = Permissions::Status::granted;
         ModelEnvironment environment = homeEnvironment(fixture);
         environment.trash = std::make_shared<const Trash>(TrashOwner::current());
@@ -109,6 +109,7 @@ struct WindowCleanup {
     }
 
     ModelFixture fixture;
+    std::optional<EnvironmentOverride> dataHome;
     std::unique_ptr<VelmoraApp> app;
     MainWindow* window = nullptr;
 };
