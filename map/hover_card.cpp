@@ -201,9 +201,9 @@ void HoverCard::refresh() {
     delete badge_;
     badge_ = new VerdictBadge(insight.verdict, badgeSlot_);
     badgeRow_->insertWidget(0, badge_);
-    title_->setText(displayLine(insight.title));
-    explanation_->setText(QString::fromStdString(insight.explanation));
-    impact_->setText(QString::fromStdString(insight.impact));
+    title_->setText(displayLine(shownText(insight.title)));
+    explanation_->setText(QString::fromStdString(shownText(insight.explanation)));
+    impact_->setText(QString::fromStdString(shownText(insight.impact)));
 
     show();
     raise();

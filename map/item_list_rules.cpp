@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/kit/display_text.hpp"
 #include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
@@ -58,8 +59,8 @@ bool hasVerdictMark(Insight::Verdict verdict) {
 }
 
 QString verdictMarkHelp(const Insight& insight) {
-    return verdictStyle(insight.verdict).title + QStringLiteral(" — ") +
-           QString::fromStdString(insight.title);
+    return uiText("%1 — %2", {verdictStyle(insight.verdict).title,
+                              QString::fromStdString(shownText(insight.title))});
 }
 
 }  // namespace velmora

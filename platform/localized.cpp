@@ -25,4 +25,9 @@ std::string fillPlaceholders(std::string_view text,
     return filled;
 }
 
+std::string shownText(const SourceText& text) {
+    const std::string_view looked = localized(text.english);
+    return text.takesValue ? fillPlaceholders(looked, {text.value}) : std::string(looked);
+}
+
 }  // namespace velmora

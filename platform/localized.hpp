@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -15,5 +16,22 @@ std::string_view localized(std::string_view english);
 // value that itself contains "%2" is left as it is. A translation may reorder the placeholders;
 // one without a value is dropped.
 std::string fillPlaceholders(std::string_view text, std::initializer_list<std::string_view> values);
+
+// A text kept as its English source, with the value for its "%1", until it is shown: every text
+// is translated at that one moment, in the language of that moment, wherever it was made.
+// `english` must have static storage (a literal); `value` is already displayable.
+struct SourceText {
+    std::string_view english;
+    std::string value;  // used only when `takesValue`
+    bool takesValue = false;
+
+    // A text shown exactly as it is in every language, such as a name.
+    static SourceText verbatim(std::string text) { return {"%1", std::move(text), true}; }
+
+    bool operator==(const SourceText&) const = default;
+};
+
+// The text as shown now: looked up whole, its "%1" filled with the value.
+std::string shownText(const SourceText& text);
 
 }  // namespace velmora

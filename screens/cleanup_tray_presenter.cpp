@@ -101,7 +101,7 @@ CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
         presentation.rows.push_back(
             {item.node, item.insight.verdict, displayLine(item.node->name()),
              bytesText(item.node->size()),
-             style.title + QStringLiteral(" \u2014 ") + utf8Text(item.insight.impact)});
+             uiText("%1 \u2014 %2", {style.title, utf8Text(shownText(item.insight.impact))})});
     }
     presentation.totalText = bytesText(total);
     presentation.listHeight = trayListHeight(data.items.size());

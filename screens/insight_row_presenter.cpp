@@ -73,11 +73,11 @@ InsightRowPresentation presentInsightRow(const FileNode& node, const Insight& in
                                          std::span<FileNode* const> tray) {
     InsightRowPresentation row{};
     row.verdict = insight.verdict;
-    row.title = utf8Text(insight.title);
+    row.title = utf8Text(shownText(insight.title));
     row.secondName = secondName(row.title, node.name());
-    row.impact = utf8Text(insight.impact);
+    row.impact = utf8Text(shownText(insight.impact));
     row.sizeText = QString::fromStdString(byteFormatter().string(node.size()));
-    row.tooltip = utf8Text(insight.explanation);
+    row.tooltip = utf8Text(shownText(insight.explanation));
     row.inTray = isInTray(node, tray);
     row.button = rowActionButton(rowAction(node, insight), row.inTray);
     return row;

@@ -50,7 +50,7 @@ bool showsHiddenSpace(std::int64_t hiddenBytes) {
 }
 
 QString SummarySegment::tooltip() const {
-    return title + QStringLiteral(" · ") + bytesText(bytes);
+    return uiText("%1 · %2", {title, bytesText(bytes)});
 }
 
 std::vector<SummarySegment> summarySegments(const OverviewFacts& facts) {

@@ -51,7 +51,8 @@ QString protectedItemTitle(const AppModel::ProtectedItem& item) {
 }
 
 QString protectedItemMessage(const AppModel::ProtectedItem& item) {
-    return QString::fromStdString(item.insight.explanation + "\n\n" + item.insight.impact);
+    return QString::fromStdString(shownText(item.insight.explanation) + "\n\n" +
+                                  shownText(item.insight.impact));
 }
 
 StartupTask startupTask(bool didShowPermissionAssistant, Permissions::Status diskAccess) {

@@ -64,13 +64,12 @@ constexpr Answer insidePackageAnswer{
     fixedText("Deleting pieces of it can break or corrupt it. Remove the whole item instead."),
     true};
 
-std::string composed(const detail::InsightText& text, std::string_view value) {
-    const std::string_view looked = localized(detail::linuxWording(text.text));
+SourceText composed(const detail::InsightText& text, std::string_view value) {
+    const std::string_view english = detail::linuxWording(text.text);
     if (!text.takesValue) {
-        return std::string(looked);
+        return {english, {}, false};
     }
-    const std::string shownValue = isAscii(value) ? std::string(value) : displayText(value);
-    return fillPlaceholders(looked, {shownValue});
+    return {english, isAscii(value) ? std::string(value) : displayText(value), true};
 }
 
 bool hasComponent(PathComponents components, std::string_view name) {

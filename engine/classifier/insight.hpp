@@ -11,6 +11,7 @@
 
 #include "engine/classifier/name_set.hpp"
 #include "engine/classifier/storage_category.hpp"
+#include "platform/localized.hpp"
 
 namespace velmora {
 
@@ -37,9 +38,10 @@ struct Insight {
 
     StorageCategory category = StorageCategory::other;
     Verdict verdict = Verdict::review;
-    std::string title{};        // short name, such as "Xcode build data"
-    std::string explanation{};  // one or two sentences on what the item is
-    std::string impact{};       // what deleting it would do, or how to free the space instead
+    // The texts stay untranslated until they are shown (`shownText`).
+    SourceText title{};        // short name, such as "Xcode build data"
+    SourceText explanation{};  // one or two sentences on what the item is
+    SourceText impact{};       // what deleting it would do, or how to free the space instead
     // The verdict and category also hold for everything inside the item: a walk may stop here.
     bool coversContents = false;
 

@@ -45,7 +45,8 @@ struct Answer {
 
 // The rule's text as this system says it: a text that names a macOS place, program or rule a
 // Linux system does not have, on a row a Linux path reaches, becomes the Linux truth in the same
-// tone; every other text is returned as it is. Applied before the lookup in `localized`.
+// tone; every other text is returned as it is. Applied before the lookup, which waits until the
+// text is shown.
 std::string_view linuxWording(std::string_view text);
 
 // Makes the insight of a row, with `value` (a name from the path or a derived application

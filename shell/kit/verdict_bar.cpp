@@ -59,8 +59,8 @@ std::vector<VerdictBar::Segment> VerdictBar::segments(const Bytes& bytes, double
 }
 
 QString VerdictBar::segmentToolTip(const Segment& segment) {
-    return verdictStyle(segment.verdict).title + QStringLiteral(" · ") +
-           QString::fromStdString(byteFormatter().string(segment.bytes));
+    return uiText("%1 · %2", {verdictStyle(segment.verdict).title,
+                              QString::fromStdString(byteFormatter().string(segment.bytes))});
 }
 
 void VerdictBar::paint(QPainter& painter, const QRectF& rect, const Bytes& bytes,

@@ -155,7 +155,7 @@ TEST(ItemListRules, TrayButtonAndVerdictMark) {
 
     Insight insight;
     insight.verdict = Insight::Verdict::safe;
-    insight.title = "Browser cache";
+    insight.title = SourceText::verbatim("Browser cache");
     EXPECT_EQ(verdictMarkHelp(insight), QStringLiteral("Safe to delete — Browser cache"));
 }
 

@@ -25,7 +25,7 @@ Insight byName(const FileNode& node) {
     } else if (name.starts_with("mine")) {
         insight.verdict = Insight::Verdict::personal;
     }
-    insight.title = name;
+    insight.title = SourceText::verbatim(name);
     return insight;
 }
 
@@ -77,7 +77,7 @@ TEST(CleanupTray, ProtectedItemsAreRefusedWithTheirReason) {
 
     const auto refusedSystem = tray.add(*system);
     ASSERT_TRUE(refusedSystem);
-    EXPECT_EQ(refusedSystem->title, "sys-core");
+    EXPECT_EQ(shownText(refusedSystem->title), "sys-core");
     EXPECT_EQ(refusedSystem->verdict, Insight::Verdict::system);
     const auto refusedTrash = tray.add(*trash);
     ASSERT_TRUE(refusedTrash);

@@ -44,6 +44,21 @@ TEST(Localized, FillsPlaceholdersInOnePass) {
     EXPECT_EQ(fillPlaceholders("%3 is missing, 100% kept", {"a"}), " is missing, 100% kept");
 }
 
+TEST(Localized, ASourceTextFillsItsValueOnlyWhenItTakesOne) {
+    const struct {
+        SourceText text;
+        std::string_view shown;
+    } cases[] = {
+        {{"Cache of %1", "Acme %1", true}, "Cache of Acme %1"},
+        {{"Cache of %1", "", true}, "Cache of "},
+        {{"Up 100%1 today", "ignored", false}, "Up 100%1 today"},
+        {SourceText::verbatim("%2 and %1"), "%2 and %1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownText(c.text), c.shown) << c.text.english;
+    }
+}
+
 TEST(StandardizedPath, ResolvesDotsAndSlashesFromTheTextAlone) {
     const std::pair<const char*, const char*> cases[] = {
         {"/", "/"},

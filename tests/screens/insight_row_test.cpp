@@ -15,7 +15,7 @@ Insight insight(Verdict verdict, StorageCategory category = StorageCategory::oth
     Insight result;
     result.verdict = verdict;
     result.category = category;
-    result.title = std::move(title);
+    result.title = SourceText::verbatim(std::move(title));
     return result;
 }
 

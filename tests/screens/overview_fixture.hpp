@@ -48,9 +48,9 @@ struct OverviewFixture {
         Insight result;
         result.category = category;
         result.verdict = verdict;
-        result.title = std::move(title);
-        result.impact = std::move(impact);
-        result.explanation = std::move(explanation);
+        result.title = SourceText::verbatim(std::move(title));
+        result.impact = SourceText::verbatim(std::move(impact));
+        result.explanation = SourceText::verbatim(std::move(explanation));
         return result;
     }
 

@@ -91,7 +91,7 @@ CleanupTrayData trayData(ToolSceneHost& host, std::size_t count) {
         FileNode* node = builder.file(root, items[i].name, items[i].size);
         Insight insight;
         insight.verdict = items[i].verdict;
-        insight.impact = items[i].impact;
+        insight.impact = SourceText::verbatim(items[i].impact);
         data.items.push_back({node, insight});
         data.bytesByVerdict[items[i].verdict] += items[i].size;
     }

@@ -95,8 +95,8 @@ TEST(MainWindowRules, ProtectedItemTitleQuotesTheNameOnOneLine) {
     AppModel::ProtectedItem item;
     item.name = "Old\nStuff";
     item.insight.category = StorageCategory::trash;
-    item.insight.explanation = "Items you deleted.";
-    item.insight.impact = "Empty the Trash to free the space.";
+    item.insight.explanation = {"Items you deleted.", {}, false};
+    item.insight.impact = {"Empty the Trash to free the space.", {}, false};
     EXPECT_EQ(protectedItemTitle(item), QStringLiteral("“Old\uFFFDStuff” is already in the Trash"));
     EXPECT_EQ(protectedItemMessage(item),
               QStringLiteral("Items you deleted.\n\nEmpty the Trash to free the space."));

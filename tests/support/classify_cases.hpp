@@ -51,10 +51,10 @@ inline void expectClassified(const std::vector<ClassifyCase>& rows) {
         const Insight insight = classifyCase(row, names);
         EXPECT_EQ(insight.category, row.category);
         EXPECT_EQ(insight.verdict, row.verdict);
-        EXPECT_EQ(insight.title, row.title);
+        EXPECT_EQ(shownText(insight.title), row.title);
         EXPECT_EQ(insight.coversContents, row.coversContents);
-        EXPECT_FALSE(insight.explanation.empty());
-        EXPECT_FALSE(insight.impact.empty());
+        EXPECT_FALSE(shownText(insight.explanation).empty());
+        EXPECT_FALSE(shownText(insight.impact).empty());
     }
 }
 

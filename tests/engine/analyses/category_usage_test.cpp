@@ -56,8 +56,8 @@ TEST(Overview, NamesApplicationsThroughTheCacheItIsGiven) {
     const auto rows = buildOverview(*tree.root(), annOnLinux(), names);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(itemNodes(rows[0]), std::vector<FileNode*>{container});
-    EXPECT_NE(rows[0].items[0].insight.title.find("Acme Tunes"), std::string::npos)
-        << rows[0].items[0].insight.title;
+    const std::string title = shownText(rows[0].items[0].insight.title);
+    EXPECT_NE(title.find("Acme Tunes"), std::string::npos) << title;
 }
 
 TEST(Overview, CoveringFolderIsCountedOnceWithItsWholeSize) {

@@ -136,21 +136,21 @@ TEST(HomeRules, TextsCarryTheirValue) {
         return testing::classifyCase({path, C::other, V::review, "", false}, names);
     };
     const Insight movies = classify("/Users/ann/Movies/");
-    EXPECT_EQ(movies.explanation, "Personal files in your \u201cMovies\u201d folder.");
+    EXPECT_EQ(shownText(movies.explanation), "Personal files in your \u201cMovies\u201d folder.");
     const Insight container = classify("/Users/ann/Library/Containers/com.acme.player/");
-    EXPECT_EQ(container.explanation,
+    EXPECT_EQ(shownText(container.explanation),
               "Documents, settings and offline content that Acme keeps in its own folder.");
-    EXPECT_EQ(container.impact,
+    EXPECT_EQ(shownText(container.impact),
               "Deleting it resets Acme and can erase files it stores there. Uninstall the app if "
               "you no longer want it.");
     const Insight cache = classify("/Users/ann/Library/Caches/com.acme.player/");
-    EXPECT_EQ(cache.explanation, "Temporary files Acme keeps to load faster.");
+    EXPECT_EQ(shownText(cache.explanation), "Temporary files Acme keeps to load faster.");
     const Insight support = classify("/Users/ann/Library/Application Support/Foo/");
-    EXPECT_EQ(support.impact,
+    EXPECT_EQ(shownText(support.impact),
               "Delete it only if you no longer use Foo; otherwise the app may lose its data.");
-    EXPECT_EQ(classify("/Users/ann/Library/CloudStorage/Box-Work/").explanation,
+    EXPECT_EQ(shownText(classify("/Users/ann/Library/CloudStorage/Box-Work/").explanation),
               "Files synced by Box.");
-    EXPECT_EQ(classify("/Applications/Pages.app/").explanation, "The Pages app.");
+    EXPECT_EQ(shownText(classify("/Applications/Pages.app/").explanation), "The Pages app.");
 }
 
 TEST(HomeRules, ApplicationsFolderItems) {

@@ -191,7 +191,7 @@ TEST(Insight, InsidePackageNeedsAPackageAboveTheNode) {
         Insight::insidePackage(components("/Applications/Pages.app/Contents/x"),
                                *tree.node("/Applications/Pages.app/Contents/x"), names);
     ASSERT_TRUE(inside.has_value());
-    EXPECT_EQ(inside->explanation,
+    EXPECT_EQ(shownText(inside->explanation),
               "A piece of an app or library that the Finder shows as a single item.");
 }
 
@@ -230,7 +230,7 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
         SCOPED_TRACE(std::string(row.path));
         const Insight insight = Insight::classify(*tree.node(row.path), mapping, names);
         EXPECT_EQ(insight.category, row.category);
-        EXPECT_EQ(insight.title, row.title);
+        EXPECT_EQ(shownText(insight.title), row.title);
         EXPECT_EQ(insight.coversContents, row.coversContents);
         EXPECT_TRUE(insight.isProtected() || row.category != C::trash);
     }
@@ -285,12 +285,12 @@ TEST(Insight, ClassifiesALinuxHomeAsTheRulesSeeIt) {
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.path));
         const Insight insight = Insight::classify(*tree.node(row.path), mapping, names);
-        EXPECT_EQ(insight.category, row.category) << insight.title;
-        EXPECT_EQ(insight.verdict, row.verdict) << insight.title;
-        EXPECT_EQ(insight.coversContents, row.coversContents) << insight.title;
+        EXPECT_EQ(insight.category, row.category) << shownText(insight.title);
+        EXPECT_EQ(insight.verdict, row.verdict) << shownText(insight.title);
+        EXPECT_EQ(insight.coversContents, row.coversContents) << shownText(insight.title);
     }
     const auto titleOf = [&](std::string_view path) {
-        return Insight::classify(*tree.node(path), mapping, names).title;
+        return shownText(Insight::classify(*tree.node(path), mapping, names).title);
     };
     EXPECT_EQ(titleOf("/home/ann/.local/share/Steam"), "Steam games");
     EXPECT_EQ(titleOf("/home/ann/.config/gcloud"), "Access keys");
@@ -326,17 +326,18 @@ TEST(Insight, TextsOfLinuxPlacesSayTheLinuxTruth) {
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.path));
         const Insight insight = Insight::classify(*tree.node(row.path), mapping, names);
-        EXPECT_EQ(insight.title, row.title);
+        EXPECT_EQ(shownText(insight.title), row.title);
         if (!row.explanation.empty()) {
-            EXPECT_EQ(insight.explanation, row.explanation);
+            EXPECT_EQ(shownText(insight.explanation), row.explanation);
         }
         if (!row.impact.empty()) {
-            EXPECT_EQ(insight.impact, row.impact);
+            EXPECT_EQ(shownText(insight.impact), row.impact);
         }
-        for (const std::string* text : {&insight.title, &insight.explanation, &insight.impact}) {
-            EXPECT_EQ(text->find("macOS"), std::string::npos) << *text;
-            EXPECT_EQ(text->find("Mac "), std::string::npos) << *text;
-            EXPECT_EQ(text->find("Homebrew"), std::string::npos) << *text;
+        for (const std::string& text : {shownText(insight.title), shownText(insight.explanation),
+                                        shownText(insight.impact)}) {
+            EXPECT_EQ(text.find("macOS"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Mac "), std::string::npos) << text;
+            EXPECT_EQ(text.find("Homebrew"), std::string::npos) << text;
         }
     }
 }

@@ -95,14 +95,14 @@ TEST(DeveloperArtifacts, WalksAboveTheScannedFolderEndQuietly) {
     const FileNode* inBuild = build.file(build.root(), "x", 10);
     const auto buildTree = build.finish();
     splitPath("/Users/ann/proj/DerivedData/Build/x", components);
-    EXPECT_EQ(Insight::classify(components, *inBuild, names).title, "Your file");
+    EXPECT_EQ(shownText(Insight::classify(components, *inBuild, names).title), "Your file");
 
     testing::TreeBuilder target("/Users/ann/proj/target/debug", "debug");
     target.file(target.root(), "Cargo.toml", 10);
     const FileNode* inTarget = target.file(target.root(), "app", 10);
     const auto targetTree = target.finish();
     splitPath("/Users/ann/proj/target/debug/app", components);
-    EXPECT_EQ(Insight::classify(components, *inTarget, names).title, "Your file");
+    EXPECT_EQ(shownText(Insight::classify(components, *inTarget, names).title), "Your file");
 }
 
 TEST(VolumeRules, AnswerOtherDisks) {
@@ -190,10 +190,10 @@ TEST(SystemRules, SimulatorTextsNameThePlatform) {
         {"/System/Library/AssetsV2/com_apple_MobileAsset_xrOSSimulatorRuntime/", C::other,
          V::review, "", false},
         names);
-    EXPECT_EQ(insight.explanation,
+    EXPECT_EQ(shownText(insight.explanation),
               "A copy of visionOS that Xcode downloaded to test apps on this Mac. The large disk "
               "image inside is that system.");
-    EXPECT_EQ(insight.impact,
+    EXPECT_EQ(shownText(insight.impact),
               "If you don't make apps for visionOS, remove it in Xcode > Settings > Components. "
               "Don't delete it by hand.");
 }
