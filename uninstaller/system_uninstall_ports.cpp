@@ -11,6 +11,7 @@
 #include "catalogue/app_trash.hpp"
 #include "catalogue/finder_trash.hpp"
 #include "model/app_model.hpp"
+#include "uninstaller/apps_screen.hpp"
 #include "uninstaller/file_manager.hpp"
 #include "uninstaller/trash_lookup.hpp"
 
@@ -86,7 +87,7 @@ class ModelLink final : public UninstallModelLink {
 
 }  // namespace
 
-UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnvironment>& catalogue) {
+UninstallPorts systemUninstallPorts(std::shared_ptr<const CatalogueEnvironment> catalogue) {
     UninstallPorts ports;
     ports.moveToTrash = [catalogue](const InstalledApp& app, bool includeApp,
                                     const std::vector<Leftover>& leftovers) {
@@ -142,6 +143,34 @@ UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnviron
 
 std::shared_ptr<UninstallModelLink> linkTo(AppModel& model) {
     return std::make_shared<ModelLink>(model);
+}
+
+AppDetailPorts systemDetailPorts(AppModel& model) {
+    AppDetailPorts ports;
+    std::shared_ptr<const CatalogueEnvironment> catalogue = model.environment().catalogue;
+    if (!catalogue) {
+        catalogue = std::make_shared<const CatalogueEnvironment>(CatalogueEnvironment::current());
+    }
+    ports.runningInstances = [catalogue](const InstalledApp& app) {
+        return listRunningInstances(*catalogue, app);
+    };
+    ports.terminate = [](const RunningInstance& instance) { return instance.terminate(); };
+    QPointer<AppModel> guarded(&model);
+    ports.makeSession = [catalogue, guarded](const InstalledApp& app,
+                                             std::vector<Leftover> leftovers) {
+        std::shared_ptr<UninstallModelLink> link =
+            guarded ? linkTo(*guarded) : std::shared_ptr<UninstallModelLink>();
+        return UninstallSession::create(app, std::move(leftovers), std::move(link),
+                                        systemUninstallPorts(catalogue));
+    };
+    ports.reveal = [](const std::string& path) { revealInFileManager({path}); };
+    ports.now = model.environment().clock;
+    ports.home = catalogue->home;
+    return ports;
+}
+
+QWidget* makeAppsScreen(AppModel& model, QWidget* parent) {
+    return new AppsScreen(model, systemDetailPorts(model), parent);
 }
 
 }  // namespace velmora

@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "catalogue/catalogue_environment.hpp"
+#include "uninstaller/app_detail.hpp"
 #include "uninstaller/uninstall_session.hpp"
 
-class QObject;
+class QWidget;
 
 namespace velmora {
 
@@ -15,9 +16,16 @@ class AppModel;
 // through pkexec on a thread of its own, the erase on Qt's thread pool, Qt timers for the watcher,
 // the file manager for reveal. Answers come back on the main thread through the application
 // object. Needs a QCoreApplication.
-UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnvironment>& catalogue);
+UninstallPorts systemUninstallPorts(std::shared_ptr<const CatalogueEnvironment> catalogue);
 
 // The model behind a guarded pointer: once it is destroyed every call does nothing.
 std::shared_ptr<UninstallModelLink> linkTo(AppModel& model);
+
+// The detail's real ports: running instances through process descriptors, sessions over the
+// model's catalogue and the real ports, the file manager, the model's clock.
+AppDetailPorts systemDetailPorts(AppModel& model);
+
+// The apps screen over the model with the real ports, for the main window.
+QWidget* makeAppsScreen(AppModel& model, QWidget* parent);
 
 }  // namespace velmora

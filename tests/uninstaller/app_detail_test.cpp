@@ -1,0 +1,166 @@
+#include "uninstaller/app_detail.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "tests/uninstaller/fake_uninstall_world.hpp"
+#include "uninstaller/uninstall_sheet.hpp"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeUninstallWorld;
+
+InstalledApp fooApp() {
+    InstalledApp app;
+    app.url = "/home/u/Applications/Foo.app";
+    app.name = "Foo";
+    app.size = 1000;
+    Leftover mine;
+    mine.url = "/home/u/.config/Foo";
+    mine.size = 100;
+    Leftover shared = mine;
+    shared.url = "/home/u/.config/Shared";
+    shared.sharedWith = "Bar";
+    app.leftovers = {mine, shared};
+    return app;
+}
+
+// The detail over fakes: running instances the test sets, a session over the fake world.
+struct DetailFixture {
+    FakeUninstallWorld world;
+    std::vector<std::shared_ptr<RunningInstance>> running;
+    int terminated = 0;
+    std::vector<std::shared_ptr<UninstallSession>> sessions;
+
+    AppDetailPorts ports() {
+        AppDetailPorts ports;
+        ports.runningInstances = [this](const InstalledApp&) { return running; };
+        ports.terminate = [this](const RunningInstance&) {
+            ++terminated;
+            return true;
+        };
+        ports.makeSession = [this](const InstalledApp& app, std::vector<Leftover> leftovers) {
+            sessions.push_back(world.session(app, std::move(leftovers)));
+            return sessions.back();
+        };
+        ports.now = [] { return InstalledApp::Date{} + 1'000'000'000s; };
+        ports.home = "/home/u";
+        ports.confirm = [](QWidget*, const QString&, const QString&) { return true; };
+        ports.quitRecheck = 0ms;
+        return ports;
+    }
+    std::shared_ptr<RunningInstance> instance() {
+        return std::make_shared<RunningInstance>(4242, "/x", FileDescriptor());
+    }
+};
+
+TEST(AppDetail, RunningBlocksTheUninstallUntilTheAppIsGone) {
+    DetailFixture fixture;
+    fixture.running = {fixture.instance()};
+    AppDetail detail(fooApp(), fixture.ports());
+    EXPECT_TRUE(detail.isRunning());
+    EXPECT_FALSE(detail.isUninstallEnabled());
+
+    // Quit is ignored: after the re-check the banner says so.
+    detail.quitRunning();
+    EXPECT_EQ(fixture.terminated, 1);
+    EXPECT_FALSE(detail.quitFailed());
+    QApplication::processEvents();
+    EXPECT_TRUE(detail.quitFailed());
+
+    // The user quits it by hand: the next watch pass clears everything.
+    fixture.running.clear();
+    detail.checkRunning();
+    EXPECT_FALSE(detail.isRunning());
+    EXPECT_FALSE(detail.quitFailed());
+    EXPECT_TRUE(detail.isUninstallEnabled());
+}
+
+TEST(AppDetail, ReCheckAfterQuitNeverTouchesAClosedDetail) {
+    DetailFixture fixture;
+    fixture.running = {fixture.instance()};
+    int passes = 0;
+    AppDetailPorts ports = fixture.ports();
+    ports.runningInstances = [&](const InstalledApp&) {
+        ++passes;
+        return fixture.running;
+    };
+    auto detail = std::make_unique<AppDetail>(fooApp(), ports);
+    detail->quitRunning();
+    const int before = passes;
+    detail.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(passes, before);
+}
+
+TEST(AppDetail, DefaultChoiceAndUninstallStartTheSessionWithTheChosenLeftovers) {
+    DetailFixture fixture;
+    FakeUninstallWorld& world = fixture.world;
+    world.add("/home/u/Applications/Foo.app");
+    world.add("/home/u/.config/Foo");
+    world.add("/home/u/.config/Shared");
+    QWidget window;
+    auto* detail = new AppDetail(fooApp(), fixture.ports(), &window);
+    EXPECT_EQ(detail->unchecked(), std::set<std::string>{"/home/u/.config/Shared"});
+
+    detail->requestUninstall();
+    ASSERT_EQ(fixture.sessions.size(), 1U);
+    const auto& session = fixture.sessions[0];
+    ASSERT_EQ(session->leftovers().size(), 1U);
+    EXPECT_EQ(session->leftovers()[0].url, "/home/u/.config/Foo");
+    EXPECT_EQ(session->step(), UninstallSession::Step::done);
+    ASSERT_NE(detail->sheet(), nullptr);
+    // One session per confirmation while its sheet is up.
+    detail->startUninstall();
+    EXPECT_EQ(fixture.sessions.size(), 1U);
+
+    detail->sheet()->trigger(SheetAction::done);
+    EXPECT_EQ(world.model->reports.size(), 1U);
+    EXPECT_TRUE(world.exists("/home/u/.config/Shared"));
+}
+
+TEST(AppDetail, ProtectedAppStartsWithThePasswordPrompt) {
+    DetailFixture fixture;
+    fixture.world.add("/home/u/Applications/Foo.app");
+    QWidget window;
+    InstalledApp app = fooApp();
+    app.needsAdmin = true;
+    auto* detail = new AppDetail(app, fixture.ports(), &window);
+    detail->startUninstall();
+    ASSERT_EQ(fixture.sessions.size(), 1U);
+    EXPECT_EQ(fixture.sessions[0]->step(), UninstallSession::Step::finderRemovingApp);
+    EXPECT_EQ(fixture.world.requests.size(), 1U);
+}
+
+TEST(UninstallSheet, OnlyItsButtonsCloseIt) {
+    DetailFixture fixture;
+    fixture.world.add("/home/u/Applications/Foo.app");
+    InstalledApp app = fooApp();
+    app.needsAdmin = true;
+    auto session = fixture.world.session(app, {});
+    session->askFinderForApp();
+    QWidget window;
+    auto* sheet = new UninstallSheet(session, &window);
+    sheet->show();
+    sheet->reject();
+    sheet->close();
+    EXPECT_TRUE(sheet->isVisible());
+
+    sheet->trigger(SheetAction::doItByHand);
+    EXPECT_EQ(session->step(), UninstallSession::Step::waitingForApp);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->content().subtitle, "Step 1 of 2: remove the app as administrator.");
+
+    sheet->trigger(SheetAction::cancel);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(fixture.world.model->reports.size(), 1U);
+    EXPECT_FALSE(session->isWatching());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,186 @@
+#include "uninstaller/uninstall_sheet_content.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/system/byte_formatter.hpp"
+
+namespace velmora {
+namespace {
+
+using Step = UninstallSession::Step;
+using Result = FinderTrash::Result;
+
+QString bytes(std::int64_t count) {
+    return QString::fromStdString(byteFormatter().string(count));
+}
+
+UninstallSheetSnapshot at(Step step) {
+    UninstallSheetSnapshot snapshot;
+    snapshot.step = step;
+    snapshot.appName = "Foo";
+    snapshot.diskAccess = Permissions::Status::missing;
+    return snapshot;
+}
+
+std::vector<SheetAction> actions(const std::vector<SheetButton>& buttons) {
+    std::vector<SheetAction> result;
+    for (const SheetButton& button : buttons) {
+        result.push_back(button.action);
+    }
+    return result;
+}
+
+TEST(UninstallSheetContent, EachStepHasItsSubtitleAndWayOut) {
+    using A = SheetAction;
+    struct Case {
+        Step step;
+        QString subtitle;
+        std::vector<A> leading;
+        std::vector<A> trailing;
+    };
+    const std::vector<Case> cases = {
+        {Step::removing, "Almost there.", {}, {}},
+        {Step::erasing, "Almost there.", {}, {}},
+        {Step::finderRemovingApp, "The system asks for the administrator password.", {},
+         {A::doItByHand}},
+        {Step::finderRemovingItems, "The system asks for the administrator password.", {},
+         {A::doItByHand}},
+        {Step::waitingForApp, "Step 1 of 2: remove the app as administrator.", {A::showAppAgain},
+         {A::cancel}},
+        {Step::waitingForAdminItems, "Last step: a few protected items.", {A::showItemsAgain},
+         {A::skip}},
+        {Step::appMovedElsewhere, "Nothing else was removed.", {}, {A::done}},
+        {Step::blocked, "The system asked for permission.", {A::removeAsAdministrator},
+         {A::cancel}},
+        {Step::done, "All set.", {}, {A::done}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        const UninstallSheetContent content = uninstallSheetContent(at(c.step));
+        EXPECT_EQ(content.title, "Uninstalling “Foo”");
+        EXPECT_EQ(content.subtitle, c.subtitle);
+        EXPECT_EQ(actions(content.leadingButtons), c.leading);
+        EXPECT_EQ(actions(content.trailingButtons), c.trailing);
+    }
+    EXPECT_EQ(uninstallSheetContent(at(Step::removing)).progress, "Moving files to the Trash…");
+    EXPECT_EQ(uninstallSheetContent(at(Step::erasing)).progress, "Deleting for good…");
+    EXPECT_EQ(uninstallSheetContent(at(Step::finderRemovingApp)).waiting,
+              "Waiting for the administrator password…");
+    EXPECT_EQ(uninstallSheetContent(at(Step::waitingForApp)).steps.size(), 3U);
+}
+
+TEST(UninstallSheetContent, ProblemOffersARetryOnlyWhereARetryCanHelp) {
+    struct Case {
+        Step step;
+        Result problem;
+        std::optional<SheetAction> action;
+    };
+    const std::vector<Case> cases = {
+        {Step::waitingForApp, Result::cancelled(), SheetAction::tryAgainForApp},
+        {Step::waitingForApp, Result::failed("1"), SheetAction::tryAgainForApp},
+        {Step::waitingForApp, Result::failed(""), SheetAction::tryAgainForApp},
+        {Step::waitingForApp, Result::notAllowed(), std::nullopt},
+        {Step::waitingForAdminItems, Result::cancelled(), SheetAction::tryAgainForItems},
+        {Step::waitingForAdminItems, Result::notAllowed(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        UninstallSheetSnapshot snapshot = at(c.step);
+        snapshot.finderProblem = c.problem;
+        const UninstallSheetContent content = uninstallSheetContent(snapshot);
+        ASSERT_TRUE(content.problem);
+        EXPECT_FALSE(content.problem->message.isEmpty());
+        EXPECT_EQ(content.problem->action ? std::optional(content.problem->action->action)
+                                          : std::nullopt,
+                  c.action);
+    }
+    // By hand, nothing was asked: no problem at all.
+    EXPECT_FALSE(uninstallSheetContent(at(Step::waitingForApp)).problem);
+}
+
+TEST(UninstallSheetContent, DoneSummaryAndEraseOffer) {
+    struct Case {
+        const char* name;
+        std::int64_t erasable;
+        std::int64_t freed;
+        bool didErase;
+        std::int64_t erased;
+        bool leftProtected;
+        std::vector<std::string> eraseFailed;
+        std::optional<QString> summary;
+        bool protectedNote;
+        bool offersErase;
+    };
+    const std::vector<Case> cases = {
+        {"OnlyALinkInTheTrash", 0, 0, false, 0, false, {},
+         bytes(0) + " went to the Trash. Empty the Trash to free the space for good.", false,
+         false},
+        {"OfferIsTheErasableTotalNotTheFreedOne", 110, 1110, false, 0, true, {},
+         bytes(1110) + " went to the Trash. To free the space now, Velmora deletes for good only "
+                       "what came from “Foo”. The rest of your Trash stays as it is.",
+         true, true},
+        {"ProtectedAppAloneShowsNoProtectedNote", 0, 1000, false, 0, true, {},
+         bytes(1000) + " went to the Trash. Empty the Trash to free the space for good.", false,
+         false},
+        {"AfterAnErase", 0, 1110, true, 110, true, {},
+         "You got back " + bytes(110) + ". The rest of your Trash stayed as it was.", true, false},
+        {"EveryDeletionFailed", 0, 1110, true, 0, false, {"a", "b"}, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallSheetSnapshot snapshot = at(Step::done);
+        snapshot.erasableBytes = c.erasable;
+        snapshot.freedBytes = c.freed;
+        snapshot.didErase = c.didErase;
+        snapshot.erasedBytes = c.erased;
+        snapshot.leftProtectedInTrash = c.leftProtected;
+        snapshot.eraseFailed = c.eraseFailed;
+        const UninstallSheetContent content = uninstallSheetContent(snapshot);
+        ASSERT_TRUE(content.summary);
+        EXPECT_EQ(content.summary->headline, "“Foo” was uninstalled.");
+        EXPECT_EQ(content.summary->summary, c.summary);
+        EXPECT_EQ(content.summary->protectedNote.has_value(), c.protectedNote);
+        EXPECT_EQ(content.summary->eraseFailedNote.has_value(), !c.eraseFailed.empty());
+        if (c.offersErase) {
+            EXPECT_EQ(actions(content.trailingButtons),
+                      (std::vector{SheetAction::keepInTrash, SheetAction::freeNow}));
+            EXPECT_EQ(content.trailingButtons[1].title, "Free " + bytes(c.erasable) + " Now");
+            EXPECT_TRUE(content.trailingButtons[1].isDefault);
+        } else {
+            EXPECT_EQ(actions(content.trailingButtons), std::vector{SheetAction::done});
+        }
+    }
+    UninstallSheetSnapshot failed = at(Step::done);
+    failed.eraseFailed = {"a", "b"};
+    failed.didErase = true;
+    EXPECT_EQ(uninstallSheetContent(failed).summary->eraseFailedNote,
+              "Some items couldn't be deleted and stay in the Trash: a, b.");
+}
+
+TEST(UninstallSheetContent, AccessSetupOnlyWithoutFullAccess) {
+    struct Case {
+        std::optional<Permissions::Status> access;
+        bool offers;
+    };
+    for (const Case& c : std::vector<Case>{{Permissions::Status::granted, false},
+                                           {Permissions::Status::missing, true},
+                                           {Permissions::Status::unknown, true},
+                                           {std::nullopt, true}}) {
+        UninstallSheetSnapshot snapshot = at(Step::done);
+        snapshot.failed = {"Foo", "cache"};
+        snapshot.diskAccess = c.access;
+        const SheetSummary summary = *uninstallSheetContent(snapshot).summary;
+        EXPECT_EQ(summary.failedNote, "Some items couldn't be moved: Foo, cache.");
+        EXPECT_EQ(summary.offersAccessSetup, c.offers);
+    }
+    EXPECT_FALSE(uninstallSheetContent(at(Step::done)).summary->offersAccessSetup);
+}
+
+TEST(UninstallSheetContent, NamesAreShownAsPlainLines) {
+    UninstallSheetSnapshot snapshot = at(Step::done);
+    snapshot.appName = "Evil\nName";
+    EXPECT_EQ(uninstallSheetContent(snapshot).title.count('\n'), 0);
+    EXPECT_EQ(eraseConfirmation("Foo").title, "Delete what came from “Foo” for good?");
+}
+
+}  // namespace
+}  // namespace velmora

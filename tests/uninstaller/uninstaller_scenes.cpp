@@ -1,0 +1,232 @@
+#include <QVBoxLayout>
+
+#include "model/app_model.hpp"
+#include "tests/model/model_fixture.hpp"
+#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/uninstaller/fake_uninstall_world.hpp"
+#include "uninstaller/apps_screen.hpp"
+#include "uninstaller/uninstall_sheet.hpp"
+
+namespace velmora::screenshots {
+namespace {
+
+using namespace std::chrono_literals;
+using Step = UninstallSession::Step;
+
+Leftover leftover(const std::string& path, Leftover::Kind kind, std::int64_t size,
+                  std::optional<std::string> shared = std::nullopt, bool optional = false,
+                  bool needsAdmin = false) {
+    Leftover item;
+    item.url = path;
+    item.kind = kind;
+    item.size = size;
+    item.sharedWith = std::move(shared);
+    item.optional = optional;
+    item.needsAdmin = needsAdmin;
+    return item;
+}
+
+// Ten applications: one running (Chat), one not opened for a year (Old Maps), two named with
+// numbers, one with shared and optional leftovers (Studio).
+std::vector<InstalledApp> fixtureApps(Date now) {
+    struct Row {
+        const char* name;
+        std::int64_t size;
+        std::optional<Date> lastUsed;
+    };
+    const std::vector<Row> rows = {
+        {"Studio", 2'400'000'000, now - 3 * 86'400s},
+        {"Chat", 420'000'000, now - 3'600s},
+        {"Old Maps", 310'000'000, now - 400 * 86'400s},
+        {"Photo Lab", 880'000'000, now - 20 * 86'400s},
+        {"Notes", 12'000'000, now - 86'400s},
+        {"Player 2", 95'000'000, std::nullopt},
+        {"Player 10", 96'000'000, std::nullopt},
+        {"Terminal Plus", 45'000'000, now - 2 * 86'400s},
+        {"Zip Tool", 3'000'000, now - 90 * 86'400s},
+        {"Écrit", 150'000'000, now - 8 * 86'400s},
+    };
+    std::vector<InstalledApp> apps;
+    for (const Row& row : rows) {
+        InstalledApp app;
+        app.name = row.name;
+        app.url = "/home/ann/Applications/" + app.name + ".app";
+        app.size = row.size;
+        app.lastUsed = row.lastUsed;
+        app.version = "1.4";
+        apps.push_back(app);
+    }
+    InstalledApp& studio = apps[0];
+    studio.bundleID = "org.example.studio";
+    studio.leftovers = {
+        leftover("/home/ann/.config/Studio", Leftover::Kind::support, 640'000'000),
+        leftover("/home/ann/.cache/studio", Leftover::Kind::cache, 1'200'000'000),
+        leftover("/home/ann/Android/Sdk", Leftover::Kind::support, 6'100'000'000, std::nullopt,
+                 true),
+        leftover("/home/ann/.local/share/fonts-shared", Leftover::Kind::support, 40'000'000,
+                 "Photo Lab"),
+        leftover("/etc/xdg/autostart/studio-helper.desktop", Leftover::Kind::launchItem, 4'096,
+                 std::nullopt, false, true),
+    };
+    apps[1].leftovers = {leftover("/home/ann/.config/Chat", Leftover::Kind::support, 90'000'000)};
+    return apps;
+}
+
+// The apps screen over a model of its own.
+class AppsScene : public QWidget {
+  public:
+    AppsScene(const SceneContext& context, std::vector<InstalledApp> apps,
+              std::optional<std::string> selected)
+        : model_(fixture_.environment()) {
+        *fixture_.now = context.now;
+        model_.setApps(std::move(apps));
+        model_.setAppsState(AppModel::AppsState::loaded);
+        model_.setSelectedAppID(std::move(selected));
+        AppDetailPorts ports;
+        ports.runningInstances = [](const InstalledApp& app) {
+            std::vector<std::shared_ptr<RunningInstance>> running;
+            if (app.name == "Chat") {
+                running.push_back(std::make_shared<RunningInstance>(7, "/x", FileDescriptor()));
+            }
+            return running;
+        };
+        ports.now = context.clock;
+        ports.home = "/home/ann";
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        screen_ = new AppsScreen(model_, ports, this);
+        layout->addWidget(screen_);
+    }
+    AppsScreen& screen() { return *screen_; }
+
+  private:
+    testing::ModelFixture fixture_;
+    AppModel model_;
+    AppsScreen* screen_;
+};
+
+const bool appsList = registerScene("uninstaller-apps", {1180, 820}, [](const SceneContext& c) {
+    auto apps = fixtureApps(c.now);
+    const std::string selected = apps[0].url;
+    return std::make_unique<AppsScene>(c, std::move(apps), selected);
+});
+
+const bool appsRunning =
+    registerScene("uninstaller-apps-running", {1180, 820}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[1].url;
+        auto scene = std::make_unique<AppsScene>(c, std::move(apps), selected);
+        scene->screen().setSort(AppSort::name);
+        return scene;
+    });
+
+const bool appsEmpty = registerScene("uninstaller-apps-empty", {1180, 620},
+                                     [](const SceneContext& c) {
+                                         return std::make_unique<AppsScene>(
+                                             c, std::vector<InstalledApp>{}, std::nullopt);
+                                     });
+
+// The sheet of a session driven to one step over the fake world.
+class SheetScene : public QWidget {
+  public:
+    SheetScene(const std::function<void(testing::FakeUninstallWorld&,
+                                        std::shared_ptr<UninstallSession>&)>& drive,
+               bool needsAdmin, bool adminLeftover) {
+        InstalledApp app;
+        app.url = "/home/ann/Applications/Studio.app";
+        app.name = "Studio";
+        app.size = 2'400'000'000;
+        app.needsAdmin = needsAdmin;
+        world_.add(app.url);
+        std::vector<Leftover> leftovers = {
+            leftover("/home/ann/.config/Studio", Leftover::Kind::support, 640'000'000)};
+        world_.add(leftovers[0].url);
+        if (adminLeftover) {
+            leftovers.push_back(leftover("/etc/xdg/autostart/studio.desktop",
+                                         Leftover::Kind::launchItem, 4'096, std::nullopt, false,
+                                         true));
+            world_.add(leftovers[1].url);
+        }
+        session_ = world_.session(app, leftovers);
+        drive(world_, session_);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        sheet_ = new UninstallSheet(session_, this);
+        sheet_->setWindowFlags(Qt::Widget);
+        layout->addWidget(sheet_, 0, Qt::AlignTop | Qt::AlignHCenter);
+    }
+
+  private:
+    testing::FakeUninstallWorld world_;
+    std::shared_ptr<UninstallSession> session_;
+    UninstallSheet* sheet_;
+};
+
+struct SheetCase {
+    const char* name;
+    bool needsAdmin;
+    bool adminLeftover;
+    std::function<void(testing::FakeUninstallWorld&, std::shared_ptr<UninstallSession>&)> drive;
+};
+
+const std::vector<SheetCase>& sheetCases() {
+    static const std::vector<SheetCase> cases = {
+        {"removing", false, false, [](auto&, auto&) {}},
+        {"asking", true, false, [](auto&, auto& s) { s->askFinderForApp(); }},
+        {"asking-items", false, true, [](auto&, auto& s) { s->run(true); }},
+        {"waiting-app", true, false,
+         [](auto& w, auto& s) {
+             s->askFinderForApp();
+             w.answer(0, FinderTrash::Result::cancelled());
+         }},
+        {"waiting-items", false, true,
+         [](auto& w, auto& s) {
+             s->run(true);
+             w.answer(0, FinderTrash::Result::notAllowed());
+         }},
+        {"moved-elsewhere", true, false,
+         [](auto& w, auto& s) {
+             s->askFinderForApp();
+             s->waitForApp();
+             w.moveElsewhere("/home/ann/Applications/Studio.app", "/home/ann/Studio.app");
+             w.tick();
+         }},
+        {"blocked", false, false,
+         [](auto& w, auto& s) {
+             w.refused.insert("/home/ann/Applications/Studio.app");
+             s->run(true);
+         }},
+        {"done-offer", false, false, [](auto&, auto& s) { s->run(true); }},
+        {"done-failed", false, false,
+         [](auto& w, auto& s) {
+             w.refused.insert("/home/ann/.config/Studio");
+             s->run(true);
+         }},
+        {"done-erased", false, false,
+         [](auto& w, auto& s) {
+             s->run(true);
+             s->eraseForGood();
+             w.erases.at(0).answer(AppCatalog::EraseSummary{2'400'000'000, {"Studio"}});
+         }},
+        {"erasing", false, false,
+         [](auto&, auto& s) {
+             s->run(true);
+             s->eraseForGood();
+         }},
+    };
+    return cases;
+}
+
+const bool sheets = [] {
+    for (const SheetCase& c : sheetCases()) {
+        registerScene(std::string("uninstaller-sheet-") + c.name, {600, 560},
+                      [&c](const SceneContext&) {
+                          return std::make_unique<SheetScene>(c.drive, c.needsAdmin,
+                                                              c.adminLeftover);
+                      });
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace velmora::screenshots

@@ -1,0 +1,429 @@
+#include "uninstaller/app_detail.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "catalogue/launch_items.hpp"
+#include "engine/system/byte_formatter.hpp"
+#include "screens/screen_widgets.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "uninstaller/app_detail_presenter.hpp"
+#include "uninstaller/app_icon.hpp"
+#include "uninstaller/banner.hpp"
+#include "uninstaller/uninstall_sheet.hpp"
+#include "uninstaller/uninstall_sheet_content.hpp"
+
+namespace velmora {
+
+QColor runningColor() {
+    return Theme::hsb(0.11, 0.8, 0.92);
+}
+
+// One labelled size on a faint rounded box.
+class SizeFact : public QWidget {
+  public:
+    SizeFact(const QString& title, bool highlight, QWidget* parent)
+        : QWidget(parent), highlight_(highlight) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(2);
+        column->addWidget(
+            new ToneLabel(title, textFont(TextStyle::caption), TextTone::secondary, this));
+        value_ = new ToneLabel({}, scaledFont(19, QFont::Bold),
+                               highlight ? TextTone::tinted : TextTone::primary, this,
+                               highlight ? successColor() : QColor());
+        column->addWidget(value_);
+    }
+    void setValue(std::int64_t bytes) {
+        value_->setText(QString::fromStdString(byteFormatter().string(bytes)));
+    }
+    QString valueText() const { return value_->text(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 12, 12);
+        painter.fillPath(shape, Theme::primary(palette(), 0.04));
+    }
+
+  private:
+    bool highlight_;
+    ToneLabel* value_;
+};
+
+namespace {
+
+// One leftover with its checkbox; a click anywhere outside its controls toggles it.
+class LeftoverRow : public QWidget {
+  public:
+    LeftoverRow(const Leftover& leftover, const std::string& home, bool chosen,
+                std::function<void(bool)> toggled, std::function<void()> reveal, QWidget* parent)
+        : QWidget(parent) {
+        const LeftoverRowContent content = leftoverRowContent(leftover, home);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 6, 8, 6);
+        row->setSpacing(10);
+        check_ = new QCheckBox(this);
+        check_->setChecked(chosen);
+        check_->setAccessibleName(content.title);
+        connect(check_, &QCheckBox::toggled, this, std::move(toggled));
+        row->addWidget(check_, 0, Qt::AlignTop);
+        row->addWidget(new SymbolView(content.symbol, 15, 18, TextTone::secondary, {}, this), 0,
+                       Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(new ToneLabel(content.title, textFont(TextStyle::callout, QFont::Medium),
+                                       TextTone::primary, this));
+        auto* path = new ElidedPath(content.path, this);
+        texts->addWidget(path);
+        if (content.note) {
+            texts->addWidget(new SymbolLabel(content.noteSymbol, *content.note,
+                                             textFont(TextStyle::caption), TextTone::tinted,
+                                             runningColor(), false, this));
+        }
+        if (content.adminNote) {
+            texts->addWidget(new SymbolLabel("lock.fill", *content.adminNote,
+                                             textFont(TextStyle::caption), TextTone::secondary, {},
+                                             false, this));
+        }
+        row->addLayout(texts, 1);
+        row->addSpacing(8);
+        row->addWidget(new ToneLabel(content.sizeText, textFont(TextStyle::callout),
+                                     TextTone::secondary, this),
+                       0, Qt::AlignTop);
+        QToolButton* show = symbolButton("magnifyingglass.circle", uiText("Show in Folder"), this);
+        connect(show, &QToolButton::clicked, this, std::move(reveal));
+        row->addWidget(show, 0, Qt::AlignTop);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            check_->toggle();
+        }
+    }
+
+  private:
+    // The path on one line, cut in the middle.
+    class ElidedPath : public QWidget {
+      public:
+        ElidedPath(QString text, QWidget* parent) : QWidget(parent), text_(std::move(text)) {
+            setFont(textFont(TextStyle::caption));
+            setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            setToolTip(plainToolTip(text_));
+        }
+        QSize sizeHint() const override { return {120, fontMetrics().height()}; }
+
+      protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            painter.setPen(Theme::tertiary(palette()));
+            painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(text_, Qt::ElideMiddle, width()));
+        }
+
+      private:
+        QString text_;
+    };
+    QCheckBox* check_;
+};
+
+// The leftovers' faint box.
+class FaintBox : public QWidget {
+  public:
+    explicit FaintBox(QWidget* parent) : QWidget(parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 12, 12);
+        painter.fillPath(shape, Theme::primary(palette(), 0.035));
+    }
+};
+
+}  // namespace
+
+AppDetail::AppDetail(InstalledApp app, AppDetailPorts ports, QWidget* parent)
+    : QWidget(parent), app_(std::move(app)), ports_(std::move(ports)), watch_(new QTimer(this)) {
+    setObjectName("appDetail");
+    unchecked_ = defaultUnchecked(app_);
+    watch_->setInterval(ports_.watchInterval);
+    connect(watch_, &QTimer::timeout, this, &AppDetail::checkRunning);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(20, 20, 20, 20);
+    column_->setSpacing(16);
+    rebuild();
+    checkRunning();
+}
+
+AppDetail::~AppDetail() = default;
+
+UninstallSheet* AppDetail::sheet() const {
+    return sheet_;
+}
+
+void AppDetail::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watch_->start();
+}
+
+void AppDetail::hideEvent(QHideEvent* event) {
+    watch_->stop();
+    QWidget::hideEvent(event);
+}
+
+void AppDetail::rebuild() {
+    const InstalledApp::Date now = ports_.now();
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(16);
+    header->addWidget(new AppIcon(app_.url, 64, this), 0, Qt::AlignVCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* name = new ToneLabel(displayLine(app_.name), scaledFont(24, QFont::Bold),
+                               TextTone::primary, this);
+    titles->addWidget(name);
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(8);
+    for (const DetailFact& fact : detailFacts(app_, now)) {
+        if (fact.symbol.empty()) {
+            facts->addWidget(
+                new ToneLabel(fact.text, textFont(TextStyle::caption), TextTone::secondary, this));
+        } else {
+            facts->addWidget(new SymbolLabel(fact.symbol, fact.text, textFont(TextStyle::caption),
+                                             TextTone::secondary, {}, false, this));
+        }
+    }
+    facts->addStretch(1);
+    titles->addLayout(facts);
+    header->addLayout(titles, 1);
+    column_->addLayout(header);
+
+    auto* sizes = new QHBoxLayout;
+    sizes->setSpacing(12);
+    sizeFacts_ = {new SizeFact(uiText("App"), false, this),
+                  new SizeFact(uiText("What it left behind"), false, this),
+                  new SizeFact(uiText("You get back"), true, this)};
+    for (SizeFact* fact : sizeFacts_) {
+        sizes->addWidget(fact, 1);
+    }
+    column_->addLayout(sizes);
+
+    runningSlot_ = new QWidget(this);
+    auto* slot = new QVBoxLayout(runningSlot_);
+    slot->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(runningSlot_);
+    runningSlot_->hide();
+
+    if (app_.needsAdmin) {
+        column_->addWidget(new Banner(
+            "lock.shield.fill", Theme::hsb(0.6, 0.55, 0.92),
+            uiText("This app belongs to the system because a package or an installer put it "
+                   "there. That's the system's rule: only an administrator can delete it, with "
+                   "the password. Velmora asks for it and removes everything else by itself."),
+            nullptr, this));
+    } else {
+        column_->addWidget(new SymbolLabel(
+            "checkmark.circle.fill", uiText("Velmora removes this app and what it left behind by itself."),
+            textFont(TextStyle::callout), TextTone::tinted, successColor(), false, this));
+    }
+    if (std::optional<std::string> note = AppCatalog::sharedNote(app_)) {
+        column_->addWidget(new Banner("lightbulb.fill", Theme::hsb(0.13, 0.7, 0.95),
+                                      QString::fromStdString(*note), nullptr, this));
+    }
+
+    auto* sectionHeader = new QHBoxLayout;
+    sectionHeader->addWidget(new ToneLabel(uiText("Removed together with the app"),
+                                           textFont(TextStyle::headline, QFont::Bold),
+                                           TextTone::primary, this));
+    sectionHeader->addStretch(1);
+    countLabel_ = new ToneLabel({}, textFont(TextStyle::caption), TextTone::secondary, this);
+    sectionHeader->addWidget(countLabel_);
+    column_->addLayout(sectionHeader);
+
+    auto* box = new FaintBox(this);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    if (app_.leftovers.empty()) {
+        auto* none = new ToneLabel(uiText("This app didn't leave anything outside its own package."),
+                                   textFont(TextStyle::callout), TextTone::secondary, box);
+        none->setWordWrap(true);
+        none->setContentsMargins(14, 14, 14, 14);
+        boxLayout->addWidget(none);
+        boxLayout->addStretch(1);
+    } else {
+        auto* scroll = new QScrollArea(box);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* rows = new QWidget(scroll);
+        rows->setAutoFillBackground(false);
+        auto* rowsLayout = new QVBoxLayout(rows);
+        rowsLayout->setContentsMargins(4, 4, 4, 4);
+        rowsLayout->setSpacing(2);
+        for (const Leftover& leftover : app_.leftovers) {
+            const std::string url = leftover.url;
+            rowsLayout->addWidget(new LeftoverRow(
+                leftover, ports_.home, !unchecked_.contains(url),
+                [this, url](bool chosen) { setChosen(url, chosen); },
+                [this, url] {
+                    if (ports_.reveal) {
+                        ports_.reveal(url);
+                    }
+                },
+                rows));
+        }
+        rowsLayout->addStretch(1);
+        scroll->setWidget(rows);
+        boxLayout->addWidget(scroll);
+    }
+    column_->addWidget(box, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(12);
+    footer->addWidget(new SymbolLabel("doc.fill",
+                                      uiText("Documents you made with the app stay where they are."),
+                                      textFont(TextStyle::caption), TextTone::secondary, {}, false,
+                                      this));
+    footer->addStretch(1);
+    uninstallButton_ = new QPushButton(
+        symbolIcon("trash", 14, Qt::white),
+        menuSafe(uiText("Uninstall %1…", {displayLine(app_.name)})), this);
+    uninstallButton_->setObjectName("uninstallButton");
+    applyGlassProminentButtonStyle(uninstallButton_);
+    QPalette tinted = uninstallButton_->palette();
+    tinted.setColor(QPalette::Button, Theme::hsb(0.99, 0.7, 0.88));
+    tinted.setColor(QPalette::Highlight, Theme::hsb(0.99, 0.7, 0.88));
+    uninstallButton_->setPalette(tinted);
+    connect(uninstallButton_, &QPushButton::clicked, this, &AppDetail::requestUninstall);
+    footer->addWidget(uninstallButton_);
+    column_->addLayout(footer);
+    refreshSizes();
+}
+
+void AppDetail::refreshSizes() {
+    const DetailSizes sizes = detailSizes(app_, unchecked_);
+    sizeFacts_[0]->setValue(sizes.app);
+    sizeFacts_[1]->setValue(sizes.leftBehind);
+    sizeFacts_[2]->setValue(sizes.total);
+    const std::optional<QString> count = selectionCountText(app_, unchecked_);
+    countLabel_->setText(count.value_or(QString()));
+    countLabel_->setVisible(count.has_value());
+}
+
+void AppDetail::setChosen(const std::string& leftoverURL, bool chosen) {
+    if (chosen) {
+        unchecked_.erase(leftoverURL);
+    } else {
+        unchecked_.insert(leftoverURL);
+    }
+    refreshSizes();
+}
+
+bool AppDetail::isUninstallEnabled() const {
+    return uninstallButton_->isEnabled();
+}
+
+void AppDetail::checkRunning() {
+    running_ = ports_.runningInstances ? ports_.runningInstances(app_)
+                                       : std::vector<std::shared_ptr<RunningInstance>>{};
+    if (running_.empty()) {
+        quitFailed_ = false;
+    }
+    showRunning();
+}
+
+void AppDetail::showRunning() {
+    // The banner is rebuilt only when what it says changes.
+    const bool shown = !running_.empty();
+    const QString message = runningMessage(app_, quitFailed_);
+    auto* banner = static_cast<Banner*>(runningBanner_);
+    if (shown && (banner == nullptr || banner->message() != message)) {
+        delete runningBanner_;
+        auto* quit =
+            new QPushButton(menuSafe(uiText("Quit %1", {displayLine(app_.name)})), runningSlot_);
+        applyGlassButtonStyle(quit);
+        connect(quit, &QPushButton::clicked, this, &AppDetail::quitRunning);
+        runningBanner_ = new Banner("exclamationmark.triangle.fill", runningColor(), message, quit,
+                                    runningSlot_);
+        runningSlot_->layout()->addWidget(runningBanner_);
+    } else if (!shown && runningBanner_ != nullptr) {
+        delete runningBanner_;
+        runningBanner_ = nullptr;
+    }
+    runningSlot_->setVisible(shown);
+    uninstallButton_->setEnabled(!shown);
+}
+
+void AppDetail::quitRunning() {
+    for (const std::shared_ptr<RunningInstance>& instance : running_) {
+        if (ports_.terminate) {
+            ports_.terminate(*instance);
+        }
+    }
+    // Bound to this detail: a detail closed within the wait is never touched.
+    QTimer::singleShot(ports_.quitRecheck, this, [this] {
+        running_ = ports_.runningInstances ? ports_.runningInstances(app_)
+                                           : std::vector<std::shared_ptr<RunningInstance>>{};
+        quitFailed_ = !running_.empty();
+        showRunning();
+    });
+}
+
+void AppDetail::requestUninstall() {
+    const std::vector<Leftover> chosen = chosenLeftovers(app_, unchecked_);
+    const QString title = confirmationTitle(app_);
+    const QString message =
+        confirmationMessage(app_, chosen.size(), detailSizes(app_, unchecked_).total);
+    bool confirmed = false;
+    if (ports_.confirm) {
+        confirmed = ports_.confirm(this, title, message);
+    } else {
+        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(message);
+        QPushButton* uninstall = box.addButton(uiText("Uninstall"), QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+        confirmed = box.clickedButton() == uninstall;
+    }
+    if (confirmed) {
+        startUninstall();
+    }
+}
+
+void AppDetail::startUninstall() {
+    if (sheet_ || !ports_.makeSession) {
+        return;
+    }
+    std::shared_ptr<UninstallSession> session =
+        ports_.makeSession(app_, chosenLeftovers(app_, unchecked_));
+    sheet_ = new UninstallSheet(session, window());
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet_, &UninstallSheet::closed, sheet_, &QWidget::close);
+    sheet_->show();
+    if (app_.needsAdmin) {
+        session->askFinderForApp();
+    } else {
+        session->run(true);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,478 @@
+#include "uninstaller/apps_screen.hpp"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "model/app_model.hpp"
+#include "screens/screen_header.hpp"
+#include "screens/screen_widgets.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/symbol_table.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "uninstaller/app_icon.hpp"
+#include "uninstaller/uninstall_sheet_content.hpp"
+
+namespace velmora {
+
+// The rows of the list, painted: icon, name with the "Unused" badge, the bar, the last use and
+// the total. A click selects; the pointer over a row lights it.
+class AppListView : public QWidget {
+  public:
+    static constexpr int rowHeight = 56;
+
+    AppListView(std::function<void(const std::string&)> select, QWidget* parent)
+        : QWidget(parent), select_(std::move(select)) {
+        setMouseTracking(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setRows(std::vector<const InstalledApp*> apps, std::vector<double> fractions,
+                 std::optional<std::string> selected, InstalledApp::Date now) {
+        rows_.clear();
+        for (std::size_t i = 0; i < apps.size(); ++i) {
+            rows_.push_back(Row{apps[i]->url, appRowContent(*apps[i], now), fractions[i]});
+        }
+        selected_ = std::move(selected);
+        hovered_ = -1;
+        setFixedHeight(static_cast<int>(rows_.size()) * (rowHeight + 2));
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPalette& colours = palette();
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const Row& row = rows_[i];
+            const QRectF frame(0, static_cast<double>(i) * (rowHeight + 2) + 1, width(), rowHeight);
+            QPainterPath shape;
+            shape.addRoundedRect(frame, 10, 10);
+            if (selected_ == row.url) {
+                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colours), 0.18));
+            } else if (hovered_ == static_cast<int>(i)) {
+                painter.fillPath(shape, Theme::primary(colours, 0.05));
+            }
+            const QRectF inner = frame.adjusted(10, 7, -10, -7);
+            painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
+                               appIconPixmap(row.url, 34, devicePixelRatioF()), QRectF());
+            const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
+            const double totalWidth = QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
+            const double textLeft = inner.left() + 34 + 11;
+            const double textRight = inner.right() - totalWidth - 6;
+            const double columnWidth = std::max(0.0, textRight - textLeft);
+
+            const QFont nameFont = textFont(TextStyle::body);
+            const QFontMetricsF nameMetrics(nameFont);
+            const QFont captionFont = textFont(TextStyle::caption);
+            const QFontMetricsF captionMetrics(captionFont);
+            const double lines = nameMetrics.height() + 3 + 4 +
+                                 (row.content.lastOpened ? 3 + captionMetrics.height() : 0);
+            double y = inner.center().y() - lines / 2;
+
+            double badgeWidth = 0;
+            QFont badgeFont = textFont(TextStyle::caption, QFont::DemiBold);
+            const QString badge = uiText("Unused");
+            if (row.content.unused) {
+                badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
+            }
+            painter.setFont(nameFont);
+            painter.setPen(Theme::primary(colours));
+            const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
+                                                        std::max(0.0, columnWidth - badgeWidth));
+            painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
+            if (row.content.unused) {
+                const double badgeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
+                const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
+                QPainterPath pill;
+                pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+                painter.fillPath(pill, Theme::withOpacity(warningColor(), 0.14));
+                painter.setFont(badgeFont);
+                painter.setPen(warningColor());
+                painter.drawText(capsule, Qt::AlignCenter, badge);
+            }
+            y += nameMetrics.height() + 3;
+            const QRectF track(textLeft, y, columnWidth, 4);
+            QPainterPath trackShape;
+            trackShape.addRoundedRect(track, 2, 2);
+            painter.fillPath(trackShape, Theme::primary(colours, 0.07));
+            const QRectF fill(textLeft, y, std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
+            QLinearGradient gradient(fill.topLeft(), fill.topRight());
+            gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
+            gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
+            QPainterPath fillShape;
+            fillShape.addRoundedRect(fill, 2, 2);
+            painter.fillPath(fillShape, gradient);
+            y += 4;
+            if (row.content.lastOpened) {
+                y += 3;
+                painter.setFont(captionFont);
+                painter.setPen(Theme::tertiary(colours));
+                painter.drawText(QPointF(textLeft, y + captionMetrics.ascent()),
+                                 captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight,
+                                                           columnWidth));
+            }
+            painter.setFont(totalFont);
+            painter.setPen(Theme::secondary(colours));
+            painter.drawText(QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const int row = rowAt(event->position().y());
+        if (row != hovered_) {
+            hovered_ = row;
+            update();
+        }
+    }
+    void leaveEvent(QEvent*) override {
+        hovered_ = -1;
+        update();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        const int row = rowAt(event->position().y());
+        if (event->button() == Qt::LeftButton && row >= 0) {
+            select_(rows_[static_cast<std::size_t>(row)].url);
+        }
+    }
+
+  private:
+    struct Row {
+        std::string url;
+        AppRowContent content;
+        double fraction;
+    };
+    int rowAt(double y) const {
+        const int row = static_cast<int>(y / (rowHeight + 2));
+        return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+    }
+    std::function<void(const std::string&)> select_;
+    std::vector<Row> rows_;
+    std::optional<std::string> selected_;
+    int hovered_ = -1;
+};
+
+namespace {
+
+QWidget* centredMessage(QWidget* parent, const std::function<void(QVBoxLayout*)>& fill) {
+    auto* area = new QWidget(parent);
+    auto* column = new QVBoxLayout(area);
+    column->setSpacing(12);
+    column->addStretch(1);
+    fill(column);
+    column->addStretch(1);
+    return area;
+}
+
+// A faint capsule behind the search field.
+class SearchCapsule : public QWidget {
+  public:
+    explicit SearchCapsule(QWidget* parent) : QWidget(parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.fillPath(shape, Theme::primary(palette(), 0.05));
+    }
+};
+
+}  // namespace
+
+AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* parent)
+    : QWidget(parent), model_(model), detailPorts_(std::move(detailPorts)) {
+    setObjectName("appsScreen");
+    setWindowTitle(uiText("Uninstall Apps"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(24, 24, 24, 24);
+    column_->setSpacing(18);
+    connect(&model_, &AppModel::appsChanged, this, [this] {
+        appsChanged_ = true;
+        scheduleRebuild();
+    });
+    for (auto signal : {&AppModel::appsStateChanged,
+                        &AppModel::selectedAppIDChanged, &AppModel::lastUninstallChanged,
+                        &AppModel::phaseChanged}) {
+        connect(&model_, signal, this, &AppsScreen::scheduleRebuild);
+    }
+    rebuild();
+}
+
+void AppsScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (model_.appsState() == AppModel::AppsState::notLoaded && model_.hasStartupDiskAccess()) {
+        model_.loadApps();
+    }
+}
+
+void AppsScreen::scheduleRebuild() {
+    if (rebuildPending_) {
+        return;
+    }
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (rebuildPending_) {
+            rebuild();
+        }
+    });
+}
+
+void AppsScreen::rebuildNow() {
+    rebuild();
+}
+
+void AppsScreen::setSort(AppSort sort) {
+    sort_ = sort;
+    rebuildList();
+}
+
+void AppsScreen::setQuery(const QString& query) {
+    query_ = query;
+    rebuildList();
+}
+
+QWidget* AppsScreen::makeTrailing() {
+    auto* trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    if (model_.phase() == AppModel::Phase::idle) {
+        auto* back = new QPushButton(symbolIcon("chevron.backward", 14, Theme::primary(palette())),
+                                     uiText("Back"), trailing);
+        back->setObjectName("backButton");
+        applyGlassButtonStyle(back);
+        connect(back, &QPushButton::clicked, this,
+                [this] { model_.setTool(AppModel::Tool::overview); });
+        row->addWidget(back, 0, Qt::AlignVCenter);
+    }
+    QToolButton* refresh = symbolButton("arrow.clockwise", uiText("Look for apps again"), trailing);
+    refresh->setObjectName("refreshButton");
+    refresh->setEnabled(model_.appsState() != AppModel::AppsState::loading &&
+                        model_.hasStartupDiskAccess());
+    connect(refresh, &QToolButton::clicked, this, [this] { model_.loadApps(); });
+    row->addWidget(refresh, 0, Qt::AlignVCenter);
+    if (model_.appsState() == AppModel::AppsState::loaded) {
+        const AppsHeaderTotals totals = appsHeaderTotals(model_.appsTotalSize(), model_.apps().size());
+        auto* figures = new QVBoxLayout;
+        figures->setSpacing(4);
+        auto* total = new ToneLabel(totals.total, scaledFont(26, QFont::Bold), TextTone::primary,
+                                    trailing);
+        total->setAlignment(Qt::AlignRight);
+        figures->addWidget(total);
+        auto* count = new ToneLabel(totals.count, textFont(TextStyle::caption), TextTone::secondary,
+                                    trailing);
+        count->setAlignment(Qt::AlignRight);
+        figures->addWidget(count);
+        row->addLayout(figures);
+    }
+    return trailing;
+}
+
+void AppsScreen::rebuild() {
+    rebuildPending_ = false;
+    delete header_;
+    header_ = new ScreenHeader(
+        "xmark.app.fill", Theme::hsb(0.99, 0.62, 0.92), uiText("Uninstall Apps"),
+        uiText("Remove apps together with what they leave behind: settings, caches, helpers and "
+               "items that start in the background. Everything goes to the Trash first."),
+        makeTrailing(), this);
+    column_->insertWidget(0, header_);
+
+    delete banner_;
+    banner_ = nullptr;
+    if (const std::optional<QString>& message = model_.lastUninstall()) {
+        auto* glass = new GlassSurface(SurfaceShape::roundedRect(14), 12, this);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted,
+                                      successColor(), glass));
+        auto* text = new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
+        close->setObjectName("closeBanner");
+        connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
+        row->addWidget(close);
+        glass->contentLayout()->addLayout(row, 1);
+        banner_ = glass;
+        column_->insertWidget(1, banner_);
+    }
+
+    const bool loaded = model_.hasStartupDiskAccess() &&
+                        model_.appsState() == AppModel::AppsState::loaded;
+    if (!loaded || list_ == nullptr) {
+        delete content_;
+        content_ = nullptr;
+        list_ = nullptr;
+        detail_ = nullptr;
+        detailFor_.reset();
+    }
+    if (!model_.hasStartupDiskAccess()) {
+        content_ = centredMessage(this, [this](QVBoxLayout* column) {
+            column->setSpacing(16);
+            column->addWidget(new SymbolView("lock.open.fill", 40, 48, TextTone::tinted,
+                                             Theme::accent(palette()), this),
+                              0, Qt::AlignHCenter);
+            column->addWidget(new ToneLabel(uiText("Allow Velmora to see your apps' files"),
+                                            textFont(TextStyle::title2, QFont::Bold),
+                                            TextTone::primary, this),
+                              0, Qt::AlignHCenter);
+            auto* why = new ClampedText(
+                uiText("Apps keep settings and caches outside their own package. Velmora only "
+                       "looks there after you choose the startup disk once."),
+                textFont(TextStyle::callout), TextTone::secondary, 4, 460, this);
+            column->addWidget(why, 0, Qt::AlignHCenter);
+            auto* allow = new QPushButton(uiText("Allow Access…"), this);
+            applyGlassProminentButtonStyle(allow);
+            connect(allow, &QPushButton::clicked, this, [this] {
+                if (model_.requestStartupDiskAccess()) {
+                    model_.loadApps();
+                }
+            });
+            column->addWidget(allow, 0, Qt::AlignHCenter);
+        });
+        column_->addWidget(content_, 1);
+        return;
+    }
+    if (!loaded) {
+        content_ = centredMessage(this, [this](QVBoxLayout* column) {
+            auto* busy = new QProgressBar(this);
+            busy->setRange(0, 0);
+            busy->setTextVisible(false);
+            busy->setFixedWidth(160);
+            column->addWidget(busy, 0, Qt::AlignHCenter);
+            column->addWidget(new ToneLabel(uiText("Looking for apps and the files they keep…"),
+                                            textFont(TextStyle::body), TextTone::secondary, this),
+                              0, Qt::AlignHCenter);
+        });
+        column_->addWidget(content_, 1);
+        return;
+    }
+
+    if (list_ == nullptr) {
+        content_ = new QWidget(this);
+        auto* row = new QHBoxLayout(content_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(16);
+
+        auto* card = new Card(18, 0, content_);
+        const QMarginsF room = cardShadowRoom();
+        card->setFixedWidth(listWidth + static_cast<int>(room.left() + room.right()));
+        auto* inner = new QVBoxLayout;
+        inner->setContentsMargins(12, 12, 12, 12);
+        inner->setSpacing(10);
+        auto* tools = new QHBoxLayout;
+        tools->setSpacing(8);
+        auto* capsule = new SearchCapsule(card);
+        auto* field = new QHBoxLayout(capsule);
+        field->setContentsMargins(10, 6, 10, 6);
+        field->setSpacing(6);
+        field->addWidget(new SymbolView("magnifyingglass", 14, 16, TextTone::secondary, {}, capsule));
+        auto* search = new QLineEdit(query_, capsule);
+        search->setObjectName("appSearch");
+        search->setFrame(false);
+        search->setPlaceholderText(uiText("Find an app"));
+        search->setAttribute(Qt::WA_MacShowFocusRect, false);
+        search->setStyleSheet("QLineEdit { background: transparent; }");
+        connect(search, &QLineEdit::textChanged, this, &AppsScreen::setQuery);
+        field->addWidget(search, 1);
+        tools->addWidget(capsule, 1);
+        auto* sorts = new QComboBox(card);
+        sorts->setObjectName("appSort");
+        sorts->setAccessibleName(uiText("Sort"));
+        for (AppSort sort : allAppSorts) {
+            sorts->addItem(appSortTitle(sort));
+        }
+        sorts->setCurrentIndex(static_cast<int>(sort_));
+        connect(sorts, &QComboBox::currentIndexChanged, this,
+                [this](int index) { setSort(allAppSorts.at(static_cast<std::size_t>(index))); });
+        tools->addWidget(sorts);
+        inner->addLayout(tools);
+        auto* scroll = new QScrollArea(card);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* holder = new QWidget(scroll);
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        list_ = new AppListView([this](const std::string& url) { model_.setSelectedAppID(url); },
+                                holder);
+        holderLayout->addWidget(list_);
+        holderLayout->addStretch(1);
+        scroll->setWidget(holder);
+        inner->addWidget(scroll, 1);
+        card->contentLayout()->addLayout(inner);
+        row->addWidget(card);
+        column_->addWidget(content_, 1);
+    }
+    rebuildList();
+
+    // The detail: made anew for another application or another record of it.
+    const auto& apps = model_.apps();
+    const auto selected = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) {
+        return model_.selectedAppID() == app.url;
+    });
+    const std::optional<std::string> showing =
+        selected == apps.end() ? std::nullopt : std::optional(selected->url);
+    const bool keep = !appsChanged_ && detailFor_ == showing && content_->layout()->count() > 1;
+    appsChanged_ = false;
+    if (keep) {
+        return;
+    }
+    detailFor_ = showing;
+    detail_ = nullptr;
+    auto* row = static_cast<QHBoxLayout*>(content_->layout());
+    if (QLayoutItem* old = row->count() > 1 ? row->takeAt(1) : nullptr) {
+        if (old->widget() != nullptr) {
+            old->widget()->hide();
+            old->widget()->deleteLater();
+        }
+        delete old;
+    }
+    if (selected == apps.end()) {
+        auto* placeholder = centredMessage(content_, [this](QVBoxLayout* column) {
+            column->addWidget(new SymbolView("xmark.app", 40, 48, TextTone::tertiary, {}, content_),
+                              0, Qt::AlignHCenter);
+            column->addWidget(new ToneLabel(uiText("Choose an app"),
+                                            textFont(TextStyle::title2, QFont::Bold),
+                                            TextTone::primary, content_),
+                              0, Qt::AlignHCenter);
+            column->addWidget(new ToneLabel(
+                                  uiText("See everything it installed and how much space you get "
+                                         "back."),
+                                  textFont(TextStyle::body), TextTone::secondary, content_),
+                              0, Qt::AlignHCenter);
+        });
+        row->addWidget(placeholder, 1);
+        return;
+    }
+    auto* card = new Card(18, 0, content_);
+    detail_ = new AppDetail(*selected, detailPorts_, card);
+    card->contentLayout()->addWidget(detail_);
+    row->addWidget(card, 1);
+}
+
+void AppsScreen::rebuildList() {
+    shown_ = shownApps(model_.apps(), query_, sort_);
+    if (list_ != nullptr) {
+        list_->setRows(shown_, rowFractions(shown_), model_.selectedAppID(),
+                       detailPorts_.now ? detailPorts_.now() : std::chrono::system_clock::now());
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "uninstaller/app_detail.hpp"
+#include "uninstaller/apps_presenter.hpp"
+
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace velmora {
+
+class AppModel;
+
+// The uninstaller's screen: the header with the total of every application, the result banner,
+// and the searchable, sortable list of installed applications beside the chosen one's detail.
+// It keeps only its sort and its search; everything else is the model's, and it redraws once per
+// turn of the event loop after the model changed.
+class AppsScreen : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int listWidth = 360;
+
+    AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* parent = nullptr);
+
+    AppSort sort() const { return sort_; }
+    void setSort(AppSort sort);
+    void setQuery(const QString& query);
+    // The applications shown now, in order.
+    const std::vector<const InstalledApp*>& shown() const { return shown_; }
+    AppDetail* detail() const { return detail_; }
+    // Runs the pending redraw at once.
+    void rebuildNow();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void scheduleRebuild();
+    void rebuild();
+    void rebuildList();
+    QWidget* makeTrailing();
+
+    AppModel& model_;
+    AppDetailPorts detailPorts_;
+    AppSort sort_ = AppSort::size;
+    QString query_;
+    std::vector<const InstalledApp*> shown_;
+    bool rebuildPending_ = false;
+    bool appsChanged_ = false;
+
+    QVBoxLayout* column_;
+    QWidget* header_ = nullptr;
+    QWidget* banner_ = nullptr;
+    QWidget* content_ = nullptr;
+    class AppListView* list_ = nullptr;
+    AppDetail* detail_ = nullptr;
+    std::optional<std::string> detailFor_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,348 @@
+#include "uninstaller/uninstall_sheet.hpp"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "screens/screen_widgets.hpp"
+#include "shell/kit/display_text.hpp"
+#include "shell/kit/surface_style.hpp"
+#include "shell/kit/text_style.hpp"
+#include "shell/kit/theme.hpp"
+#include "uninstaller/app_icon.hpp"
+#include "uninstaller/banner.hpp"
+
+namespace velmora {
+namespace {
+
+using Step = UninstallSession::Step;
+
+// A small busy indicator: Fusion's bar without a range moves by itself.
+QWidget* spinner(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(16, 16);
+    return bar;
+}
+
+QWidget* waitingRow(const QString& text, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(spinner(row));
+    layout->addWidget(new ToneLabel(text, textFont(TextStyle::callout), TextTone::secondary, row),
+                      1);
+    return row;
+}
+
+QColor toneColor(NoticeTone tone, const QPalette& palette) {
+    switch (tone) {
+        case NoticeTone::accent:
+            return Theme::accent(palette);
+        case NoticeTone::warning:
+            return warningColor();
+        case NoticeTone::success:
+            return successColor();
+    }
+    return Theme::accent(palette);
+}
+
+// The numbered instructions on a faint rounded box.
+class StepsBox : public QWidget {
+  public:
+    StepsBox(const std::vector<std::pair<std::string, QString>>& steps, QWidget* parent)
+        : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(14, 14, 14, 14);
+        column->setSpacing(12);
+        int number = 1;
+        for (const auto& [symbol, text] : steps) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(12);
+            row->addWidget(new NumberDisc(number++, this), 0, Qt::AlignTop);
+            row->addWidget(new SymbolView(symbol, 15, 20, TextTone::secondary, {}, this), 0,
+                           Qt::AlignTop);
+            auto* label = new ToneLabel(text, textFont(TextStyle::body), TextTone::primary, this);
+            label->setWordWrap(true);
+            row->addWidget(label, 1);
+            column->addLayout(row);
+        }
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 14, 14);
+        painter.fillPath(shape, Theme::primary(palette(), 0.04));
+    }
+
+  private:
+    class NumberDisc : public QWidget {
+      public:
+        NumberDisc(int number, QWidget* parent) : QWidget(parent), number_(number) {
+            setFixedSize(22, 22);
+        }
+
+      protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::accentGradient(QRectF(rect())));
+            painter.drawEllipse(QRectF(rect()));
+            painter.setPen(Qt::white);
+            painter.setFont(textFont(TextStyle::caption, QFont::Bold));
+            painter.drawText(rect(), Qt::AlignCenter, QString::number(number_));
+        }
+
+      private:
+        int number_;
+    };
+};
+
+}  // namespace
+
+UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidget* parent)
+    : QDialog(parent), session_(std::move(session)) {
+    setObjectName("uninstallSheet");
+    setWindowModality(Qt::WindowModal);
+    // No close button: the sheet ends through its own buttons only.
+    setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedWidth(sheetWidth);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setSpacing(18);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(14);
+    header->addWidget(new AppIcon(session_->app().url, 52, this), 0, Qt::AlignVCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    content_ = uninstallSheetContent(UninstallSheetSnapshot::of(*session_));
+    auto* title = new ToneLabel(content_.title, textFont(TextStyle::title3, QFont::Bold),
+                                TextTone::primary, this);
+    title->setWordWrap(true);
+    titles->addWidget(title);
+    subtitle_ = new ToneLabel(content_.subtitle, textFont(TextStyle::callout), TextTone::secondary,
+                              this);
+    titles->addWidget(subtitle_);
+    header->addLayout(titles, 1);
+    outer->addLayout(header);
+
+    body_ = new QVBoxLayout;
+    body_->setSpacing(18);
+    outer->addLayout(body_);
+    setWindowTitle(content_.title);
+
+    session_->setObserver([this] { scheduleRebuild(); });
+    rebuild();
+}
+
+UninstallSheet::~UninstallSheet() {
+    session_->setObserver({});
+}
+
+void UninstallSheet::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void UninstallSheet::scheduleRebuild() {
+    if (rebuildPending_) {
+        return;
+    }
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        rebuild();
+    });
+}
+
+void UninstallSheet::rebuild() {
+    content_ = uninstallSheetContent(UninstallSheetSnapshot::of(*session_));
+    subtitle_->setText(content_.subtitle);
+    if (stepContent_ != nullptr) {
+        stepContent_->hide();
+        stepContent_->deleteLater();
+    }
+    stepContent_ = new QWidget(this);
+    auto* column = new QVBoxLayout(stepContent_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+
+    if (content_.progress) {
+        column->addWidget(waitingRow(*content_.progress, stepContent_));
+    }
+    if (content_.problem) {
+        QWidget* action = content_.problem->action ? makeButton(*content_.problem->action) : nullptr;
+        column->addWidget(new Banner("exclamationmark.triangle.fill", warningColor(),
+                                     content_.problem->message, action, stepContent_));
+    }
+    if (content_.notice) {
+        column->addWidget(new SymbolLabel(content_.notice->symbol, content_.notice->text,
+                                          textFont(TextStyle::callout), TextTone::primary,
+                                          toneColor(content_.notice->tone, palette()), true,
+                                          stepContent_));
+    }
+    if (!content_.steps.empty()) {
+        column->addWidget(new StepsBox(content_.steps, stepContent_));
+    }
+    if (content_.waiting && !content_.progress) {
+        column->addWidget(waitingRow(*content_.waiting, stepContent_));
+    }
+    if (content_.summary) {
+        const SheetSummary& summary = *content_.summary;
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(new SymbolView("checkmark.circle.fill", 26, 30, TextTone::tinted,
+                                      successColor(), stepContent_),
+                       0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        auto addText = [&](const QString& text, TextStyle style, TextTone tone) {
+            auto* label = new ToneLabel(text, textFont(style), tone, stepContent_);
+            label->setWordWrap(true);
+            texts->addWidget(label);
+        };
+        auto* headline = new ToneLabel(summary.headline, textFont(TextStyle::headline, QFont::Bold),
+                                       TextTone::primary, stepContent_);
+        headline->setWordWrap(true);
+        texts->addWidget(headline);
+        if (summary.summary) {
+            addText(*summary.summary, TextStyle::body, TextTone::secondary);
+        }
+        for (const auto* note :
+             {&summary.protectedNote, &summary.eraseFailedNote, &summary.failedNote}) {
+            if (*note) {
+                addText(**note, TextStyle::caption, TextTone::secondary);
+            }
+        }
+        if (summary.offersAccessSetup) {
+            auto* setup = new QHBoxLayout;
+            setup->addWidget(makeButton({SheetAction::setUpAccess,
+                                         uiText("Set Up Full Disk Access…"),
+                                         SheetButtonLook::glass}));
+            setup->addStretch(1);
+            texts->addLayout(setup);
+        }
+        row->addLayout(texts, 1);
+        column->addLayout(row);
+    }
+    if (!content_.leadingButtons.empty() || !content_.trailingButtons.empty()) {
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        for (const SheetButton& button : content_.leadingButtons) {
+            buttons->addWidget(makeButton(button));
+        }
+        buttons->addStretch(1);
+        for (const SheetButton& button : content_.trailingButtons) {
+            buttons->addWidget(makeButton(button));
+        }
+        column->addLayout(buttons);
+    }
+    body_->addWidget(stepContent_);
+}
+
+QWidget* UninstallSheet::makeButton(const SheetButton& button) {
+    auto* push = new QPushButton(menuSafe(button.title), stepContent_);
+    switch (button.look) {
+        case SheetButtonLook::plain:
+            break;
+        case SheetButtonLook::glass:
+            applyGlassButtonStyle(push);
+            break;
+        case SheetButtonLook::prominent:
+            applyGlassProminentButtonStyle(push);
+            break;
+    }
+    push->setDefault(button.isDefault);
+    push->setAutoDefault(button.isDefault);
+    const SheetAction action = button.action;
+    connect(push, &QPushButton::clicked, this, [this, action] { trigger(action); });
+    return push;
+}
+
+void UninstallSheet::trigger(SheetAction action, bool confirmed) {
+    UninstallSession& session = *session_;
+    switch (action) {
+        case SheetAction::doItByHand:
+            if (session.step() == Step::finderRemovingItems) {
+                session.waitForItems();
+            } else {
+                session.waitForApp();
+            }
+            break;
+        case SheetAction::showAppAgain:
+            session.revealApp();
+            break;
+        case SheetAction::showItemsAgain:
+            session.revealPendingItems();
+            break;
+        case SheetAction::tryAgainForApp:
+        case SheetAction::removeAsAdministrator:
+            session.askFinderForApp();
+            break;
+        case SheetAction::tryAgainForItems:
+            session.askFinderForItems();
+            break;
+        case SheetAction::cancel:
+        case SheetAction::skip:
+        case SheetAction::done:
+        case SheetAction::keepInTrash:
+            session.finish();
+            closeSheet();
+            break;
+        case SheetAction::freeNow: {
+            if (!confirmed) {
+                const EraseConfirmation confirmation = eraseConfirmation(session.app().name);
+                QMessageBox box(QMessageBox::Warning, confirmation.title, confirmation.title,
+                                QMessageBox::NoButton, this);
+                box.setTextFormat(Qt::PlainText);
+                box.setInformativeText(confirmation.message);
+                QPushButton* erase =
+                    box.addButton(menuSafe(confirmation.action), QMessageBox::DestructiveRole);
+                box.addButton(QMessageBox::Cancel);
+                box.setWindowModality(Qt::WindowModal);
+                box.exec();
+                if (box.clickedButton() != erase) {
+                    return;
+                }
+            }
+            session.eraseForGood();
+            break;
+        }
+        case SheetAction::setUpAccess: {
+            session.finish();
+            const std::shared_ptr<UninstallSession> keep = session_;
+            closeSheet();
+            keep->openAccessAssistant();
+            break;
+        }
+    }
+}
+
+void UninstallSheet::closeSheet() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    accept();
+    emit closed();
+}
+
+}  // namespace velmora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+#include "uninstaller/uninstall_sheet_content.hpp"
+
+class QVBoxLayout;
+
+namespace velmora {
+
+// The window-modal sheet that shows one uninstall: it follows the session's changes (coalesced
+// into one rebuild per turn of the event loop) and calls its operations. It cannot be dismissed
+// by Escape or the window's close button: every way out is a button that reports to the model
+// first (`UninstallSession::finish`). Holds the session; closing releases it.
+class UninstallSheet : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int sheetWidth = 520;
+
+    UninstallSheet(std::shared_ptr<UninstallSession> session, QWidget* parent = nullptr);
+    ~UninstallSheet() override;
+
+    const UninstallSession& session() const { return *session_; }
+    // What is shown now.
+    const UninstallSheetContent& content() const { return content_; }
+    // Runs a button's action, as a click does; the erase confirmation asks first unless
+    // `confirmed`.
+    void trigger(SheetAction action, bool confirmed = false);
+    // Escape does nothing: the sheet has no way out but its buttons.
+    void reject() override {}
+
+  signals:
+    // Emitted once, when a button closed the sheet.
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void scheduleRebuild();
+    void rebuild();
+    void closeSheet();
+    QWidget* makeButton(const SheetButton& button);
+
+    std::shared_ptr<UninstallSession> session_;
+    UninstallSheetContent content_;
+    QVBoxLayout* body_ = nullptr;
+    QWidget* stepContent_ = nullptr;
+    class ToneLabel* subtitle_ = nullptr;
+    bool rebuildPending_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace velmora
