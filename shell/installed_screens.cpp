@@ -9,6 +9,7 @@
 #include "onboarding/model_bindings.hpp"
 #include "screens/overview_screen.hpp"
 #include "screens/tool_screens.hpp"
+#include "uninstaller/system_uninstall_ports.hpp"
 
 namespace velmora {
 
@@ -37,6 +38,7 @@ ShellScreens installedScreens() {
     screens.cleanupTray = [](AppModel& model, QWidget* parent) -> QWidget* {
         return new CleanupTrayScreen(model, nullptr, parent);
     };
+    screens.screens[DetailScreen::apps] = makeAppsScreen;
     screens.permissionAssistant = [](AppModel& model, std::function<void()> dismiss,
                                      QWidget* parent) {
         return makePermissionAssistant(model, std::move(dismiss), parent);

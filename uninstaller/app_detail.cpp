@@ -196,8 +196,8 @@ void AppDetail::rebuild() {
     header->addWidget(new AppIcon(app_.url, 64, this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* name = new ToneLabel(displayLine(app_.name), scaledFont(24, QFont::Bold),
-                               TextTone::primary, this);
+    auto* name =
+        new ToneLabel(displayLine(app_.name), scaledFont(24, QFont::Bold), TextTone::primary, this);
     titles->addWidget(name);
     auto* facts = new QHBoxLayout;
     facts->setSpacing(8);
@@ -240,7 +240,8 @@ void AppDetail::rebuild() {
             nullptr, this));
     } else {
         column_->addWidget(new SymbolLabel(
-            "checkmark.circle.fill", uiText("Velmora removes this app and what it left behind by itself."),
+            "checkmark.circle.fill",
+            uiText("Velmora removes this app and what it left behind by itself."),
             textFont(TextStyle::callout), TextTone::tinted, successColor(), false, this));
     }
     if (std::optional<std::string> note = AppCatalog::sharedNote(app_)) {
@@ -261,8 +262,9 @@ void AppDetail::rebuild() {
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     if (app_.leftovers.empty()) {
-        auto* none = new ToneLabel(uiText("This app didn't leave anything outside its own package."),
-                                   textFont(TextStyle::callout), TextTone::secondary, box);
+        auto* none =
+            new ToneLabel(uiText("This app didn't leave anything outside its own package."),
+                          textFont(TextStyle::callout), TextTone::secondary, box);
         none->setWordWrap(true);
         none->setContentsMargins(14, 14, 14, 14);
         boxLayout->addWidget(none);
@@ -297,14 +299,13 @@ void AppDetail::rebuild() {
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(12);
-    footer->addWidget(new SymbolLabel("doc.fill",
-                                      uiText("Documents you made with the app stay where they are."),
-                                      textFont(TextStyle::caption), TextTone::secondary, {}, false,
-                                      this));
+    footer->addWidget(
+        new SymbolLabel("doc.fill", uiText("Documents you made with the app stay where they are."),
+                        textFont(TextStyle::caption), TextTone::secondary, {}, false, this));
     footer->addStretch(1);
-    uninstallButton_ = new QPushButton(
-        symbolIcon("trash", 14, Qt::white),
-        menuSafe(uiText("Uninstall %1…", {displayLine(app_.name)})), this);
+    uninstallButton_ =
+        new QPushButton(symbolIcon("trash", 14, Qt::white),
+                        menuSafe(uiText("Uninstall %1…", {displayLine(app_.name)})), this);
     uninstallButton_->setObjectName("uninstallButton");
     applyGlassProminentButtonStyle(uninstallButton_);
     QPalette tinted = uninstallButton_->palette();

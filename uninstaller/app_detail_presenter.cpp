@@ -75,9 +75,9 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
             ? uiText("“%1” and what it left behind go to the Trash. You get back %2.",
                      {name, bytes(totalBytes)})
             : uiText("“%1” goes to the Trash. You get back %2.", {name, bytes(totalBytes)}));
-    paragraphs.push_back(uiText(
-        "Its settings and the data it keeps in its own folders go too. Documents you saved "
-        "elsewhere stay."));
+    paragraphs.push_back(
+        uiText("Its settings and the data it keeps in its own folders go too. Documents you saved "
+               "elsewhere stay."));
     if (app.needsAdmin) {
         paragraphs.push_back(uiText(
             "The system protects this app, so it asks for the administrator password. Velmora "
@@ -91,12 +91,14 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
 
 QString runningMessage(const InstalledApp& app, bool quitFailed) {
     const QString name = displayLine(app.name);
-    return quitFailed ? uiText("Velmora couldn't quit “%1”. Quit it from its menu or its icon in "
-                               "the system tray, then try again.",
-                               {name})
-                      : uiText("“%1” is open. Quit it before uninstalling, so it can't recreate "
-                               "its files.",
-                               {name});
+    return quitFailed ? uiText(
+                            "Velmora couldn't quit “%1”. Quit it from its menu or its icon in "
+                            "the system tray, then try again.",
+                            {name})
+                      : uiText(
+                            "“%1” is open. Quit it before uninstalling, so it can't recreate "
+                            "its files.",
+                            {name});
 }
 
 std::vector<DetailFact> detailFacts(const InstalledApp& app, InstalledApp::Date now) {

@@ -50,8 +50,8 @@ std::vector<DetailFact> detailFacts(const InstalledApp& app, InstalledApp::Date 
 struct LeftoverRowContent {
     QString title;
     std::string symbol;
-    QString path;                  // the home folder written as "~"
-    std::optional<QString> note;   // shared with an app, else other tools may use it
+    QString path;                 // the home folder written as "~"
+    std::optional<QString> note;  // shared with an app, else other tools may use it
     std::string noteSymbol;
     std::optional<QString> adminNote;
     QString sizeText;

@@ -56,11 +56,10 @@ std::vector<const InstalledApp*> shownApps(const std::vector<InstalledApp>& apps
             break;
         case AppSort::name: {
             const QCollator collator = nameCollator();
-            std::stable_sort(shown.begin(), shown.end(),
-                             [&](const InstalledApp* a, const InstalledApp* b) {
-                                 return collator.compare(displayLine(a->name),
-                                                         displayLine(b->name)) < 0;
-                             });
+            std::stable_sort(
+                shown.begin(), shown.end(), [&](const InstalledApp* a, const InstalledApp* b) {
+                    return collator.compare(displayLine(a->name), displayLine(b->name)) < 0;
+                });
             break;
         }
         case AppSort::lastOpened:

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include "shell/kit/text_style.hpp"
 #include "shell/kit/theme.hpp"
 #include "uninstaller/app_icon.hpp"
+#include "uninstaller/busy_indicator.hpp"
 #include "uninstaller/uninstall_sheet_content.hpp"
 
 namespace velmora {
@@ -69,7 +69,8 @@ class AppListView : public QWidget {
             painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
                                appIconPixmap(row.url, 34, devicePixelRatioF()), QRectF());
             const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
-            const double totalWidth = QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
+            const double totalWidth =
+                QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
             const double textLeft = inner.left() + 34 + 11;
             const double textRight = inner.right() - totalWidth - 6;
             const double columnWidth = std::max(0.0, textRight - textLeft);
@@ -108,7 +109,8 @@ class AppListView : public QWidget {
             QPainterPath trackShape;
             trackShape.addRoundedRect(track, 2, 2);
             painter.fillPath(trackShape, Theme::primary(colours, 0.07));
-            const QRectF fill(textLeft, y, std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
+            const QRectF fill(textLeft, y,
+                              std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
             QLinearGradient gradient(fill.topLeft(), fill.topRight());
             gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
             gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
@@ -126,8 +128,9 @@ class AppListView : public QWidget {
             }
             painter.setFont(totalFont);
             painter.setPen(Theme::secondary(colours));
-            painter.drawText(QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
+            painter.drawText(
+                QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
+                Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
         }
     }
 
@@ -205,9 +208,8 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
         appsChanged_ = true;
         scheduleRebuild();
     });
-    for (auto signal : {&AppModel::appsStateChanged,
-                        &AppModel::selectedAppIDChanged, &AppModel::lastUninstallChanged,
-                        &AppModel::phaseChanged}) {
+    for (auto signal : {&AppModel::appsStateChanged, &AppModel::selectedAppIDChanged,
+                        &AppModel::lastUninstallChanged, &AppModel::phaseChanged}) {
         connect(&model_, signal, this, &AppsScreen::scheduleRebuild);
     }
     rebuild();
@@ -238,6 +240,10 @@ void AppsScreen::rebuildNow() {
 
 void AppsScreen::setSort(AppSort sort) {
     sort_ = sort;
+    if (auto* menu = findChild<QComboBox*>("appSort")) {
+        const QSignalBlocker quiet(menu);
+        menu->setCurrentIndex(static_cast<int>(sort));
+    }
     rebuildList();
 }
 
@@ -256,6 +262,7 @@ QWidget* AppsScreen::makeTrailing() {
                                      uiText("Back"), trailing);
         back->setObjectName("backButton");
         applyGlassButtonStyle(back);
+        back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(back, &QPushButton::clicked, this,
                 [this] { model_.setTool(AppModel::Tool::overview); });
         row->addWidget(back, 0, Qt::AlignVCenter);
@@ -267,11 +274,12 @@ QWidget* AppsScreen::makeTrailing() {
     connect(refresh, &QToolButton::clicked, this, [this] { model_.loadApps(); });
     row->addWidget(refresh, 0, Qt::AlignVCenter);
     if (model_.appsState() == AppModel::AppsState::loaded) {
-        const AppsHeaderTotals totals = appsHeaderTotals(model_.appsTotalSize(), model_.apps().size());
+        const AppsHeaderTotals totals =
+            appsHeaderTotals(model_.appsTotalSize(), model_.apps().size());
         auto* figures = new QVBoxLayout;
         figures->setSpacing(4);
-        auto* total = new ToneLabel(totals.total, scaledFont(26, QFont::Bold), TextTone::primary,
-                                    trailing);
+        auto* total =
+            new ToneLabel(totals.total, scaledFont(26, QFont::Bold), TextTone::primary, trailing);
         total->setAlignment(Qt::AlignRight);
         figures->addWidget(total);
         auto* count = new ToneLabel(totals.count, textFont(TextStyle::caption), TextTone::secondary,
@@ -301,20 +309,22 @@ void AppsScreen::rebuild() {
         row->setSpacing(10);
         row->addWidget(new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted,
                                       successColor(), glass));
-        auto* text = new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
+        auto* text =
+            new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
         text->setWordWrap(true);
         row->addWidget(text, 1);
         QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
         close->setObjectName("closeBanner");
-        connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
+        connect(close, &QToolButton::clicked, this,
+                [this] { model_.setLastUninstall(std::nullopt); });
         row->addWidget(close);
         glass->contentLayout()->addLayout(row, 1);
         banner_ = glass;
         column_->insertWidget(1, banner_);
     }
 
-    const bool loaded = model_.hasStartupDiskAccess() &&
-                        model_.appsState() == AppModel::AppsState::loaded;
+    const bool loaded =
+        model_.hasStartupDiskAccess() && model_.appsState() == AppModel::AppsState::loaded;
     if (!loaded || list_ == nullptr) {
         delete content_;
         content_ = nullptr;
@@ -328,10 +338,10 @@ void AppsScreen::rebuild() {
             column->addWidget(new SymbolView("lock.open.fill", 40, 48, TextTone::tinted,
                                              Theme::accent(palette()), this),
                               0, Qt::AlignHCenter);
-            column->addWidget(new ToneLabel(uiText("Allow Velmora to see your apps' files"),
-                                            textFont(TextStyle::title2, QFont::Bold),
-                                            TextTone::primary, this),
-                              0, Qt::AlignHCenter);
+            column->addWidget(
+                new ToneLabel(uiText("Allow Velmora to see your apps' files"),
+                              textFont(TextStyle::title2, QFont::Bold), TextTone::primary, this),
+                0, Qt::AlignHCenter);
             auto* why = new ClampedText(
                 uiText("Apps keep settings and caches outside their own package. Velmora only "
                        "looks there after you choose the startup disk once."),
@@ -351,11 +361,7 @@ void AppsScreen::rebuild() {
     }
     if (!loaded) {
         content_ = centredMessage(this, [this](QVBoxLayout* column) {
-            auto* busy = new QProgressBar(this);
-            busy->setRange(0, 0);
-            busy->setTextVisible(false);
-            busy->setFixedWidth(160);
-            column->addWidget(busy, 0, Qt::AlignHCenter);
+            column->addWidget(new BusyIndicator(28, this), 0, Qt::AlignHCenter);
             column->addWidget(new ToneLabel(uiText("Looking for apps and the files they keep…"),
                                             textFont(TextStyle::body), TextTone::secondary, this),
                               0, Qt::AlignHCenter);
@@ -382,7 +388,8 @@ void AppsScreen::rebuild() {
         auto* field = new QHBoxLayout(capsule);
         field->setContentsMargins(10, 6, 10, 6);
         field->setSpacing(6);
-        field->addWidget(new SymbolView("magnifyingglass", 14, 16, TextTone::secondary, {}, capsule));
+        field->addWidget(
+            new SymbolView("magnifyingglass", 14, 16, TextTone::secondary, {}, capsule));
         auto* search = new QLineEdit(query_, capsule);
         search->setObjectName("appSearch");
         search->setFrame(false);
@@ -407,7 +414,10 @@ void AppsScreen::rebuild() {
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The rows lie on the card itself.
+        scroll->viewport()->setAutoFillBackground(false);
         auto* holder = new QWidget(scroll);
+        holder->setAutoFillBackground(false);
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
         list_ = new AppListView([this](const std::string& url) { model_.setSelectedAppID(url); },
@@ -448,15 +458,15 @@ void AppsScreen::rebuild() {
         auto* placeholder = centredMessage(content_, [this](QVBoxLayout* column) {
             column->addWidget(new SymbolView("xmark.app", 40, 48, TextTone::tertiary, {}, content_),
                               0, Qt::AlignHCenter);
-            column->addWidget(new ToneLabel(uiText("Choose an app"),
-                                            textFont(TextStyle::title2, QFont::Bold),
-                                            TextTone::primary, content_),
-                              0, Qt::AlignHCenter);
-            column->addWidget(new ToneLabel(
-                                  uiText("See everything it installed and how much space you get "
-                                         "back."),
-                                  textFont(TextStyle::body), TextTone::secondary, content_),
-                              0, Qt::AlignHCenter);
+            column->addWidget(
+                new ToneLabel(uiText("Choose an app"), textFont(TextStyle::title2, QFont::Bold),
+                              TextTone::primary, content_),
+                0, Qt::AlignHCenter);
+            column->addWidget(
+                new ToneLabel(uiText("See everything it installed and how much space you get "
+                                     "back."),
+                              textFont(TextStyle::body), TextTone::secondary, content_),
+                0, Qt::AlignHCenter);
         });
         row->addWidget(placeholder, 1);
         return;

@@ -16,8 +16,8 @@ class Banner : public QWidget {
     static constexpr int messageLines = 4;
 
     // `action` may be null: the message then fills the row.
-    Banner(const std::string& symbol, QColor tint, const QString& message, QWidget* action = nullptr,
-           QWidget* parent = nullptr);
+    Banner(const std::string& symbol, QColor tint, const QString& message,
+           QWidget* action = nullptr, QWidget* parent = nullptr);
 
     QString message() const;
 

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,27 +16,19 @@
 #include "shell/kit/theme.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/banner.hpp"
+#include "uninstaller/busy_indicator.hpp"
 
 namespace velmora {
 namespace {
 
 using Step = UninstallSession::Step;
 
-// A small busy indicator: Fusion's bar without a range moves by itself.
-QWidget* spinner(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(16, 16);
-    return bar;
-}
-
 QWidget* waitingRow(const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(spinner(row));
+    layout->addWidget(new BusyIndicator(16, row));
     layout->addWidget(new ToneLabel(text, textFont(TextStyle::callout), TextTone::secondary, row),
                       1);
     return row;
@@ -123,7 +114,6 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->setSpacing(18);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
@@ -135,8 +125,8 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
                                 TextTone::primary, this);
     title->setWordWrap(true);
     titles->addWidget(title);
-    subtitle_ = new ToneLabel(content_.subtitle, textFont(TextStyle::callout), TextTone::secondary,
-                              this);
+    subtitle_ =
+        new ToneLabel(content_.subtitle, textFont(TextStyle::callout), TextTone::secondary, this);
     titles->addWidget(subtitle_);
     header->addLayout(titles, 1);
     outer->addLayout(header);
@@ -189,15 +179,23 @@ void UninstallSheet::rebuild() {
         column->addWidget(waitingRow(*content_.progress, stepContent_));
     }
     if (content_.problem) {
-        QWidget* action = content_.problem->action ? makeButton(*content_.problem->action) : nullptr;
+        QWidget* action =
+            content_.problem->action ? makeButton(*content_.problem->action) : nullptr;
         column->addWidget(new Banner("exclamationmark.triangle.fill", warningColor(),
                                      content_.problem->message, action, stepContent_));
     }
     if (content_.notice) {
-        column->addWidget(new SymbolLabel(content_.notice->symbol, content_.notice->text,
-                                          textFont(TextStyle::callout), TextTone::primary,
-                                          toneColor(content_.notice->tone, palette()), true,
-                                          stepContent_));
+        // The symbol in the notice's tint, the text in the primary colour.
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new SymbolView(content_.notice->symbol, 15, 18, TextTone::tinted,
+                                      toneColor(content_.notice->tone, palette()), stepContent_),
+                       0, Qt::AlignTop);
+        auto* text = new ToneLabel(content_.notice->text, textFont(TextStyle::callout),
+                                   TextTone::primary, stepContent_);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        column->addLayout(row);
     }
     if (!content_.steps.empty()) {
         column->addWidget(new StepsBox(content_.steps, stepContent_));
@@ -234,9 +232,9 @@ void UninstallSheet::rebuild() {
         }
         if (summary.offersAccessSetup) {
             auto* setup = new QHBoxLayout;
-            setup->addWidget(makeButton({SheetAction::setUpAccess,
-                                         uiText("Set Up Full Disk Access…"),
-                                         SheetButtonLook::glass}));
+            setup->addWidget(
+                makeButton({SheetAction::setUpAccess, uiText("Set Up Full Disk Access…"),
+                            SheetButtonLook::glass}));
             setup->addStretch(1);
             texts->addLayout(setup);
         }
@@ -256,6 +254,8 @@ void UninstallSheet::rebuild() {
         column->addLayout(buttons);
     }
     body_->addWidget(stepContent_);
+    // The width is fixed; the height follows the step.
+    adjustSize();
 }
 
 QWidget* UninstallSheet::makeButton(const SheetButton& button) {

@@ -79,8 +79,9 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
             "from “%2”. The rest of your Trash stays as it is.",
             {bytes(s.freedBytes), name});
     } else {
-        summary.summary = uiText("%1 went to the Trash. Empty the Trash to free the space for good.",
-                                 {bytes(s.freedBytes)});
+        summary.summary =
+            uiText("%1 went to the Trash. Empty the Trash to free the space for good.",
+                   {bytes(s.freedBytes)});
     }
     if (s.leftProtectedInTrash && (s.didErase || s.erasableBytes >= 1)) {
         summary.protectedNote = uiText(
@@ -88,8 +89,8 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
             "password.");
     }
     if (!s.eraseFailed.empty()) {
-        summary.eraseFailedNote =
-            uiText("Some items couldn't be deleted and stay in the Trash: %1.", {names(s.eraseFailed)});
+        summary.eraseFailedNote = uiText(
+            "Some items couldn't be deleted and stay in the Trash: %1.", {names(s.eraseFailed)});
     }
     if (!s.failed.empty()) {
         summary.failedNote = uiText("Some items couldn't be moved: %1.", {names(s.failed)});
@@ -160,8 +161,8 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
             };
             content.waiting =
                 uiText("Velmora continues by itself as soon as the app leaves its folder.");
-            content.leadingButtons = {
-                {SheetAction::showAppAgain, uiText("Show in Folder Again"), SheetButtonLook::glass}};
+            content.leadingButtons = {{SheetAction::showAppAgain, uiText("Show in Folder Again"),
+                                       SheetButtonLook::glass}};
             content.trailingButtons = {{SheetAction::cancel, uiText("Cancel")}};
             break;
         case Step::waitingForAdminItems:

@@ -79,12 +79,12 @@ struct SheetProblem {
 
 // The final summary of the done step.
 struct SheetSummary {
-    QString headline;                       // "“Foo” was uninstalled."
-    std::optional<QString> summary;         // what went to the Trash or what came back
-    std::optional<QString> protectedNote;   // protected items stay in the Trash
-    std::optional<QString> eraseFailedNote; // names that could not be deleted
-    std::optional<QString> failedNote;      // names that could not be moved
-    bool offersAccessSetup = false;         // "Set Up Full Disk Access…" under the failed names
+    QString headline;                        // "“Foo” was uninstalled."
+    std::optional<QString> summary;          // what went to the Trash or what came back
+    std::optional<QString> protectedNote;    // protected items stay in the Trash
+    std::optional<QString> eraseFailedNote;  // names that could not be deleted
+    std::optional<QString> failedNote;       // names that could not be moved
+    bool offersAccessSetup = false;          // "Set Up Full Disk Access…" under the failed names
 };
 
 struct UninstallSheetContent {

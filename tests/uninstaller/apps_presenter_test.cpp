@@ -85,8 +85,7 @@ TEST(AppsPresenter, SearchIgnoresCaseButNotAccents) {
         {"x", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(names(shownApps(apps, c.query, AppSort::size)), c.found)
-            << c.query.toStdString();
+        EXPECT_EQ(names(shownApps(apps, c.query, AppSort::size)), c.found) << c.query.toStdString();
     }
 }
 
@@ -151,9 +150,9 @@ Leftover leftover(const std::string& url, std::int64_t size, std::optional<std::
 
 TEST(AppDetailPresenter, DefaultChoiceLeavesOutWhatOthersMayUse) {
     InstalledApp tool = app("Tool", 1000);
-    tool.leftovers = {leftover("/h/a", 10, std::nullopt, false),
-                      leftover("/h/b", 20, "Other", false), leftover("/h/c", 40, std::nullopt, true),
-                      leftover("/h/d", 80, "Other", true)};
+    tool.leftovers = {
+        leftover("/h/a", 10, std::nullopt, false), leftover("/h/b", 20, "Other", false),
+        leftover("/h/c", 40, std::nullopt, true), leftover("/h/d", 80, "Other", true)};
     const std::set<std::string> unchecked = defaultUnchecked(tool);
     EXPECT_EQ(unchecked, (std::set<std::string>{"/h/b", "/h/c", "/h/d"}));
     const DetailSizes sizes = detailSizes(tool, unchecked);

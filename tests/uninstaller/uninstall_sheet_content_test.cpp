@@ -41,16 +41,26 @@ TEST(UninstallSheetContent, EachStepHasItsSubtitleAndWayOut) {
     const std::vector<Case> cases = {
         {Step::removing, "Almost there.", {}, {}},
         {Step::erasing, "Almost there.", {}, {}},
-        {Step::finderRemovingApp, "The system asks for the administrator password.", {},
+        {Step::finderRemovingApp,
+         "The system asks for the administrator password.",
+         {},
          {A::doItByHand}},
-        {Step::finderRemovingItems, "The system asks for the administrator password.", {},
+        {Step::finderRemovingItems,
+         "The system asks for the administrator password.",
+         {},
          {A::doItByHand}},
-        {Step::waitingForApp, "Step 1 of 2: remove the app as administrator.", {A::showAppAgain},
+        {Step::waitingForApp,
+         "Step 1 of 2: remove the app as administrator.",
+         {A::showAppAgain},
          {A::cancel}},
-        {Step::waitingForAdminItems, "Last step: a few protected items.", {A::showItemsAgain},
+        {Step::waitingForAdminItems,
+         "Last step: a few protected items.",
+         {A::showItemsAgain},
          {A::skip}},
         {Step::appMovedElsewhere, "Nothing else was removed.", {}, {A::done}},
-        {Step::blocked, "The system asked for permission.", {A::removeAsAdministrator},
+        {Step::blocked,
+         "The system asked for permission.",
+         {A::removeAsAdministrator},
          {A::cancel}},
         {Step::done, "All set.", {}, {A::done}},
     };
@@ -89,9 +99,9 @@ TEST(UninstallSheetContent, ProblemOffersARetryOnlyWhereARetryCanHelp) {
         const UninstallSheetContent content = uninstallSheetContent(snapshot);
         ASSERT_TRUE(content.problem);
         EXPECT_FALSE(content.problem->message.isEmpty());
-        EXPECT_EQ(content.problem->action ? std::optional(content.problem->action->action)
-                                          : std::nullopt,
-                  c.action);
+        EXPECT_EQ(
+            content.problem->action ? std::optional(content.problem->action->action) : std::nullopt,
+            c.action);
     }
     // By hand, nothing was asked: no problem at all.
     EXPECT_FALSE(uninstallSheetContent(at(Step::waitingForApp)).problem);
@@ -111,18 +121,47 @@ TEST(UninstallSheetContent, DoneSummaryAndEraseOffer) {
         bool offersErase;
     };
     const std::vector<Case> cases = {
-        {"OnlyALinkInTheTrash", 0, 0, false, 0, false, {},
-         bytes(0) + " went to the Trash. Empty the Trash to free the space for good.", false,
+        {"OnlyALinkInTheTrash",
+         0,
+         0,
+         false,
+         0,
+         false,
+         {},
+         bytes(0) + " went to the Trash. Empty the Trash to free the space for good.",
+         false,
          false},
-        {"OfferIsTheErasableTotalNotTheFreedOne", 110, 1110, false, 0, true, {},
+        {"OfferIsTheErasableTotalNotTheFreedOne",
+         110,
+         1110,
+         false,
+         0,
+         true,
+         {},
          bytes(1110) + " went to the Trash. To free the space now, Velmora deletes for good only "
                        "what came from “Foo”. The rest of your Trash stays as it is.",
-         true, true},
-        {"ProtectedAppAloneShowsNoProtectedNote", 0, 1000, false, 0, true, {},
-         bytes(1000) + " went to the Trash. Empty the Trash to free the space for good.", false,
+         true,
+         true},
+        {"ProtectedAppAloneShowsNoProtectedNote",
+         0,
+         1000,
+         false,
+         0,
+         true,
+         {},
+         bytes(1000) + " went to the Trash. Empty the Trash to free the space for good.",
+         false,
          false},
-        {"AfterAnErase", 0, 1110, true, 110, true, {},
-         "You got back " + bytes(110) + ". The rest of your Trash stayed as it was.", true, false},
+        {"AfterAnErase",
+         0,
+         1110,
+         true,
+         110,
+         true,
+         {},
+         "You got back " + bytes(110) + ". The rest of your Trash stayed as it was.",
+         true,
+         false},
         {"EveryDeletionFailed", 0, 1110, true, 0, false, {"a", "b"}, std::nullopt, false, false},
     };
     for (const Case& c : cases) {

@@ -120,11 +120,10 @@ const bool appsRunning =
         return scene;
     });
 
-const bool appsEmpty = registerScene("uninstaller-apps-empty", {1180, 620},
-                                     [](const SceneContext& c) {
-                                         return std::make_unique<AppsScene>(
-                                             c, std::vector<InstalledApp>{}, std::nullopt);
-                                     });
+const bool appsEmpty =
+    registerScene("uninstaller-apps-empty", {1180, 620}, [](const SceneContext& c) {
+        return std::make_unique<AppsScene>(c, std::vector<InstalledApp>{}, std::nullopt);
+    });
 
 // The sheet of a session driven to one step over the fake world.
 class SheetScene : public QWidget {
@@ -219,11 +218,10 @@ const std::vector<SheetCase>& sheetCases() {
 
 const bool sheets = [] {
     for (const SheetCase& c : sheetCases()) {
-        registerScene(std::string("uninstaller-sheet-") + c.name, {600, 560},
-                      [&c](const SceneContext&) {
-                          return std::make_unique<SheetScene>(c.drive, c.needsAdmin,
-                                                              c.adminLeftover);
-                      });
+        registerScene(
+            std::string("uninstaller-sheet-") + c.name, {600, 560}, [&c](const SceneContext&) {
+                return std::make_unique<SheetScene>(c.drive, c.needsAdmin, c.adminLeftover);
+            });
     }
     return true;
 }();
