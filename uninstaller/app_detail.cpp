@@ -34,8 +34,7 @@ QColor runningColor() {
 // One labelled size on a faint rounded box.
 class SizeFact : public QWidget {
   public:
-    SizeFact(const QString& title, bool highlight, QWidget* parent)
-        : QWidget(parent), highlight_(highlight) {
+    SizeFact(const QString& title, bool highlight, QWidget* parent) : QWidget(parent) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(2);
@@ -61,7 +60,6 @@ class SizeFact : public QWidget {
     }
 
   private:
-    bool highlight_;
     ToneLabel* value_;
 };
 
@@ -293,6 +291,8 @@ void AppDetail::rebuild() {
         }
         rowsLayout->addStretch(1);
         scroll->setWidget(rows);
+        // setWidget fills the rows' background; they lie on the faint box.
+        rows->setAutoFillBackground(false);
         boxLayout->addWidget(scroll);
     }
     column_->addWidget(box, 1);

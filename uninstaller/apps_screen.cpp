@@ -319,7 +319,14 @@ void AppsScreen::rebuild() {
                 [this] { model_.setLastUninstall(std::nullopt); });
         row->addWidget(close);
         glass->contentLayout()->addLayout(row, 1);
-        banner_ = glass;
+        // Aligned with the cards' visible edges, inside their shadow room.
+        banner_ = new QWidget(this);
+        auto* inset = new QHBoxLayout(banner_);
+        const QMarginsF room = cardShadowRoom();
+        inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()),
+                                  0);
+        glass->setParent(banner_);
+        inset->addWidget(glass);
         column_->insertWidget(1, banner_);
     }
 
@@ -425,6 +432,8 @@ void AppsScreen::rebuild() {
         holderLayout->addWidget(list_);
         holderLayout->addStretch(1);
         scroll->setWidget(holder);
+        // setWidget fills the holder's background; the rows lie on the card.
+        holder->setAutoFillBackground(false);
         inner->addWidget(scroll, 1);
         card->contentLayout()->addLayout(inner);
         row->addWidget(card);

@@ -16,17 +16,21 @@ constexpr std::int64_t day = 86'400;
 
 // The largest unit that fits, as a platform's relative-date style picks it.
 std::pair<double, URelativeDateTimeUnit> offsetAndUnit(std::int64_t elapsedSeconds) {
+    // Whole units, rounded down: eight days are one week ago.
     const std::int64_t days = elapsedSeconds / day;
-    if (days < 7) {
-        return {-static_cast<double>(days), UDAT_REL_UNIT_DAY};
+    std::int64_t count = days;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_DAY;
+    if (days >= 365) {
+        count = days / 365;
+        unit = UDAT_REL_UNIT_YEAR;
+    } else if (days >= 31) {
+        count = days / 30;
+        unit = UDAT_REL_UNIT_MONTH;
+    } else if (days >= 7) {
+        count = days / 7;
+        unit = UDAT_REL_UNIT_WEEK;
     }
-    if (days < 31) {
-        return {-static_cast<double>(days / 7), UDAT_REL_UNIT_WEEK};
-    }
-    if (days < 365) {
-        return {-static_cast<double>(days / 30), UDAT_REL_UNIT_MONTH};
-    }
-    return {-static_cast<double>(days / 365), UDAT_REL_UNIT_YEAR};
+    return {-static_cast<double>(count), unit};
 }
 
 QString relativeText(std::int64_t elapsedSeconds) {

@@ -87,7 +87,7 @@ class ModelLink final : public UninstallModelLink {
 
 }  // namespace
 
-UninstallPorts systemUninstallPorts(std::shared_ptr<const CatalogueEnvironment> catalogue) {
+UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnvironment>& catalogue) {
     UninstallPorts ports;
     ports.moveToTrash = [catalogue](const InstalledApp& app, bool includeApp,
                                     const std::vector<Leftover>& leftovers) {

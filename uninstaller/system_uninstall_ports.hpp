@@ -16,7 +16,7 @@ class AppModel;
 // through pkexec on a thread of its own, the erase on Qt's thread pool, Qt timers for the watcher,
 // the file manager for reveal. Answers come back on the main thread through the application
 // object. Needs a QCoreApplication.
-UninstallPorts systemUninstallPorts(std::shared_ptr<const CatalogueEnvironment> catalogue);
+UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnvironment>& catalogue);
 
 // The model behind a guarded pointer: once it is destroyed every call does nothing.
 std::shared_ptr<UninstallModelLink> linkTo(AppModel& model);

@@ -254,8 +254,13 @@ void UninstallSheet::rebuild() {
         column->addLayout(buttons);
     }
     body_->addWidget(stepContent_);
-    // The width is fixed; the height follows the step.
-    adjustSize();
+    // A child added to a shown window would appear only later, and the height below would leave
+    // it out.
+    stepContent_->show();
+    // The width is fixed; the height follows the step's wrapped texts.
+    layout()->activate();
+    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sheetWidth)
+                                                 : layout()->totalSizeHint().height());
 }
 
 QWidget* UninstallSheet::makeButton(const SheetButton& button) {
