@@ -9,6 +9,7 @@
 #include "bench/commands.hpp"
 #include "engine/classifier/app_name_cache.hpp"
 #include "engine/classifier/insight.hpp"
+#include "engine/classifier/walk_classifier.hpp"
 #include "engine/tree/tree_walk.hpp"
 #include "platform/path_mapping.hpp"
 
@@ -20,16 +21,19 @@ constexpr std::string_view categoryNames[storageCategoryCount] = {
     "backups", "developer", "caches", "appData", "trash",     "system",    "other",
 };
 
-// Visits the root, then every node below it in the walk's order, with the node's real path
-// components, as the program's walkers do: no path built per node.
+// Classifies the root, then every node below it in the walk's order, as the program's walkers
+// do: the path and what the rules need of the ancestors follow the walk, nothing is built again
+// per node. `visit` gets each node, its answer and its real path components.
 template <typename Visit>
-void forEachNode(const FileNode& root, std::string_view rootPath, Visit&& visit) {
+void classifyEachNode(const FileNode& root, std::string_view rootPath, const PathMapping& mapping,
+                      AppNameCache& names, Visit&& visit) {
     std::vector<std::string_view> components;
     splitPath(rootPath, components);
-    visit(root, std::span<const std::string_view>(components));
+    WalkClassifier classifier(root, mapping, names);
+    visit(root, classifier.classifyRoot(), std::span<const std::string_view>(components));
     TreeWalk walk(root, components);
     while (const FileNode* node = walk.next()) {
-        visit(*node, walk.path());
+        visit(*node, classifier.classify(*node, walk.depth()), walk.path());
     }
 }
 
@@ -83,25 +87,27 @@ int classifyCommand(std::span<char* const> arguments) {
         counts.fill(0);
         nodes = 0;
         Stopwatch watch;
-        forEachNode(root, rootPath, [&](const FileNode& node, auto components) {
-            const Insight insight = Insight::classifyRealPath(components, node, mapping, *names);
-            ++counts[static_cast<std::size_t>(rawValue(insight.verdict))];
-            ++nodes;
-        });
+        classifyEachNode(root, rootPath, mapping, *names,
+                         [&](const FileNode&, const Insight& insight, auto) {
+                             ++counts[static_cast<std::size_t>(rawValue(insight.verdict))];
+                             ++nodes;
+                         });
         seconds.push_back(watch.seconds());
     }
     std::sort(seconds.begin(), seconds.end());
 
     if (list) {
-        forEachNode(root, rootPath, [&](const FileNode& node, auto components) {
-            const Insight insight = Insight::classifyRealPath(components, node, mapping, *names);
-            const std::string_view verdict = verdictName(insight.verdict);
-            const std::string_view category =
-                categoryNames[static_cast<std::size_t>(rawValue(insight.category))];
-            std::printf("%.*s\t%.*s\t%s\t%s\n", static_cast<int>(verdict.size()), verdict.data(),
-                        static_cast<int>(category.size()), category.data(),
-                        insight.coversContents ? "covers" : "-", listedPath(components).c_str());
-        });
+        classifyEachNode(
+            root, rootPath, mapping, *names,
+            [&](const FileNode&, const Insight& insight, auto components) {
+                const std::string_view verdict = verdictName(insight.verdict);
+                const std::string_view category =
+                    categoryNames[static_cast<std::size_t>(rawValue(insight.category))];
+                std::printf("%.*s\t%.*s\t%s\t%s\n", static_cast<int>(verdict.size()),
+                            verdict.data(), static_cast<int>(category.size()), category.data(),
+                            insight.coversContents ? "covers" : "-",
+                            listedPath(components).c_str());
+            });
     }
     printFigure("nodes", nodes);
     printFigure("classify_seconds", seconds[seconds.size() / 2]);

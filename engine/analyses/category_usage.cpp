@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/classifier/app_name_cache.hpp"
+#include "engine/classifier/walk_classifier.hpp"
 #include "engine/tree/tree_walk.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/saturating_math.hpp"
@@ -93,34 +94,25 @@ void count(Accumulators& accumulators, FileNode* node, Insight insight) {
     entry->count(node, std::move(insight));
 }
 
-// Walks below `root`, whose real path is `rootPath`, and counts every node whose answer holds for
-// all it contains.
-void walk(const FileNode& root, std::span<const std::string_view> rootPath,
-          const PathMapping& mapping, AppNameCache& names, Accumulators& accumulators) {
-    TreeWalk walk(root, rootPath);
+}  // namespace
+
+std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping,
+                                         AppNameCache& names) {
+    WalkClassifier classifier(root, mapping, names);
+    Accumulators accumulators;
+    if (root.children().empty()) {
+        count(accumulators, &root, classifier.classifyRoot());
+    }
+    TreeWalk walk(root);
     while (FileNode* node = walk.next()) {
         // A folder above a place the mapping moves never covers its contents, so the walk goes
         // on to the place (the home's trash under a hidden folder).
-        Insight insight = Insight::classifyRealPath(walk.path(), *node, mapping, names);
+        Insight insight = classifier.classify(*node, walk.depth());
         if (insight.coversContents || !node->isDirectory() || node->isPackage() ||
             node->children().empty()) {
             count(accumulators, node, std::move(insight));
             walk.skipChildren();
         }
-    }
-}
-
-}  // namespace
-
-std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping,
-                                         AppNameCache& names) {
-    std::vector<std::string_view> path;
-    nodeComponents(root, path);
-    Accumulators accumulators;
-    if (root.children().empty()) {
-        count(accumulators, &root, Insight::classifyRealPath(path, root, mapping, names));
-    } else {
-        walk(root, path, mapping, names, accumulators);
     }
 
     std::vector<CategoryUsage> rows;

@@ -7,6 +7,7 @@
 
 #include "engine/classifier/insight.hpp"
 #include "engine/tree/tree_walk.hpp"
+#include "platform/mapped_path.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -223,64 +224,6 @@ Path namesOf(PathComponents components) {
     return components;
 }
 
-// The mapped path of the folder the walk stands on, without building a string per folder: the
-// components point into the tree and the mapping. Only a folder whose parent holds a place the
-// mapping moves (the home's trash, a disk) is mapped whole; below those a path is its parent's
-// plus its name, which keeps deep trees linear.
-class MappedFolders {
-  public:
-    MappedFolders(const PathMapping& mapping, const FileNode& root) : mapping_(mapping) {
-        nodeComponents(root, real_);
-        mapping_.map(real_, mapped_);
-        levels_.push_back({0, mapping_.holdsRelocatedPlace(real_), {}});
-    }
-
-    Path names() const { return namesOf(mapped_); }
-
-    void push(std::string_view name) {
-        real_.push_back(name);
-        if (!levels_.back().holdsRelocatedPlace) {
-            levels_.push_back({mapped_.size(), false, {}});
-            mapped_.push_back(name);
-            return;
-        }
-        Level level{mapped_.size(), mapping_.holdsRelocatedPlace(real_), mapped_};
-        mapping_.map(real_, mapped_);
-        levels_.push_back(std::move(level));
-    }
-
-    // Drops the names pushed after the first `count`.
-    void popTo(std::size_t count) {
-        while (levels_.size() > count + 1) {
-            pop();
-        }
-    }
-
-    void pop() {
-        Level& level = levels_.back();
-        if (level.parentMapped.empty()) {
-            mapped_.resize(level.parentSize);
-        } else {
-            mapped_.swap(level.parentMapped);
-        }
-        levels_.pop_back();
-        real_.pop_back();
-    }
-
-  private:
-    struct Level {
-        std::size_t parentSize;
-        bool holdsRelocatedPlace;
-        // The parent's mapped path when this folder was mapped whole; empty otherwise.
-        std::vector<std::string_view> parentMapped;
-    };
-
-    const PathMapping& mapping_;
-    std::vector<std::string_view> real_;
-    std::vector<std::string_view> mapped_;
-    std::vector<Level> levels_;
-};
-
 // What the walk keeps of a folder it entered.
 struct Frame {
     bool inDownloads;
@@ -289,9 +232,9 @@ struct Frame {
 
 // Walks below `root`; every node is visited at most once, and folders that received a key,
 // packages and excluded folders are not entered.
-void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedFolders& path,
+void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedPath& path,
                              Groups& groups, FileNode::Date now) {
-    TreeWalk<Frame> walk(root, {}, Frame{inDownloads, filesCount(path.names())});
+    TreeWalk<Frame> walk(root, {}, Frame{inDownloads, filesCount(namesOf(path.mapped()))});
     while (FileNode* child = walk.next()) {
         const Frame above = walk.above();
         if (!child->isDirectory()) {
@@ -306,7 +249,7 @@ void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedFolde
         }
         path.popTo(walk.depth() - 1);
         path.push(child->name());
-        const Path names = path.names();
+        const Path names = namesOf(path.mapped());
         const std::string_view name = names.empty() ? child->name() : names.back();
         if (Insight::isExcludedPath(std::span{&name, 1})) {
             walk.skipChildren();
@@ -325,15 +268,19 @@ void collectSuggestionGroups(const FileNode& root, bool inDownloads, MappedFolde
                 // A cache folder may hold a place the rules know elsewhere (Linux keeps
                 // ~/.cache/huggingface beside the apps' caches): such an item takes its own key.
                 path.push(item->name());
-                const Path itemNames = path.names();
+                const Path itemNames = namesOf(path.mapped());
                 const bool ordinary = itemNames.size() >= 2 &&
                                       itemNames[itemNames.size() - 2] == cacheName &&
                                       itemNames.back() == item->name();
-                const auto itemKey =
-                    ordinary || !item->isDirectory() ? std::nullopt : keyIndex(*item, itemNames);
+                // An index, not an optional: GCC's optimiser warns of an optional it cannot
+                // follow here.
+                const std::size_t itemKey =
+                    ordinary || !item->isDirectory()
+                        ? categories.size()
+                        : keyIndex(*item, itemNames).value_or(categories.size());
                 path.pop();
-                if (itemKey && *itemKey != appCachesIndex) {
-                    groups[*itemKey].push_back(item);
+                if (itemKey < categories.size() && itemKey != appCachesIndex) {
+                    groups[itemKey].push_back(item);
                 } else if (item->size() >= smallestAppCacheItemBytes) {
                     groups[*key].push_back(item);
                 }
@@ -380,8 +327,10 @@ std::optional<Suggestion> makeSuggestion(std::string_view key, std::vector<FileN
 
 std::vector<Suggestion> findSuggestions(const FileNode& root, FileNode::Date now,
                                         const PathMapping& mapping) {
-    MappedFolders path(mapping, root);
-    const Path rootNames = path.names();
+    std::vector<std::string_view> rootReal;
+    nodeComponents(root, rootReal);
+    MappedPath path(mapping, rootReal);
+    const Path rootNames = namesOf(path.mapped());
     if (Insight::isExcludedPath(rootNames)) {
         return {};
     }

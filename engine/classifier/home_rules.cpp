@@ -1,7 +1,5 @@
 // The rules for a user's home folder, its Library and the Applications folders.
 
-#include <algorithm>
-
 #include "engine/classifier/app_name_cache.hpp"
 #include "engine/classifier/insight_rules.hpp"
 #include "engine/tree/file_node.hpp"
@@ -297,13 +295,9 @@ constexpr Answer folderOfApps{
     fixedText("Remove the apps you don't use; don't delete the folder itself."),
     false};
 
-bool contains(Names names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-Insight containerItem(Names rest, AppNameCache& names) {
+Insight containerItem(Names rest, AppNameCache& names, const PathFacts& facts) {
     const std::string_view second = rest[1];
-    if (contains(rest, "Mail Downloads")) {
+    if (facts.holds(rest, facts.lastMailDownloads)) {
         return makeInsight(mailAttachments);
     }
     if (second == "com.docker.docker") {
@@ -312,7 +306,7 @@ Insight containerItem(Names rest, AppNameCache& names) {
     if (Insight::isAppleIdentifier(second)) {
         return appleAppDataItem(names.containerAppName(second));
     }
-    if (contains(rest, "Caches") || contains(rest, "tmp")) {
+    if (facts.holds(rest, facts.lastCaches) || facts.holds(rest, facts.lastTmp)) {
         return makeInsight(cacheOfApp, names.containerAppName(second));
     }
     return makeInsight(containerData, names.containerAppName(second));
@@ -335,8 +329,8 @@ Insight applicationSupportItem(Names rest, AppNameCache& names) {
 
 }  // namespace
 
-Insight homeItem(Names rest, const FileNode& node, std::string_view extension,
-                 AppNameCache& names) {
+Insight homeItem(Names rest, const FileNode& node, std::string_view extension, AppNameCache& names,
+                 const PathFacts& facts) {
     if (rest.empty()) {
         return makeInsight(homeFolder);
     }
@@ -350,7 +344,7 @@ Insight homeItem(Names rest, const FileNode& node, std::string_view extension,
                                                                               : downloadedFile);
     }
     if (first == "Library") {
-        return libraryItem(rest.subspan(1), names);
+        return libraryItem(rest.subspan(1), names, facts);
     }
     if (first == "Applications") {
         return nothingMore ? applicationsFolder() : applicationsItem(rest[1], node);
@@ -371,7 +365,7 @@ Insight homeItem(Names rest, const FileNode& node, std::string_view extension,
     return makeInsight(hiddenSettings);
 }
 
-Insight libraryItem(Names rest, AppNameCache& names) {
+Insight libraryItem(Names rest, AppNameCache& names, const PathFacts& facts) {
     if (rest.empty()) {
         return makeInsight(libraryFolder);
     }
@@ -401,7 +395,7 @@ Insight libraryItem(Names rest, AppNameCache& names) {
         return makeInsight(cloudFolder, rest[1].substr(0, rest[1].find('-')));
     }
     if (first == "Containers" || first == "Group Containers") {
-        return nothingMore ? applicationSupportFolder() : containerItem(rest, names);
+        return nothingMore ? applicationSupportFolder() : containerItem(rest, names, facts);
     }
     if (first == "Application Support") {
         return nothingMore ? applicationSupportFolder() : applicationSupportItem(rest, names);

@@ -72,95 +72,39 @@ SourceText composed(const detail::InsightText& text, std::string_view value) {
     return {english, isAscii(value) ? std::string(value) : displayText(value), true};
 }
 
-bool hasComponent(PathComponents components, std::string_view name) {
-    return std::find(components.begin(), components.end(), name) != components.end();
-}
-
 std::string lowercasedName(std::string_view name) {
     return lowercased(name);
 }
 
-Insight classifyCanonical(PathComponents components, const FileNode& node, AppNameCache& names);
-
-std::optional<Insight> insidePackageCanonical(PathComponents components, const FileNode& node,
-                                              AppNameCache& names) {
-    if (components.size() < 3 || node.parent() == nullptr) {
+std::optional<Insight> insidePackageWithFacts(PathComponents components,
+                                              const detail::PathFacts& facts) {
+    // The outermost package among the ancestors decides; the item itself does not count.
+    if (facts.packageIndex == detail::PathFacts::none ||
+        facts.packageIndex + 1 >= components.size()) {
         return std::nullopt;
     }
-    // The parent stands for index count - 2, each further ancestor for one less; the outermost
-    // package down to index 1 decides, so the package's own classification below never finds
-    // another package above it.
-    const FileNode* package = nullptr;
-    std::size_t packageIndex = 0;
-    const FileNode* ancestor = node.parent();
-    for (std::size_t index = components.size() - 2; index >= 1 && ancestor != nullptr;
-         --index, ancestor = ancestor->parent()) {
-        if (ancestor->isPackage()) {
-            package = ancestor;
-            packageIndex = index;
-        }
-    }
-    if (package == nullptr) {
-        return std::nullopt;
-    }
-    const std::string_view packageName = components[packageIndex];
+    const std::string_view packageName = components[facts.packageIndex];
     if (lowercasedName(detail::extensionOf(packageName)) == "photoslibrary") {
         return makeInsight(insidePhotosLibraryAnswer);
     }
     Insight insight = makeInsight(insidePackageAnswer, detail::withoutExtension(packageName));
-    insight.category =
-        classifyCanonical(components.first(packageIndex + 1), *package, names).category;
+    insight.category = facts.packageCategory;
     return insight;
 }
 
-Insight classifyCanonical(PathComponents components, const FileNode& node, AppNameCache& names) {
-    // /System/Volumes/Data is where the startup disk's user data really lives.
-    std::vector<std::string_view> rewritten;
-    if (components.size() >= 5 && components[1] == "System" && components[2] == "Volumes" &&
-        components[3] == "Data") {
-        rewritten.reserve(components.size() - 3);
-        rewritten.push_back(components[0]);
-        rewritten.insert(rewritten.end(), components.begin() + 4, components.end());
-        components = rewritten;
+bool isExcludedName(std::string_view component) {
+    if (Insight::credentialFolders().contains(component) || component == "Backups.backupdb" ||
+        component == ".timemachine") {
+        return true;
     }
-
-    const std::string_view name = components.empty() ? node.name() : components.back();
-    const std::string extension = lowercasedName(detail::extensionOf(name));
-    const std::string_view first = detail::nameAt(components, 1);
-    const bool usersOrVolumes = first == "Users" || first == "Volumes";
-
-    if (components.size() >= 3 && usersOrVolumes) {
-        if (hasComponent(components, ".Trash") || hasComponent(components, ".Trashes")) {
-            return makeInsight(trashAnswer);
-        }
-        if (auto insight = insidePackageCanonical(components, node, names)) {
-            return std::move(*insight);
-        }
-        if (!detail::isExcludedPath(components)) {
-            if (auto insight = detail::developerArtifact(components, node)) {
-                return std::move(*insight);
-            }
-        }
-    } else if (auto insight = insidePackageCanonical(components, node, names)) {
-        return std::move(*insight);
-    }
-
-    if (extension == "photoslibrary") {
-        return makeInsight(photosLibraryAnswer);
-    }
-    if (components.size() < 3) {
-        return detail::systemItem(components, node);
-    }
-    if (first == "Users" && components[2] != "Shared") {
-        return detail::homeItem(components.subspan(3), node, extension, names);
-    }
-    if (first == "Users") {
-        return makeInsight(sharedFolderAnswer);
-    }
-    if (first == "Volumes") {
-        return detail::volumeItem(components.subspan(3), components[2]);
-    }
-    return detail::systemItem(components, node);
+    // Backup and disk-image bundles, and unfinished Time Machine snapshots.
+    static constexpr std::string_view excludedExtensions[] = {"backupbundle", "sparsebundle",
+                                                              "previous", "inprogress"};
+    const std::string_view extension = detail::extensionOf(component);
+    return std::any_of(std::begin(excludedExtensions), std::end(excludedExtensions),
+                       [extension](std::string_view excluded) {
+                           return detail::equalsIgnoringAsciiCase(extension, excluded);
+                       });
 }
 
 }  // namespace
@@ -257,23 +201,115 @@ CanonicalPath::CanonicalPath(PathComponents components) : components_(components
 }
 
 bool isExcludedPath(PathComponents components) {
-    const NameSet& credentials = Insight::credentialFolders();
-    for (const auto component : components) {
-        if (credentials.contains(component) || component == "Backups.backupdb" ||
-            component == ".timemachine") {
-            return true;
-        }
-        // Backup and disk-image bundles, and unfinished Time Machine snapshots.
-        static constexpr std::string_view excludedExtensions[] = {"backupbundle", "sparsebundle",
-                                                                  "previous", "inprogress"};
-        const std::string_view extension = extensionOf(component);
-        for (const std::string_view excluded : excludedExtensions) {
-            if (equalsIgnoringAsciiCase(extension, excluded)) {
-                return true;
-            }
+    return std::any_of(components.begin(), components.end(), isExcludedName);
+}
+
+bool PathFacts::extend(PathComponents path, const FileNode* node) {
+    const std::size_t index = path.size() - 1;
+    const std::string_view name = path[index];
+    length = path.size();
+    trash = trash || name == ".Trash" || name == ".Trashes";
+    excluded = excluded || isExcludedName(name);
+    if (name == "Mail Downloads") {
+        lastMailDownloads = index;
+    } else if (name == "Caches") {
+        lastCaches = index;
+    } else if (name == "tmp") {
+        lastTmp = index;
+    }
+    extendDeveloperFacts(*this, path, node);
+    if (packageIndex != none || index == 0 || node == nullptr || !node->isPackage()) {
+        return false;
+    }
+    packageIndex = index;
+    return true;
+}
+
+PathFacts foldFacts(PathComponents components, const FileNode& node, AppNameCache& names) {
+    // The node names the last component, its parent the one before, and so on up to the scanned
+    // root; components above it have no node.
+    std::vector<const FileNode*> nodes(components.size(), nullptr);
+    const FileNode* current = &node;
+    for (std::size_t index = components.size(); index > 0 && current != nullptr; --index) {
+        nodes[index - 1] = current;
+        current = current->parent();
+    }
+    PathFacts facts;
+    for (std::size_t index = 0; index < components.size(); ++index) {
+        const PathComponents path = components.first(index + 1);
+        if (facts.extend(path, nodes[index])) {
+            facts.packageCategory = classifyWithFacts(path, facts, *nodes[index], names).category;
         }
     }
-    return false;
+    return facts;
+}
+
+PathComponents withoutDataVolume(PathComponents components,
+                                 std::vector<std::string_view>& storage) {
+    // /System/Volumes/Data is where the startup disk's user data really lives.
+    if (components.size() < 5 || components[1] != "System" || components[2] != "Volumes" ||
+        components[3] != "Data") {
+        return components;
+    }
+    storage.clear();
+    storage.reserve(components.size() - 3);
+    storage.push_back(components[0]);
+    storage.insert(storage.end(), components.begin() + 4, components.end());
+    return storage;
+}
+
+Insight classifyWithFacts(PathComponents components, const PathFacts& facts, const FileNode& node,
+                          AppNameCache& names) {
+    const std::string_view name = components.empty() ? node.name() : components.back();
+    const std::string extension = lowercasedName(extensionOf(name));
+    const std::string_view first = nameAt(components, 1);
+    const bool usersOrVolumes = first == "Users" || first == "Volumes";
+
+    if (components.size() >= 3 && usersOrVolumes) {
+        if (facts.trash) {
+            return makeInsight(trashAnswer);
+        }
+        if (auto insight = insidePackageWithFacts(components, facts)) {
+            return std::move(*insight);
+        }
+        if (!facts.excluded) {
+            if (auto insight = developerArtifact(facts)) {
+                return std::move(*insight);
+            }
+        }
+    } else if (auto insight = insidePackageWithFacts(components, facts)) {
+        return std::move(*insight);
+    }
+
+    if (extension == "photoslibrary") {
+        return makeInsight(photosLibraryAnswer);
+    }
+    if (components.size() < 3) {
+        return systemItem(components, node, facts);
+    }
+    if (first == "Users" && components[2] != "Shared") {
+        return homeItem(components.subspan(3), node, extension, names, facts);
+    }
+    if (first == "Users") {
+        return makeInsight(sharedFolderAnswer);
+    }
+    if (first == "Volumes") {
+        return volumeItem(components.subspan(3), components[2]);
+    }
+    return systemItem(components, node, facts);
+}
+
+Insight classifyPlace(PathComponents real, PathComponents components, const PathFacts& facts,
+                      const FileNode& node, const PathMapping& mapping, AppNameCache& names) {
+    // The trash folders and their restore records are kept like the Trash's contents: moved to
+    // the Trash themselves, they would take every way of putting an item back with them.
+    Insight insight = mapping.isInTrashFolder(real)
+                          ? makeInsight(trashAnswer)
+                          : classifyWithFacts(components, facts, node, names);
+    if (insight.coversContents && mapping.holdsRelocatedPlace(real)) {
+        insight.coversContents = false;
+    }
+    return insight;
 }
 
 bool isAtOrUnder(std::span<const std::string_view> folder, PathComponents components) {
@@ -325,7 +361,9 @@ std::string_view verdictName(Insight::Verdict verdict) {
 
 Insight Insight::classify(PathComponents components, const FileNode& node, AppNameCache& names) {
     const detail::CanonicalPath canonical(components);
-    return classifyCanonical(canonical.components(), node, names);
+    std::vector<std::string_view> storage;
+    const PathComponents rules = detail::withoutDataVolume(canonical.components(), storage);
+    return detail::classifyWithFacts(rules, detail::foldFacts(rules, node, names), node, names);
 }
 
 Insight Insight::classify(const FileNode& node, const PathMapping& mapping, AppNameCache& names) {
@@ -336,23 +374,21 @@ Insight Insight::classify(const FileNode& node, const PathMapping& mapping, AppN
 
 Insight Insight::classifyRealPath(PathComponents realComponents, const FileNode& node,
                                   const PathMapping& mapping, AppNameCache& names) {
-    // One buffer per thread: walkers classify millions of nodes.
+    // One buffer per thread: callers classify many nodes.
     thread_local std::vector<std::string_view> mapped;
     mapping.map(realComponents, mapped);
-    // The trash folders and their restore records are kept like the Trash's contents: moved to
-    // the Trash themselves, they would take every way of putting an item back with them.
-    Insight insight = mapping.isInTrashFolder(realComponents) ? makeInsight(trashAnswer)
-                                                              : classify(mapped, node, names);
-    if (insight.coversContents && mapping.holdsRelocatedPlace(realComponents)) {
-        insight.coversContents = false;
-    }
-    return insight;
+    const detail::CanonicalPath canonical(mapped);
+    std::vector<std::string_view> storage;
+    const PathComponents rules = detail::withoutDataVolume(canonical.components(), storage);
+    return detail::classifyPlace(realComponents, rules, detail::foldFacts(rules, node, names), node,
+                                 mapping, names);
 }
 
 std::optional<Insight> Insight::insidePackage(PathComponents components, const FileNode& node,
                                               AppNameCache& names) {
     const detail::CanonicalPath canonical(components);
-    return insidePackageCanonical(canonical.components(), node, names);
+    return insidePackageWithFacts(canonical.components(),
+                                  detail::foldFacts(canonical.components(), node, names));
 }
 
 bool Insight::isExcludedPath(PathComponents components) {

@@ -15,6 +15,7 @@ namespace velmora {
 
 class AppNameCache;
 class FileNode;
+class PathMapping;
 
 namespace detail {
 
@@ -87,14 +88,72 @@ class CanonicalPath {
     std::vector<std::string_view> views_;
 };
 
+// What the rules read of a path beyond its first and last few names, found by going down the
+// path one name at a time. A walk extends its parent's facts by one name per level, so no rule
+// looks at every name of a deep path again; a single path folds them from the top.
+struct PathFacts {
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    std::size_t length = 0;  // components seen
+    bool trash = false;      // a ".Trash" or ".Trashes" component
+    bool excluded = false;   // see `isExcludedPath`
+    bool nodeModules = false;
+    bool mobileSoftwareUpdate = false;
+    bool developerCache = false;  // one of the developer caches' runs of names
+    bool xcodeBuildData = false;  // decided at the last "DerivedData"
+    std::size_t firstPythonEnvironment = none;
+    std::size_t firstBuildFolder = none;
+    bool buildFolder = false;  // decided at the first ".build" or "target"
+    std::size_t lastMailDownloads = none;
+    std::size_t lastCaches = none;
+    std::size_t lastTmp = none;
+    // The outermost package on the path (the last component counts too): its index, and its
+    // category, which the caller sets once the package is classified.
+    std::size_t packageIndex = none;
+    StorageCategory packageCategory = StorageCategory::other;
+
+    // Adds the last component of `path`, which is one longer than the path these facts describe;
+    // `node` is its tree node (null above the scanned root). True when that node is the outermost
+    // package, whose category the caller then sets.
+    bool extend(PathComponents path, const FileNode* node);
+
+    // A tail `names` of the path holds the component last seen at index `last`.
+    bool holds(Names names, std::size_t last) const {
+        return last != none && last >= length - names.size();
+    }
+};
+
+// The facts of a whole path, "/" first, whose last component is `node`; a package's category
+// is found through `names`.
+PathFacts foldFacts(PathComponents components, const FileNode& node, AppNameCache& names);
+
+// The path the rules read: a path under /System/Volumes/Data without those three names (the
+// startup disk's user data really lives there); the path itself otherwise. `storage` holds a
+// shortened path.
+PathComponents withoutDataVolume(PathComponents components, std::vector<std::string_view>& storage);
+
+// The rules' answer for a canonical path in their layout, with the facts of that same path.
+Insight classifyWithFacts(PathComponents components, const PathFacts& facts, const FileNode& node,
+                          AppNameCache& names);
+
+// The answer for a place with real path `real`, whose path in the rules' layout is `components`
+// (canonical, see `withoutDataVolume`) with its `facts`: the mapping's trash folders are the
+// Trash, and a folder above a place the mapping moves never covers its contents.
+Insight classifyPlace(PathComponents real, PathComponents components, const PathFacts& facts,
+                      const FileNode& node, const PathMapping& mapping, AppNameCache& names);
+
+// The developer rules' part of `PathFacts::extend`.
+void extendDeveloperFacts(PathFacts& facts, PathComponents path, const FileNode* node);
+
 // The shared tests of `Insight` on canonical paths.
 bool isExcludedPath(PathComponents components);
 bool isAtOrUnder(std::span<const std::string_view> folder, PathComponents components);
 bool containsRun(std::span<const std::string_view> run, PathComponents components);
 
 // Home, Library and Applications rules.
-Insight homeItem(Names rest, const FileNode& node, std::string_view extension, AppNameCache& names);
-Insight libraryItem(Names rest, AppNameCache& names);
+Insight homeItem(Names rest, const FileNode& node, std::string_view extension, AppNameCache& names,
+                 const PathFacts& facts);
+Insight libraryItem(Names rest, AppNameCache& names, const PathFacts& facts);
 Insight developerFolderItem(Names rest);
 Insight applicationsFolder();
 Insight applicationsItem(std::string_view name, const FileNode& node);
@@ -102,9 +161,9 @@ Insight applicationSupportFolder();
 Insight appleAppDataItem(std::string_view app);
 
 // Developer, volume and system rules.
-std::optional<Insight> developerArtifact(PathComponents components, const FileNode& node);
+std::optional<Insight> developerArtifact(const PathFacts& facts);
 Insight volumeItem(Names rest, std::string_view volumeName);
-Insight systemItem(PathComponents components, const FileNode& node);
+Insight systemItem(PathComponents components, const FileNode& node, const PathFacts& facts);
 Insight systemDownloadItem(PathComponents components);
 
 }  // namespace detail

@@ -252,57 +252,6 @@ constexpr Answer otherDownloads{
               "features or updates."),
     true};
 
-bool contains(PathComponents components, std::string_view name) {
-    return std::find(components.begin(), components.end(), name) != components.end();
-}
-
-// The folder `index` names when the node names the last component: that many levels up.
-// Null when the scanned tree does not reach so high.
-const FileNode* ancestorFor(const FileNode& node, std::size_t lastIndex, std::size_t index) {
-    const FileNode* current = &node;
-    for (std::size_t level = index; level < lastIndex && current != nullptr; ++level) {
-        current = current->parent();
-    }
-    return current;
-}
-
-bool isXcodeBuildData(PathComponents components, const FileNode& node) {
-    constexpr std::string_view derivedData = "DerivedData";
-    const auto found = std::find(components.rbegin(), components.rend(), derivedData);
-    if (found == components.rend()) {
-        return false;
-    }
-    const auto index = static_cast<std::size_t>(components.rend() - found) - 1;
-    if (index >= 3 && components[index - 3] == "Library" && components[index - 2] == "Developer" &&
-        components[index - 1] == "Xcode") {
-        return true;
-    }
-    const FileNode* folder = ancestorFor(node, components.size() - 1, index);
-    return folder != nullptr && Insight::isDerivedDataFolder(*folder);
-}
-
-bool isPythonEnvironment(PathComponents components) {
-    const auto found = std::find_if(components.begin(), components.end(),
-                                    [](std::string_view c) { return c == ".venv" || c == "venv"; });
-    return found != components.end() && found - components.begin() >= 3;
-}
-
-bool isBuildFolder(PathComponents components, const FileNode& node) {
-    const auto found = std::find_if(components.begin(), components.end(), [](std::string_view c) {
-        return c == ".build" || c == "target";
-    });
-    if (found == components.end() || found - components.begin() < 2) {
-        return false;
-    }
-    const auto index = static_cast<std::size_t>(found - components.begin());
-    const FileNode* folder = ancestorFor(node, components.size() - 1, index);
-    if (folder == nullptr || folder->parent() == nullptr) {
-        return false;
-    }
-    const std::string_view manifest = *found == ".build" ? "Package.swift" : "Cargo.toml";
-    return folder->parent()->child(manifest) != nullptr;
-}
-
 bool isTopLevel(PathComponents components) {
     if (components.size() == 2) {
         return true;
@@ -333,22 +282,49 @@ std::string simulatorPlatform(std::string_view asset) {
 
 }  // namespace
 
-std::optional<Insight> developerArtifact(PathComponents components, const FileNode& node) {
-    if (isXcodeBuildData(components, node)) {
-        return makeInsight(xcodeBuildData);
+void extendDeveloperFacts(PathFacts& facts, PathComponents path, const FileNode* node) {
+    const std::size_t index = path.size() - 1;
+    const std::string_view name = path[index];
+    if (name == "DerivedData") {
+        // The last one decides: Xcode's own place, or a folder that holds its build data.
+        facts.xcodeBuildData = (index >= 3 && path[index - 3] == "Library" &&
+                                path[index - 2] == "Developer" && path[index - 1] == "Xcode") ||
+                               (node != nullptr && Insight::isDerivedDataFolder(*node));
     }
-    if (contains(components, "node_modules")) {
-        return makeInsight(nodeModules);
-    }
-    if (isPythonEnvironment(components)) {
-        return makeInsight(pythonEnvironment);
+    facts.nodeModules = facts.nodeModules || name == "node_modules";
+    facts.mobileSoftwareUpdate = facts.mobileSoftwareUpdate || name == "MobileSoftwareUpdate";
+    if (facts.firstPythonEnvironment == PathFacts::none && (name == ".venv" || name == "venv")) {
+        facts.firstPythonEnvironment = index;
     }
     for (const Run run : developerCacheRuns) {
-        if (containsRun(run, components)) {
-            return makeInsight(developerCache);
+        if (!facts.developerCache && path.size() >= run.size() &&
+            std::equal(run.begin(), run.end(), path.end() - std::ssize(run))) {
+            facts.developerCache = true;
         }
     }
-    if (isBuildFolder(components, node)) {
+    if (facts.firstBuildFolder == PathFacts::none && (name == ".build" || name == "target")) {
+        // Only the first such name counts, and only with its manifest beside it.
+        facts.firstBuildFolder = index;
+        const std::string_view manifest = name == ".build" ? "Package.swift" : "Cargo.toml";
+        facts.buildFolder = index >= 2 && node != nullptr && node->parent() != nullptr &&
+                            node->parent()->child(manifest) != nullptr;
+    }
+}
+
+std::optional<Insight> developerArtifact(const PathFacts& facts) {
+    if (facts.xcodeBuildData) {
+        return makeInsight(xcodeBuildData);
+    }
+    if (facts.nodeModules) {
+        return makeInsight(nodeModules);
+    }
+    if (facts.firstPythonEnvironment != PathFacts::none && facts.firstPythonEnvironment >= 3) {
+        return makeInsight(pythonEnvironment);
+    }
+    if (facts.developerCache) {
+        return makeInsight(developerCache);
+    }
+    if (facts.buildFolder) {
         return makeInsight(buildFolder);
     }
     return std::nullopt;
@@ -371,14 +347,14 @@ Insight volumeItem(Names rest, std::string_view volumeName) {
     return makeInsight(filesOnDisk, volumeName);
 }
 
-Insight systemItem(PathComponents components, const FileNode& node) {
+Insight systemItem(PathComponents components, const FileNode& node, const PathFacts& facts) {
     if (components.size() == 1 && components[0] == "/") {
         return makeInsight(yourDisk);
     }
     if (isAtOrUnder(assetsV2, components) || isAtOrUnder(assets, components)) {
         return systemDownloadItem(components);
     }
-    if (contains(components, "MobileSoftwareUpdate") || isAtOrUnder(updates, components)) {
+    if (facts.mobileSoftwareUpdate || isAtOrUnder(updates, components)) {
         return makeInsight(updateFiles);
     }
     if (isAtOrUnder(virtualMemoryFolder, components)) {
