@@ -205,9 +205,9 @@ bool isExcludedPath(PathComponents components) {
 }
 
 bool PathFacts::extend(PathComponents path, const FileNode* node) {
-    const std::size_t index = path.size() - 1;
+    const auto index = static_cast<Index>(path.size() - 1);
     const std::string_view name = path[index];
-    length = path.size();
+    length = static_cast<Index>(path.size());
     trash = trash || name == ".Trash" || name == ".Trashes";
     excluded = excluded || isExcludedName(name);
     if (name == "Mail Downloads") {

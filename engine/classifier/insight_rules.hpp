@@ -3,6 +3,7 @@
 // The classifier's rule families and the pieces they share. Internal to the engine: callers use
 // `Insight::classify`.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -92,25 +93,28 @@ class CanonicalPath {
 // path one name at a time. A walk extends its parent's facts by one name per level, so no rule
 // looks at every name of a deep path again; a single path folds them from the top.
 struct PathFacts {
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    // Indices are 32 bits and the flags bytes: a walk keeps one of these per level of a chain
+    // that may be 100,000 deep.
+    using Index = std::uint32_t;
+    static constexpr Index none = UINT32_MAX;
 
-    std::size_t length = 0;  // components seen
-    bool trash = false;      // a ".Trash" or ".Trashes" component
-    bool excluded = false;   // see `isExcludedPath`
+    Index length = 0;  // components seen
+    Index firstPythonEnvironment = none;
+    Index firstBuildFolder = none;
+    Index lastMailDownloads = none;
+    Index lastCaches = none;
+    Index lastTmp = none;
+    // The outermost package on the path (the last component counts too), and its category,
+    // which the caller sets once the package is classified.
+    Index packageIndex = none;
+    StorageCategory packageCategory = StorageCategory::other;
+    bool trash = false;     // a ".Trash" or ".Trashes" component
+    bool excluded = false;  // see `isExcludedPath`
     bool nodeModules = false;
     bool mobileSoftwareUpdate = false;
     bool developerCache = false;  // one of the developer caches' runs of names
     bool xcodeBuildData = false;  // decided at the last "DerivedData"
-    std::size_t firstPythonEnvironment = none;
-    std::size_t firstBuildFolder = none;
-    bool buildFolder = false;  // decided at the first ".build" or "target"
-    std::size_t lastMailDownloads = none;
-    std::size_t lastCaches = none;
-    std::size_t lastTmp = none;
-    // The outermost package on the path (the last component counts too): its index, and its
-    // category, which the caller sets once the package is classified.
-    std::size_t packageIndex = none;
-    StorageCategory packageCategory = StorageCategory::other;
+    bool buildFolder = false;     // decided at the first ".build" or "target"
 
     // Adds the last component of `path`, which is one longer than the path these facts describe;
     // `node` is its tree node (null above the scanned root). True when that node is the outermost
@@ -118,7 +122,7 @@ struct PathFacts {
     bool extend(PathComponents path, const FileNode* node);
 
     // A tail `names` of the path holds the component last seen at index `last`.
-    bool holds(Names names, std::size_t last) const {
+    bool holds(Names names, Index last) const {
         return last != none && last >= length - names.size();
     }
 };

@@ -283,7 +283,7 @@ std::string simulatorPlatform(std::string_view asset) {
 }  // namespace
 
 void extendDeveloperFacts(PathFacts& facts, PathComponents path, const FileNode* node) {
-    const std::size_t index = path.size() - 1;
+    const auto index = static_cast<PathFacts::Index>(path.size() - 1);
     const std::string_view name = path[index];
     if (name == "DerivedData") {
         // The last one decides: Xcode's own place, or a folder that holds its build data.

@@ -36,10 +36,10 @@ Insight WalkClassifier::classifyRoot() {
 Insight WalkClassifier::classify(const FileNode& node, std::size_t depth) {
     while (levels_.size() > depth) {
         Level& level = levels_.back();
-        if (level.parentRules.empty()) {
-            rules_.resize(levels_[levels_.size() - 2].ruleSize);
+        if (level.rare != nullptr && !level.rare->parentRules.empty()) {
+            rules_.swap(level.rare->parentRules);
         } else {
-            rules_.swap(level.parentRules);
+            rules_.resize(levels_[levels_.size() - 2].ruleSize);
         }
         levels_.pop_back();
     }
@@ -51,15 +51,17 @@ Insight WalkClassifier::classify(const FileNode& node, std::size_t depth) {
     // A path of five names may be the first under /System/Volumes/Data, which the rules read
     // without those three names: it is found whole, like a place the mapping moves.
     if (mappedWhole || path_.mapped().size() == 5) {
-        level.parentRules = rules_;
+        level.rare = std::make_unique<Rare>();
+        level.rare->parentRules = rules_;
         enterWhole(node, level);  // its fold has given a package found here its category
     } else {
         const std::string_view name = path_.mapped().back();
         if (isAscii(name)) {
             rules_.push_back(name);
         } else {
-            level.canonicalName = std::make_unique<std::string>(canonicalForm(name));
-            rules_.emplace_back(*level.canonicalName);
+            level.rare = std::make_unique<Rare>();
+            level.rare->canonicalName = canonicalForm(name);
+            rules_.emplace_back(level.rare->canonicalName);
         }
         level.ruleSize = rules_.size();
         level.facts = levels_.back().facts;
@@ -70,10 +72,13 @@ Insight WalkClassifier::classify(const FileNode& node, std::size_t depth) {
 }
 
 void WalkClassifier::enterWhole(const FileNode& node, Level& level) {
-    level.canonicalPath = std::make_unique<detail::CanonicalPath>(path_.mapped());
+    if (level.rare == nullptr) {
+        level.rare = std::make_unique<Rare>();
+    }
+    level.rare->canonicalPath = std::make_unique<detail::CanonicalPath>(path_.mapped());
     std::vector<std::string_view> storage;
     const PathComponents rules =
-        detail::withoutDataVolume(level.canonicalPath->components(), storage);
+        detail::withoutDataVolume(level.rare->canonicalPath->components(), storage);
     rules_.assign(rules.begin(), rules.end());
     level.ruleSize = rules_.size();
     level.facts = detail::foldFacts(rules_, node, names_);

@@ -32,14 +32,19 @@ class WalkClassifier {
     Insight classify(const FileNode& node, std::size_t depth);
 
   private:
-    struct Level {
-        detail::PathFacts facts;
-        std::size_t ruleSize = 0;
+    // What few levels need: kept apart, so that a level of a deep chain stays small.
+    struct Rare {
         // The parent's path in the rules' layout when this level's was found whole.
         std::vector<std::string_view> parentRules;
         // Canonical forms of names that are not ASCII: the rules' path points into them.
         std::unique_ptr<detail::CanonicalPath> canonicalPath;
-        std::unique_ptr<std::string> canonicalName;
+        std::string canonicalName;
+    };
+
+    struct Level {
+        detail::PathFacts facts;
+        std::size_t ruleSize = 0;
+        std::unique_ptr<Rare> rare;
     };
 
     // This level's path in the rules' layout and its facts, from the whole mapped path.
