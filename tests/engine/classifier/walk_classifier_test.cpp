@@ -13,6 +13,7 @@
 #include "engine/analyses/sunburst_segment.hpp"
 #include "engine/classifier/app_name_cache.hpp"
 #include "engine/tree/tree_walk.hpp"
+#include "platform/localized.hpp"
 #include "platform/path_mapping.hpp"
 #include "support/classify_cases.hpp"
 #include "support/path_tree.hpp"
@@ -121,7 +122,8 @@ TEST(WalkClassifier, AnswersAsClassifyingEachPathWhole) {
             insight = classifier.classify(*nodes[depth - 1], depth);
         }
         EXPECT_EQ(insight.category, c.category) << c.path;
-        EXPECT_TRUE(insight.title.starts_with(c.titleStart)) << c.path << ": " << insight.title;
+        EXPECT_TRUE(shownText(insight.title).starts_with(c.titleStart))
+            << c.path << ": " << shownText(insight.title);
     }
 }
 
@@ -154,7 +156,7 @@ TEST(WalkClassifier, AHundredThousandLevelChainIsClassifiedAndAnalysed) {
         nodes += 1;
         if (node->name() == "d") {
             chainFolders += insight.category == StorageCategory::developer &&
-                            insight.title == "Developer data" && !insight.coversContents;
+                            shownText(insight.title) == "Developer data" && !insight.coversContents;
         }
         const auto at = std::find(bottom.begin(), bottom.end(), node);
         if (at != bottom.end()) {
@@ -168,8 +170,9 @@ TEST(WalkClassifier, AHundredThousandLevelChainIsClassifiedAndAnalysed) {
         EXPECT_EQ(bottomAnswers[i], Insight::classify(*bottom[i], annOnLinux(), names))
             << bottom[i]->name();
     }
-    EXPECT_EQ(Insight::classify(*inside, annOnLinux(), names).title, "Part of \u201cTool\u201d");
-    EXPECT_EQ(Insight::classify(*script, annOnLinux(), names).title,
+    EXPECT_EQ(shownText(Insight::classify(*inside, annOnLinux(), names).title),
+              "Part of \u201cTool\u201d");
+    EXPECT_EQ(shownText(Insight::classify(*script, annOnLinux(), names).title),
               "JavaScript packages (node_modules)");
 
     const auto rows = buildOverview(*tree->root(), annOnLinux(), names);
