@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTextLayout>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 #include "map/hover_card_rules.hpp"
@@ -21,65 +21,6 @@
 
 namespace velmora {
 
-// A name on at most two lines, broken anywhere (names rarely have spaces), shortened in the
-// middle when two lines are not enough.
-class WrappedName : public QWidget {
-  public:
-    explicit WrappedName(QWidget* parent) : QWidget(parent) {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setFont(textFont(TextStyle::headline));
-    }
-
-    void setText(const QString& text) {
-        text_ = text;
-        updateGeometry();
-        update();
-    }
-    const QString& text() const { return text_; }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        const QFontMetricsF metrics(font());
-        const int lines = metrics.horizontalAdvance(text_) > width ? 2 : 1;
-        return static_cast<int>(std::ceil(metrics.lineSpacing() * lines));
-    }
-    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        const QFontMetricsF metrics(font());
-        QString shown = text_;
-        if (metrics.horizontalAdvance(shown) > width()) {
-            // Two lines broken anywhere hold a little less than twice the width.
-            shown = metrics.elidedText(text_, Qt::ElideMiddle,
-                                       2 * width() - metrics.averageCharWidth() * 2);
-        }
-        QTextLayout layout(shown, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double y = 0;
-        for (int i = 0; i < 2; ++i) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) {
-                break;
-            }
-            line.setLineWidth(width());
-            line.setPosition(QPointF(0, y));
-            y += metrics.lineSpacing();
-        }
-        layout.endLayout();
-        layout.draw(&painter, QPointF(0, 0));
-    }
-
-  private:
-    QString text_;
-};
-
 namespace {
 
 QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& colour, QWidget* parent) {
@@ -91,6 +32,32 @@ QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& colour
     ink.setColor(QPalette::WindowText, colour);
     label->setPalette(ink);
     return label;
+}
+
+constexpr int textWidth = HoverCard::cardWidth - 2 * 14 - 36 - 2 * TileIcon::shadowRoom - 12;
+
+// The name on at most two lines: broken anywhere (names rarely have spaces), shortened in the
+// middle when two lines cannot hold it. A zero-width space between graphemes lets the label wrap
+// there.
+QString twoLineName(const QString& name, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    QString shown = name;
+    if (metrics.horizontalAdvance(name) > textWidth) {
+        shown = metrics.elidedText(name, Qt::ElideMiddle,
+                                   2.0 * textWidth - 4 * metrics.averageCharWidth());
+    }
+    QString breakable;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
+    qsizetype last = 0;
+    while (graphemes.toNextBoundary() != -1) {
+        const qsizetype next = graphemes.position();
+        if (last > 0) {
+            breakable += QChar(0x200B);
+        }
+        breakable += shown.mid(last, next - last);
+        last = next;
+    }
+    return breakable;
 }
 
 }  // namespace
@@ -108,7 +75,8 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     row->addWidget(icon_, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
-    name_ = new WrappedName(this);
+    name_ = wrappedLabel(TextStyle::headline, textWeight(TextStyle::headline),
+                         Theme::primary(colours), this);
     column->addWidget(name_);
     path_ = new ElidedLabel({}, Qt::ElideLeft, this);
     path_->setFont(textFont(TextStyle::caption));
@@ -166,7 +134,7 @@ void HoverCard::refresh() {
     const Tint tint = model_.nodeTint(*node);
     icon_->setSymbol(itemSymbol(*node));
     icon_->setTint(Theme::hsb(tint.hue, tint.saturation, tint.brightness));
-    name_->setText(displayLine(node->name()));
+    name_->setText(twoLineName(displayLine(node->name()), name_->font()));
     path_->setText(node->parent() != nullptr ? displayLine(node->parent()->url()) : QString());
     path_->setVisible(node->parent() != nullptr);
 
@@ -193,6 +161,8 @@ void HoverCard::refresh() {
         stack->addWidget(value);
         stack->addWidget(label);
         factsRow_->addWidget(cell);
+        // Shown now rather than on the next turn, so the card's height counts it.
+        cell->show();
         facts_.emplace_back(fact.value, fact.label);
     }
     factsRow_->addStretch(1);
@@ -201,17 +171,26 @@ void HoverCard::refresh() {
     delete badge_;
     badge_ = new VerdictBadge(insight.verdict, badgeSlot_);
     badgeRow_->insertWidget(0, badge_);
+    badge_->show();
     title_->setText(displayLine(shownText(insight.title)));
     explanation_->setText(QString::fromStdString(shownText(insight.explanation)));
     impact_->setText(QString::fromStdString(shownText(insight.impact)));
 
     show();
     raise();
+    fitHeight();
+    // Children made just now are polished and laid out on the next turn of the event loop, and
+    // only then report their final heights: measure once more then.
+    QTimer::singleShot(0, this, &HoverCard::fitHeight);
+}
+
+void HoverCard::fitHeight() {
+    layout()->invalidate();
     resize(cardWidth, heightForWidth(cardWidth));
 }
 
 QString HoverCard::nameText() const {
-    return isHidden() ? QString() : name_->text();
+    return isHidden() ? QString() : QString(name_->text()).remove(QChar(0x200B));
 }
 
 QString HoverCard::pathText() const {

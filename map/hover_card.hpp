@@ -12,7 +12,6 @@ namespace velmora {
 class AppModel;
 class ElidedLabel;
 class TileIcon;
-class WrappedName;
 
 // The floating card over the map that explains the hovered item, else the selected one: its
 // icon, name and folder, size, share of the focus and date, and what the classifier says of it.
@@ -37,9 +36,11 @@ class HoverCard : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void fitHeight();
+
     AppModel& model_;
     TileIcon* icon_;
-    WrappedName* name_;
+    QLabel* name_;
     ElidedLabel* path_;
     QHBoxLayout* factsRow_;
     QWidget* badgeSlot_;

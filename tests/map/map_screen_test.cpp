@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -353,6 +354,36 @@ TEST(HoverCard, DescribesHoverElseSelectionOnlyWithAFocus) {
     model.setFocus(nullptr);
     card.refresh();
     EXPECT_TRUE(card.isHidden());
+}
+
+// No text of the card is squeezed: each part is at least as tall as it asks to be at its width.
+void expectRoomForEveryLine(const HoverCard& card) {
+    EXPECT_GE(card.height(), card.layout()->totalHeightForWidth(card.width()));
+    for (const QWidget* child : card.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->hasHeightForWidth()) {
+            EXPECT_GE(child->height(), child->heightForWidth(child->width()))
+                << child->metaObject()->className();
+        }
+    }
+}
+
+TEST(HoverCard, KeepsRoomForEveryLineWhateverItShowedBefore) {
+    Screen s;
+    AppModel& model = s.model();
+    HoverCard& card = *s.screen->hoverCard();
+    model.setSelected(s.sample.movie);
+    card.refresh();
+    settle();
+    expectRoomForEveryLine(card);
+    model.setHovered(s.sample.projects);
+    card.refresh();
+    settle();
+    expectRoomForEveryLine(card);
+    model.setHovered(nullptr);
+    card.refresh();
+    settle();
+    expectRoomForEveryLine(card);
+    EXPECT_EQ(card.nameText(), "Holiday 2025.mp4");
 }
 
 }  // namespace
