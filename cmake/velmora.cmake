@@ -6,8 +6,15 @@ if(VELMORA_SANITIZE)
 endif()
 
 # Warnings are errors for our own code only; third-party headers come in as system includes.
+# GCC 12's flow-based warnings misfire inside libstdc++ once the optimiser inlines it (std::string
+# concatenation, std::optional), so in an optimised build they stay warnings and never stop
+# `make run`.
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=array-bounds)
+  endif()
 endfunction()
 
 # velmora_library(name SOURCES...): one static library per folder, headers included as
