@@ -8,12 +8,12 @@ endif()
 # Warnings are errors for our own code only; third-party headers come in as system includes.
 # GCC 12's flow-based warnings misfire inside libstdc++ once the optimiser inlines it (std::string
 # concatenation, std::optional), so in an optimised build they stay warnings and never stop
-# `make run`.
+# `make run`. The Debug build, which clang-tidy reads, keeps them as errors (they do not fire at -O0).
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized
-      -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=array-bounds)
+      -Wno-error=stringop-overflow -Wno-error=array-bounds)
   endif()
 endfunction()
 
