@@ -1,15 +1,21 @@
 #include "engine/tree/scanner.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <oneapi/tbb/enumerable_thread_specific.h>
-#include <oneapi/tbb/task_group.h>
-
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/tree/file_kind.hpp"
@@ -26,6 +32,8 @@ namespace {
 // climbs back to it. So a tree of any depth needs this many descriptors per walk, not one per
 // level.
 constexpr std::size_t openFoldersPerWalk = 16;
+// What one walker may hold at once: those folders, the subfolder it is opening, and one spare.
+constexpr std::size_t descriptorsPerWalker = openFoldersPerWalk + 2;
 
 std::optional<FileNode::Date> dateFromNanoseconds(std::optional<std::int64_t> nanoseconds) {
     if (!nanoseconds) {
@@ -61,30 +69,80 @@ struct Subfolder {
     FileIdentity identity;
 };
 
-// What one thread needs to list folders: its arena and buffers reused from folder to folder.
-// A task that waits for child tasks has finished with it before it waits, so the tasks that
-// thread runs meanwhile may use it.
+// A folder whose walk has handed subfolders to other walkers: whoever lets go of the last hold
+// (the walk when it is done with the folder, or a handed-off subtree when it is finalized)
+// finalizes it and lets go of the hold it has on its own parent.
+struct Pending {
+    explicit Pending(FileNode* folder) : node(folder) {}
+
+    FileNode* node;
+    Pending* parent = nullptr;
+    std::atomic<std::size_t> holds{1};
+};
+
+// A subtree any walker may take: its folder is known but not listed yet. It holds `parent`,
+// which is null for the scanned folder.
+struct Task {
+    Subfolder folder;
+    Pending* parent;
+    std::string path;
+};
+
+// One folder of a walk whose subfolders are being walked. `pending` is a stack of subfolder
+// lists: a frame owns the range [first, end) of it, and the range goes when the frame does.
+struct Frame {
+    FileNode* node;
+    FileDescriptor folder;
+    FileIdentity identity;
+    std::size_t first;
+    std::size_t next;
+    std::size_t end;
+    std::size_t pathLength;
+    Pending* pending;  // made when the first subfolder is handed off
+};
+
+// What one walker thread needs: its arena, buffers reused from folder to folder, and the holds
+// its walks made (they live as long as the scan, whichever thread lets go of them).
 struct Lister {
     explicit Lister(NodeArena& nodes) : arena(nodes) {}
 
     NodeArena& arena;
     DirectoryReader reader;
     std::vector<FileNode*> children;
+    std::vector<Subfolder> pending;
+    std::vector<Frame> frames;
+    std::deque<Pending> holds;
 };
+
+// Descriptor numbers still free below the soft limit, the scanner's own anchor not counted.
+std::size_t freeDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return SIZE_MAX;
+    }
+    DirectoryReader reader;
+    const FileDescriptor open = openFolder("/proc/self/fd");
+    if (!open || !reader.read(open.get())) {
+        return SIZE_MAX;
+    }
+    // The listing's own descriptor is among the names and is closed again at once.
+    const std::size_t used = reader.names().size() - 1;
+    return limit.rlim_cur > used ? static_cast<std::size_t>(limit.rlim_cur) - used : 0;
+}
 
 class Scan {
   public:
     Scan(ScanTree& tree, ScanProgress& progress, const detail::ScanCalls& calls)
-        : tree_(tree), progress_(progress), calls_(calls) {}
+        : progress_(progress), calls_(calls), rootArena_(tree.makeArena()), tree_(tree) {}
 
-    // Creates the root node in this thread's arena.
+    // Creates the root node.
     FileNode* makeRoot(std::string_view name, bool isPackage) {
-        return lister().arena.makeDirectory(name, isPackage, FileKind::other);
+        return rootArena_.makeDirectory(name, isPackage, FileKind::other);
     }
 
     void setRootURL(FileNode* root, std::string_view path) {
         root_ = root;
-        lister().arena.setRootURL(root, path);
+        rootArena_.setRootURL(root, path);
     }
 
     // Opens the scanned folder once; every task reaches its folder from this descriptor. False
@@ -100,73 +158,124 @@ class Scan {
         return true;
     }
 
-    FileIdentity rootIdentity() const { return rootIdentity_; }
-
-    // Lists `node` and everything below it, then finalizes it. At depth 0 and 1 a folder with at
-    // least two subfolders gives each of them a task of its own; otherwise, and deeper, the
-    // subtree is walked here.
-    void scanDirectory(FileNode* node, FileIdentity identity, int depth, std::string path);
+    // Lists the root and everything below it on up to `walkers` threads (the calling one
+    // included), then returns with every folder finalized.
+    void run(std::string path, std::size_t walkers);
 
   private:
-    Lister& lister() {
-        auto& slot = listers_.local();
-        if (!slot) {
-            slot = std::make_unique<Lister>(tree_.makeArena());
-        }
-        return *slot;
-    }
-
+    void work(Lister& lister);
+    std::optional<Task> nextTask();
+    void runTask(Lister& lister, Task task);
     [[nodiscard]] bool readDirectory(Lister& lister, FileNode* node, int folder,
                                      FileIdentity identity, std::string_view path,
                                      std::vector<Subfolder>& subfolders);
-    void walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdentity identity,
-              std::string path, std::vector<Subfolder> subfolders);
+    void walk(Lister& lister, Task task, FileDescriptor folder);
+    bool handOff(Lister& lister, const std::string& path);
     FileDescriptor reopen(const FileNode* node, FileIdentity identity) const;
+    static void release(Pending* pending);
 
-    ScanTree& tree_;
+    // Whether a walker waits for work that no task queued yet could give it. Read without the
+    // lock on every step of a walk: a stale answer costs one task more or one less.
+    bool hungry() const {
+        return waiting_.load(std::memory_order_relaxed) > queued_.load(std::memory_order_relaxed);
+    }
+
     ScanProgress& progress_;
     const detail::ScanCalls& calls_;
+    NodeArena& rootArena_;
+    ScanTree& tree_;
     FileDescriptor anchor_;
     FileIdentity rootIdentity_;
     FileNode* root_ = nullptr;
-    tbb::enumerable_thread_specific<std::unique_ptr<Lister>> listers_;
+
+    std::mutex lock_;
+    std::condition_variable wakeUp_;
+    std::deque<Task> tasks_;
+    std::size_t walkers_ = 1;
+    std::size_t waitingWalkers_ = 0;  // under `lock_`; `waiting_` mirrors it
+    bool finished_ = false;
+    std::atomic<std::size_t> waiting_{0};
+    std::atomic<std::size_t> queued_{0};
 };
 
-void Scan::scanDirectory(FileNode* node, FileIdentity identity, int depth, std::string path) {
+void Scan::run(std::string path, std::size_t walkers) {
+    tasks_.push_back({{root_, rootIdentity_}, nullptr, std::move(path)});
+    queued_ = 1;
+    std::vector<std::unique_ptr<Lister>> listers;
+    listers.push_back(std::make_unique<Lister>(tree_.makeArena()));
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < walkers; ++i) {
+        listers.push_back(std::make_unique<Lister>(tree_.makeArena()));
+        Lister& lister = *listers.back();
+        try {
+            // Counted before the thread starts, so no walker can see the work as over while a
+            // thread is still coming.
+            {
+                const std::scoped_lock lock(lock_);
+                walkers_ += 1;
+            }
+            threads.emplace_back([this, &lister] { work(lister); });
+        } catch (const std::system_error&) {
+            const std::scoped_lock lock(lock_);
+            walkers_ -= 1;
+            break;  // fewer walkers still walk everything
+        }
+    }
+    work(*listers.front());
+}
+
+std::optional<Task> Scan::nextTask() {
+    std::unique_lock lock(lock_);
+    waitingWalkers_ += 1;
+    waiting_.store(waitingWalkers_, std::memory_order_relaxed);
+    while (tasks_.empty() && !finished_) {
+        if (waitingWalkers_ == walkers_) {
+            // Every walker waits and no task is left: nothing can make more.
+            finished_ = true;
+            wakeUp_.notify_all();
+            break;
+        }
+        wakeUp_.wait(lock);
+    }
+    if (tasks_.empty()) {
+        return std::nullopt;
+    }
+    Task task = std::move(tasks_.front());
+    tasks_.pop_front();
+    queued_.store(tasks_.size(), std::memory_order_relaxed);
+    waitingWalkers_ -= 1;
+    waiting_.store(waitingWalkers_, std::memory_order_relaxed);
+    return task;
+}
+
+void Scan::work(Lister& lister) {
+    while (auto task = nextTask()) {
+        runTask(lister, std::move(*task));
+    }
+}
+
+void Scan::runTask(Lister& lister, Task task) {
+    FileNode* node = task.folder.node;
     if (progress_.isCancelled()) {
         node->finalize();
+        release(task.parent);
         return;
     }
-    Lister& lister = this->lister();
-    FileDescriptor folder = reopen(node, identity);
+    FileDescriptor folder = reopen(node, task.folder.identity);
     if (!folder) {
         progress_.addDeniedFolder();
         node->finalize();
+        release(task.parent);
         return;
     }
-    std::vector<Subfolder> subfolders;
-    if (!readDirectory(lister, node, folder.get(), identity, path, subfolders)) {
-        node->finalize();
-        return;
+    walk(lister, std::move(task), std::move(folder));
+}
+
+void Scan::release(Pending* pending) {
+    while (pending != nullptr && pending->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        pending->node->finalize();
+        pending = pending->parent;
     }
-    if (depth > 1 || subfolders.size() < 2) {
-        walk(lister, node, std::move(folder), identity, std::move(path), std::move(subfolders));
-        return;
-    }
-    // Each child task opens its own folder from the anchor, so none of these stays open while
-    // the tasks run.
-    folder.reset();
-    tbb::task_group group;
-    for (const Subfolder& subfolder : subfolders) {
-        std::string subfolderPath = path;
-        appendPathComponent(subfolderPath, subfolder.node->name());
-        // Task bodies are called as const, so the path is copied in rather than moved.
-        group.run([this, subfolder, depth, subfolderPath = std::move(subfolderPath)] {
-            scanDirectory(subfolder.node, subfolder.identity, depth + 1, subfolderPath);
-        });
-    }
-    group.wait();
-    node->finalize();
 }
 
 bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentity identity,
@@ -216,33 +325,77 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
     return true;
 }
 
-void Scan::walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdentity identity,
-                std::string path, std::vector<Subfolder> subfolders) {
-    // One frame per folder whose subfolders are being walked. `pending` is a stack of subfolder
-    // lists: a frame owns the range [first, end) of it, and the range goes when the frame does.
-    struct Frame {
-        FileNode* node;
-        FileDescriptor folder;
-        FileIdentity identity;
-        std::size_t first;
-        std::size_t next;
-        std::size_t end;
-        std::size_t pathLength;
-    };
-    std::vector<Subfolder> pending = std::move(subfolders);
-    std::vector<Frame> frames;
-    std::size_t openCount = folder ? 1 : 0;
-    frames.push_back({node, std::move(folder), identity, 0, 0, pending.size(), path.size()});
+// Gives a waiting walker the next subfolder of the shallowest folder this walk has not finished:
+// the one most likely to hold a large subtree. False when the walk has none left to give.
+bool Scan::handOff(Lister& lister, const std::string& path) {
+    for (Frame& frame : lister.frames) {
+        if (frame.next == frame.end) {
+            continue;
+        }
+        const Subfolder subfolder = lister.pending[frame.next++];
+        if (frame.pending == nullptr) {
+            frame.pending = &lister.holds.emplace_back(frame.node);
+        }
+        frame.pending->holds.fetch_add(1, std::memory_order_relaxed);
+        std::string subfolderPath = path.substr(0, frame.pathLength);
+        appendPathComponent(subfolderPath, subfolder.node->name());
+        const std::scoped_lock lock(lock_);
+        tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath)});
+        queued_.store(tasks_.size(), std::memory_order_relaxed);
+        wakeUp_.notify_one();
+        return true;
+    }
+    return false;
+}
+
+void Scan::walk(Lister& lister, Task task, FileDescriptor folder) {
+    std::vector<Subfolder>& pending = lister.pending;
+    std::vector<Frame>& frames = lister.frames;
+    pending.clear();
+    frames.clear();
+    std::string path = std::move(task.path);
+    FileNode* node = task.folder.node;
+    if (!readDirectory(lister, node, folder.get(), task.folder.identity, path, pending) ||
+        pending.empty()) {
+        node->finalize();
+        release(task.parent);
+        return;
+    }
+    std::size_t openCount = 1;
+    frames.push_back({node, std::move(folder), task.folder.identity, 0, 0, pending.size(),
+                      path.size(), nullptr});
     std::string name;  // the subfolder's name, NUL-terminated for the system call
 
     // Invariant: the frames with an open folder are the last `openCount` ones.
     while (!frames.empty()) {
+        if (hungry() && !progress_.isCancelled()) {
+            handOff(lister, path);
+        }
         Frame& top = frames.back();
         if (top.next == top.end) {
-            top.node->finalize();
             FileDescriptor finished = std::move(top.folder);
             if (finished) {
                 --openCount;
+            }
+            if (top.pending == nullptr) {
+                // Walked entirely here: done now, and the folder above waits for nothing.
+                top.node->finalize();
+                if (frames.size() == 1) {
+                    release(task.parent);
+                }
+            } else if (frames.size() == 1) {
+                top.pending->parent = task.parent;
+                release(top.pending);
+            } else {
+                // Parts of this subtree still run elsewhere, so the folder above must wait
+                // for it too. Linked before letting go, so the last hold finds its parent.
+                Frame& above = frames[frames.size() - 2];
+                if (above.pending == nullptr) {
+                    above.pending = &lister.holds.emplace_back(above.node);
+                }
+                above.pending->holds.fetch_add(1, std::memory_order_relaxed);
+                top.pending->parent = above.pending;
+                release(top.pending);
             }
             pending.resize(top.first);
             frames.pop_back();
@@ -288,7 +441,7 @@ void Scan::walk(Lister& lister, FileNode* node, FileDescriptor folder, FileIdent
             continue;
         }
         frames.push_back({subfolder.node, std::move(opened), subfolder.identity, first, first,
-                          pending.size(), path.size()});
+                          pending.size(), path.size(), nullptr});
         if (++openCount > openFoldersPerWalk) {
             frames[frames.size() - openCount].folder.reset();
             --openCount;
@@ -321,7 +474,7 @@ std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress
 }
 
 std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& progress,
-                                           const ScanCalls& calls) {
+                                           const ScanCalls& calls, std::size_t walkers) {
     auto tree = std::make_shared<ScanTree>();
     Scan scan(*tree, progress, calls);
     // Scanned, stored and shown as one absolute path: a relative one would leave every `url()`
@@ -340,8 +493,19 @@ std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& 
         root->finalize();
         return tree;
     }
-    scan.scanDirectory(root, scan.rootIdentity(), 0, std::move(standardized));
+    if (walkers == 0) {
+        walkers = defaultScanWalkers();
+    }
+    // However many walkers were asked for, only as many run as the free descriptors allow.
+    walkers = std::clamp<std::size_t>(freeDescriptors() / descriptorsPerWalker, 1, walkers);
+    scan.run(std::move(standardized), walkers);
     return tree;
+}
+
+std::size_t detail::defaultScanWalkers() {
+    // Listing is mostly waiting for the file system: more walkers than cores keep a cold disk
+    // busy, and cost little on a warm one.
+    return std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 2, 32);
 }
 
 bool isInsidePackage(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,8 +14,10 @@
 namespace velmora {
 
 // Measures the folder at `path` into a new, finished tree: every folder listed once, sized,
-// split by kind and sorted largest first. Blocks until the scan has ended; the folders of the top
-// two levels are listed by parallel tasks, everything deeper inside the task that reached it.
+// split by kind and sorted largest first. Blocks until the scan has ended. Several walker threads
+// list folders at once: a walker hands a subfolder to another whenever one is waiting for work,
+// at any depth, and each folder is finalized once, after its whole subtree, by whichever walker
+// finished last. The tree, its order and the counters do not depend on how the work was shared.
 //
 // Always returns a tree whose root is named after the folder's last path component and carries
 // `path` made absolute (from the working folder) and standardized as its root path, so every
@@ -27,7 +30,7 @@ namespace velmora {
 // Links are neither followed nor counted (only `path` itself may be one), other volumes are left
 // out, every name is listed (".vol" or ".file" are ordinary names here), and a file with several
 // hard links counts its size once, at the first link listed. Open folders stay bounded however deep
-// the tree goes.
+// the tree goes: a fixed number per walker, and no more walkers than the free descriptors allow.
 std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress);
 
 // Whether the folder at `path`, or a folder above it, is a package (a folder named with a package
@@ -45,8 +48,11 @@ struct ScanCalls {
         facts = DirectoryReader::facts;
 };
 
+// `walkers`: how many threads walk at most; 0 for `defaultScanWalkers()`.
 std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress,
-                                   const ScanCalls& calls);
+                                   const ScanCalls& calls, std::size_t walkers = 0);
+
+std::size_t defaultScanWalkers();
 
 }  // namespace detail
 

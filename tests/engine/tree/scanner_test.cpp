@@ -259,26 +259,32 @@ TEST(Scanner, FolderReplacedWhileClimbingBackIsFoundAgainByName) {
     const FileDescriptor decoy = openFolder(disk.path("decoy").c_str());
     ASSERT_TRUE(decoy);
 
-    std::atomic<int> redirected = 0;
-    detail::ScanCalls calls;
-    calls.openSubfolder = [&](int parent, const char* name) {
-        if (std::string_view(name) == "..") {
-            redirected += 1;
-            return FileDescriptor(::dup(decoy.get()));
+    // One walker walks the whole chain and must climb back; with several, how deep each walk
+    // goes is up to the schedule, and the tree must come out the same.
+    for (const std::size_t walkers : {1u, 8u}) {
+        std::atomic<int> redirected = 0;
+        detail::ScanCalls calls;
+        calls.openSubfolder = [&](int parent, const char* name) {
+            if (std::string_view(name) == "..") {
+                redirected += 1;
+                return FileDescriptor(::dup(decoy.get()));
+            }
+            return openSubfolder(parent, name);
+        };
+        ScanProgress progress;
+        const auto tree = detail::scanTree(disk.path("tree"), progress, calls, walkers);
+        const auto state = progress.state();
+        if (walkers == 1) {
+            EXPECT_GT(redirected.load(), 0);
         }
-        return openSubfolder(parent, name);
-    };
-    ScanProgress progress;
-    const auto tree = detail::scanTree(disk.path("tree"), progress, calls);
-    const auto state = progress.state();
-    EXPECT_GT(redirected.load(), 0);
-    EXPECT_EQ(state.denied, 0);
-    EXPECT_EQ(state.files, 1 + 4 * depth);
-    EXPECT_EQ(state.folders, 1 + 5 * depth);
-    expectCountersAgree(*tree, state);
-    TreeWalk walk(*tree->root());
-    while (const FileNode* node = walk.next()) {
-        EXPECT_NE(node->name(), "decoy.txt") << node->url();
+        EXPECT_EQ(state.denied, 0) << walkers;
+        EXPECT_EQ(state.files, 1 + 4 * depth) << walkers;
+        EXPECT_EQ(state.folders, 1 + 5 * depth) << walkers;
+        expectCountersAgree(*tree, state);
+        TreeWalk walk(*tree->root());
+        while (const FileNode* node = walk.next()) {
+            EXPECT_NE(node->name(), "decoy.txt") << node->url();
+        }
     }
 }
 
@@ -569,6 +575,147 @@ TEST(Scanner, DeepTreeNeedsFewDescriptors) {
     EXPECT_EQ(state.files, 1);
     EXPECT_NE(tree->root()->descendant(relative + "/bottom.txt"), nullptr);
     expectCountersAgree(*tree, state);
+}
+
+// Every node of a tree in its order, with everything a screen shows of it.
+std::vector<std::string> describe(const FileNode* root) {
+    std::vector<std::string> lines;
+    TreeWalk walk(*root);
+    while (const FileNode* node = walk.next()) {
+        const auto modified = node->modified() ? node->modified()->time_since_epoch().count() : -1;
+        lines.push_back(std::to_string(walk.depth()) + " " + std::string(node->name()) + " " +
+                        std::to_string(node->size()) + " " +
+                        std::to_string(static_cast<int>(node->kind())) + " " +
+                        (node->isDirectory() ? "d" : "f") + (node->isPackage() ? "p" : "") + " " +
+                        std::to_string(modified));
+    }
+    lines.push_back("root " + std::to_string(root->size()));
+    return lines;
+}
+
+TEST(Scanner, AnyNumberOfWalkersGivesTheSameTree) {
+    // A home two levels down beside a large sibling, both deep enough that walkers hand work
+    // to each other well below the top levels.
+    DiskFixture disk;
+    for (int a = 0; a < 12; ++a) {
+        for (int b = 0; b < 12; ++b) {
+            disk.file("var/cache" + std::to_string(a) + "/" + std::to_string(b) + "/blob.bin",
+                      static_cast<std::size_t>(100 * (a + 1) + b));
+        }
+    }
+    std::string chain = "home/ann";
+    for (int level = 0; level < 30; ++level) {
+        chain += "/level" + std::to_string(level);
+        for (int side = 0; side < 3; ++side) {
+            const std::string folder = chain + "-side" + std::to_string(side);
+            disk.file(folder + "/photo.jpg", static_cast<std::size_t>(4096 * side));
+            disk.file(folder + "/same-size-a.txt", 10);
+            disk.file(folder + "/same-size-b.txt", 10);
+        }
+    }
+    disk.file(chain + "/Tool.app/Contents/bin", 5000);
+    disk.file("home/bob/notes.txt", 20);
+
+    struct Result {
+        std::vector<std::string> tree;
+        ScanProgress::State state;
+    };
+    const auto scan = [&](std::size_t walkers) {
+        ScanProgress progress;
+        const auto tree = detail::scanTree(disk.root(), progress, detail::ScanCalls{}, walkers);
+        expectCountersAgree(*tree, progress.state());
+        auto state = progress.state();
+        state.current.clear();  // the folder listed last depends on the schedule
+        return Result{describe(tree->root()), state};
+    };
+    const Result alone = scan(1);
+    EXPECT_EQ(alone.state.folders, 1 + 1 + 12 + 144 + 1 + 2 + 30 * 4 + 2);
+    EXPECT_EQ(alone.state.denied, 0);
+    for (const std::size_t walkers : {2u, 8u}) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const Result shared = scan(walkers);
+            EXPECT_EQ(shared.tree, alone.tree) << walkers;
+            EXPECT_EQ(shared.state, alone.state) << walkers;
+        }
+    }
+}
+
+TEST(Scanner, CancelledDeepInAWalkStopsEveryWalker) {
+    // Cancelled from inside the walk, at a folder far below the levels that get their own
+    // walkers at the start.
+    DiskFixture disk;
+    std::string chain = "deep";
+    for (int level = 0; level < 60; ++level) {
+        chain += "/n" + std::to_string(level);
+        disk.file(chain + "-side/f.txt", 10);
+        if (level == 40) {
+            disk.file(chain + "/stop-here", 10);
+        }
+    }
+    for (int wide = 0; wide < 50; ++wide) {
+        disk.file("wide/w" + std::to_string(wide) + "/x/f.txt", 10);
+    }
+    const std::int64_t allFolders = 1 + 1 + 60 * 2 + 1 + 50 * 2;
+    for (const std::size_t walkers : {1u, 8u}) {
+        ScanProgress progress;
+        detail::ScanCalls calls;
+        calls.facts = [&progress](int folder, const char* name, std::uint64_t device) {
+            if (std::string_view(name) == "stop-here") {
+                progress.cancel();
+            }
+            return DirectoryReader::facts(folder, name, device);
+        };
+        const auto tree = detail::scanTree(disk.root(), progress, calls, walkers);
+        const auto state = progress.state();
+        const TreeFacts facts = factsOf(tree->root());
+        EXPECT_TRUE(facts.finished) << walkers;
+        EXPECT_EQ(state.files, facts.files) << walkers;
+        EXPECT_EQ(state.bytes, facts.fileBytes) << walkers;
+        EXPECT_LT(state.folders, allFolders) << walkers;
+        // The folder that saw the flag finished its listing; nothing below it was listed.
+        const FileNode* stopped = tree->root()->descendant(chain.substr(0, chain.find("/n41")));
+        ASSERT_NE(stopped, nullptr) << walkers;
+        EXPECT_NE(stopped->child("stop-here"), nullptr) << walkers;
+        EXPECT_TRUE(stopped->child("n41")->children().empty()) << walkers;
+        EXPECT_EQ(progress.state(), state);  // nothing runs on after the scan returned
+    }
+}
+
+TEST(Scanner, WalkersStayWithinATightDescriptorLimit) {
+    // Many subtrees for many walkers, each deeper than the folders one walk keeps open.
+    DiskFixture disk;
+    constexpr int subtrees = 16;
+    constexpr int depth = 24;
+    for (int tree = 0; tree < subtrees; ++tree) {
+        std::string chain = "t" + std::to_string(tree);
+        for (int level = 0; level < depth; ++level) {
+            chain += "/d";
+            disk.file(chain + "-side/f", 1);
+        }
+    }
+    const std::int64_t folders = 1 + subtrees * 2 * depth;
+    // In a child: the limit is the process's, and other tests' threads must not meet it.
+    const auto result = resultFromChild([&] {
+        int open = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator("/proc/self/fd")) {
+            open += 1;
+        }
+        rlimit tight{};
+        ::getrlimit(RLIMIT_NOFILE, &tight);
+        tight.rlim_cur = static_cast<rlim_t>(open + 60);
+        if (::setrlimit(RLIMIT_NOFILE, &tight) != 0) {
+            return std::string("no limit");
+        }
+        ScanProgress progress;
+        const auto tree = detail::scanTree(disk.root(), progress, detail::ScanCalls{}, 16);
+        const auto state = progress.state();
+        const bool finished = factsOf(tree->root()).finished;
+        return "folders " + std::to_string(state.folders) + " denied " +
+               std::to_string(state.denied) + (finished ? " finished" : " unfinished");
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "folders " + std::to_string(folders) + " denied 0 finished");
 }
 
 }  // namespace
