@@ -34,6 +34,10 @@ namespace {
 constexpr std::size_t openFoldersPerWalk = 16;
 // What one walker may hold at once: those folders, the subfolder it is opening, and one spare.
 constexpr std::size_t descriptorsPerWalker = openFoldersPerWalk + 2;
+// A handed-off folder is opened again name by name from the top, so handing off deeper than this
+// would cost more than walking in place: a chain thousands of levels deep would be reopened once
+// per side folder.
+constexpr std::size_t deepestHandOff = 48;
 
 std::optional<FileNode::Date> dateFromNanoseconds(std::optional<std::int64_t> nanoseconds) {
     if (!nanoseconds) {
@@ -86,6 +90,7 @@ struct Task {
     Subfolder folder;
     Pending* parent;
     std::string path;
+    std::size_t depth;  // levels below the scanned folder
 };
 
 // One folder of a walk whose subfolders are being walked. `pending` is a stack of subfolder
@@ -99,6 +104,7 @@ struct Frame {
     std::size_t end;
     std::size_t pathLength;
     Pending* pending;  // made when the first subfolder is handed off
+    std::size_t depth;
 };
 
 // What one walker thread needs: its arena, buffers reused from folder to folder, and the holds
@@ -199,7 +205,7 @@ class Scan {
 };
 
 void Scan::run(std::string path, std::size_t walkers) {
-    tasks_.push_back({{root_, rootIdentity_}, nullptr, std::move(path)});
+    tasks_.push_back({{root_, rootIdentity_}, nullptr, std::move(path), 0});
     queued_ = 1;
     std::vector<std::unique_ptr<Lister>> listers;
     listers.push_back(std::make_unique<Lister>(tree_.makeArena()));
@@ -329,6 +335,9 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
 // the one most likely to hold a large subtree. False when the walk has none left to give.
 bool Scan::handOff(Lister& lister, const std::string& path) {
     for (Frame& frame : lister.frames) {
+        if (frame.depth >= deepestHandOff) {
+            return false;
+        }
         if (frame.next == frame.end) {
             continue;
         }
@@ -340,7 +349,7 @@ bool Scan::handOff(Lister& lister, const std::string& path) {
         std::string subfolderPath = path.substr(0, frame.pathLength);
         appendPathComponent(subfolderPath, subfolder.node->name());
         const std::scoped_lock lock(lock_);
-        tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath)});
+        tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath), frame.depth + 1});
         queued_.store(tasks_.size(), std::memory_order_relaxed);
         wakeUp_.notify_one();
         return true;
@@ -363,7 +372,7 @@ void Scan::walk(Lister& lister, Task task, FileDescriptor folder) {
     }
     std::size_t openCount = 1;
     frames.push_back({node, std::move(folder), task.folder.identity, 0, 0, pending.size(),
-                      path.size(), nullptr});
+                      path.size(), nullptr, task.depth});
     std::string name;  // the subfolder's name, NUL-terminated for the system call
 
     // Invariant: the frames with an open folder are the last `openCount` ones.
@@ -441,7 +450,7 @@ void Scan::walk(Lister& lister, Task task, FileDescriptor folder) {
             continue;
         }
         frames.push_back({subfolder.node, std::move(opened), subfolder.identity, first, first,
-                          pending.size(), path.size(), nullptr});
+                          pending.size(), path.size(), nullptr, top.depth + 1});
         if (++openCount > openFoldersPerWalk) {
             frames[frames.size() - openCount].folder.reset();
             --openCount;
