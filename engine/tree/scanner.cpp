@@ -514,7 +514,7 @@ std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& 
 std::size_t detail::defaultScanWalkers() {
     // Listing is mostly waiting for the file system: more walkers than cores keep a cold disk
     // busy, and cost little on a warm one.
-    return std::clamp<std::size_t>(2 * std::thread::hardware_concurrency(), 2, 32);
+    return std::clamp<std::size_t>(std::size_t{2} * std::thread::hardware_concurrency(), 2, 32);
 }
 
 bool isInsidePackage(std::string_view path) {
