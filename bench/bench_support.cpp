@@ -36,10 +36,11 @@ std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments
     return PathAndList{*path, list};
 }
 
-TimedScan timedScan(std::string_view path, ScanProgress& progress) {
+TimedScan timedScan(std::string_view path, ScanProgress& progress, std::size_t walkers) {
+    static const detail::ScanCalls system;
     Stopwatch watch;
     TimedScan result;
-    result.tree = scanTree(path, progress);
+    result.tree = detail::scanTree(path, progress, system, walkers);
     result.seconds = watch.seconds();
     return result;
 }

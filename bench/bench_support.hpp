@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -39,7 +40,8 @@ struct TimedScan {
     std::shared_ptr<ScanTree> tree;
     double seconds = 0;
 };
-TimedScan timedScan(std::string_view path, ScanProgress& progress);
+// `walkers`: at most that many walker threads; 0 for the program's own choice.
+TimedScan timedScan(std::string_view path, ScanProgress& progress, std::size_t walkers = 0);
 
 class Stopwatch {
   public:

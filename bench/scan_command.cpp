@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,18 @@
 namespace velmora::bench {
 
 // Scans PATH the way the program does and prints the scan's figures; with --search, also times
-// a name search over the finished tree (limit 300, as the program searches).
+// a name search over the finished tree (limit 300, as the program searches). --walkers N scans
+// with at most N walker threads instead of the program's choice, to tune that choice.
 int scanCommand(std::span<char* const> arguments) {
     std::optional<std::string_view> path;
     std::optional<std::string_view> query;
+    std::size_t walkers = 0;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--search" && i + 1 < arguments.size()) {
             query = arguments[++i];
+        } else if (argument == "--walkers" && i + 1 < arguments.size()) {
+            walkers = std::strtoul(arguments[++i], nullptr, 10);
         } else if (!path && !argument.starts_with("--")) {
             path = argument;
         } else {
@@ -27,12 +32,12 @@ int scanCommand(std::span<char* const> arguments) {
         }
     }
     if (!path) {
-        std::fprintf(stderr, "usage: velmora-bench scan PATH [--search TEXT]\n");
+        std::fprintf(stderr, "usage: velmora-bench scan PATH [--search TEXT] [--walkers N]\n");
         return 2;
     }
 
     ScanProgress progress;
-    const auto [tree, scanSeconds] = timedScan(*path, progress);
+    const auto [tree, scanSeconds] = timedScan(*path, progress, walkers);
     const std::int64_t peakRss = peakRssBytes();
     const auto state = progress.state();
     const std::int64_t entries = state.files + state.folders;
