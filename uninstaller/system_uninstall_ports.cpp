@@ -10,9 +10,9 @@
 
 #include "catalogue/app_trash.hpp"
 #include "catalogue/finder_trash.hpp"
+#include "map/desktop_workspace.hpp"
 #include "model/app_model.hpp"
 #include "uninstaller/apps_screen.hpp"
-#include "uninstaller/file_manager.hpp"
 #include "uninstaller/trash_lookup.hpp"
 
 namespace velmora {
@@ -108,7 +108,7 @@ UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnviron
                 [answer = std::move(answer), result = std::move(result)] { answer(result); });
         }).detach();
     };
-    ports.reveal = [](const std::vector<std::string>& paths) { revealInFileManager(paths); };
+    ports.reveal = [](const std::vector<std::string>& paths) { DesktopWorkspace().reveal(paths); };
     ports.exists = [](const std::string& path) { return linkStatus(path).has_value(); };
     ports.isSymbolicLink = [](const std::string& path) {
         const std::optional<struct stat> info = linkStatus(path);
@@ -163,7 +163,7 @@ AppDetailPorts systemDetailPorts(AppModel& model) {
         return UninstallSession::create(app, std::move(leftovers), std::move(link),
                                         systemUninstallPorts(catalogue));
     };
-    ports.reveal = [](const std::string& path) { revealInFileManager({path}); };
+    ports.reveal = [](const std::string& path) { DesktopWorkspace().reveal({path}); };
     ports.now = model.environment().clock;
     ports.home = catalogue->home;
     return ports;
