@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_environment.hpp"
+#include "support/files.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora::testing {
@@ -52,12 +52,6 @@ inline std::string encodePlist(const PlistDictionary& dictionary, PlistFormat fo
     std::free(bytes);
     plist_free(root);
     return result;
-}
-
-inline void writeFile(const std::string& path, std::string_view contents) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(contents.data(), static_cast<std::streamsize>(contents.size()));
 }
 
 // A file whose allocated size is about `bytes` (written, not sparse).

@@ -4,19 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "platform/file_path.hpp"
 #include "platform/trash/trash.hpp"
+#include "support/files.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora::testing {
-
-inline void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline bool existsHere(const std::string& path) {
     struct stat info {};

@@ -60,10 +60,6 @@ TEST(UninstallRun, MovesTheAppItsLinkAndLeftoversThenErasesOnlyWhatCameFromIt) {
     makeLink(bundle, machine.homeApplications() + "/Foo.app");
     const std::string support = machine.userLibrary() + "/Application Support/Foo";
     const std::string cache = machine.userLibrary() + "/Caches/com.example.foo";
-    // Two support headers of this test program each define writeFile, one without making the
-    // folder: make it here so either does.
-    makeFolder(support);
-    makeFolder(cache);
     writeSizedFile(support + "/state", 4096);
     writeSizedFile(cache + "/blob", 8192);
 
