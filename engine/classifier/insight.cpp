@@ -113,7 +113,8 @@ namespace detail {
 
 std::string_view linuxWording(std::string_view text) {
     // The rows a Linux disk reaches: /usr, /etc, /tmp and the other top folders, dot-folders in
-    // a home and on a disk, /usr/local, the users' folders, an installer in Downloads.
+    // a home and on a disk, /usr/local, the users' folders, an installer in Downloads, the home's
+    // Applications folder, the inside of a package; and the system category's title.
     static const std::unordered_map<std::string_view, std::string_view> wording = {
         {"macOS system files", "System files"},
         {"Part of the operating system. macOS protects them and needs them to start and run.",
@@ -150,6 +151,10 @@ std::string_view linuxWording(std::string_view text) {
          "Settings and support files of your apps and of the system."},
         {"Never delete the whole folder: apps and macOS would lose their settings.",
          "Never delete the whole folder: apps and the system would lose their settings."},
+        {"The apps installed on this Mac.", "The apps you keep in this folder."},
+        {"A piece of an app or library that the Finder shows as a single item.",
+         "A piece of an app or library, shown here as a single item."},
+        {"macOS & system", "System"},
     };
     const auto found = wording.find(text);
     return found == wording.end() ? text : found->second;

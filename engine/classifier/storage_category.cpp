@@ -1,5 +1,6 @@
 #include "engine/classifier/storage_category.hpp"
 
+#include "engine/classifier/insight_rules.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {
@@ -49,7 +50,7 @@ std::optional<StorageCategory> storageCategoryFromRaw(std::int64_t raw) {
 }
 
 std::string_view categoryTitle(StorageCategory category) {
-    return localized(textsOf(category).title);
+    return localized(detail::linuxWording(textsOf(category).title));
 }
 
 std::string_view categoryDetail(StorageCategory category) {

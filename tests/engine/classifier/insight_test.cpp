@@ -192,7 +192,7 @@ TEST(Insight, InsidePackageNeedsAPackageAboveTheNode) {
                                *tree.node("/Applications/Pages.app/Contents/x"), names);
     ASSERT_TRUE(inside.has_value());
     EXPECT_EQ(shownText(inside->explanation),
-              "A piece of an app or library that the Finder shows as a single item.");
+              "A piece of an app or library, shown here as a single item.");
 }
 
 TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
@@ -303,7 +303,8 @@ TEST(Insight, TextsOfLinuxPlacesSayTheLinuxTruth) {
     const PathMapping mapping(PathMapping::Places{.home = "/home/ann", .userName = "ann"});
     const PathTree tree({"/usr/bin/ls", "/etc/fstab", "/tmp/x", "/home/ann/.ssh/",
                          "/home/ann/.mozilla/", "/usr/local/bin/tool",
-                         "/home/ann/Downloads/debian.iso"});
+                         "/home/ann/Downloads/debian.iso",
+                         "/home/ann/Applications/Tool.app/Contents/MacOS/tool"});
     struct Case {
         std::string_view path;
         std::string_view title;
@@ -322,6 +323,9 @@ TEST(Insight, TextsOfLinuxPlacesSayTheLinuxTruth) {
         {"/home/ann/Downloads/debian.iso", "Installer",
          "A disk image, system image or installer you downloaded.",
          "Usually safe to delete once you have used it; you can download it again."},
+        {"/home/ann/Applications", "Applications", "The apps you keep in this folder.", ""},
+        {"/home/ann/Applications/Tool.app/Contents/MacOS/tool", "Part of \u201cTool\u201d",
+         "A piece of an app or library, shown here as a single item.", ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.path));
@@ -333,13 +337,18 @@ TEST(Insight, TextsOfLinuxPlacesSayTheLinuxTruth) {
         if (!row.impact.empty()) {
             EXPECT_EQ(shownText(insight.impact), row.impact);
         }
-        for (const std::string& text : {shownText(insight.title), shownText(insight.explanation),
-                                        shownText(insight.impact)}) {
+        for (const std::string& text :
+             {shownText(insight.title), shownText(insight.explanation), shownText(insight.impact),
+              std::string(categoryTitle(insight.category))}) {
             EXPECT_EQ(text.find("macOS"), std::string::npos) << text;
             EXPECT_EQ(text.find("Mac "), std::string::npos) << text;
+            EXPECT_EQ(text.find(" Mac"), std::string::npos) << text;
             EXPECT_EQ(text.find("Homebrew"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Finder"), std::string::npos) << text;
         }
     }
+    const Insight system = Insight::classify(*tree.node("/usr/bin/ls"), mapping, names);
+    EXPECT_EQ(categoryTitle(system.category), "System");
 }
 
 TEST(Insight, NodeComponentsStartAtTheScannedPath) {
