@@ -114,7 +114,8 @@ namespace detail {
 std::string_view linuxWording(std::string_view text) {
     // The rows a Linux disk reaches: /usr, /etc, /tmp and the other top folders, dot-folders in
     // a home and on a disk, /usr/local, the users' folders, an installer in Downloads, the home's
-    // Applications folder, the inside of a package; and the system category's title.
+    // Applications folder and its apps, the inside of a package, pnpm's data folder; and the
+    // system and developer categories.
     static const std::unordered_map<std::string_view, std::string_view> wording = {
         {"macOS system files", "System files"},
         {"Part of the operating system. macOS protects them and needs them to start and run.",
@@ -155,6 +156,17 @@ std::string_view linuxWording(std::string_view text) {
         {"A piece of an app or library that the Finder shows as a single item.",
          "A piece of an app or library, shown here as a single item."},
         {"macOS & system", "System"},
+        {"Xcode, simulators, packages and build files.",
+         "Toolchains, SDKs, packages and build files."},
+        {"Settings and data of macOS apps", "Settings and data of apps"},
+        {"Bookmarks, calendars, contacts, unsaved documents and other data that apps keep in "
+         "your Library.",
+         "Bookmarks, calendars, contacts, unsaved documents and other data that apps keep in "
+         "your home folder."},
+        {"If you don't use it, move it to the Trash. Its settings stay in your Library until "
+         "you remove them.",
+         "If you don't use it, move it to the Trash. Its settings stay in your home folder until "
+         "you remove them."},
     };
     const auto found = wording.find(text);
     return found == wording.end() ? text : found->second;
@@ -436,7 +448,8 @@ bool Insight::containsRun(std::span<const std::string_view> run, PathComponents 
 }
 
 const NameSet& Insight::installerExtensions() {
-    static const NameSet names{"dmg", "pkg", "mpkg", "xip", "iso"};
+    // The last three are how Linux software comes when it is not in the system's packages.
+    static const NameSet names{"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm", "appimage"};
     return names;
 }
 

@@ -54,7 +54,7 @@ std::string_view categoryTitle(StorageCategory category) {
 }
 
 std::string_view categoryDetail(StorageCategory category) {
-    return localized(textsOf(category).detail);
+    return localized(detail::linuxWording(textsOf(category).detail));
 }
 
 std::string_view categorySymbol(StorageCategory category) {

@@ -69,10 +69,9 @@ TEST(HomeRules, AnswerTheLibrary) {
          "Settings and passwords", true},
         {"/Users/ann/Library/Cookies/x", C::system, V::system, "Settings and passwords", true},
         // Settings folders are named exactly.
-        {"/Users/ann/Library/preferences/", C::appData, V::system,
-         "Settings and data of macOS apps", true},
-        {"/Users/ann/Library/Fonts/", C::appData, V::system, "Settings and data of macOS apps",
+        {"/Users/ann/Library/preferences/", C::appData, V::system, "Settings and data of apps",
          true},
+        {"/Users/ann/Library/Fonts/", C::appData, V::system, "Settings and data of apps", true},
         // A Kelvin sign is canonically the letter K: the name is Keychains.
         {"/Users/ann/Library/\u212Aeychains/", C::system, V::system, "Settings and passwords",
          true},

@@ -45,6 +45,8 @@ TEST(Insight, VerdictsAndCategoriesKeepTheirRawValues) {
     EXPECT_EQ(categoryDetail(C::trash), "Items you already deleted.");
     EXPECT_EQ(categorySymbol(C::system), "apple.logo");
     EXPECT_EQ(categoryTitle(C::other), "Other files");
+    EXPECT_EQ(categoryTitle(C::system), "System");
+    EXPECT_EQ(categoryDetail(C::developer), "Toolchains, SDKs, packages and build files.");
     EXPECT_EQ(categorySymbol(C::apps), "app.badge.fill");
 }
 
@@ -304,7 +306,8 @@ TEST(Insight, TextsOfLinuxPlacesSayTheLinuxTruth) {
     const PathTree tree({"/usr/bin/ls", "/etc/fstab", "/tmp/x", "/home/ann/.ssh/",
                          "/home/ann/.mozilla/", "/usr/local/bin/tool",
                          "/home/ann/Downloads/debian.iso",
-                         "/home/ann/Applications/Tool.app/Contents/MacOS/tool"});
+                         "/home/ann/Applications/Tool.app/Contents/MacOS/tool",
+                         "/home/ann/Downloads/chrome.deb", "/home/ann/.local/share/pnpm/"});
     struct Case {
         std::string_view path;
         std::string_view title;
@@ -326,6 +329,14 @@ TEST(Insight, TextsOfLinuxPlacesSayTheLinuxTruth) {
         {"/home/ann/Applications", "Applications", "The apps you keep in this folder.", ""},
         {"/home/ann/Applications/Tool.app/Contents/MacOS/tool", "Part of \u201cTool\u201d",
          "A piece of an app or library, shown here as a single item.", ""},
+        {"/home/ann/Downloads/chrome.deb", "Installer", "", ""},
+        {"/home/ann/Applications/Tool.app", "App: Tool", "",
+         "If you don't use it, move it to the Trash. Its settings stay in your home folder until "
+         "you remove them."},
+        {"/home/ann/.local/share/pnpm", "Settings and data of apps",
+         "Bookmarks, calendars, contacts, unsaved documents and other data that apps keep in "
+         "your home folder.",
+         ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.path));
