@@ -261,11 +261,15 @@ PathFacts foldFacts(PathComponents components, const FileNode& node, AppNameCach
     return facts;
 }
 
+bool isUnderDataVolume(PathComponents components) {
+    return components.size() >= 5 && components[1] == "System" && components[2] == "Volumes" &&
+           components[3] == "Data";
+}
+
 PathComponents withoutDataVolume(PathComponents components,
                                  std::vector<std::string_view>& storage) {
     // /System/Volumes/Data is where the startup disk's user data really lives.
-    if (components.size() < 5 || components[1] != "System" || components[2] != "Volumes" ||
-        components[3] != "Data") {
+    if (!isUnderDataVolume(components)) {
         return components;
     }
     storage.clear();

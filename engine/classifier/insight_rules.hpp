@@ -131,6 +131,9 @@ struct PathFacts {
 // is found through `names`.
 PathFacts foldFacts(PathComponents components, const FileNode& node, AppNameCache& names);
 
+// Whether the path lies below /System/Volumes/Data, whose three names the rules do not read.
+bool isUnderDataVolume(PathComponents components);
+
 // The path the rules read: a path under /System/Volumes/Data without those three names (the
 // startup disk's user data really lives there); the path itself otherwise. `storage` holds a
 // shortened path.

@@ -48,9 +48,9 @@ Insight WalkClassifier::classify(const FileNode& node, std::size_t depth) {
 
     Level level;
     bool newPackage = false;
-    // A path of five names may be the first under /System/Volumes/Data, which the rules read
-    // without those three names: it is found whole, like a place the mapping moves.
-    if (mappedWhole || path_.mapped().size() == 5) {
+    // The first place under /System/Volumes/Data, which the rules read without those three
+    // names, is found whole, like a place the mapping moves.
+    if (mappedWhole || (path_.mapped().size() == 5 && detail::isUnderDataVolume(path_.mapped()))) {
         level.rare = std::make_unique<Rare>();
         level.rare->parentRules = rules_;
         enterWhole(node, level);  // its fold has given a package found here its category
