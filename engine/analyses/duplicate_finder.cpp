@@ -22,6 +22,7 @@
 #include "engine/classifier/insight.hpp"
 #include "engine/tree/tree_walk.hpp"
 #include "platform/block_device.hpp"
+#include "platform/directory_reader.hpp"
 #include "platform/file_descriptor.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/saturating_math.hpp"
@@ -144,8 +145,7 @@ struct Bucket {
     // already read is no second copy) and its digest.
     struct Whole {
         FileNode* file = nullptr;
-        bool opened = false;
-        FileIdentity identity;
+        std::optional<FileIdentity> identity;  // none when the file could not be opened
         std::optional<std::string> hash;
     };
 
@@ -286,11 +286,8 @@ void Reading::hashWhole(const Job& job, TreeFiles& tree, FileHasher& hasher) {
     Bucket& bucket = buckets_[job.bucket];
     Bucket::Whole& whole = bucket.wholeGroups[job.group][job.file];
     const FileDescriptor opened = tree.open(*whole.file);
-    struct stat info {};
-    if (opened && ::fstat(opened.get(), &info) == 0) {
-        whole.opened = true;
-        whole.identity = {static_cast<std::uint64_t>(info.st_dev),
-                          static_cast<std::uint64_t>(info.st_ino)};
+    whole.identity = opened ? identityOf(opened.get()) : std::nullopt;
+    if (whole.identity) {
         whole.hash = hasher.hashOpenFile(opened.get(), 0, true, flag_, diskTurn());
     }
     const std::scoped_lock lock(mutex_);
@@ -316,7 +313,7 @@ void Reading::partialDone(Bucket& bucket) {
         }
         auto& wholes = bucket.wholeGroups.emplace_back();
         for (FileNode* file : group.files) {
-            wholes.push_back({.file = file, .opened = false, .identity = {}, .hash = {}});
+            wholes.push_back({.file = file, .identity = {}, .hash = {}});
         }
         bucket.wholeCount += wholes.size();
     }
@@ -342,7 +339,7 @@ void Reading::wholeDone(Bucket& bucket) {
         // offered as two, the only copy could be trashed as an extra one.
         std::unordered_set<FileIdentity, FileIdentityHash> seen;
         for (Bucket::Whole& whole : wholes) {
-            if (!whole.opened || !seen.insert(whole.identity).second) {
+            if (!whole.identity || !seen.insert(*whole.identity).second) {
                 continue;
             }
             if (whole.hash) {
