@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,9 @@ std::string joined(std::span<const std::string_view> path) {
     return text;
 }
 
-TEST(TreeWalk, VisitsEveryNodeBelowTheRootBeforeItsContentsWithItsPath) {
+// "/scan" holding the folders a (the file a1, the folder a2 holding a2x) and b (b1), and the file
+// c: a, b, c in their finished order.
+std::shared_ptr<ScanTree> sampleTree() {
     TreeBuilder builder("/scan", "scan");
     FileNode* a = builder.folder(builder.root(), "a");
     FileNode* b = builder.folder(builder.root(), "b");
@@ -32,7 +35,11 @@ TEST(TreeWalk, VisitsEveryNodeBelowTheRootBeforeItsContentsWithItsPath) {
     builder.file(a, "a1", 30);
     builder.file(builder.folder(a, "a2"), "a2x", 5);
     builder.file(b, "b1", 20);
-    const auto tree = builder.finish();
+    return builder.finish();
+}
+
+TEST(TreeWalk, VisitsEveryNodeBelowTheRootBeforeItsContentsWithItsPath) {
+    const auto tree = sampleTree();
 
     const std::vector<std::string_view> rootPath = {"/", "scan"};
     std::vector<std::pair<std::string, std::size_t>> seen;
@@ -74,14 +81,7 @@ TEST(TreeWalk, SkipsTheContentsOrTheLaterSiblingsOfTheCurrentNode) {
         {"b", "b", {"a", "a/a1", "a/a2", "a/a2/a2x", "b"}},
         {"c", "c", {"a", "a/a1", "a/a2", "a/a2/a2x", "b", "b/b1", "c"}},
     };
-    TreeBuilder builder("/scan", "scan");
-    FileNode* a = builder.folder(builder.root(), "a");
-    FileNode* b = builder.folder(builder.root(), "b");
-    builder.file(builder.root(), "c", 10);
-    builder.file(a, "a1", 30);
-    builder.file(builder.folder(a, "a2"), "a2x", 5);
-    builder.file(b, "b1", 20);
-    const auto tree = builder.finish();
+    const auto tree = sampleTree();
     for (const Case& c : cases) {
         std::vector<std::string> visited;
         TreeWalk walk(*tree->root());
@@ -104,14 +104,7 @@ TEST(TreeWalk, FoldersPassTheirStateToTheirContents) {
         std::string mark;
         int childrenSeen = 0;
     };
-    TreeBuilder builder("/scan", "scan");
-    FileNode* a = builder.folder(builder.root(), "a");
-    FileNode* b = builder.folder(builder.root(), "b");
-    builder.file(builder.root(), "c", 10);
-    builder.file(a, "a1", 30);
-    builder.file(builder.folder(a, "a2"), "a2x", 5);
-    builder.file(b, "b1", 20);
-    const auto tree = builder.finish();
+    const auto tree = sampleTree();
 
     std::vector<std::string> seen;
     TreeWalk<State> walk(*tree->root(), {}, State{"root"});
