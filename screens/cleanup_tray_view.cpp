@@ -319,13 +319,8 @@ void CleanupTrayView::paintEvent(QPaintEvent*) {
 }
 
 void CleanupTrayView::dragEnterEvent(QDragEnterEvent* event) {
-    if (!carriesFiles(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    setDropTargeted(true);
+    // An entering drag is answered as every later move of it is.
+    dragMoveEvent(event);
 }
 
 void CleanupTrayView::dragMoveEvent(QDragMoveEvent* event) {
