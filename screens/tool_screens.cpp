@@ -3,7 +3,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "map/node_insight.hpp"
 #include "model/app_model.hpp"
+#include "platform/saturating_math.hpp"
 #include "screens/changes_view.hpp"
 #include "screens/cleanup_tray_view.hpp"
 #include "screens/duplicates_view.hpp"
@@ -94,13 +96,12 @@ CleanupTrayScreen::CleanupTrayScreen(AppModel& model, std::unique_ptr<ToolAction
 
 void CleanupTrayScreen::rebuild() {
     CleanupTrayData data;
-    const ModelEnvironment& environment = model_.environment();
+    // Each entry is classified once here; the bytes per verdict follow from those answers rather
+    // than from the model classifying every entry a second time.
     for (FileNode* node : model_.tray()) {
-        data.items.push_back(
-            {node, Insight::classify(*node, *environment.mapping, *environment.appNames)});
-    }
-    for (const auto& [verdict, impact] : model_.trayByVerdict()) {
-        data.bytesByVerdict[verdict] = impact.bytes;
+        TrayItem& item = data.items.emplace_back(TrayItem{node, classifyNode(model_, *node)});
+        std::int64_t& bytes = data.bytesByVerdict[item.insight.verdict];
+        bytes = saturatingAdd(bytes, node->size());
     }
     data.lastFreed = model_.lastFreed();
     data.moving = model_.isMovingToTrash();
