@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "model/model_fixture.hpp"
 #include "platform/trash/trash.hpp"
 #include "support/environment_override.hpp"
+#include "support/files.hpp"
 
 namespace velmora::testing {
 
@@ -34,9 +34,7 @@ struct ToolModel {
     }
 
     void write(const std::string& path, const std::string& content) const {
-        const std::filesystem::path full = fixture.folder / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << content;
+        writeFile(fixture.folder / path, content);
     }
     std::string path(const std::string& relative) const { return fixture.folder / relative; }
     FileNode* node(const std::string& relative) const { return model->nodeForURL(path(relative)); }

@@ -22,6 +22,7 @@
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "support/environment_override.hpp"
+#include "support/files.hpp"
 
 namespace velmora::testing {
 
@@ -44,9 +45,7 @@ struct WindowCleanup {
     }
 
     void write(const std::string& path, std::size_t bytes, char fill) const {
-        const std::filesystem::path full = fixture.folder / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << std::string(bytes, fill);
+        writeFile(fixture.folder / path, std::string(bytes, fill));
     }
 
     void settle() {
