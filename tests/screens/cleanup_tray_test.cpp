@@ -230,6 +230,30 @@ TEST(CleanupTrayView, DropsTakeWhatTheModelAllows) {
     }
 }
 
+TEST(CleanupTrayView, ChipsAndWarningAddUpTheEntriesPerVerdictAsTheModelDoes) {
+    BoundTray tray(Files{{".cache/app/blob", std::string(40'000, 'c')},
+                         {"docs/a.txt", std::string(30'000, 'a')},
+                         {"docs/b.txt", std::string(20'000, 'b')}});
+    AppModel& model = *tray.t.model;
+    for (const char* entry : {".cache/app", "docs/a.txt", "docs/b.txt"}) {
+        ASSERT_TRUE(model.addToTray(*tray.t.node(entry), true)) << entry;
+    }
+    QCoreApplication::processEvents();
+    TrayBytesByVerdict expected;
+    for (const auto& [verdict, impact] : model.trayByVerdict()) {
+        expected[verdict] = impact.bytes;
+    }
+    ASSERT_GE(expected.size(), 2U);
+    const CleanupTrayPresentation& shown = tray.view().presentation();
+    const std::vector<TrayChip> wanted = trayChips(expected);
+    ASSERT_EQ(shown.chips.size(), wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_EQ(shown.chips[i].verdict, wanted[i].verdict) << i;
+        EXPECT_EQ(shown.chips[i].bytesText, wanted[i].bytesText) << i;
+    }
+    EXPECT_EQ(shown.warning, trayWarning(expected));
+}
+
 TEST(CleanupTrayView, RealMoveThroughTheConfirmationThenClearKeepsWhatWasFreed) {
     BoundTray tray(Files{{"junk/a.bin", std::string(50'000, 'a')},
                          {"junk/b.bin", std::string(30'000, 'b')},
