@@ -140,21 +140,6 @@ class LeftoverRow : public QWidget {
     QCheckBox* check_;
 };
 
-// The leftovers' faint box.
-class FaintBox : public QWidget {
-  public:
-    explicit FaintBox(QWidget* parent) : QWidget(parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(shape, Theme::primary(palette(), 0.035));
-    }
-};
-
 }  // namespace
 
 AppDetail::AppDetail(InstalledApp app, AppDetailPorts ports, QWidget* parent)
@@ -256,9 +241,8 @@ void AppDetail::rebuild() {
     sectionHeader->addWidget(countLabel_);
     column_->addLayout(sectionHeader);
 
-    auto* box = new FaintBox(this);
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
+    auto* box = new RowBox(12, 0, 0, this);
+    auto* boxLayout = static_cast<QVBoxLayout*>(box->layout());
     if (app_.leftovers.empty()) {
         auto* none =
             new ToneLabel(uiText("This app didn't leave anything outside its own package."),
