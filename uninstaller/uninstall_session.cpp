@@ -106,19 +106,7 @@ void UninstallSession::askFinderForApp() {
     finderProblem_.reset();
     setStep(Step::finderRemovingApp);
     changed();
-    const std::uint64_t generation = stepGeneration_;
-    ports_.elevatedTrash({app_.url}, [weak = weak_from_this(), generation](FinderTrash::Result r) {
-        const std::shared_ptr<UninstallSession> self = weak.lock();
-        if (!self || self->finished_ || self->stepGeneration_ != generation) {
-            return;
-        }
-        if (r.kind == FinderTrash::Result::Kind::moved) {
-            self->appLeft();
-            return;
-        }
-        self->finderProblem_ = std::move(r);
-        self->waitForApp();
-    });
+    askFinder({app_.url}, &UninstallSession::appLeft, &UninstallSession::waitForApp);
 }
 
 void UninstallSession::askFinderForItems() {
@@ -140,20 +128,26 @@ void UninstallSession::askFinderForItems() {
         return;
     }
     changed();
+    askFinder(std::move(remaining), &UninstallSession::itemsTrashedByFinder,
+              &UninstallSession::waitForItems);
+}
+
+void UninstallSession::askFinder(std::vector<std::string> paths, void (UninstallSession::*moved)(),
+                                 void (UninstallSession::*otherwise)()) {
     const std::uint64_t generation = stepGeneration_;
-    ports_.elevatedTrash(std::move(remaining),
-                         [weak = weak_from_this(), generation](FinderTrash::Result r) {
-                             const std::shared_ptr<UninstallSession> self = weak.lock();
-                             if (!self || self->finished_ || self->stepGeneration_ != generation) {
-                                 return;
-                             }
-                             if (r.kind == FinderTrash::Result::Kind::moved) {
-                                 self->itemsTrashedByFinder();
-                                 return;
-                             }
-                             self->finderProblem_ = std::move(r);
-                             self->waitForItems();
-                         });
+    ports_.elevatedTrash(std::move(paths), [weak = weak_from_this(), generation, moved,
+                                            otherwise](FinderTrash::Result r) {
+        const std::shared_ptr<UninstallSession> self = weak.lock();
+        if (!self || self->finished_ || self->stepGeneration_ != generation) {
+            return;
+        }
+        if (r.kind == FinderTrash::Result::Kind::moved) {
+            (self.get()->*moved)();
+            return;
+        }
+        self->finderProblem_ = std::move(r);
+        (self.get()->*otherwise)();
+    });
 }
 
 void UninstallSession::waitForApp() {

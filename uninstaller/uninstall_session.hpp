@@ -154,6 +154,10 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     void setStep(Step step);
     void changed();
     void cancelWatcher();
+    // Hands `paths` to the elevated helper. Its answer counts only while the step it was asked
+    // in lasts: `moved` when it moved them, else the problem is kept and `otherwise` runs.
+    void askFinder(std::vector<std::string> paths, void (UninstallSession::*moved)(),
+                   void (UninstallSession::*otherwise)());
     void watch(bool (UninstallSession::*condition)() const, void (UninstallSession::*action)());
     void watchPass(std::uint64_t generation, bool (UninstallSession::*condition)() const,
                    void (UninstallSession::*action)());
