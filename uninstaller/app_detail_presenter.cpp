@@ -15,7 +15,7 @@ QString bytes(std::int64_t count) {
     return QString::fromStdString(byteFormatter().string(count));
 }
 
-// Every occurrence of the home folder's path written as "~", as the Part's rows show paths.
+// Every occurrence of the home folder's path written as "~", the short form the rows show.
 std::string withTilde(std::string path, const std::string& home) {
     if (home.empty() || home == "/") {
         return path;

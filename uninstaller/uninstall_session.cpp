@@ -77,7 +77,7 @@ void UninstallSession::run(bool includeApp) {
     result.erased = 0;
     outcome_.add(result);
 
-    // Only the application's own absence from what moved means macOS-style refusal: a leftover
+    // Only the application's own absence from what moved means the system refused it: a leftover
     // that failed under the application's name is an ordinary failed item.
     if (includeApp && !contains(result.moved, app_.url)) {
         setStep(Step::blocked);
