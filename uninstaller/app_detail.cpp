@@ -325,9 +325,13 @@ bool AppDetail::isUninstallEnabled() const {
     return uninstallButton_->isEnabled();
 }
 
+std::vector<std::shared_ptr<RunningInstance>> AppDetail::runningNow() const {
+    return ports_.runningInstances ? ports_.runningInstances(app_)
+                                   : std::vector<std::shared_ptr<RunningInstance>>{};
+}
+
 void AppDetail::checkRunning() {
-    running_ = ports_.runningInstances ? ports_.runningInstances(app_)
-                                       : std::vector<std::shared_ptr<RunningInstance>>{};
+    running_ = runningNow();
     if (running_.empty()) {
         quitFailed_ = false;
     }
@@ -364,8 +368,7 @@ void AppDetail::quitRunning() {
     }
     // Bound to this detail: a detail closed within the wait is never touched.
     QTimer::singleShot(ports_.quitRecheck, this, [this] {
-        running_ = ports_.runningInstances ? ports_.runningInstances(app_)
-                                           : std::vector<std::shared_ptr<RunningInstance>>{};
+        running_ = runningNow();
         quitFailed_ = !running_.empty();
         showRunning();
     });

@@ -76,6 +76,8 @@ class AppDetail : public QWidget {
     void rebuild();
     void refreshSizes();
     void showRunning();
+    // The app's running instances now; none without a port to ask.
+    std::vector<std::shared_ptr<RunningInstance>> runningNow() const;
 
     InstalledApp app_;
     AppDetailPorts ports_;
