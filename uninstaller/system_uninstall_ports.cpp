@@ -12,6 +12,7 @@
 #include "catalogue/finder_trash.hpp"
 #include "map/desktop_workspace.hpp"
 #include "model/app_model.hpp"
+#include "platform/trash/exact_file_identity.hpp"
 #include "uninstaller/apps_screen.hpp"
 #include "uninstaller/trash_lookup.hpp"
 
@@ -115,12 +116,10 @@ UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnviron
         return info && S_ISLNK(info->st_mode);
     };
     ports.identity = [](const std::string& path) -> std::optional<FileIdentity> {
-        const std::optional<struct stat> info = linkStatus(path);
-        if (!info) {
-            return std::nullopt;
+        if (const std::optional<ExactFileIdentity> exact = ExactFileIdentity::ofPath(path)) {
+            return exact->file;
         }
-        return FileIdentity{static_cast<std::uint64_t>(info->st_dev),
-                            static_cast<std::uint64_t>(info->st_ino)};
+        return std::nullopt;
     };
     ports.isInUsersTrash = [catalogue](const FileIdentity& identity, const std::string& original) {
         return trashHoldsIdentity(catalogue->trash, identity, original);
