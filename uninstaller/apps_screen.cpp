@@ -51,13 +51,18 @@ class AppListView : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& colours = palette();
+        const QRectF exposed(event->rect());
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const Row& row = rows_[i];
             const QRectF frame(0, static_cast<double>(i) * (rowHeight + 2) + 1, width(), rowHeight);
+            // The list is as tall as all its rows; only those in the scroll view are exposed.
+            if (!frame.intersects(exposed)) {
+                continue;
+            }
             QPainterPath shape;
             shape.addRoundedRect(frame, 10, 10);
             if (selected_ == row.url) {
