@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/system/byte_formatter.hpp"
+#include "map/map_text.hpp"
 #include "shell/kit/display_text.hpp"
 #include "shell/kit/percent_text.hpp"
 
@@ -24,7 +24,7 @@ FileNode* hoverCardSubject(FileNode* hovered, FileNode* selected, const FileNode
 std::vector<CardFact> hoverCardFacts(const FileNode& node, const FileNode& focus,
                                      const QLocale& locale) {
     std::vector<CardFact> facts;
-    facts.push_back({QString::fromStdString(byteFormatter().string(node.size())), uiText("Size")});
+    facts.push_back({nodeSizeText(node), uiText("Size")});
     if (focus.size() >= 1) {
         const double share = static_cast<double>(node.size()) / static_cast<double>(focus.size());
         facts.push_back({percentText(share, 1), uiText("Of this folder")});

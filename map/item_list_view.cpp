@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
+#include "map/map_text.hpp"
 #include "map/node_menu_hook.hpp"
 #include "map/segmented_picker.hpp"
 #include "model/app_model.hpp"
@@ -42,10 +42,6 @@ QColor successGreen() {
 
 QColor colourOf(const Tint& tint, double opacity = 1) {
     return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
-}
-
-QString sizeText(const FileNode& node) {
-    return QString::fromStdString(byteFormatter().string(node.size()));
 }
 
 class RowDelegate : public QStyledItemDelegate {
@@ -277,7 +273,7 @@ ItemListView::RowParts ItemListView::rowParts(const QRect& rect, const FileNode&
     const QFontMetricsF sizeMetrics(textFont(TextStyle::callout, QFont::Medium));
     // One width for every usual size text, so the share bars of all rows end at the same place.
     const double sizeWidth = std::max(sizeMetrics.horizontalAdvance(QStringLiteral("888.8 MB")),
-                                      sizeMetrics.horizontalAdvance(sizeText(node)));
+                                      sizeMetrics.horizontalAdvance(nodeSizeText(node)));
     parts.size = QRectF(parts.button.left() - stackSpacing - sizeWidth, content.top(), sizeWidth,
                         content.height());
     double textRight = parts.size.left();
@@ -366,7 +362,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
     }
     painter.setFont(textFont(TextStyle::callout, QFont::Medium));
     painter.setPen(Theme::secondary(colours));
-    painter.drawText(parts.size, Qt::AlignRight | Qt::AlignVCenter, sizeText(*node));
+    painter.drawText(parts.size, Qt::AlignRight | Qt::AlignVCenter, nodeSizeText(*node));
 
     const double opacity = trayButtonOpacity(inTray, highlighted, selected);
     if (opacity > 0) {

@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "engine/system/byte_formatter.hpp"
+#include "map/map_text.hpp"
 #include "model/app_model.hpp"
 #include "model/node_tint.hpp"
 #include "shell/kit/display_text.hpp"
@@ -23,10 +23,6 @@ constexpr double fadeLength = 28;
 
 QString kindTitle(FileKind kind) {
     return QString::fromUtf8(title(kind));
-}
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
 }
 
 double chipWidth(const LegendChip& chip, const QFontMetricsF& metrics) {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "engine/system/byte_formatter.hpp"
+#include "map/map_text.hpp"
 #include "model/app_model.hpp"
 #include "shell/kit/display_text.hpp"
 #include "shell/kit/elided_label.hpp"
@@ -226,7 +226,7 @@ void MapHeader::refresh() {
     }
     setVisible(true);
     name_->setText(displayLine(focus->name()));
-    size_->setText(QString::fromStdString(byteFormatter().string(focus->size())));
+    size_->setText(nodeSizeText(*focus));
     const std::optional<VolumeInfo> volume = model_.rootVolume();
     const std::optional<double> share = volumeShare(focus->size(), volume);
     chip_->setVisible(share.has_value());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
+#include "map/map_text.hpp"
 #include "shell/kit/display_text.hpp"
 
 namespace velmora {
@@ -16,10 +16,9 @@ QString mapSubtitle(const FileNode* root, std::int64_t files, double seconds,
     if (root == nullptr) {
         return {};
     }
-    return uiText(
-        "%1 · %2 files in %3 s",
-        {QString::fromStdString(byteFormatter().string(root->size())),
-         locale.toString(static_cast<qlonglong>(files)), locale.toString(seconds, 'f', 1)});
+    return uiText("%1 · %2 files in %3 s",
+                  {nodeSizeText(*root), locale.toString(static_cast<qlonglong>(files)),
+                   locale.toString(seconds, 'f', 1)});
 }
 
 bool canGoBack(const FileNode* focus) {
