@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,7 +22,7 @@ QToolButton* toolButton(const QString& title, std::string_view symbol, const QSt
                         QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(menuSafe(title));
-    button->setIcon(symbolIcon(symbol, Theme::primary(parent->palette())));
+    button->setIcon(symbolIcon(symbol, 18, Theme::primary(parent->palette())));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setToolTip(plainToolTip(help));
     button->setAutoRaise(true);
@@ -43,21 +42,6 @@ int visualizationIndex(AppModel::Visualization visualization) {
 }
 
 }  // namespace
-
-QIcon symbolIcon(std::string_view symbol, const QColor& colour, int size) {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(size, size) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawSymbol(painter, QRectF(0, 0, size, size), symbol, size, colour);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), model_(model) {
     setObjectName(QStringLiteral("mapToolbar"));
@@ -134,7 +118,7 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     search_ = new QLineEdit(this);
     search_->setPlaceholderText(uiText("Search files"));
     search_->setClearButtonEnabled(true);
-    search_->addAction(symbolIcon("magnifyingglass", Theme::secondary(palette()), 16),
+    search_->addAction(symbolIcon("magnifyingglass", 16, Theme::secondary(palette())),
                        QLineEdit::LeadingPosition);
     search_->setFixedWidth(220);
     search_->setText(model_.searchText());

@@ -45,7 +45,4 @@ class MapToolbar : public QToolBar {
     QTimer refreshTimer_;
 };
 
-// A symbol of the symbol table as an icon in `colour`, for toolbar buttons.
-QIcon symbolIcon(std::string_view symbol, const QColor& colour, int size = 18);
-
 }  // namespace velmora

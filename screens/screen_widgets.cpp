@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTextLayout>
 #include <QToolButton>
@@ -210,22 +209,6 @@ void RowBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::roundedRect(cornerRadius_)),
                      Theme::primary(palette(), 0.035));
-}
-
-QIcon symbolIcon(std::string_view symbol, double pixelSize, const QColor& color) {
-    const int side = static_cast<int>(std::ceil(pixelSize));
-    QIcon icon;
-    for (const double ratio : {1.0, 2.0}) {
-        QPixmap pixmap(static_cast<int>(side * ratio), static_cast<int>(side * ratio));
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawSymbol(painter, QRectF(0, 0, side, side), symbol, pixelSize, color);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 QToolButton* symbolButton(std::string_view symbol, const QString& tooltip, QWidget* parent) {

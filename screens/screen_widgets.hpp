@@ -10,6 +10,8 @@
 #include <functional>
 #include <string_view>
 
+#include "shell/kit/symbol_table.hpp"
+
 class QPushButton;
 class QVBoxLayout;
 class QToolButton;
@@ -117,9 +119,6 @@ class RowBox : public QWidget {
   private:
     double cornerRadius_;
 };
-
-// A symbol as an icon, drawn in `color` (for buttons that show a symbol beside their title).
-QIcon symbolIcon(std::string_view symbol, double pixelSize, const QColor& color);
 
 // A borderless button showing only a symbol, with a tooltip.
 QToolButton* symbolButton(std::string_view symbol, const QString& tooltip,

@@ -6,7 +6,9 @@
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 
 namespace velmora {
 
@@ -76,6 +78,22 @@ void drawSymbol(QPainter& painter, const QRectF& rect, std::string_view name, do
     painter.setPen(color);
     painter.drawText(rect, Qt::AlignCenter, glyph);
     painter.restore();
+}
+
+QIcon symbolIcon(std::string_view symbol, double pixelSize, const QColor& color) {
+    const int side = static_cast<int>(std::ceil(pixelSize));
+    QIcon icon;
+    for (const double ratio : {1.0, 2.0}) {
+        QPixmap pixmap(static_cast<int>(side * ratio), static_cast<int>(side * ratio));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSymbol(painter, QRectF(0, 0, side, side), symbol, pixelSize, color);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 }  // namespace velmora

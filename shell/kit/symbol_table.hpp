@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 class QPainter;
@@ -38,5 +39,9 @@ bool loadSymbolFont();
 // Draws `name` centred in `rect` at `pixelSize` in `color`.
 void drawSymbol(QPainter& painter, const QRectF& rect, std::string_view name, double pixelSize,
                 const QColor& color);
+
+// A symbol as an icon, drawn in `color` at `pixelSize` (for buttons that show a symbol beside
+// their title), sharp on displays of ratio 1 and 2.
+QIcon symbolIcon(std::string_view symbol, double pixelSize, const QColor& color);
 
 }  // namespace velmora
