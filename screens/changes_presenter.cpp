@@ -4,7 +4,7 @@
 
 #include "engine/system/byte_formatter.hpp"
 #include "platform/saturating_math.hpp"
-#include "screens/date_text.hpp"
+#include "shell/kit/date_text.hpp"
 #include "shell/kit/display_text.hpp"
 #include "shell/kit/theme.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/system/byte_formatter.hpp"
 #include "model/node_tint.hpp"
 #include "platform/saturating_math.hpp"
-#include "screens/date_text.hpp"
+#include "shell/kit/date_text.hpp"
 #include "shell/kit/display_text.hpp"
 #include "shell/kit/item_symbol.hpp"
 #include "shell/kit/percent_text.hpp"

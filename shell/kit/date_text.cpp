@@ -1,4 +1,4 @@
-#include "screens/date_text.hpp"
+#include "shell/kit/date_text.hpp"
 
 #include <memory>
 
