@@ -18,6 +18,7 @@
 #include "shell/presence/settings_view.hpp"
 #include "shell/presence/status_tray.hpp"
 #include "shell/presence/updater.hpp"
+#include "shell/sidebar_view.hpp"
 #include "shell/window_list.hpp"
 
 namespace velmora {
@@ -127,11 +128,9 @@ void VelmoraApp::activate() {
 void VelmoraApp::scanStartupDisk() {
     const std::optional<VolumeInfo> volume = model_->startupVolume();
     activate();
-    if (!volume) {
-        return;
+    if (volume) {
+        SidebarView::scanVolume(*model_, volume->url);
     }
-    const std::optional<std::string> saved = model_->bookmarks().resolve(volume->url);
-    model_->requestScan(saved.value_or(volume->url));
 }
 
 void VelmoraApp::openAccessAssistant() {
