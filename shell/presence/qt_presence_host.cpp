@@ -57,14 +57,19 @@ void QtPresenceHost::runLater(std::chrono::milliseconds delay, std::function<voi
 }
 
 bool QtPresenceHost::eventFilter(QObject* watched, QEvent* event) {
-    if (presence_ != nullptr && watched->isWidgetType()) {
-        const auto* widget = static_cast<const QWidget*>(watched);
-        if (widget->isWindow() && isMainWindow(widget)) {
-            if (event->type() == QEvent::Close) {
-                presence_->windowWillClose(presenceWindow(widget));
-            } else if (event->type() == QEvent::WindowActivate) {
-                presence_->windowDidBecomeKey(presenceWindow(widget));
-            }
+    // This filter sees every event of the application, so the two event types are told apart
+    // before anything looks at the object.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Close && type != QEvent::WindowActivate) || presence_ == nullptr ||
+        !watched->isWidgetType()) {
+        return QObject::eventFilter(watched, event);
+    }
+    const auto* widget = static_cast<const QWidget*>(watched);
+    if (isMainWindow(widget)) {
+        if (type == QEvent::Close) {
+            presence_->windowWillClose(presenceWindow(widget));
+        } else {
+            presence_->windowDidBecomeKey(presenceWindow(widget));
         }
     }
     return QObject::eventFilter(watched, event);
