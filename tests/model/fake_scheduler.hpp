@@ -43,6 +43,7 @@ class FakeScheduler final : public TaskScheduler {
         }
     }
 
+    std::size_t timerCount() const { return timers_.size(); }
     std::size_t backgroundCount() const { return background_.size(); }
 
     // Runs the oldest background job (on this thread), or all of them.

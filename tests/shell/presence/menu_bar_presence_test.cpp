@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/system/preference_keys.hpp"
+#include "model/fake_scheduler.hpp"
 #include "shell/presence/menu_bar_presence.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -32,28 +33,12 @@ class FakeHost final : public PresenceHost {
     }
     void activate() override { ++activations; }
     void runLater(milliseconds delay, std::function<void()> work) override {
-        waiting.push_back({now + delay, std::move(work)});
+        scheduler.after(delay, std::move(work));
     }
 
     // Moves the clock on by `step`, running the work that falls due, in order.
-    void advance(milliseconds step) {
-        now += step;
-        for (std::size_t i = 0; i < waiting.size();) {
-            if (waiting[i].due <= now) {
-                auto work = std::move(waiting[i].work);
-                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
-                work();
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-    }
+    void advance(milliseconds step) { scheduler.advance(step); }
 
-    struct Waiting {
-        milliseconds due;
-        std::function<void()> work;
-    };
     std::vector<PresenceWindow> shown;
     ActivationPolicy current = ActivationPolicy::regular;
     bool tray = true;
@@ -61,8 +46,7 @@ class FakeHost final : public PresenceHost {
     int closes = 0;
     int opens = 0;
     int activations = 0;
-    milliseconds now{0};
-    std::vector<Waiting> waiting;
+    testing::FakeScheduler scheduler;
     int opened = 0;
 };
 
@@ -101,7 +85,7 @@ TEST_P(PresenceLaunch, FollowsTheLaunchTable) {
     host.advance(milliseconds(1500));
     EXPECT_EQ(presence.mainWindowPresent(), c.windowLeftAfterLaunch);
     EXPECT_EQ(host.activations, c.activations);
-    EXPECT_TRUE(host.waiting.empty());
+    EXPECT_EQ(host.scheduler.timerCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
