@@ -1,12 +1,10 @@
 #include "shell/presence/status_tray.hpp"
 
 #include <algorithm>
-#include <string_view>
 
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -17,17 +15,6 @@
 #include "shell/presence/tray_icon.hpp"
 
 namespace velmora {
-namespace {
-
-QIcon symbolIcon(std::string_view symbol, const QColor& colour) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    drawSymbol(painter, QRectF(0, 0, 32, 32), symbol, 28, colour);
-    return QIcon(pixmap);
-}
-
-}  // namespace
 
 QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const QSize& panel,
                          const QRect& screen) {
@@ -113,7 +100,7 @@ void StatusTray::rebuildMenu() {
     auto add = [this](const QString& title, const char* symbol,
                       const std::function<void()>& action) {
         QAction* item = menu_->addAction(menuSafe(title));
-        item->setIcon(symbolIcon(symbol, menu_->palette().color(QPalette::WindowText)));
+        item->setIcon(symbolIcon(symbol, 28, menu_->palette().color(QPalette::WindowText)));
         connect(item, &QAction::triggered, this, [action] {
             if (action) {
                 action();
