@@ -15,13 +15,19 @@ QString bytes(std::int64_t count) {
     return QString::fromStdString(byteFormatter().string(count));
 }
 
-// Every occurrence of the home folder's path written as "~", the short form the rows show.
+// Every occurrence of the home folder's path written as "~", the short form the rows show. Only
+// a whole folder counts: with the home /home/ann, /home/annex stays as it is.
 std::string withTilde(std::string path, const std::string& home) {
     if (home.empty() || home == "/") {
         return path;
     }
     std::size_t at = 0;
     while ((at = path.find(home, at)) != std::string::npos) {
+        const std::size_t end = at + home.size();
+        if (end < path.size() && path[end] != '/') {
+            at += 1;
+            continue;
+        }
         path.replace(at, home.size(), "~");
         at += 1;
     }

@@ -200,6 +200,11 @@ TEST(AppDetailPresenter, LeftoverRowNotesAndHome) {
     const LeftoverRowContent both =
         leftoverRowContent(leftover("/home/u/.config/home/u", 1, "Other", true), "/home/u");
     EXPECT_EQ(both.path, "~/.config~");
+    // Another folder whose name only begins like the home's keeps its path.
+    EXPECT_EQ(
+        leftoverRowContent(leftover("/home/user/.config/x", 1, std::nullopt, false), "/home/u")
+            .path,
+        "/home/user/.config/x");
     EXPECT_EQ(both.note, "Also used by “Other”");
     EXPECT_EQ(both.noteSymbol, "link");
     const LeftoverRowContent optional =
