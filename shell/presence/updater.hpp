@@ -17,7 +17,7 @@ class UpdaterBackend {
 
     virtual ~UpdaterBackend() = default;
     // Starts the service; `report` runs once at once with the current state and again on every
-    // change (nothing when a report carries no value).
+    // change (a report without a value counts as "cannot check").
     virtual void start(CanCheckReport report) = 0;
     // A check the user asked for; what it shows is the service's own.
     virtual void checkForUpdates() = 0;
