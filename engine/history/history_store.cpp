@@ -22,7 +22,7 @@ HistoryStore::HistoryStore(std::string fileURL) : fileURL_(std::move(fileURL)) {
         // A failure shows again when reading and writing, which fail quietly on their own.
         makeFolders(fileURL_.substr(0, slash));
     }
-    if (const auto text = readSmallFile(fileURL_, maximumFileBytes)) {
+    if (const auto text = readStoreFile(fileURL_, maximumFileBytes)) {
         if (auto decoded = detail::decodeHistory(*text)) {
             records_ = std::move(*decoded);
         }
@@ -39,7 +39,7 @@ bool HistoryStore::add(ScanRecord record, const std::string& rootPath) {
     if (list.size() > maximumRecordsPerRoot) {
         list.resize(maximumRecordsPerRoot);
     }
-    return writeFileAtomically(fileURL_, detail::encodeHistory(records_));
+    return writeStoreFile(fileURL_, detail::encodeHistory(records_));
 }
 
 std::optional<ScanRecord> HistoryStore::baseline(const std::string& rootPath, Date now) const {
