@@ -179,10 +179,12 @@ TrashResult Trash::putAt(int parentFd, const std::string& name, const std::strin
     if (!meetsExpectation(item, expected)) {
         return TrashResult{std::nullopt, ESTALE, TrashFailure::changed};
     }
+    // The folder's path now, for the trash's device and the recorded origin: a folder that is
+    // moved meanwhile has none that holds, and its item stays.
     const std::optional<std::string> resolvedFolder =
         resolvedPath("/proc/self/fd/" + std::to_string(parentFd));
     if (!resolvedFolder) {
-        return failedWith(errno);
+        return TrashResult{std::nullopt, errno, TrashFailure::changed};
     }
     int error = 0;
     std::optional<detail::TrashDirectory> directory =
