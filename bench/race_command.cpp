@@ -241,8 +241,8 @@ class RaceBench {
             }
             const std::string text = readText(it->path().string());
             if (!chosen.contains(text)) {
-                std::fprintf(stderr, "not chosen, yet in the Trash: %s (%s)\n",
-                             it->path().c_str(), text.c_str());
+                std::fprintf(stderr, "not chosen, yet in the Trash: %s (%s)\n", it->path().c_str(),
+                             text.c_str());
                 ++figures_.violations;
             }
             arrived.insert(text);
@@ -297,8 +297,8 @@ class RaceBench {
             return result.failure;
         };
         mutator.start();
-        const TrashMoveResult result = trashEntries(
-            entries, *tree, [](const FileNode&) { return Insight{}; }, trasher, {});
+        const TrashMoveResult result =
+            trashEntries(entries, *tree, [](const FileNode&) { return Insight{}; }, trasher, {});
         mutator.finish();
 
         figures_.moved += result.moved.size();
@@ -426,7 +426,8 @@ int raceCommand(std::span<char* const> arguments) {
     printFigure("race_leftover_swaps", static_cast<std::int64_t>(figures.leftoverSwaps));
     printFigure("race_items_chosen", static_cast<std::int64_t>(figures.chosen));
     printFigure("race_items_moved", static_cast<std::int64_t>(figures.moved));
-    printFigure("race_items_refused_after_a_swap", static_cast<std::int64_t>(figures.failedChanged));
+    printFigure("race_items_refused_after_a_swap",
+                static_cast<std::int64_t>(figures.failedChanged));
     printFigure("race_items_failed_otherwise", static_cast<std::int64_t>(figures.failedOther));
     printFigure("race_bytes_erased", static_cast<std::int64_t>(figures.erased));
     printFigure("race_mutator_links_caught", static_cast<std::int64_t>(figures.linksCaught));

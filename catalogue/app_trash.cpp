@@ -103,8 +103,8 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
         if (safe && leftover.needsAdmin) {
             outcome.needsFinder.push_back(leftover.url);
         } else if (safe && standard != "/" &&
-                   record(trash.putBeneath(top, std::string_view(standard).substr(1)),
-                          leftover.url, leftover.size, outcome)) {
+                   record(trash.putBeneath(top, std::string_view(standard).substr(1)), leftover.url,
+                          leftover.size, outcome)) {
             outcome.freed = saturatingAdd(outcome.freed, leftover.size);
         } else {
             outcome.failed.push_back(lastComponentOf(leftover.url));

@@ -27,7 +27,7 @@ ItemTrasher trasherFor(std::shared_ptr<const Trash> trash) {
 ItemTrasher platformTrasher() {
     return [](const ItemAnchor& anchor, std::string_view relative, bool isDirectory) {
         return trasherFor(std::make_shared<const Trash>(TrashOwner::current()))(anchor, relative,
-                                                                                 isDirectory);
+                                                                                isDirectory);
     };
 }
 

@@ -50,8 +50,8 @@ struct FailedTrayEntry {
 
 // What one move of tray entries to the Trash did.
 struct TrashMoveResult {
-    std::vector<FileNode*> moved;          // detached from the tree, in tray order
-    std::vector<std::string> failedNames;  // raw names of the entries that stayed, in tray order
+    std::vector<FileNode*> moved;           // detached from the tree, in tray order
+    std::vector<std::string> failedNames;   // raw names of the entries that stayed, in tray order
     std::vector<FailedTrayEntry> failures;  // the same entries with the reason each stayed
     std::int64_t freedBytes = 0;            // scanned sizes of the moved entries, saturating
 };

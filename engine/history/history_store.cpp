@@ -25,9 +25,10 @@ void capSizes(ScanRecord& record) {
     const auto larger = [](const auto& a, const auto& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     };
-    std::nth_element(entries.begin(),
-                     entries.begin() + static_cast<std::ptrdiff_t>(HistoryStore::maximumSizesPerRecord),
-                     entries.end(), larger);
+    std::nth_element(
+        entries.begin(),
+        entries.begin() + static_cast<std::ptrdiff_t>(HistoryStore::maximumSizesPerRecord),
+        entries.end(), larger);
     entries.resize(HistoryStore::maximumSizesPerRecord);
     record.sizes = std::map<std::string, std::int64_t>(std::make_move_iterator(entries.begin()),
                                                        std::make_move_iterator(entries.end()));

@@ -170,8 +170,7 @@ TrashResult Trash::putAt(int parentFd, const std::string& name, const std::strin
     }
     // The item is held open from here on, so every later look can tell whether the name still
     // holds this very file.
-    const FileDescriptor itemFd(
-        ::openat(parentFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor itemFd(::openat(parentFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat item {};
     if (!itemFd || ::fstat(itemFd.get(), &item) != 0) {
         return refusedWith(errno);

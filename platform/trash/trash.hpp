@@ -32,7 +32,7 @@ struct TrashOwner {
 struct TrashedFile {
     std::string path;      // where it is now, <trash>/files/<name>; the trash's path has no link
     std::string infoPath;  // <trash>/info/<name>.trashinfo
-    std::int64_t sizeBytes = 0;                 // allocated bytes, as `allocatedSizeAt` counts them
+    std::int64_t sizeBytes = 0;  // allocated bytes, as `allocatedSizeAt` counts them
     // Read after the move on the very file that was renamed; empty when unreadable.
     std::optional<ExactFileIdentity> identity;
 };

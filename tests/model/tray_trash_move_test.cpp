@@ -102,9 +102,8 @@ TEST_F(TrayTrashMoveTest, MovesWhatIsStillInPlaceAndNamesTheRest) {
     EXPECT_EQ(result.failedNames,
               (Names{"gone.txt", "became-folder", "became-file", "sys-config", "inner"}));
     const std::vector<TrayMoveFailure> reasons = {
-        TrayMoveFailure::gone, TrayMoveFailure::changedSinceScan,
-        TrayMoveFailure::changedSinceScan, TrayMoveFailure::isProtected,
-        TrayMoveFailure::changedSinceScan};
+        TrayMoveFailure::gone, TrayMoveFailure::changedSinceScan, TrayMoveFailure::changedSinceScan,
+        TrayMoveFailure::isProtected, TrayMoveFailure::changedSinceScan};
     ASSERT_EQ(result.failures.size(), reasons.size());
     for (std::size_t i = 0; i < reasons.size(); ++i) {
         EXPECT_EQ(result.failures[i].name, result.failedNames[i]);
@@ -183,8 +182,8 @@ class TrayTrashRaceTest : public TrayTrashMoveTest {
   protected:
     void SetUp() override {
         TrayTrashMoveTest::SetUp();
-        for (const char* name : {"scan/file", "scan/sub/item", "scan/sub/deeper/item",
-                                 "other/file", "other/sub/item", "other/sub/deeper/item"}) {
+        for (const char* name : {"scan/file", "scan/sub/item", "scan/sub/deeper/item", "other/file",
+                                 "other/sub/item", "other/sub/deeper/item"}) {
             disk.file(name, 100);
         }
     }
@@ -220,10 +219,12 @@ TEST_F(TrayTrashRaceTest, AScannedFolderReplacedByALinkMovesNothing) {
         std::vector<std::string> untouched;
     };
     const std::vector<Case> cases = {
-        {"the scanned folder", disk.path("scan"),
+        {"the scanned folder",
+         disk.path("scan"),
          [&] { swapForLink(disk.path("scan"), disk.path("other")); },
          {"other/file", "other/sub/item"}},
-        {"a folder above it", disk.path("top/scan"),
+        {"a folder above it",
+         disk.path("top/scan"),
          [&] { swapForLink(disk.path("top"), disk.path("elsewhere")); },
          {"elsewhere/scan/file", "elsewhere/scan/sub/item"}},
     };
@@ -282,8 +283,7 @@ TEST_F(TrayTrashRaceTest, AnItemSwappedRightBeforeTheRenameIsPutBack) {
     detail::TrashCalls calls;
     calls.beforeRename = [&](int parent, const std::string& name) {
         ASSERT_EQ(::renameat(parent, name.c_str(), parent, (name + "-aside").c_str()), 0);
-        ASSERT_EQ(::rename(disk.path("other/file").c_str(),
-                           (disk.path("scan/") + name).c_str()),
+        ASSERT_EQ(::rename(disk.path("other/file").c_str(), (disk.path("scan/") + name).c_str()),
                   0);
     };
     const auto trash = std::make_shared<const Trash>(TrashOwner::current(), calls);

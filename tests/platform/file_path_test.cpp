@@ -1,7 +1,7 @@
 #include "platform/file_path.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,9 +85,18 @@ TEST(FilePath, OpensFoldersBelowAnAnchorWithoutLinksEitherWay) {
         int error;  // 0: opens
     };
     const std::vector<Case> cases = {
-        {"", 0},          {"a", 0},          {"a/b", 0},         {"a/out", ELOOP},
-        {"a/near", ELOOP}, {"a/out/x", ELOOP}, {"a/missing", ENOENT}, {"a/file", ENOTDIR},
-        {"a/../a", EINVAL}, {"./a", EINVAL},   {"/a", EINVAL},     {"a//b", EINVAL},
+        {"", 0},
+        {"a", 0},
+        {"a/b", 0},
+        {"a/out", ELOOP},
+        {"a/near", ELOOP},
+        {"a/out/x", ELOOP},
+        {"a/missing", ENOENT},
+        {"a/file", ENOTDIR},
+        {"a/../a", EINVAL},
+        {"./a", EINVAL},
+        {"/a", EINVAL},
+        {"a//b", EINVAL},
         {"a/", EINVAL},
     };
     const auto opensLike = [&](const FileDescriptor& fd, int error, const Case& c) {

@@ -215,7 +215,8 @@ TEST_F(TrashPut, MovesBelowAnAnchorOnlyWhatIsStillTheExpectedItem) {
     // An anchor that is not the folder expected moves nothing.
     struct stat real {};
     ASSERT_EQ(::stat(work("real").c_str(), &real), 0);
-    const ItemAnchor wrong = ItemAnchor::open(base_ + "/work", FileIdentity{real.st_dev, real.st_ino});
+    const ItemAnchor wrong =
+        ItemAnchor::open(base_ + "/work", FileIdentity{real.st_dev, real.st_ino});
     EXPECT_FALSE(wrong.isOpen());
     EXPECT_EQ(trash_.putBeneath(wrong, "real/behind").failure, TrashFailure::changed);
     EXPECT_TRUE(existsHere(work("real/behind")));
