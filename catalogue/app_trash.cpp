@@ -33,44 +33,11 @@ void Outcome::add(const Outcome& other) {
     erased = saturatingAdd(erased, other.erased);
 }
 
-Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
-                    bool includeApp, const std::vector<Leftover>& leftovers) {
-    Outcome outcome;
-    if (includeApp) {
-        if (app.needsAdmin) {
-            outcome.needsFinder.push_back(app.url);
-            if (app.link) {
-                outcome.needsFinder.push_back(*app.link);
-            }
-            return outcome;
-        }
-        if (!trashItem(environment, app.url, app.size, outcome)) {
-            outcome.failed.push_back(app.name);
-            return outcome;
-        }
-        outcome.freed = saturatingAdd(outcome.freed, app.size);
-        if (app.link) {
-            // The link's failure is not the uninstall's: the application itself is gone.
-            trashItem(environment, *app.link, 0, outcome);
-        }
-    }
-    for (const Leftover& leftover : leftovers) {
-        // A leftover that fails the safety test is never handed on, not even to the helper.
-        const bool safe = passesFolderSafetyTest(leftover.url);
-        if (safe && leftover.needsAdmin) {
-            outcome.needsFinder.push_back(leftover.url);
-        } else if (safe && trashItem(environment, leftover.url, leftover.size, outcome)) {
-            outcome.freed = saturatingAdd(outcome.freed, leftover.size);
-        } else {
-            outcome.failed.push_back(lastComponentOf(leftover.url));
-        }
-    }
-    return outcome;
-}
+namespace {
 
-bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
-               Outcome& outcome) {
-    const TrashResult result = Trash(environment.trash).put(url);
+// Books a move's result into the outcome, as `trashItem` does.
+bool record(const TrashResult& result, const std::string& url, std::int64_t size,
+            Outcome& outcome) {
     if (!result.trashed) {
         return false;
     }
@@ -81,6 +48,74 @@ bool trashItem(const CatalogueEnvironment& environment, const std::string& url, 
                                               identity->changeNanoseconds});
     }
     return true;
+}
+
+// The application or its link: taken from its application folder (opened as the listing
+// reached it, links in its path followed) only while it is still the item the listing found.
+// Without a known identity its folder must be free of links, as a leftover's.
+bool trashApplicationItem(const Trash& trash, const std::string& url,
+                          const std::optional<FileIdentity>& identity, std::int64_t size,
+                          Outcome& outcome) {
+    if (!identity) {
+        return record(trash.put(url), url, size, outcome);
+    }
+    const std::string standard = standardizedPath(url);
+    if (standard.empty() || standard.front() != '/' || standard == "/") {
+        return false;
+    }
+    const ItemAnchor folder = ItemAnchor::open(parentPath(standard), std::nullopt);
+    return record(trash.putBeneath(folder, lastPathComponent(standard),
+                                   ItemExpectation{std::nullopt, identity}),
+                  url, size, outcome);
+}
+
+}  // namespace
+
+Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
+                    bool includeApp, const std::vector<Leftover>& leftovers) {
+    const Trash trash(environment.trash, environment.trashCalls);
+    Outcome outcome;
+    if (includeApp) {
+        if (app.needsAdmin) {
+            outcome.needsFinder.push_back(app.url);
+            if (app.link) {
+                outcome.needsFinder.push_back(*app.link);
+            }
+            return outcome;
+        }
+        if (!trashApplicationItem(trash, app.url, app.identity, app.size, outcome)) {
+            outcome.failed.push_back(app.name);
+            return outcome;
+        }
+        outcome.freed = saturatingAdd(outcome.freed, app.size);
+        if (app.link) {
+            // The link's failure is not the uninstall's: the application itself is gone.
+            trashApplicationItem(trash, *app.link, app.linkIdentity, 0, outcome);
+        }
+    }
+    // Every leftover is reached from "/" with no link followed on the way: the folder safety
+    // test holds on the very folders the move renames in, not only on the path beforehand.
+    const ItemAnchor top = ItemAnchor::withoutLinks("/");
+    for (const Leftover& leftover : leftovers) {
+        // A leftover that fails the safety test is never handed on, not even to the helper.
+        const bool safe = passesFolderSafetyTest(leftover.url);
+        const std::string standard = safe ? standardizedPath(leftover.url) : std::string();
+        if (safe && leftover.needsAdmin) {
+            outcome.needsFinder.push_back(leftover.url);
+        } else if (safe && standard != "/" &&
+                   record(trash.putBeneath(top, std::string_view(standard).substr(1)), leftover.url,
+                          leftover.size, outcome)) {
+            outcome.freed = saturatingAdd(outcome.freed, leftover.size);
+        } else {
+            outcome.failed.push_back(lastComponentOf(leftover.url));
+        }
+    }
+    return outcome;
+}
+
+bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
+               Outcome& outcome) {
+    return record(Trash(environment.trash, environment.trashCalls).put(url), url, size, outcome);
 }
 
 EraseSummary eraseForGood(const CatalogueEnvironment& environment,

@@ -50,15 +50,19 @@ struct EraseSummary {
 
 // The application (when `includeApp`) and the chosen leftovers to the Trash. An application that
 // needs an administrator is only listed in `needsFinder` (with the link it was found through)
-// and nothing else is done; one that cannot be moved stops the call before any leftover. A
-// leftover whose folder path runs through a link is never moved and counts as failed; one that
-// needs an administrator goes to `needsFinder`.
+// and nothing else is done; one that cannot be moved stops the call before any leftover. The
+// application and its link move only while their paths still hold the items the listing found
+// (`InstalledApp::identity`, `linkIdentity`). A leftover whose folder path runs through a link is
+// never moved and counts as failed, also when a folder on its way becomes a link during the
+// move; one that needs an administrator goes to `needsFinder`. The identities in `inTrash` are
+// read on the moved items themselves.
 Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
                     bool includeApp, const std::vector<Leftover>& leftovers);
 
 // One item to the Trash: on success its former path goes to `moved` and, when its new place and
 // identity are known, a `TrashedItem` with `size` to `inTrash`; `freed` is the caller's to add.
-// False, with the outcome unchanged, when it could not be moved.
+// False, with the outcome unchanged, when it could not be moved. Its folder is opened from "/"
+// without following a link, so a path with a link before its last component is not moved.
 bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
                Outcome& outcome);
 

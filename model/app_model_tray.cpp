@@ -117,12 +117,9 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
     if (root() == nullptr) {
         return;
     }
-    const ItemTrasher trasher = [trash = env_.trash](const std::string& path) {
-        return trash && trash->put(path).trashed.has_value();
-    };
     const TrashMoveResult result = trashEntries(
-        snapshot, *root(), [this](const FileNode& node) { return classify(node); }, trasher,
-        [this](FileNode& entry) { leaveNode(entry); });
+        snapshot, *tree_, [this](const FileNode& node) { return classify(node); },
+        trasherFor(env_.trash), [this](FileNode& entry) { leaveNode(entry); });
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });

@@ -147,7 +147,7 @@ std::string LoginItem::entryPath() const {
 }
 
 LoginItemStatus LoginItem::status() const {
-    const std::optional<std::string> contents = readSmallFile(entryPath(), kMaxEntryBytes);
+    const std::optional<std::string> contents = readStoreFile(entryPath(), kMaxEntryBytes);
     if (!contents) {
         return LoginItemStatus::notRegistered;
     }
@@ -162,7 +162,7 @@ bool LoginItem::registerItem() const {
     if (executable_.empty() || executable_.front() != '/') {
         return false;
     }
-    return writeFileAtomically(entryPath(), detail::autostartEntry(executable_));
+    return writeStoreFile(entryPath(), detail::autostartEntry(executable_));
 }
 
 bool LoginItem::unregister() const {

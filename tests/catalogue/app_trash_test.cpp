@@ -1,9 +1,11 @@
 #include "catalogue/app_trash.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -183,6 +185,88 @@ TEST_F(AppTrash, EraseSkipsWhatWasPutBackAndWorksInAVolumeTrash) {
     EXPECT_TRUE(summary.failed.empty());
     EXPECT_FALSE(exists(outcome.inTrash[0].url));
     EXPECT_TRUE(exists(putBack.url));
+}
+
+TEST_F(AppTrash, AFolderSwappedForALinkDuringTheMoveSendsNothingElseToTheTrashOrToTheErase) {
+    // A leftover's folder becomes a link to a folder holding an item of the same name at the
+    // moment the move opens it: after the folder safety test has passed on the path.
+    ::mkdir((environment_.home + "/Library/Caches").c_str(), 0700);
+    ::mkdir((base_ + "/elsewhere").c_str(), 0700);
+    Leftover cache;
+    cache.url = file(environment_.home + "/Library/Caches/com.foo.cache");
+    cache.size = 40;
+    const std::string decoy = file(base_ + "/elsewhere/com.foo.cache");
+    const Leftover plain = leftover("com.foo.plist", 30);
+    environment_.trashCalls.openFolder = [&](int anchor, std::string_view folder) {
+        if (folder.ends_with("Library/Caches")) {
+            const std::string caches = environment_.home + "/Library/Caches";
+            EXPECT_EQ(::rename(caches.c_str(), (caches + "-aside").c_str()), 0);
+            EXPECT_EQ(::symlink((base_ + "/elsewhere").c_str(), caches.c_str()), 0);
+        }
+        return openFolderBeneath(anchor, folder);
+    };
+    const AppCatalog::Outcome outcome =
+        AppCatalog::moveToTrash(environment_, app(), false, {cache, plain});
+    EXPECT_EQ(outcome.failed, Strings{"com.foo.cache"});
+    EXPECT_EQ(outcome.moved, Strings{plain.url});
+    EXPECT_EQ(outcome.freed, 30);
+    EXPECT_TRUE(exists(decoy));
+    EXPECT_TRUE(exists(environment_.home + "/Library/Caches-aside/com.foo.cache"));
+    ASSERT_EQ(outcome.inTrash.size(), 1U);
+    EXPECT_EQ(outcome.inTrash[0].url, trashFiles() + "com.foo.plist");
+
+    // The identity kept for the erase is the moved item's, read after the move.
+    struct stat moved {};
+    ASSERT_EQ(::lstat(outcome.inTrash[0].url.c_str(), &moved), 0);
+    EXPECT_EQ(outcome.inTrash[0].identity(), ExactFileIdentity::of(moved));
+    const AppCatalog::EraseSummary summary =
+        AppCatalog::eraseForGood(environment_, outcome.inTrash);
+    EXPECT_EQ(summary.erased, 30);
+    EXPECT_TRUE(exists(decoy));
+}
+
+TEST_F(AppTrash, AnApplicationFolderSwappedForALinkSinceTheListingKeepsTheOtherBundle) {
+    // The bundle as the listing found it, then its folder replaced by a link to a folder with
+    // another bundle of the same name.
+    InstalledApp foo = app();
+    foo.link.reset();
+    struct stat listed {};
+    ASSERT_EQ(::lstat(foo.url.c_str(), &listed), 0);
+    foo.identity = FileIdentity{listed.st_dev, listed.st_ino};
+    const std::string applications = base_ + "/Applications";
+    ::mkdir((base_ + "/OtherApps").c_str(), 0700);
+    ::mkdir((base_ + "/OtherApps/Foo.app").c_str(), 0700);
+    ASSERT_EQ(::rename(applications.c_str(), (applications + "-aside").c_str()), 0);
+    ASSERT_EQ(::symlink((base_ + "/OtherApps").c_str(), applications.c_str()), 0);
+
+    const Leftover plain = leftover("com.foo.plist", 30);
+    const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, {plain});
+    EXPECT_EQ(outcome.failed, Strings{"Foo"});
+    EXPECT_TRUE(outcome.moved.empty()) << "no leftover moves after the application failed";
+    EXPECT_TRUE(exists(base_ + "/OtherApps/Foo.app"));
+    EXPECT_TRUE(exists(plain.url));
+
+    // Back in place, the very bundle the listing found moves, also through a linked folder.
+    ASSERT_EQ(::unlink(applications.c_str()), 0);
+    ASSERT_EQ(::symlink((applications + "-aside").c_str(), applications.c_str()), 0);
+    const AppCatalog::Outcome second = AppCatalog::moveToTrash(environment_, foo, true, {});
+    EXPECT_EQ(second.moved, Strings{foo.url});
+    EXPECT_FALSE(exists(applications + "-aside/Foo.app"));
+}
+
+TEST_F(AppTrash, AnItemThatTakesTheNameRightBeforeTheRenameIsPutBackAndNeverErased) {
+    const Leftover plist = leftover("com.foo.plist", 30);
+    const std::string intruder = file(base_ + "/intruder");
+    environment_.trashCalls.beforeRename = [&](int parent, const std::string& name) {
+        EXPECT_EQ(::renameat(parent, name.c_str(), parent, (name + "-aside").c_str()), 0);
+        EXPECT_EQ(::renameat(AT_FDCWD, intruder.c_str(), parent, name.c_str()), 0);
+    };
+    const AppCatalog::Outcome outcome =
+        AppCatalog::moveToTrash(environment_, app(), false, {plist});
+    EXPECT_EQ(outcome.failed, Strings{"com.foo.plist"});
+    EXPECT_TRUE(outcome.inTrash.empty());
+    EXPECT_TRUE(exists(plist.url)) << "the intruder is back at the name it took";
+    EXPECT_FALSE(exists(trashFiles() + "com.foo.plist"));
 }
 
 TEST_F(AppTrash, AnEmptyEraseDoesNothing) {

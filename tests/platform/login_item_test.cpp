@@ -127,6 +127,22 @@ TEST(LoginItem, RegisterReplacesAHiddenEntry) {
     EXPECT_EQ(item.status(), LoginItemStatus::enabled);
 }
 
+TEST(LoginItem, AnEntryInstalledAsALinkIsCheckedAndWrittenOnItsRealFile) {
+    const TemporaryFolder folder;
+    const LoginItem item(folder / "autostart", "velmora", "/usr/bin/velmora");
+    const std::string real = folder / "dotfiles/velmora.desktop";
+    ASSERT_TRUE(writeFileAtomically(real, "[Desktop Entry]\nExec=velmora\nHidden=true\n"));
+    ASSERT_TRUE(makeFolders(folder / "autostart"));
+    ASSERT_EQ(::symlink(real.c_str(), item.entryPath().c_str()), 0);
+    EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+    ASSERT_TRUE(item.registerItem());
+    EXPECT_EQ(item.status(), LoginItemStatus::enabled);
+    struct stat info {};
+    ASSERT_EQ(::lstat(item.entryPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(readSmallFile(real, 4096), detail::autostartEntry("/usr/bin/velmora"));
+}
+
 TEST(LoginItem, FailuresAreReported) {
     const TemporaryFolder folder;
     // No executable to run: nothing is written.
