@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "model/app_model.hpp"
 #include "shell/main_window_rules.hpp"
 #include "shell/window_list.hpp"
@@ -21,9 +22,7 @@ QMessageBox* makeAlert(QWidget* host, const QString& title, const QString& messa
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     // Names and error texts are never read as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(title);
-    box->setInformativeText(message);
+    setPlainTexts(*box, title, message);
     QPushButton* ok = box->addButton(menuSafe(uiText("OK")), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);

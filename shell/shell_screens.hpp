@@ -28,6 +28,8 @@ struct ShellScreens {
 
     Clock clock = systemClock();                 // drives the scanning spinner
     std::chrono::milliseconds startupWait{500};  // before the assistant opens by itself
+    // Whether a system tray host runs now; none means Qt's own answer.
+    std::function<bool()> trayAvailable;
 };
 
 // The title an empty view shows for a screen not built yet.

@@ -48,7 +48,7 @@ VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObje
         MenuBarActions{[this] { activate(); }, [this] { scanStartupDisk(); },
                        [this] { showSettings(); }, [] { QApplication::quit(); }},
         [this] { return model_->environment().preferences->boolean(PreferenceKeys::showMenuBar); },
-        QApplication::windowIcon());
+        QApplication::windowIcon(), nullptr, screens_.trayAvailable);
     tray_->sync();
     presenceHost_ = std::make_unique<QtPresenceHost>(QtPresenceHost::Actions{
         [this] { return tray_->shown(); }, [this] { openMainWindow(); }, [this] { activate(); }});
@@ -93,6 +93,8 @@ MainWindow* VelmoraApp::openMainWindow() {
 }
 
 void VelmoraApp::quitIfUnreachable() {
+    // A tray whose host stopped shows nothing: its icon goes, and with it the last way back.
+    tray_->sync();
     if (windows_->windows().empty() && !settings_ && quitsAfterLastWindowClosed()) {
         QApplication::quit();
     }

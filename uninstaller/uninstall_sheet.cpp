@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
@@ -317,11 +318,11 @@ void UninstallSheet::trigger(SheetAction action, bool confirmed) {
                 const EraseConfirmation confirmation = eraseConfirmation(session.app().name);
                 QMessageBox box(QMessageBox::Warning, confirmation.title, confirmation.title,
                                 QMessageBox::NoButton, this);
-                box.setTextFormat(Qt::PlainText);
-                box.setInformativeText(confirmation.message);
+                setPlainTexts(box, confirmation.title, confirmation.message);
                 QPushButton* erase =
                     box.addButton(menuSafe(confirmation.action), QMessageBox::DestructiveRole);
                 box.addButton(QMessageBox::Cancel);
+                makeCancelTheDefault(box);
                 box.setWindowModality(Qt::WindowModal);
                 box.exec();
                 if (box.clickedButton() != erase) {

@@ -206,9 +206,11 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
             content.summary = summaryFor(s);
             if (s.erasableBytes >= 1 && !s.didErase) {
                 content.trailingButtons = {
-                    {SheetAction::keepInTrash, uiText("Keep in Trash"), SheetButtonLook::glass},
+                    // Return keeps: erasing for good is never one key away.
+                    {SheetAction::keepInTrash, uiText("Keep in Trash"), SheetButtonLook::glass,
+                     true},
                     {SheetAction::freeNow, uiText("Free %1 Now", {bytes(s.erasableBytes)}),
-                     SheetButtonLook::prominent, true},
+                     SheetButtonLook::prominent, false},
                 };
             } else {
                 content.trailingButtons = {

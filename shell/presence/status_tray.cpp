@@ -39,11 +39,13 @@ QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const
 }
 
 StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
-                       QIcon mark, QObject* parent)
+                       QIcon mark, QObject* parent, std::function<bool()> available)
     : QObject(parent),
       model_(model),
       actions_(std::move(actions)),
       wanted_(std::move(wanted)),
+      available_(available ? std::move(available)
+                           : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       mark_(std::move(mark)) {
     connect(&model_, &AppModel::volumesChanged, this, [this] {
         updateIcon();
@@ -56,12 +58,12 @@ StatusTray::~StatusTray() {
 }
 
 bool StatusTray::shown() const {
-    return icon_ != nullptr;
+    return icon_ != nullptr && available_();
 }
 
 void StatusTray::sync() {
-    const bool wanted = wanted_() && QSystemTrayIcon::isSystemTrayAvailable();
-    if (wanted == shown()) {
+    const bool wanted = wanted_() && available_();
+    if (wanted == (icon_ != nullptr)) {
         return;
     }
     if (!wanted) {

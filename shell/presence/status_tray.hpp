@@ -27,12 +27,15 @@ QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const
 // the desktop has a tray.
 class StatusTray : public QObject {
   public:
+    // `available` says whether a tray host runs now; none means Qt's own answer.
     StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted, QIcon mark,
-               QObject* parent = nullptr);
+               QObject* parent = nullptr, std::function<bool()> available = {});
     ~StatusTray() override;
 
     // Shows or removes the icon after the preference (or the tray) changed.
     void sync();
+    // Whether the icon is on screen: made, and a tray host still runs to show it (a host that
+    // stopped takes the icon with it, whatever this object still holds).
     bool shown() const;
 
     // Opens the panel at the icon, refreshing the volumes first.
@@ -46,6 +49,7 @@ class StatusTray : public QObject {
     AppModel& model_;
     MenuBarActions actions_;
     std::function<bool()> wanted_;
+    std::function<bool()> available_;
     QIcon mark_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<QMenu> menu_;

@@ -183,7 +183,9 @@ TEST(UninstallSheetContent, DoneSummaryAndEraseOffer) {
             EXPECT_EQ(actions(content.trailingButtons),
                       (std::vector{SheetAction::keepInTrash, SheetAction::freeNow}));
             EXPECT_EQ(content.trailingButtons[1].title, "Free " + bytes(c.erasable) + " Now");
-            EXPECT_TRUE(content.trailingButtons[1].isDefault);
+            // Return keeps the items in the Trash: erasing is never the default.
+            EXPECT_TRUE(content.trailingButtons[0].isDefault);
+            EXPECT_FALSE(content.trailingButtons[1].isDefault);
         } else {
             EXPECT_EQ(actions(content.trailingButtons), std::vector{SheetAction::done});
         }

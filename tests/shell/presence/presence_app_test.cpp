@@ -44,6 +44,26 @@ TEST(PresenceApp, WithoutATrayEveryLaunchShowsAWindow) {
     }
 }
 
+// The tray's host can stop while the program runs: from then on no icon leads back to it, so
+// closing the last window must end it.
+TEST(PresenceApp, ATrayWhoseHostStoppedKeepsNothingRunning) {
+    testing::ShellFixture fixture;
+    bool available = true;
+    ShellScreens screens;
+    screens.trayAvailable = [&available] { return available; };
+    VelmoraApp app(fixture.environment(), screens, nullptr,
+                   LoginItemControl{[] { return LoginItemStatus::notRegistered; },
+                                    [] { return true; }, [] { return true; }});
+    app.model().environment().preferences->setBoolean(PreferenceKeys::showMenuBar, true);
+    app.tray().sync();
+    ASSERT_TRUE(app.tray().shown());
+    EXPECT_FALSE(app.quitsAfterLastWindowClosed()) << "the icon leads back";
+
+    available = false;
+    EXPECT_FALSE(app.tray().shown());
+    EXPECT_TRUE(app.quitsAfterLastWindowClosed());
+}
+
 TEST(PresenceApp, TheFirstLaunchRegistersTheLoginItemOnce) {
     PresenceApp run;
     run.app->launch(false);
