@@ -119,8 +119,8 @@ void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job,
     inBackground(
         [tree, target = job->target, baseline = job->baseline, clock = env_.clock,
          mountedFileSystems = env_.mountedFileSystems, mapping = env_.mapping,
-         appNames = env_.appNames] {
-            ScanAnalysisContext context{clock(), *mapping, *appNames, mountedFileSystems()};
+         appNames = env_.appNames, home = env_.home] {
+            ScanAnalysisContext context{clock(), *mapping, *appNames, mountedFileSystems(), home};
             return analyzeScan(*tree->root(), target, baseline, context);
         },
         [this, job, tree](ScanAnalysis analysis) { finishScan(job, tree, std::move(analysis)); });
@@ -194,7 +194,11 @@ void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
         return;
     }
     FolderPicker::Request request;
+    // The home is what the account reads in full, so the dialog starts there.
     request.startFolder = startFolder;
+    if (!startFolder && !env_.home.empty()) {
+        request.startFolder = env_.home;
+    }
     request.prompt = std::string(localized("Scan"));
     request.message = std::string(localized("Choose a disk or folder for Velmora to analyze."));
     if (const auto chosen = env_.folderPicker->chooseFolder(request)) {

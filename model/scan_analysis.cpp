@@ -53,7 +53,7 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
     analysis.suggestions = findSuggestions(root, context.now, context.mapping);
     analysis.overview = buildOverview(root, context.mapping, context.appNames);
     analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
-    analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted);
+    analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted, context.home);
     if (baseline) {
         analysis.changes = computeChanges(*baseline, analysis.record, significantChangeBytes);
     }

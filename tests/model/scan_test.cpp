@@ -356,7 +356,8 @@ TEST(ScanRequest, ThePickedFolderIsRequested) {
     AppModel model(fixture.environment());
     fixture.picker->answer = makeTree(fixture, "picked");
     model.chooseAndScan();
-    EXPECT_FALSE(fixture.picker->requests.at(0).startFolder);
+    // The dialog opens in the home, the folder the account reads in full.
+    EXPECT_EQ(fixture.picker->requests.at(0).startFolder, "/home/ann");
     EXPECT_EQ(model.phase(), AppModel::Phase::scanning);
     fixture.runner.drain();
     EXPECT_EQ(model.root()->name(), "picked");
