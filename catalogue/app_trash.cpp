@@ -1,5 +1,10 @@
 #include "catalogue/app_trash.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
@@ -29,6 +34,7 @@ void Outcome::add(const Outcome& other) {
     append(moved, other.moved);
     append(needsFinder, other.needsFinder);
     append(failed, other.failed);
+    append(failureReasons, other.failureReasons);
     append(inTrash, other.inTrash);
     erased = saturatingAdd(erased, other.erased);
 }
@@ -44,8 +50,10 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
             }
             return outcome;
         }
-        if (!trashItem(environment, app.url, app.size, outcome)) {
+        MoveFailure why = MoveFailure::other;
+        if (!trashItem(environment, app.url, app.size, outcome, &why)) {
             outcome.failed.push_back(app.name);
+            outcome.failureReasons.push_back(why);
             return outcome;
         }
         outcome.freed = saturatingAdd(outcome.freed, app.size);
@@ -57,21 +65,52 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
     for (const Leftover& leftover : leftovers) {
         // A leftover that fails the safety test is never handed on, not even to the helper.
         const bool safe = passesFolderSafetyTest(leftover.url);
+        MoveFailure why = MoveFailure::linkInPath;
         if (safe && leftover.needsAdmin) {
             outcome.needsFinder.push_back(leftover.url);
-        } else if (safe && trashItem(environment, leftover.url, leftover.size, outcome)) {
+        } else if (safe && trashItem(environment, leftover.url, leftover.size, outcome, &why)) {
             outcome.freed = saturatingAdd(outcome.freed, leftover.size);
         } else {
             outcome.failed.push_back(lastComponentOf(leftover.url));
+            outcome.failureReasons.push_back(why);
         }
     }
     return outcome;
 }
 
+MoveFailure moveFailure(const std::string& url, int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return MoveFailure::gone;
+        case EROFS:
+            return MoveFailure::readOnly;
+        case EXDEV:
+            return MoveFailure::otherDisk;
+        case EACCES:
+        case EPERM: {
+            const auto listable = [](const std::string& folder) {
+                return ::access(folder.c_str(), R_OK | X_OK) == 0;
+            };
+            struct stat item {};
+            const bool isFolder = ::lstat(url.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
+            if (!listable(parentPath(standardizedPath(url))) || (isFolder && !listable(url))) {
+                return MoveFailure::deniedRead;
+            }
+            return MoveFailure::denied;
+        }
+        default:
+            return MoveFailure::other;
+    }
+}
+
 bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
-               Outcome& outcome) {
+               Outcome& outcome, MoveFailure* why) {
     const TrashResult result = Trash(environment.trash).put(url);
     if (!result.trashed) {
+        if (why != nullptr) {
+            *why = moveFailure(url, result.error);
+        }
         return false;
     }
     outcome.moved.push_back(url);

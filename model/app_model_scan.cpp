@@ -152,11 +152,14 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     setPhase(Phase::done);
     refreshVolumes();
 
-    // Offered once per user: the first scan that met unreadable folders without full access.
+    // Offered once per user: the first scan that met unreadable folders without full access,
+    // unless the user already chose to scan without it (offering it then asks again what was
+    // just answered).
     const std::int64_t denied = job->progress->state().denied;
     Preferences& preferences = *env_.preferences;
     if (denied > 0 && diskAccess_ != DiskAccess::granted &&
-        !preferences.boolean(PreferenceKeys::offeredAccessAfterScan)) {
+        !preferences.boolean(PreferenceKeys::offeredAccessAfterScan) &&
+        !preferences.boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
         preferences.setBoolean(PreferenceKeys::offeredAccessAfterScan, true);
         setShowPermissionAssistant(true);
     }

@@ -249,6 +249,23 @@ TEST(Scan, TheAccessOfferAfterDeniedFoldersIsMadeOnce) {
     EXPECT_FALSE(model.showPermissionAssistant());
 }
 
+TEST(Scan, AScanChosenWithoutFullAccessIsNotFollowedByTheOffer) {
+    ModelFixture fixture;
+    auto environment = fixture.environment();
+    environment.scanner = [](std::string_view path, ScanProgress& progress) {
+        progress.addDeniedFolder();
+        return TreeBuilder(path).finish();
+    };
+    AppModel model(environment);
+    model.requestScan("/");  // held back for access
+    ASSERT_TRUE(model.showPermissionAssistant());
+    model.setShowPermissionAssistant(false);
+    model.scanAnyway();
+    fixture.runner.drain();
+    EXPECT_EQ(model.deniedFolders(), 1);
+    EXPECT_FALSE(model.showPermissionAssistant());
+}
+
 TEST(Scan, HiddenBytesAreClampedWhenTheVolumeUsesLessThanTheTree) {
     ModelFixture fixture;
     fixture.mounted = {{"/mnt/disk", "/dev/sdb1", 10}};
