@@ -47,7 +47,7 @@ void DesktopNotificationSender::post(const UserNotification& notification) {
     call << QString::fromStdString(application_.name) << replaces
          << QString::fromStdString(application_.icon) << QString::fromStdString(notification.title)
          << QString::fromStdString(notification.body) << QStringList() << hints << std::int32_t{-1};
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &calls_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [state = std::weak_ptr<State>(state_),
                       identifier = notification.identifier](QDBusPendingCallWatcher* finished) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QDBusConnection>
+#include <QObject>
 
 #include "platform/notification_sender.hpp"
 
@@ -40,6 +41,8 @@ class DesktopNotificationSender final : public NotificationSender {
     QDBusConnection bus_;
     Application application_;
     std::shared_ptr<State> state_;
+    // Parent of the calls still waiting for their answer: they go with the sender.
+    QObject calls_;
 };
 
 }  // namespace velmora
