@@ -54,13 +54,6 @@ void ModelAssistantHost::resumePendingScan() {
     model_.resumePendingScan();
 }
 
-void ModelAssistantHost::relaunch() {
-    // Quitting after a failed start would leave the user with no program at all.
-    if (Permissions::relaunch()) {
-        QApplication::quit();
-    }
-}
-
 void ModelAssistantHost::dismiss() {
     if (dismiss_) {
         dismiss_();
