@@ -8,6 +8,7 @@
 
 #include "model/model_environment.hpp"
 #include "shell/presence/menu_bar_presence.hpp"
+#include "shell/presence/tray_host.hpp"
 #include "shell/shell_screens.hpp"
 
 namespace velmora {
@@ -18,7 +19,6 @@ class AppModel;
 class MainWindow;
 class QtPresenceHost;
 class StatusTray;
-class TrayHost;
 class Updater;
 class WindowList;
 

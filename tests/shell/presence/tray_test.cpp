@@ -84,8 +84,10 @@ TEST(TrayIcon, TheNeutralPieReadsOnLightAndDarkPanels) {
             double contrast = 0;
             for (int y = 0; y < onPanel.height(); ++y) {
                 for (int x = 0; x < onPanel.width(); ++x) {
-                    contrast = std::max(contrast, std::abs(onPanel.pixelColor(x, y).lightnessF() -
-                                                           panel.lightnessF()));
+                    contrast = std::max(
+                        contrast,
+                        std::abs(static_cast<double>(onPanel.pixelColor(x, y).lightnessF()) -
+                                 panel.lightnessF()));
                 }
             }
             EXPECT_GT(contrast, 0.6)
