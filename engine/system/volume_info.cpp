@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/block_device.hpp"
+#include "platform/file_path.hpp"
 #include "platform/hash_combine.hpp"
 #include "platform/localized.hpp"
 
@@ -43,7 +44,9 @@ std::string unquoted(std::string_view value) {
 
 std::string operatingSystemName(const std::string& osReleasePath) {
     constexpr std::size_t largestOsReleaseBytes = 64 * 1024;
-    const auto text = readSmallFile(osReleasePath, largestOsReleaseBytes);
+    // Distributions ship /etc/os-release as a link to /usr/lib/os-release.
+    const auto resolved = resolvedPath(osReleasePath);
+    const auto text = resolved ? readSmallFile(*resolved, largestOsReleaseBytes) : std::nullopt;
     if (!text) {
         return {};
     }

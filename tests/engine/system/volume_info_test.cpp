@@ -130,6 +130,16 @@ TEST(VolumeInfo, NamesAVolumeByLabelThenTheSystemsNameAndNeverSlash) {
     }
 }
 
+TEST(VolumeInfo, TheSystemsNameIsReadThroughTheLinkDistributionsShip) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "usr/lib");
+    ASSERT_TRUE(writeFileAtomically(folder / "usr/lib/os-release", "NAME=\"Debian GNU/Linux\"\n"));
+    std::filesystem::create_directories(folder / "etc");
+    std::filesystem::create_symlink("../usr/lib/os-release", folder / "etc/os-release");
+    EXPECT_EQ(operatingSystemName(folder / "etc/os-release"), "Debian GNU/Linux");
+    EXPECT_EQ(operatingSystemName(folder / "etc/missing"), "");
+}
+
 TEST(VolumeInfo, NoMountTableMeansNoVolumes) {
     VolumeFixture fixture;
     EXPECT_TRUE(VolumeInfo::mountedVolumes(fixture.system()).empty());
