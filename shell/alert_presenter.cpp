@@ -104,8 +104,8 @@ void AlertPresenter::updateProtected(QWidget* host) {
 }
 
 QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& screen) {
-    QPoint at(windowFrame.center().x() - (size.width() / 2),
-              windowFrame.center().y() - (size.height() / 2));
+    QPoint at(windowFrame.x() + ((windowFrame.width() - size.width()) / 2),
+              windowFrame.y() + ((windowFrame.height() - size.height()) / 2));
     at.setX(std::clamp(at.x(), screen.left(),
                        std::max(screen.left(), screen.right() + 1 - size.width())));
     at.setY(std::clamp(at.y(), screen.top(),

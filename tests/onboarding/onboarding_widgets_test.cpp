@@ -79,13 +79,14 @@ TEST(PermissionAssistantWidget, EscapeIsNotNow) {
 
 TEST(PermissionAssistantWidget, ClickingAButtonThatRebuildsTheSheetIsSafe) {
     RecordingHost host;
+    host.state.hasStartupDiskAccess = false;  // starts at the disk step
     PermissionAssistant assistant(host);
     assistant.show();
     QPushButton* proceed = footerButton(assistant, "Continue");
     ASSERT_NE(proceed, nullptr);
     proceed->click();  // the footer is rebuilt while its button's click runs
     QApplication::processEvents();
-    EXPECT_EQ(assistant.step(), 2);
+    EXPECT_EQ(assistant.step(), 1);
     EXPECT_NE(footerButton(assistant, "Back"), nullptr);
 }
 

@@ -275,7 +275,8 @@ TEST(Sidebar, DoneShowsTheRootsToolsWithBadgesAndTheTray) {
     app.model().setBaselineTotal(3'000'000 + 2'000'000'000);
     sidebar.rebuildNow();
     EXPECT_EQ(sidebar.sectionHeaders().front(), QStringLiteral("Projects"));
-    ASSERT_EQ(sidebar.rows().size(), 6u + 2u);
+    // Six tools, the startup disk, the home on it, "Choose Folder…".
+    ASSERT_EQ(sidebar.rows().size(), 6u + 3u);
     SidebarRow* map = rowTitled(sidebar, QStringLiteral("Disk Map"));
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->content().badge);
