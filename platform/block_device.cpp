@@ -164,7 +164,9 @@ std::vector<std::string> wholeDisks(std::string_view name, const std::string& bl
     for (int step = 0; !pending.empty() && step < mostDevices; ++step) {
         const std::string device = std::move(pending.back());
         pending.pop_back();
-        const std::string folder = blockClassFolder + "/" + device;
+        std::string folder = blockClassFolder;
+        folder += '/';
+        folder += device;
         if (auto slaves = folderNames(folder + "/slaves"); !slaves.empty()) {
             pending.insert(pending.end(), slaves.begin(), slaves.end());
             continue;

@@ -132,7 +132,7 @@ DesktopEntryLookup desktopEntryValue(std::string_view contents, std::string_view
 }
 
 std::string loginExecutable(std::string_view own, std::string_view installed) {
-    const std::string program(installed);
+    std::string program(installed);
     if (program.starts_with('/') && ::access(program.c_str(), X_OK) == 0) {
         return program;
     }

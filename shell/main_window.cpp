@@ -182,7 +182,7 @@ void DetailArea::paintEvent(QPaintEvent*) {
 
 MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,
                        QWidget* parent)
-    : QMainWindow(parent), model_(model), windows_(windows) {
+    : QMainWindow(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Velmora"));
     setMinimumSize(1040, 680);
     resize(1320, 840);

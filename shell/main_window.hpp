@@ -69,7 +69,6 @@ class MainWindow : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
-    AppModel& model_;
     WindowList& windows_;
     SidebarView* sidebar_;
     DetailArea* detail_;

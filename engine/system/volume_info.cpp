@@ -43,7 +43,7 @@ std::string unquoted(std::string_view value) {
 }  // namespace
 
 std::string operatingSystemName(const std::string& osReleasePath) {
-    constexpr std::size_t largestOsReleaseBytes = 64 * 1024;
+    constexpr std::size_t largestOsReleaseBytes = std::size_t{64} * 1024;
     // Distributions ship /etc/os-release as a link to /usr/lib/os-release.
     const auto resolved = resolvedPath(osReleasePath);
     const auto text = resolved ? readSmallFile(*resolved, largestOsReleaseBytes) : std::nullopt;

@@ -17,7 +17,7 @@ using namespace std::string_view_literals;
 constexpr std::string_view dataVolumePath = "/System/Volumes/Data";
 
 // /proc/swaps is one line per swap area; this is far beyond any system's.
-constexpr std::size_t largestSwapsBytes = 1024 * 1024;
+constexpr std::size_t largestSwapsBytes = std::size_t{1024} * 1024;
 
 constexpr std::array userDataFolders = {"/home"sv, "/media"sv, "/run/media"sv, "/mnt"sv, "/srv"sv};
 
