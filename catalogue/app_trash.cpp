@@ -1,5 +1,10 @@
 #include "catalogue/app_trash.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
@@ -29,16 +34,21 @@ void Outcome::add(const Outcome& other) {
     append(moved, other.moved);
     append(needsFinder, other.needsFinder);
     append(failed, other.failed);
+    append(failureReasons, other.failureReasons);
     append(inTrash, other.inTrash);
     erased = saturatingAdd(erased, other.erased);
 }
 
 namespace {
 
-// Books a move's result into the outcome, as `trashItem` does.
+// Books a move's result into the outcome, as `trashItem` does; on a failure `why` (when given)
+// says why.
 bool record(const TrashResult& result, const std::string& url, std::int64_t size,
-            Outcome& outcome) {
+            Outcome& outcome, MoveFailure* why = nullptr) {
     if (!result.trashed) {
+        if (why != nullptr) {
+            *why = moveFailure(url, result.error);
+        }
         return false;
     }
     outcome.moved.push_back(url);
@@ -55,9 +65,9 @@ bool record(const TrashResult& result, const std::string& url, std::int64_t size
 // Without a known identity its folder must be free of links, as a leftover's.
 bool trashApplicationItem(const Trash& trash, const std::string& url,
                           const std::optional<FileIdentity>& identity, std::int64_t size,
-                          Outcome& outcome) {
+                          Outcome& outcome, MoveFailure* why = nullptr) {
     if (!identity) {
-        return record(trash.put(url), url, size, outcome);
+        return record(trash.put(url), url, size, outcome, why);
     }
     const std::string standard = standardizedPath(url);
     if (standard.empty() || standard.front() != '/' || standard == "/") {
@@ -66,7 +76,7 @@ bool trashApplicationItem(const Trash& trash, const std::string& url,
     const ItemAnchor folder = ItemAnchor::open(parentPath(standard), std::nullopt);
     return record(trash.putBeneath(folder, lastPathComponent(standard),
                                    ItemExpectation{std::nullopt, identity}),
-                  url, size, outcome);
+                  url, size, outcome, why);
 }
 
 }  // namespace
@@ -83,8 +93,10 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
             }
             return outcome;
         }
-        if (!trashApplicationItem(trash, app.url, app.identity, app.size, outcome)) {
+        MoveFailure why = MoveFailure::other;
+        if (!trashApplicationItem(trash, app.url, app.identity, app.size, outcome, &why)) {
             outcome.failed.push_back(app.name);
+            outcome.failureReasons.push_back(why);
             return outcome;
         }
         outcome.freed = saturatingAdd(outcome.freed, app.size);
@@ -100,22 +112,53 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
         // A leftover that fails the safety test is never handed on, not even to the helper.
         const bool safe = passesFolderSafetyTest(leftover.url);
         const std::string standard = safe ? standardizedPath(leftover.url) : std::string();
+        MoveFailure why = MoveFailure::linkInPath;
         if (safe && leftover.needsAdmin) {
             outcome.needsFinder.push_back(leftover.url);
         } else if (safe && standard != "/" &&
                    record(trash.putBeneath(top, std::string_view(standard).substr(1)), leftover.url,
-                          leftover.size, outcome)) {
+                          leftover.size, outcome, &why)) {
             outcome.freed = saturatingAdd(outcome.freed, leftover.size);
         } else {
             outcome.failed.push_back(lastComponentOf(leftover.url));
+            outcome.failureReasons.push_back(why);
         }
     }
     return outcome;
 }
 
+MoveFailure moveFailure(const std::string& url, int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return MoveFailure::gone;
+        case EROFS:
+            return MoveFailure::readOnly;
+        case EXDEV:
+            return MoveFailure::otherDisk;
+        case ELOOP:
+            return MoveFailure::linkInPath;
+        case EACCES:
+        case EPERM: {
+            const auto listable = [](const std::string& folder) {
+                return ::access(folder.c_str(), R_OK | X_OK) == 0;
+            };
+            struct stat item {};
+            const bool isFolder = ::lstat(url.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
+            if (!listable(parentPath(standardizedPath(url))) || (isFolder && !listable(url))) {
+                return MoveFailure::deniedRead;
+            }
+            return MoveFailure::denied;
+        }
+        default:
+            return MoveFailure::other;
+    }
+}
+
 bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
-               Outcome& outcome) {
-    return record(Trash(environment.trash, environment.trashCalls).put(url), url, size, outcome);
+               Outcome& outcome, MoveFailure* why) {
+    return record(Trash(environment.trash, environment.trashCalls).put(url), url, size, outcome,
+                  why);
 }
 
 EraseSummary eraseForGood(const CatalogueEnvironment& environment,

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/system/preference_keys.hpp"
+#include "model/locations.hpp"
 #include "model/node_tint.hpp"
 #include "model/scan_gate.hpp"
 #include "platform/file_path.hpp"
@@ -371,6 +372,10 @@ std::optional<VolumeInfo> AppModel::startupVolume() const {
     return volumes_.front();
 }
 
+AppModel::Volumes AppModel::locations() const {
+    return offeredLocations(volumes_, env_.home);
+}
+
 std::optional<VolumeInfo> AppModel::rootVolume() const {
     if (root() == nullptr) {
         return std::nullopt;
@@ -503,8 +508,8 @@ void AppModel::refreshVolumes() {
 // Locations and the folder dialog.
 
 std::string AppModel::locationName(const std::string& path) const {
-    // A volume is called by its label, as the file manager calls it.
-    for (const auto& volume : volumes_) {
+    // A volume is called by its label, as the file manager calls it; the home as it is offered.
+    for (const auto& volume : locations()) {
         if (volume.url == path) {
             return volume.name;
         }

@@ -317,6 +317,11 @@ class AppModel : public QObject {
     Overview visibleCategories() const;
     // The volume mounted at "/", else the first one; nothing without volumes (volumesChanged).
     std::optional<VolumeInfo> startupVolume() const;
+    // The places offered for scanning: the volumes with the home folder right after the
+    // startup disk (`offeredLocations`; volumesChanged).
+    Volumes locations() const;
+    // The account's home folder.
+    const std::string& home() const { return env_.home; }
     // The volume holding the scanned root: the longest mount path that is the root's path or a
     // folder above it, the earlier volume on a tie (rootChanged, volumesChanged).
     std::optional<VolumeInfo> rootVolume() const;

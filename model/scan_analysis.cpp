@@ -103,7 +103,7 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
                                                 context.mapping, context.appNames);
     analysis.overview = buildOverview(root, context.mapping, context.appNames);
     analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
-    analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted);
+    analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted, context.home);
     if (baseline) {
         analysis.changes = computeChanges(*baseline, analysis.record, significantChangeBytes);
     }

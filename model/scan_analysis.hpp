@@ -37,6 +37,7 @@ struct ScanAnalysisContext {
     const PathMapping& mapping;
     AppNameCache& appNames;
     std::vector<VolumeUsage::Mounted> mounted;
+    std::string home = {};  // the volume holding it is none of the system volumes
 };
 
 // Analyses the tree under `root` scanned at `target`: its history record, largest files,

@@ -1,6 +1,5 @@
 #include "onboarding/permission_assistant.hpp"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -110,38 +109,6 @@ QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& 
     return widget;
 }
 
-// A small indeterminate progress indicator: an arc that turns while it is visible and motion is
-// on.
-class Spinner : public QWidget {
-  public:
-    Spinner() {
-        setFixedSize(14, 14);
-        timer_.setInterval(1000 / 30 + 1);
-        QObject::connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    }
-
-  protected:
-    void showEvent(QShowEvent*) override {
-        if (animationsEnabled()) {
-            clock_.start();
-            timer_.start();
-        }
-    }
-    void hideEvent(QHideEvent*) override { timer_.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double turn = clock_.isValid() ? std::fmod(clock_.elapsed() / 1000.0, 1.0) : 0;
-        painter.setPen(QPen(Theme::secondary(palette()), 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2),
-                        static_cast<int>(90 * 16 - turn * 360 * 16), -270 * 16);
-    }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-};
-
 // A numbered instruction: the number on an accent circle, then the wrapping text.
 QWidget* instruction(int number, const QString& text) {
     auto* widget = new QWidget;
@@ -182,7 +149,7 @@ struct IndicatorItem {
 constexpr std::array<IndicatorItem, assistantStepCount> indicatorItems = {{
     {"Choose Disk", "internaldrive"},
     {"Full Disk Access", "lock.open"},
-    {"Reopen", "arrow.clockwise"},
+    {"All Set", "checkmark"},
 }};
 
 }  // namespace
@@ -255,9 +222,6 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
     : QWidget(parent), controller_(host) {
     setWindowTitle(uiText("Full Disk Access"));
     setFixedWidth(sheetWidth);
-    poll_.setInterval(pollInterval);
-    poll_.setTimerType(Qt::PreciseTimer);
-    connect(&poll_, &QTimer::timeout, this, &PermissionAssistant::pollTick);
     rebuildSoon_.setSingleShot(true);
     rebuildSoon_.setInterval(0);
     connect(&rebuildSoon_, &QTimer::timeout, this, &PermissionAssistant::rebuild);
@@ -310,10 +274,6 @@ void PermissionAssistant::refresh() {
     rebuildSoon_.start();
 }
 
-void PermissionAssistant::pollTick() {
-    apply(controller_.tick());
-}
-
 void PermissionAssistant::press(AssistantButton button) {
     apply(controller_.press(button));
 }
@@ -333,12 +293,6 @@ void PermissionAssistant::appear() {
 void PermissionAssistant::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     appear();
-    poll_.start();
-}
-
-void PermissionAssistant::hideEvent(QHideEvent* event) {
-    poll_.stop();
-    QWidget::hideEvent(event);
 }
 
 void PermissionAssistant::keyPressEvent(QKeyEvent* event) {
@@ -467,8 +421,8 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             2, uiText("Without that access, Velmora counts them as unreadable and measures "
                       "everything else.")));
         column->addWidget(instruction(
-            3, uiText("To include them, open Velmora with administrator rights. Check Again "
-                      "tests the access once more.")));
+            3, uiText("To include them, start Velmora as the administrator (root). Access "
+                      "can't change while Velmora runs; Check Again tests it once more.")));
         auto* buttons = new QHBoxLayout;
         buttons->setContentsMargins(0, 6, 0, 0);
         buttons->setSpacing(12);
@@ -487,41 +441,13 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             buttons->addWidget(symbolLabel("checkmark.circle.fill",
                                            uiText("Full Disk Access is on"),
                                            textFont(TextStyle::callout), green()));
-        } else {
-            auto* waiting = new QHBoxLayout;
-            waiting->setSpacing(6);
-            waiting->addWidget(new Spinner);
-            auto* text = textLabel(uiText("Waiting for permission…"), textFont(TextStyle::callout));
-            setTextColour(text, Theme::secondary(text->palette()));
-            waiting->addWidget(text);
-            buttons->addLayout(waiting);
         }
         buttons->addStretch(1);
         column->addLayout(buttons);
     } else {
         column->setSpacing(16);
         column->setAlignment(Qt::AlignHCenter);
-        if (!layout.finalConfirms) {
-            column->addWidget(new LargeSymbol("arrow.clockwise.circle.fill", 64, std::nullopt, 64),
-                              0, Qt::AlignHCenter);
-            auto* text = textLabel(
-                uiText("Access rights apply when Velmora starts. If you gave it administrator "
-                       "rights, reopen it with the button below."),
-                textFont(TextStyle::body));
-            text->setWordWrap(true);
-            text->setAlignment(Qt::AlignHCenter);
-            text->setMaximumWidth(460);
-            auto* centred = new QHBoxLayout;
-            centred->addStretch(1);
-            centred->addWidget(text, 1000);
-            centred->addStretch(1);
-            column->addLayout(centred);
-            auto* reopen = largeButton(uiText("Reopen Velmora"), "arrow.clockwise", true);
-            connect(reopen, &QPushButton::clicked, this,
-                    [this] { press(AssistantButton::reopen); });
-            buttons_[AssistantButton::reopen] = reopen;
-            column->addWidget(reopen, 0, Qt::AlignHCenter);
-        } else {
+        {
             column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, green(), 64), 0,
                               Qt::AlignHCenter);
             auto* title =

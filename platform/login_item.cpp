@@ -131,7 +131,19 @@ DesktopEntryLookup desktopEntryValue(std::string_view contents, std::string_view
     return result;
 }
 
+std::string loginExecutable(std::string_view own, std::string_view installed) {
+    std::string program(installed);
+    if (program.starts_with('/') && ::access(program.c_str(), X_OK) == 0) {
+        return program;
+    }
+    return std::string(own);
+}
+
 }  // namespace detail
+
+std::string_view installedProgram() {
+    return VELMORA_INSTALLED_PROGRAM;
+}
 
 LoginItem::LoginItem(std::string autostartFolder, std::string applicationId, std::string executable)
     : autostartFolder_(std::move(autostartFolder)),
@@ -139,7 +151,8 @@ LoginItem::LoginItem(std::string autostartFolder, std::string applicationId, std
       executable_(std::move(executable)) {}
 
 LoginItem LoginItem::forThisProgram() {
-    return LoginItem(configHome() + "/autostart", std::string(kApplicationId), ownExecutable());
+    return LoginItem(configHome() + "/autostart", std::string(kApplicationId),
+                     detail::loginExecutable(ownExecutable(), installedProgram()));
 }
 
 std::string LoginItem::entryPath() const {

@@ -1,5 +1,8 @@
 #include "shell/alert_presenter.hpp"
 
+#include <QScreen>
+#include <algorithm>
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -99,6 +102,16 @@ void AlertPresenter::updateProtected(QWidget* host) {
     protectedAlert_->open();
 }
 
+QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& screen) {
+    QPoint at(windowFrame.x() + ((windowFrame.width() - size.width()) / 2),
+              windowFrame.y() + ((windowFrame.height() - size.height()) / 2));
+    at.setX(std::clamp(at.x(), screen.left(),
+                       std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(),
+                       std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    return at;
+}
+
 void AlertPresenter::updateAssistant(QWidget* host) {
     if (!model_.showPermissionAssistant()) {
         if (assistantSheet_) {
@@ -132,6 +145,11 @@ void AlertPresenter::updateAssistant(QWidget* host) {
         model_.setPendingScan(std::nullopt);
     });
     assistantSheet_ = sheet;
+    sheet->adjustSize();
+    QWidget* window = host->window();
+    const QScreen* screen = window->screen();
+    sheet->move(sheetPosition(window->frameGeometry(), sheet->size(),
+                              screen != nullptr ? screen->availableGeometry() : QRect()));
     sheet->open();
 }
 

@@ -221,7 +221,7 @@ void SidebarView::rebuild() {
     }
 
     addHeader(uiText("Locations"));
-    for (const VolumeInfo& volume : model_.volumes()) {
+    for (const VolumeInfo& volume : model_.locations()) {
         SidebarRow* row = addRow({{},
                                   usedFraction(volume.total, volume.available),
                                   displayLine(volume.name),

@@ -39,14 +39,13 @@ QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const
 }
 
 StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
-                       QIcon mark, QObject* parent, std::function<bool()> available)
+                       QIcon mark, std::function<bool()> trayAvailable, QObject* parent)
     : QObject(parent),
       model_(model),
       actions_(std::move(actions)),
       wanted_(std::move(wanted)),
-      available_(available ? std::move(available)
-                           : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
-      mark_(std::move(mark)) {
+      mark_(std::move(mark)),
+      trayAvailable_(std::move(trayAvailable)) {
     connect(&model_, &AppModel::volumesChanged, this, [this] {
         updateIcon();
         rebuildMenu();
@@ -58,12 +57,12 @@ StatusTray::~StatusTray() {
 }
 
 bool StatusTray::shown() const {
-    return icon_ != nullptr && available_();
+    return icon_ != nullptr;
 }
 
 void StatusTray::sync() {
-    const bool wanted = wanted_() && available_();
-    if (wanted == (icon_ != nullptr)) {
+    const bool wanted = wanted_() && trayAvailable_();
+    if (wanted == shown()) {
         return;
     }
     if (!wanted) {

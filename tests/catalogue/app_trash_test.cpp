@@ -12,6 +12,7 @@
 
 #include "platform/file_path.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace velmora {
 namespace {
@@ -135,6 +136,7 @@ TEST_F(AppTrash, AnAppThatCannotMoveStopsBeforeItsLeftovers) {
     const Leftover cache = leftover("com.foo.cache", 200);
     const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, {cache});
     EXPECT_EQ(outcome.failed, Strings{"Foo"});
+    EXPECT_EQ(outcome.failureReasons, std::vector{AppCatalog::MoveFailure::gone});
     EXPECT_TRUE(outcome.moved.empty());
     EXPECT_EQ(outcome.freed, 0);
     EXPECT_TRUE(exists(cache.url));
@@ -161,6 +163,7 @@ TEST_F(AppTrash, LeftoversBehindALinkFailAndThoseNeedingAnAdministratorWait) {
     const AppCatalog::Outcome outcome =
         AppCatalog::moveToTrash(environment_, app(), false, {behindLink, admin, plain});
     EXPECT_EQ(outcome.failed, Strings{"com.foo.data"});
+    EXPECT_EQ(outcome.failureReasons, std::vector{AppCatalog::MoveFailure::linkInPath});
     EXPECT_EQ(outcome.needsFinder, Strings{admin.url});
     EXPECT_EQ(outcome.moved, Strings{plain.url});
     EXPECT_EQ(outcome.freed, 30);
@@ -298,6 +301,47 @@ TEST(AppTrashSafety, FolderPathsThroughALinkFail) {
     EXPECT_TRUE(AppCatalog::passesFolderSafetyTest(base + "/link"));  // the item itself may be one
     EXPECT_FALSE(AppCatalog::passesFolderSafetyTest(base + "/link/item"));
     EXPECT_FALSE(AppCatalog::passesFolderSafetyTest(base + "/missing/item"));
+}
+
+TEST(MoveFailure, SaysWhyAnItemStayed) {
+    using AppCatalog::MoveFailure;
+    testing::TemporaryFolder folder;
+    const std::string item = folder / "item";
+    std::ofstream(item) << "x";
+    struct Case {
+        int error;
+        MoveFailure why;
+    };
+    const Case cases[] = {
+        {ENOENT, MoveFailure::gone},    {ENOTDIR, MoveFailure::gone},
+        {EROFS, MoveFailure::readOnly}, {EXDEV, MoveFailure::otherDisk},
+        {EBUSY, MoveFailure::other},    {0, MoveFailure::other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AppCatalog::moveFailure(item, c.error), c.why) << c.error;
+    }
+
+    // A refusal is a denied read only where this account cannot list the folder or the item.
+    const std::string closed = folder / "closed";
+    const std::string open = folder / "open";
+    const std::string lockedFolder = open + "/locked";
+    for (const std::string& path : {closed, open, lockedFolder}) {
+        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    }
+    std::ofstream(closed + "/inside") << "x";
+    std::ofstream(open + "/file") << "x";
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(lockedFolder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const int result = testing::runUnprivileged([&] {
+        int failures = 0;
+        failures += AppCatalog::moveFailure(closed + "/inside", EACCES) != MoveFailure::deniedRead;
+        failures += AppCatalog::moveFailure(lockedFolder, EACCES) != MoveFailure::deniedRead;
+        failures += AppCatalog::moveFailure(open + "/file", EACCES) != MoveFailure::denied;
+        failures += AppCatalog::moveFailure(open + "/file", EPERM) != MoveFailure::denied;
+        return failures;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

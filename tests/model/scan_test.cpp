@@ -292,6 +292,23 @@ TEST(Scan, TheAccessOfferAfterDeniedFoldersIsMadeOnce) {
     EXPECT_FALSE(model.showPermissionAssistant());
 }
 
+TEST(Scan, AScanChosenWithoutFullAccessIsNotFollowedByTheOffer) {
+    ModelFixture fixture;
+    auto environment = fixture.environment();
+    environment.scanner = [](std::string_view path, ScanProgress& progress) {
+        progress.addDeniedFolder();
+        return TreeBuilder(path).finish();
+    };
+    AppModel model(environment);
+    model.requestScan("/");  // held back for access
+    ASSERT_TRUE(model.showPermissionAssistant());
+    model.setShowPermissionAssistant(false);
+    model.scanAnyway();
+    fixture.runner.drain();
+    EXPECT_EQ(model.deniedFolders(), 1);
+    EXPECT_FALSE(model.showPermissionAssistant());
+}
+
 TEST(Scan, HiddenBytesAreClampedWhenTheVolumeUsesLessThanTheTree) {
     ModelFixture fixture;
     fixture.mounted = {{"/mnt/disk", "/dev/sdb1", 10}};
@@ -399,7 +416,8 @@ TEST(ScanRequest, ThePickedFolderIsRequested) {
     AppModel model(fixture.environment());
     fixture.picker->answer = makeTree(fixture, "picked");
     model.chooseAndScan();
-    EXPECT_FALSE(fixture.picker->requests.at(0).startFolder);
+    // The dialog opens in the home, the folder the account reads in full.
+    EXPECT_EQ(fixture.picker->requests.at(0).startFolder, "/home/ann");
     EXPECT_EQ(model.phase(), AppModel::Phase::scanning);
     fixture.runner.drain();
     EXPECT_EQ(model.root()->name(), "picked");

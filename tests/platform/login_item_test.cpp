@@ -64,13 +64,29 @@ TEST(LoginItem, RegisterWritesAnEntryThatRunsUsWithTheAutostartArgument) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto exec = detail::desktopEntryValue(*contents, "Exec");
     ASSERT_TRUE(exec.wellFormed);
-    EXPECT_EQ(exec.value, detail::execArgument(self) + " --autostart");
+    EXPECT_EQ(exec.value, detail::execArgument(detail::loginExecutable(self, installedProgram())) +
+                              " --autostart");
 
     // Registering again replaces the entry; unregistering twice is no failure.
     EXPECT_TRUE(item.registerItem());
     EXPECT_TRUE(item.unregister());
     EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
     EXPECT_TRUE(item.unregister());
+}
+
+TEST(LoginItem, RunsTheInstalledProgramWhereThereIsOne) {
+    testing::TemporaryFolder folder;
+    const std::string installed = folder / "velmora";
+    const std::string own = "/home/ann/src/velmora/build/release/bin/velmora";
+    EXPECT_EQ(detail::loginExecutable(own, installed), own);  // not installed
+    ASSERT_TRUE(writeFileAtomically(installed, "#!/bin/sh\n"));
+    EXPECT_EQ(detail::loginExecutable(own, installed), own);  // not a program
+    std::filesystem::permissions(installed, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(detail::loginExecutable(own, installed), installed);
+    EXPECT_EQ(detail::loginExecutable(own, "relative/velmora"), own);
+    EXPECT_TRUE(installedProgram().starts_with('/'));
+    EXPECT_TRUE(installedProgram().ends_with("/bin/velmora"));
 }
 
 TEST(LoginItem, EntryWithSpacesAndPercentPassesTheValidator) {
