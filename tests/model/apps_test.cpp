@@ -28,6 +28,9 @@ struct AppsModel {
         catalogue.home = fixture.folder / "home";
         catalogue.systemApplicationsFolder = applications();
         catalogue.systemLibraryFolder = fixture.folder / "Library";
+        catalogue.systemAppImageFolder = fixture.folder / "opt";
+        catalogue.systemFlatpakFolder = fixture.folder / "flatpak";
+        catalogue.systemAutostartFolder = fixture.folder / "autostart";
         catalogue.codeSignature = systemCodeSignature();
         catalogue.lastUsedDates = systemLastUsedDates();
         catalogue.writeAccess = systemWriteAccess();
