@@ -487,7 +487,8 @@ void AppsScreen::rebuild() {
                                        content_);
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignHCenter);
-            text->setMaximumWidth(460);
+            text->setFixedWidth(460);
+            text->setMinimumHeight(text->heightForWidth(460));
             column->addWidget(text, 0, Qt::AlignHCenter);
         });
         row->addWidget(placeholder, 1);

@@ -57,10 +57,15 @@ QString flatpakFailure(const FlatpakRemoval::Result& result, const QString& name
         reason = uiText("flatpak was stopped before it uninstalled “%1”.", {name});
     } else {
         switch (result.reason) {
-            case Reason::flatpakError:
-                reason = uiText("flatpak couldn't uninstall “%1”: %2",
-                                {name, displayLine(result.message)});
+            case Reason::flatpakError: {
+                // flatpak's own words end a sentence of ours.
+                QString said = displayLine(result.message);
+                if (!said.endsWith('.') && !said.endsWith('!') && !said.endsWith('?')) {
+                    said += '.';
+                }
+                reason = uiText("flatpak couldn't uninstall “%1”: %2", {name, said});
                 break;
+            }
             case Reason::unavailable:
                 reason =
                     uiText("Velmora couldn't run flatpak, so “%1” is still installed.", {name});
