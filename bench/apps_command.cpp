@@ -1,6 +1,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,10 +82,59 @@ void generateFixture(const fs::path& root, int count) {
     }
 }
 
+std::string_view kindWord(InstalledApp::Kind kind) {
+    switch (kind) {
+        case InstalledApp::Kind::bundle:
+            return "bundle";
+        case InstalledApp::Kind::appImage:
+            return "appimage";
+        case InstalledApp::Kind::userFlatpak:
+            return "flatpak-user";
+        case InstalledApp::Kind::systemFlatpak:
+            return "flatpak-system";
+    }
+    return "?";
+}
+
+std::string_view kindWord(Leftover::Kind kind) {
+    constexpr std::string_view words[] = {
+        "support", "container", "groupContainer", "cache",  "preferences", "savedState",
+        "webData", "logs",      "launchItem",     "helper", "prefPane",    "scripts",
+    };
+    return words[static_cast<std::size_t>(rawValue(kind))];
+}
+
+// The current account's real applications, one line each (kind, name, id, version, bytes,
+// leftover count, tab-separated) with one indented line per leftover (kind, bytes, path), so a
+// real home can be checked by eye.
+int listRealApps() {
+    Stopwatch watch;
+    const std::vector<InstalledApp> apps =
+        AppCatalog::installedApps(CatalogueEnvironment::current(), {});
+    const double seconds = watch.seconds();
+    for (const InstalledApp& app : apps) {
+        std::printf("%s\t%s\t%s\t%s\t%lld\t%zu\n", std::string(kindWord(app.kind)).c_str(),
+                    app.name.c_str(), app.bundleID.value_or("-").c_str(),
+                    app.version.value_or("-").c_str(), static_cast<long long>(app.size),
+                    app.leftovers.size());
+        for (const Leftover& leftover : app.leftovers) {
+            std::printf("\t%s\t%lld\t%s%s\n", std::string(kindWord(leftover.kind)).c_str(),
+                        static_cast<long long>(leftover.size), leftover.url.c_str(),
+                        leftover.needsAdmin ? "\t(administrator)" : "");
+        }
+    }
+    printFigure("apps", static_cast<std::int64_t>(apps.size()));
+    printFigure("listing_seconds", seconds);
+    return 0;
+}
+
 }  // namespace
 
 // Generates a catalogue fixture in a temporary folder and times the listing over it.
 int appsCommand(std::span<char* const> arguments) {
+    if (!arguments.empty() && std::string_view(arguments[0]) == "--list") {
+        return listRealApps();
+    }
     const int count = arguments.empty() ? 300 : std::atoi(arguments[0]);
     const int runs = arguments.size() < 2 ? 5 : std::atoi(arguments[1]);
     std::string pattern = (fs::temp_directory_path() / "velmora-apps-XXXXXX").string();
@@ -98,6 +148,14 @@ int appsCommand(std::span<char* const> arguments) {
     environment.home = (root / "home").string();
     environment.systemApplicationsFolder = (root / "Applications").string();
     environment.systemLibraryFolder = (root / "Library").string();
+    // Only the generated machine: none of this account's own folders or installations.
+    environment.configHome.clear();
+    environment.cacheHome.clear();
+    environment.dataHome.clear();
+    environment.stateHome.clear();
+    environment.systemAppImageFolder = (root / "opt").string();
+    environment.systemFlatpakFolder = (root / "flatpak").string();
+    environment.systemAutostartFolder = (root / "autostart").string();
 
     std::vector<double> seconds;
     std::size_t apps = 0;

@@ -28,7 +28,9 @@ struct NamedCommand {
 
 inline constexpr NamedCommand commands[] = {
     {"tree", "tree [NODES]   build an in-memory tree, print bytes per node", treeCommand},
-    {"apps", "apps [APPS] [RUNS]   list a generated catalogue of applications with leftovers",
+    {"apps",
+     "apps [APPS] [RUNS] | apps --list   list a generated catalogue of applications with "
+     "leftovers, or this account's own",
      appsCommand},
     {"scan", "scan PATH [--search TEXT]   scan a folder, print its figures", scanCommand},
     {"classify", "classify PATH [--list]   scan a folder, classify every node on one thread",

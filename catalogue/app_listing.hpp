@@ -8,12 +8,12 @@
 
 namespace velmora::AppCatalog {
 
-// The uninstaller's list: every bundle of the application folders read into an `InstalledApp`
-// with its leftovers, larger total first. Both phases (reading the bundles, then searching each
-// application's leftovers with the whole list at hand) run in parallel on the shared worker
-// pool; the call blocks until both are done and is not cancellable. The order is the same on
-// every call over the same disk: equal totals keep the order the bundles were found in.
-// `knownSize` may be empty; it is called from many threads at once.
+// The uninstaller's list: every bundle of the application folders, every AppImage and every
+// Flatpak app read into an `InstalledApp` with its leftovers, larger total first. Both phases
+// (reading the bundles, then searching each application's leftovers with the whole list at hand)
+// run in parallel on the shared worker pool; the call blocks until both are done and is not
+// cancellable. The order is the same on every call over the same disk: equal totals keep the order
+// the bundles were found in. `knownSize` may be empty; it is called from many threads at once.
 std::vector<InstalledApp> installedApps(const CatalogueEnvironment& environment,
                                         const KnownSize& knownSize);
 

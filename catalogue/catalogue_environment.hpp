@@ -53,7 +53,9 @@ struct RunningApplication {
     pid_t processIdentifier = 0;
     std::optional<std::string> bundleURL;  // innermost ".app" folder holding its executable
     std::optional<std::string> bundleIdentifier;
-    std::string executable;  // the executable's path
+    std::string executable;                // the executable's path
+    std::optional<std::string> appImage;   // the AppImage file it was started from
+    std::optional<std::string> flatpakID;  // the Flatpak app whose sandbox it runs in
 };
 
 // The running applications of the current user, in process-id order.
@@ -78,7 +80,18 @@ struct CatalogueEnvironment {
     std::string home;  // the account's home folder (from `UserAccount`)
     std::string systemApplicationsFolder = "/Applications";
     std::string systemLibraryFolder = "/Library";
+    // The XDG base folders; empty for the default inside `home` (as for an elevated helper,
+    // which has no environment of the user's).
+    std::string configHome;
+    std::string cacheHome;
+    std::string dataHome;
+    std::string stateHome;
+    std::string systemAppImageFolder = "/opt";
+    std::string systemFlatpakFolder = "/var/lib/flatpak";  // the system's Flatpak installation
+    std::string systemAutostartFolder = "/etc/xdg/autostart";
+    std::string locale;                      // chooses localized names, as in LC_MESSAGES
     std::optional<std::string> ownBundleID;  // the program never lists its own bundle
+    std::optional<std::string> ownAppImage;  // nor its own AppImage
     pid_t ownProcessID = 0;                  // nor counts itself as a running instance
     TrashOwner trash{};                      // whose Trash an uninstall moves items to
     detail::TrashCalls trashCalls{};         // the Trash's calls (tests change the disk midway)
@@ -92,6 +105,18 @@ struct CatalogueEnvironment {
     std::string userApplicationsFolder() const;
     // home + "/Library": the account's Library folder.
     std::string userLibraryFolder() const;
+    // The XDG base folders, each its field or the default: home + "/.config", "/.cache",
+    // "/.local/share", "/.local/state".
+    std::string configFolder() const;
+    std::string cacheFolder() const;
+    std::string dataFolder() const;
+    std::string stateFolder() const;
+    // dataFolder() + "/flatpak": the user's Flatpak installation.
+    std::string userFlatpakFolder() const;
+    // home + "/.var/app": where each Flatpak app keeps its data, in a folder named by its id.
+    std::string flatpakDataFolder() const;
+    // Where AppImages are kept: home + "/Applications", "/.local/bin", "/bin", then the system's.
+    std::vector<std::string> appImageFolders() const;
 
     // The real places and the system services, for the current user and this process.
     static CatalogueEnvironment current(std::optional<std::string> ownBundleID = std::nullopt);

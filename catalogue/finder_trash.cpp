@@ -117,6 +117,7 @@ Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& el
             // As a shell reports a status ended by a signal.
             return Result::failed(std::to_string(128 + outcome.code));
         case ChildProcessOutcome::Kind::timedOut:
+        case ChildProcessOutcome::Kind::cancelled:  // never asked for here
             return Result::failed("timeout");
         case ChildProcessOutcome::Kind::notStarted:
             break;

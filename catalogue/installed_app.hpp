@@ -70,10 +70,18 @@ std::string_view symbol(Leftover::Kind kind);
 struct InstalledApp {
     using Date = std::chrono::system_clock::time_point;
 
-    std::string url{};                  // the bundle; links in its path resolved when found via one
-    std::optional<std::string> link{};  // the application folder's link it was found through
-    std::string name{};                 // display name, less ".app"
-    std::optional<std::string> bundleID{};
+    // What sort of application it is: where its facts come from and how it is removed. A bundle
+    // and an AppImage go to the Trash; a Flatpak is uninstalled by flatpak, from the user's
+    // installation or the system's.
+    enum class Kind : std::uint8_t { bundle, appImage, userFlatpak, systemFlatpak };
+
+    Kind kind = Kind::bundle;
+    // The bundle, the AppImage file, or a Flatpak's app/<id> folder in its installation; links in
+    // its path resolved when found via one.
+    std::string url{};
+    std::optional<std::string> link{};      // the application folder's link it was found through
+    std::string name{};                     // display name, less ".app"
+    std::optional<std::string> bundleID{};  // a Flatpak's id; an AppImage's entry id or name
     std::optional<std::string> version{};
     std::optional<std::string> teamID{};
     std::set<std::string> groups{};  // application-group identifiers, lowercased
@@ -86,8 +94,12 @@ struct InstalledApp {
     // Trash takes only these very items, whatever was put at their paths since.
     std::optional<FileIdentity> identity{};
     std::optional<FileIdentity> linkIdentity{};
+    // The icon its desktop entry names: an icon name, or the path of an icon file; absent for a
+    // bundle, which carries its own.
+    std::optional<std::string> icon{};
 
     const std::string& id() const { return url; }
+    bool isFlatpak() const { return kind == Kind::userFlatpak || kind == Kind::systemFlatpak; }
 
     // `size` plus every leftover's size, saturating instead of overflowing.
     std::int64_t total() const;

@@ -144,6 +144,18 @@ bool isInstance(const CatalogueEnvironment& environment, const RunningApplicatio
     if (running.processIdentifier == environment.ownProcessID) {
         return false;
     }
+    switch (app.kind) {
+        case InstalledApp::Kind::appImage:
+            // The program runs from a mount of the file's contents; only its environment
+            // still names the file.
+            return running.appImage &&
+                   (*running.appImage == app.url || (app.link && *running.appImage == *app.link));
+        case InstalledApp::Kind::userFlatpak:
+        case InstalledApp::Kind::systemFlatpak:
+            return running.flatpakID && app.bundleID && *running.flatpakID == *app.bundleID;
+        case InstalledApp::Kind::bundle:
+            break;
+    }
     if (running.bundleURL) {
         if (isAtOrInside(*running.bundleURL, app.url) ||
             (app.link && isAtOrInside(*running.bundleURL, *app.link))) {

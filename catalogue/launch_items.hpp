@@ -40,9 +40,10 @@ std::optional<std::string> sharedNote(const InstalledApp& app);
 std::vector<RunningApplication> runningInstances(const CatalogueEnvironment& environment,
                                                  const InstalledApp& app);
 
-// Whether `running` is an instance of `app`: its bundle is the application's bundle, lies inside
-// it, or lies at or inside the link it was found through; or it reports the same identifier.
-// This program's own process never is.
+// Whether `running` is an instance of `app`. Of a bundle: its bundle is the application's bundle,
+// lies inside it, or lies at or inside the link it was found through; or it reports the same
+// identifier. Of an AppImage: its environment names the file (or the link it was found
+// through). Of a Flatpak: its sandbox names the app's id. This program's own process never is.
 bool isInstance(const CatalogueEnvironment& environment, const RunningApplication& running,
                 const InstalledApp& app);
 

@@ -8,6 +8,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "catalogue/app_image.hpp"
+#include "catalogue/application_entries.hpp"
 #include "catalogue/catalogue_paths.hpp"
 #include "catalogue/launch_items.hpp"
 #include "catalogue/leftover_rules.hpp"
@@ -36,10 +38,17 @@ enum class Rule {
     prefPane,
 };
 
-enum class Library { user, system };
+// Where a place lies: the account's or the system's Library folder (searched for bundles only),
+// or one of the folders where Linux programs keep their files (searched for every app).
+enum class Library { user, system, config, cache, data, state, flatpakData };
+
+bool isMacLibrary(Library library) {
+    return library == Library::user || library == Library::system;
+}
 
 // One folder the search lists, the kind given to what is found there and the rule an entry's
-// name must pass. The table's order is the order of the search.
+// name must pass. The table's order is the order of the search. An empty `folder` is the
+// library folder itself.
 struct Place {
     Library library;
     std::string_view folder;
@@ -66,13 +75,41 @@ constexpr Place places[] = {
     {Library::system, "Preferences", Kind::preferences, Rule::preferences},
     {Library::system, "PrivilegedHelperTools", Kind::helper, Rule::nameOrBundleID},
     {Library::system, "PreferencePanes", Kind::prefPane, Rule::prefPane},
+    {Library::config, "", Kind::preferences, Rule::nameOrBundleID},
+    {Library::cache, "", Kind::cache, Rule::nameOrBundleID},
+    {Library::data, "", Kind::support, Rule::nameOrBundleID},
+    {Library::state, "", Kind::savedState, Rule::nameOrBundleID},
+    {Library::flatpakData, "", Kind::container, Rule::bundleID},
 };
 
-// The vendor folders of step three, inside the account's Library folder.
+// The vendor folders of step three: the account's Library ones, and their Linux counterparts.
 constexpr struct {
+    Library library;
     std::string_view folder;
     Kind kind;
-} vendorPlaces[] = {{"Application Support", Kind::support}, {"Caches", Kind::cache}};
+} vendorPlaces[] = {
+    {Library::user, "Application Support", Kind::support},
+    {Library::user, "Caches", Kind::cache},
+    {Library::config, "", Kind::preferences},
+    {Library::data, "", Kind::support},
+    {Library::cache, "", Kind::cache},
+};
+
+// Entries of the Linux folders that hold other places of this search, the Flatpak
+// installation or the Trash: never an application's own, whatever it is called.
+bool isStructural(Library library, std::string_view name) {
+    switch (library) {
+        case Library::config:
+            return name == "autostart";
+        case Library::data:
+            return name == "flatpak" || name == "applications" || name == "icons" ||
+                   name == "Trash";
+        case Library::cache:
+            return name == "flatpak";
+        default:
+            return false;
+    }
+}
 
 constexpr struct {
     Library library;
@@ -120,6 +157,61 @@ std::optional<std::string> loweredOrNothing(const std::optional<std::string>& te
     return text ? std::optional<std::string>(lowercased(*text)) : std::nullopt;
 }
 
+std::string folderOf(const CatalogueEnvironment& environment, Library library) {
+    switch (library) {
+        case Library::user:
+            return environment.userLibraryFolder();
+        case Library::system:
+            return environment.systemLibraryFolder;
+        case Library::config:
+            return environment.configFolder();
+        case Library::cache:
+            return environment.cacheFolder();
+        case Library::data:
+            return environment.dataFolder();
+        case Library::state:
+            return environment.stateFolder();
+        case Library::flatpakData:
+            return environment.flatpakDataFolder();
+    }
+    return {};
+}
+
+// The icon files of an icon folder: those directly in it, and those of its themes' size and
+// context folders (<theme>/<size>/<context>/<file>), the layout of every icon theme.
+std::vector<std::pair<std::string, std::string>> iconFiles(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    const auto addFile = [&](const std::string& inFolder, const std::string& name) {
+        files.emplace_back(joinPath(inFolder, name),
+                           lowercased(detail::deletingPathExtension(name)));
+    };
+    const auto subfolders = [](const std::string& parent) {
+        std::vector<std::string> found;
+        for (const std::string& name : detail::folderEntries(parent, true)) {
+            const std::string path = joinPath(parent, name);
+            if (detail::itemTypeOf(path) == detail::ItemType::directory) {
+                found.push_back(path);
+            }
+        }
+        return found;
+    };
+    for (const std::string& name : detail::folderEntries(folder, true)) {
+        const std::string path = joinPath(folder, name);
+        if (detail::itemTypeOf(path) != detail::ItemType::directory) {
+            addFile(folder, name);
+            continue;
+        }
+        for (const std::string& size : subfolders(path)) {
+            for (const std::string& context : subfolders(size)) {
+                for (const std::string& file : detail::folderEntries(context, true)) {
+                    addFile(context, file);
+                }
+            }
+        }
+    }
+    return files;
+}
+
 std::vector<EntryName> entryNames(const std::string& folder) {
     std::vector<EntryName> entries;
     for (const std::string& name : detail::folderEntries(folder, false)) {
@@ -143,7 +235,15 @@ bool isDistinctiveName(std::string_view name) {
 
 LowercaseNames appNames(const InstalledApp& app) {
     std::vector<std::string> candidates{lowercased(app.name)};
-    if (detail::resolvedTypeOf(app.url) == detail::ItemType::directory) {
+    // What stands for the information file's names: the last element of a Flatpak's id
+    // ("gimp" of org.gimp.GIMP), the name in an AppImage's file name.
+    if (app.isFlatpak() && app.bundleID) {
+        candidates.push_back(lowercased(app.bundleID->substr(app.bundleID->rfind('.') + 1)));
+    } else if (app.kind == InstalledApp::Kind::appImage) {
+        candidates.push_back(lowercased(appImageFileName(lastPathComponent(app.url)).name));
+    }
+    if (app.kind == InstalledApp::Kind::bundle &&
+        detail::resolvedTypeOf(app.url) == detail::ItemType::directory) {
         if (auto info = PropertyList::readDictionary(joinPath(app.url, "Contents/Info.plist"))) {
             for (const char* key : {"CFBundleName", "CFBundleExecutable", "CFBundleDisplayName"}) {
                 if (auto value = info->string(key)) {
@@ -162,18 +262,22 @@ LowercaseNames appNames(const InstalledApp& app) {
 }
 
 std::vector<std::string> searchedLibraryFolders(const CatalogueEnvironment& environment) {
-    const auto libraryFolder = [&](Library library) {
-        return library == Library::user ? environment.userLibraryFolder()
-                                        : environment.systemLibraryFolder;
-    };
     std::vector<std::string> folders;
     for (const Place& place : places) {
-        folders.push_back(joinPath(libraryFolder(place.library), place.folder));
+        if (isMacLibrary(place.library)) {
+            folders.push_back(joinPath(folderOf(environment, place.library), place.folder));
+        }
     }
     for (const auto& [library, name] : launchFolders) {
-        folders.push_back(joinPath(libraryFolder(library), name));
+        folders.push_back(joinPath(folderOf(environment, library), name));
     }
     return folders;
+}
+
+std::vector<std::string> searchedLinuxFolders(const CatalogueEnvironment& environment) {
+    return {environment.configFolder(),      environment.cacheFolder(),
+            environment.dataFolder(),        environment.stateFolder(),
+            environment.flatpakDataFolder(), environment.systemAutostartFolder};
 }
 
 }  // namespace AppCatalog
@@ -196,10 +300,22 @@ struct LeftoverSearch::Snapshot {
     std::map<std::string, std::vector<EntryName>> folders;  // each place's folder, listed once
     std::vector<Job> jobs;
 
-    std::string libraryFolder(Library library) const {
-        return library == Library::user ? environment.userLibraryFolder()
-                                        : environment.systemLibraryFolder;
+    std::string libraryFolder(Library library) const { return folderOf(environment, library); }
+
+    std::string placeFolder(Library library, std::string_view folder) const {
+        return folder.empty() ? libraryFolder(library) : joinPath(libraryFolder(library), folder);
     }
+
+    // Every desktop entry of the three entry folders and every icon file of the account's icon
+    // folder, read once.
+    std::vector<detail::EntryFacts> menuEntries;
+    std::vector<detail::EntryFacts> userAutostart;
+    std::vector<detail::EntryFacts> systemAutostart;
+    struct IconFile {
+        std::string path;
+        std::string loweredStem;  // the name less its extension, lowercased
+    };
+    std::vector<IconFile> icons;
 };
 
 LeftoverSearch::LeftoverSearch(const CatalogueEnvironment& environment,
@@ -219,10 +335,19 @@ LeftoverSearch::LeftoverSearch(const CatalogueEnvironment& environment,
         snapshot->indexByURL.emplace(apps[i].url, i);
     }
     for (const Place& place : places) {
-        const std::string folder = joinPath(snapshot->libraryFolder(place.library), place.folder);
+        const std::string folder = snapshot->placeFolder(place.library, place.folder);
         if (!snapshot->folders.contains(folder)) {
             snapshot->folders.emplace(folder, entryNames(folder));
         }
+    }
+    // Names only: the entries are matched by what they run, not shown.
+    snapshot->menuEntries =
+        detail::readEntryFolder(joinPath(environment.dataFolder(), "applications"), {});
+    snapshot->userAutostart =
+        detail::readEntryFolder(joinPath(environment.configFolder(), "autostart"), {});
+    snapshot->systemAutostart = detail::readEntryFolder(environment.systemAutostartFolder, {});
+    for (auto& [path, stem] : iconFiles(joinPath(environment.dataFolder(), "icons"))) {
+        snapshot->icons.push_back({std::move(path), std::move(stem)});
     }
     for (const auto& [library, name] : launchFolders) {
         const std::string folder = joinPath(snapshot->libraryFolder(library), name);
@@ -259,10 +384,16 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
     std::map<std::string, Kind> found;
     std::set<std::string> optionalSet;
 
+    // The Library places stay with the bundles of a Mac-style layout; every app is looked for
+    // where Linux programs keep their files.
+    const bool isBundle = app.kind == InstalledApp::Kind::bundle;
     for (const Place& place : places) {
-        const std::string folder = joinPath(snapshot.libraryFolder(place.library), place.folder);
+        if (isMacLibrary(place.library) && !isBundle) {
+            continue;
+        }
+        const std::string folder = snapshot.placeFolder(place.library, place.folder);
         for (const EntryName& entry : snapshot.folders.at(folder)) {
-            if (passes(place.match, entry, facts)) {
+            if (!isStructural(place.library, entry.raw) && passes(place.match, entry, facts)) {
                 found[joinPath(folder, entry.raw)] = place.kind;
             }
         }
@@ -291,10 +422,13 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
                     tokens.push_back(std::move(token));
                 }
             }
-            for (const auto& [name, kind] : vendorPlaces) {
-                const std::string folder = joinPath(snapshot.environment.userLibraryFolder(), name);
+            for (const auto& [library, name, kind] : vendorPlaces) {
+                if (isMacLibrary(library) && !isBundle) {
+                    continue;
+                }
+                const std::string folder = snapshot.placeFolder(library, name);
                 for (const EntryName& entry : snapshot.folders.at(folder)) {
-                    if (entry.lowered != vendor) {
+                    if (entry.lowered != vendor || isStructural(library, entry.raw)) {
                         continue;
                     }
                     const std::string vendorFolder = joinPath(folder, entry.raw);
@@ -331,6 +465,38 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
         if ((id && detail::bundleIDMatch(job.loweredStem, id)) ||
             (job.facts && detail::jobBelongs(snapshot.environment, *job.facts, app, names))) {
             found[job.url] = Kind::launchItem;
+        }
+    }
+
+    // Desktop entries: the app's menu entries and the ones that start it with the session.
+    // An entry is the app's when it starts the app, or when its id passes the id rule. The
+    // icons they name, and icons named after the app's id, go with them.
+    LowercaseNames iconNames;
+    if (app.icon && app.icon->find('/') == std::string::npos) {
+        iconNames.insert(lowercased(*app.icon));
+    }
+    const auto entryBelongs = [&](const detail::EntryFacts& entry) {
+        return detail::entryStartsApp(entry, app) ||
+               detail::bundleIDMatch(lowercased(entry.id), id);
+    };
+    const std::pair<const std::vector<detail::EntryFacts>*, Kind> entryFolders[] = {
+        {&snapshot.menuEntries, Kind::support},
+        {&snapshot.userAutostart, Kind::launchItem},
+        {&snapshot.systemAutostart, Kind::launchItem},
+    };
+    for (const auto& [entries, kind] : entryFolders) {
+        for (const detail::EntryFacts& entry : *entries) {
+            if (entryBelongs(entry)) {
+                found[entry.path] = kind;
+                if (entry.icon && entry.icon->find('/') == std::string::npos) {
+                    iconNames.insert(lowercased(*entry.icon));
+                }
+            }
+        }
+    }
+    for (const Snapshot::IconFile& icon : snapshot.icons) {
+        if (iconNames.contains(icon.loweredStem) || detail::bundleIDMatch(icon.loweredStem, id)) {
+            found[icon.path] = Kind::support;
         }
     }
 

@@ -24,8 +24,9 @@ const LowercaseNames& genericNames();
 // At least 3 characters and not a generic word. `name` is lowercased.
 bool isDistinctiveName(std::string_view name);
 
-// The application's distinctive names, lowercased: its `name`, and its information file's
-// "CFBundleName", "CFBundleExecutable" and "CFBundleDisplayName" when they are strings.
+// The application's distinctive names, lowercased: its `name`, and for a bundle its information
+// file's "CFBundleName", "CFBundleExecutable" and "CFBundleDisplayName" when they are strings,
+// for a Flatpak the last element of its id, for an AppImage the name its file name gives.
 LowercaseNames appNames(const InstalledApp& app);
 
 // The match rules, each a test on one entry name. `id` is the application's lowercased bundle
@@ -57,6 +58,11 @@ std::vector<Leftover> leftovers(const CatalogueEnvironment& environment, const I
 // Every Library folder the search lists, the launch-job folders included, in the order of its
 // table: the account's own and the system's, as `environment` places them.
 std::vector<std::string> searchedLibraryFolders(const CatalogueEnvironment& environment);
+
+// The Linux folders the search takes items from: the XDG config, cache, data and state folders,
+// the Flatpak apps' data folder and the system's autostart folder (the menu entries, icons and
+// the account's autostart entries lie inside the first ones).
+std::vector<std::string> searchedLinuxFolders(const CatalogueEnvironment& environment);
 
 }  // namespace velmora::AppCatalog
 

@@ -8,6 +8,9 @@
 
 #include "catalogue/catalogue_environment.hpp"
 #include "catalogue/property_list.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/desktop_entry.hpp"
+#include "platform/file_path.hpp"
 
 namespace velmora {
 namespace {
@@ -62,6 +65,46 @@ std::optional<std::string> enclosingBundle(const std::string& executable) {
     return std::nullopt;
 }
 
+// A process's environment is small; a larger one is not searched.
+constexpr std::size_t maxEnvironmentBytes = std::size_t{1024} * 1024;
+
+// The AppImage a process was started from: its environment's APPIMAGE, which the AppImage's own
+// start-up code sets to the file's path. Links in it resolved where they still resolve.
+std::optional<std::string> appImageOf(const std::string& processFolder) {
+    const std::optional<std::string> environment =
+        readSmallFile(processFolder + "/environ", maxEnvironmentBytes);
+    if (!environment) {
+        return std::nullopt;
+    }
+    constexpr std::string_view key = "APPIMAGE=";
+    std::string_view rest = *environment;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\0');
+        const std::string_view variable = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (variable.starts_with(key) && variable.size() > key.size() &&
+            variable[key.size()] == '/') {
+            const std::string path(variable.substr(key.size()));
+            return resolvedPath(path).value_or(path);
+        }
+    }
+    return std::nullopt;
+}
+
+// The Flatpak app a process runs as: the sandbox's own description, .flatpak-info at the root
+// of the process's file system view, names it in its [Application] group.
+std::optional<std::string> flatpakAppOf(const std::string& processFolder) {
+    constexpr std::size_t maxInfoBytes = std::size_t{64} * 1024;
+    const std::optional<std::string> text =
+        readSmallFile(processFolder + "/root/.flatpak-info", maxInfoBytes);
+    if (!text) {
+        return std::nullopt;
+    }
+    // The file has the desktop entry format, with [Application] as its main group.
+    const std::optional<DesktopEntry> info = DesktopEntry::parse(*text, "Application");
+    return info ? info->string("name") : std::nullopt;
+}
+
 class ProcRunningApplications final : public RunningApplications {
   public:
     std::vector<RunningApplication> runningApplications() const override {
@@ -96,6 +139,8 @@ class ProcRunningApplications final : public RunningApplications {
                     application.bundleIdentifier = info->string("CFBundleIdentifier");
                 }
             }
+            application.appImage = appImageOf(folder);
+            application.flatpakID = flatpakAppOf(folder);
             application.executable = std::move(*executable);
             result.push_back(std::move(application));
         }

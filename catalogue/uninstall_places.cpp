@@ -14,6 +14,16 @@ UninstallPlaces UninstallPlaces::of(const CatalogueEnvironment& environment) {
     for (std::string& folder : AppCatalog::searchedLibraryFolders(environment)) {
         places.folders.push_back(std::move(folder));
     }
+    // AppImages where they are kept (the home's Applications folder is already in), and the
+    // folders where Linux programs keep their files.
+    for (std::string& folder : environment.appImageFolders()) {
+        if (folder != environment.userApplicationsFolder()) {
+            places.folders.push_back(std::move(folder));
+        }
+    }
+    for (std::string& folder : AppCatalog::searchedLinuxFolders(environment)) {
+        places.folders.push_back(std::move(folder));
+    }
     for (const AppCatalog::KnownFolder& known : AppCatalog::everyKnownFolder()) {
         places.items.push_back(known.path.starts_with("~/")
                                    ? joinPath(environment.home, known.path.substr(2))

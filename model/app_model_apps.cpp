@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "catalogue/app_listing.hpp"
+#include "catalogue/flatpak_app.hpp"
 #include "model/app_model.hpp"
 #include "model/uninstall_report.hpp"
 #include "platform/file_path.hpp"
@@ -44,7 +45,9 @@ void AppModel::showApp(const std::string& path) {
 
 void AppModel::appUninstalled(const InstalledApp& app, const AppCatalog::Outcome& outcome) {
     struct stat bundle {};
-    const bool stillThere = ::stat(app.url.c_str(), &bundle) == 0;
+    // A Flatpak is gone once its deployment is: flatpak may leave its emptied folder behind.
+    const bool stillThere = app.isFlatpak() ? AppCatalog::flatpakDeployment(app.url).has_value()
+                                            : ::stat(app.url.c_str(), &bundle) == 0;
     if (stillThere) {
         const auto listed = std::find_if(apps_.begin(), apps_.end(),
                                          [&](const InstalledApp& a) { return a.url == app.url; });
@@ -62,7 +65,11 @@ void AppModel::appUninstalled(const InstalledApp& app, const AppCatalog::Outcome
         if (selectedAppID_ == app.url) {
             setSelectedAppID(apps_.empty() ? std::nullopt : std::optional(apps_.front().url));
         }
-        if (std::find(outcome.moved.begin(), outcome.moved.end(), app.url) != outcome.moved.end()) {
+        if (app.isFlatpak()) {
+            setLastUninstall(QString::fromStdString(
+                flatpakUninstallMessage(app.name, app.size, outcome.freed, outcome.erased)));
+        } else if (std::find(outcome.moved.begin(), outcome.moved.end(), app.url) !=
+                   outcome.moved.end()) {
             setLastUninstall(
                 QString::fromStdString(uninstallMessage(app.name, outcome.freed, outcome.erased)));
         }

@@ -4,6 +4,7 @@
 
 #include "engine/system/byte_formatter.hpp"
 #include "platform/localized.hpp"
+#include "platform/saturating_math.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {
@@ -18,6 +19,19 @@ std::string uninstallMessage(std::string_view appName, std::int64_t freedBytes,
     return fillPlaceholders(localized("\u201c%1\u201d was uninstalled and %2 went to the Trash. "
                                       "Empty the Trash to free the space for good."),
                             {name, byteFormatter().string(freedBytes)});
+}
+
+std::string flatpakUninstallMessage(std::string_view appName, std::int64_t appBytes,
+                                    std::int64_t freedBytes, std::int64_t erasedBytes) {
+    const std::string name = displayText(appName);
+    if (freedBytes >= 1 && erasedBytes < 1) {
+        return fillPlaceholders(
+            localized("\u201c%1\u201d was uninstalled and %2 it left behind went to the Trash. "
+                      "Empty the Trash to free that space for good."),
+            {name, byteFormatter().string(freedBytes)});
+    }
+    return fillPlaceholders(localized("\u201c%1\u201d was uninstalled and you got back %2."),
+                            {name, byteFormatter().string(saturatingAdd(appBytes, erasedBytes))});
 }
 
 std::optional<std::string> keptSelection(const std::vector<InstalledApp>& apps,

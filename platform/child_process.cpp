@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/cancellation_flag.hpp"
 #include "platform/file_descriptor.hpp"
 #include "platform/process_launch.hpp"
 
@@ -25,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollSlice{20};
 // After the deadline the child gets this long to stop before it is left to a background reaper.
 constexpr std::chrono::milliseconds kStopGrace{1000};
+// How often a run that can be cancelled looks at its flag.
+constexpr std::chrono::milliseconds kCancellationSlice{50};
 
 std::optional<ChildProcessOutcome> reaped(pid_t pid, bool block) {
     int status = 0;
@@ -45,6 +48,12 @@ std::optional<ChildProcessOutcome> reaped(pid_t pid, bool block) {
 
 ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::string_view input,
                                     std::chrono::milliseconds timeout) {
+    return runChildProcess(argv, input, timeout, ChildProcessOptions{});
+}
+
+ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::string_view input,
+                                    std::chrono::milliseconds timeout,
+                                    const ChildProcessOptions& options) {
     if (argv.empty() || argv.front().empty() || argv.front().front() != '/') {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, EINVAL};
     }
@@ -56,9 +65,25 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
     }
     FileDescriptor ours(sockets[0]);
     FileDescriptor theirs(sockets[1]);
-    const SpawnedProcess started = spawnProcess(
-        argv.front(), argv, SpawnOptions{.input = theirs.get(), .discardOutput = true});
+    FileDescriptor errorRead;
+    FileDescriptor errorWrite;
+    if (options.errorOutput != nullptr) {
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, errno};
+        }
+        errorRead = FileDescriptor(pipeEnds[0]);
+        errorWrite = FileDescriptor(pipeEnds[1]);
+        ::fcntl(errorRead.get(), F_SETFL, O_NONBLOCK);
+        options.errorOutput->clear();
+    }
+    const SpawnedProcess started =
+        spawnProcess(argv.front(), argv,
+                     SpawnOptions{.input = theirs.get(),
+                                  .discardOutput = true,
+                                  .errorOutput = errorWrite ? errorWrite.get() : -1});
     theirs.reset();
+    errorWrite.reset();
     if (started.pid < 0) {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, started.error};
     }
@@ -69,10 +94,36 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
         ::shutdown(ours.get(), SHUT_WR);
         writing = false;
     }
+    // Reads what the child wrote to its standard error so far; false once the pipe is closed.
+    const auto drainErrors = [&] {
+        char buffer[4096];
+        while (true) {
+            const ssize_t got = ::read(errorRead.get(), buffer, sizeof buffer);
+            if (got > 0) {
+                std::string& kept = *options.errorOutput;
+                const std::size_t room =
+                    options.errorOutputLimit - std::min(options.errorOutputLimit, kept.size());
+                kept.append(buffer, std::min(room, static_cast<std::size_t>(got)));
+                continue;
+            }
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return got < 0;  // EAGAIN: open and empty for now
+        }
+    };
     const Clock::time_point deadline = Clock::now() + timeout;
+    ChildProcessOutcome::Kind stoppedAs = ChildProcessOutcome::Kind::timedOut;
     while (true) {
         if (std::optional<ChildProcessOutcome> outcome = reaped(pid, false)) {
+            if (errorRead) {
+                drainErrors();  // what is left in the pipe after the child ended
+            }
             return *outcome;
+        }
+        if (options.cancellation != nullptr && options.cancellation->isCancelled()) {
+            stoppedAs = ChildProcessOutcome::Kind::cancelled;
+            break;
         }
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
@@ -82,7 +133,10 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
         if (!processFd) {
             wait = std::min(wait, kPollSlice);
         }
-        pollfd watched[2];
+        if (options.cancellation != nullptr) {
+            wait = std::min(wait, kCancellationSlice);
+        }
+        pollfd watched[3];
         nfds_t count = 0;
         if (processFd) {
             watched[count++] = pollfd{processFd.get(), POLLIN, 0};
@@ -90,8 +144,14 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
         if (writing) {
             watched[count++] = pollfd{ours.get(), POLLOUT, 0};
         }
+        if (errorRead) {
+            watched[count++] = pollfd{errorRead.get(), POLLIN, 0};
+        }
         if (::poll(watched, count, static_cast<int>(wait.count())) < 0 && errno != EINTR) {
             break;
+        }
+        if (errorRead && !drainErrors()) {
+            errorRead.reset();  // closed: the child (and whatever inherited it) is done writing
         }
         if (writing) {
             const ssize_t sent =
@@ -111,12 +171,12 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
     const Clock::time_point graceEnd = Clock::now() + kStopGrace;
     while (Clock::now() < graceEnd) {
         if (reaped(pid, false)) {
-            return ChildProcessOutcome{ChildProcessOutcome::Kind::timedOut, 0};
+            return ChildProcessOutcome{stoppedAs, 0};
         }
         std::this_thread::sleep_for(kPollSlice);
     }
     std::thread([pid] { reaped(pid, true); }).detach();
-    return ChildProcessOutcome{ChildProcessOutcome::Kind::timedOut, 0};
+    return ChildProcessOutcome{stoppedAs, 0};
 }
 
 }  // namespace velmora

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
+
+class CancellationFlag;
 
 struct ChildProcessOutcome {
     enum class Kind {
@@ -13,6 +16,7 @@ struct ChildProcessOutcome {
         signalled,   // `code` is the signal that ended it
         timedOut,    // still running at the deadline: asked to stop, reaped in the background
         notStarted,  // `code` is the errno of the failed start
+        cancelled,   // the caller's flag was set: asked to stop, as at the deadline
     };
     Kind kind = Kind::notStarted;
     int code = 0;
@@ -25,5 +29,21 @@ struct ChildProcessOutcome {
 // Blocks the calling thread.
 ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::string_view input,
                                     std::chrono::milliseconds timeout);
+
+// What a caller may add to a run.
+struct ChildProcessOptions {
+    // Read between waits (at least every 50 ms): once set the child is stopped as at the
+    // deadline and the outcome is `cancelled`.
+    const CancellationFlag* cancellation = nullptr;
+    // When given, the child's standard error is kept here instead of shared: its first
+    // `errorOutputLimit` bytes; the rest is read and dropped so the child never blocks on it.
+    std::string* errorOutput = nullptr;
+    std::size_t errorOutputLimit = std::size_t{64} * 1024;
+};
+
+// The same run with those additions.
+ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::string_view input,
+                                    std::chrono::milliseconds timeout,
+                                    const ChildProcessOptions& options);
 
 }  // namespace velmora

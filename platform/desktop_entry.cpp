@@ -130,7 +130,7 @@ std::vector<std::string> decoded(std::string_view value, bool splitList) {
 
 }  // namespace
 
-std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text) {
+std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text, std::string_view group) {
     if (text.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
@@ -154,7 +154,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text) {
                 inMainGroup = false;
                 continue;
             }
-            const bool isMain = name == "Desktop Entry";
+            const bool isMain = name == group;
             if (!groups.emplace(name).second || (!sawAnyGroup && !isMain)) {
                 entry.wellFormed_ = false;
             }
@@ -290,6 +290,45 @@ std::optional<bool> DesktopEntry::boolean(std::string_view key) const {
         return false;
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> execArguments(std::string_view exec) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '\\' && i + 1 < exec.size() &&
+                       std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+                current.push_back(exec[++i]);
+            } else {
+                current.push_back(c);
+            }
+        } else if (c == ' ' || c == '\t') {
+            if (inArgument) {
+                arguments.push_back(std::move(current));
+                current.clear();
+                inArgument = false;
+            }
+        } else if (c == '"') {
+            quoted = true;
+            inArgument = true;
+        } else {
+            current.push_back(c);
+            inArgument = true;
+        }
+    }
+    if (quoted) {
+        return std::nullopt;
+    }
+    if (inArgument) {
+        arguments.push_back(std::move(current));
+    }
+    return arguments;
 }
 
 std::string messagesLocale() {

@@ -17,8 +17,10 @@ class DesktopEntry {
   public:
     // Nothing when the text holds a NUL byte or has no [Desktop Entry] group. A file that breaks
     // the format elsewhere (another group first, a line of no kind, a key twice) still gives its
-    // main group; `isWellFormed` tells. Of a key written twice the first counts.
-    static std::optional<DesktopEntry> parse(std::string_view text);
+    // main group; `isWellFormed` tells. Of a key written twice the first counts. Other files of
+    // the same format name their main group otherwise (`group`, without brackets).
+    static std::optional<DesktopEntry> parse(std::string_view text,
+                                             std::string_view group = "Desktop Entry");
 
     // The entry in a regular file of at most 256 KiB. Links are followed (exported entries are
     // often links into the package that owns them); the file is opened without blocking, so a
@@ -65,6 +67,11 @@ class DesktopEntry {
     std::vector<Line> lines_;
     bool wellFormed_ = true;
 };
+
+// The arguments of an Exec value as `string` gives it: split at spaces, an argument in double
+// quotes kept whole, with \" \` \$ \\ inside the quotes standing for the character. Nothing
+// when a quote is left open. Field codes ("%f", "%U", ...) are kept as they stand.
+std::optional<std::vector<std::string>> execArguments(std::string_view exec);
 
 // The locale that localized values are chosen for: the first of $LC_ALL, $LC_MESSAGES and $LANG
 // that is set and not empty; empty for none, "C" or "POSIX".

@@ -60,6 +60,10 @@ class SpawnSettings {
             error = ::posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null",
                                                        O_WRONLY, 0);
         }
+        if (error == 0 && options.errorOutput >= 0) {
+            error =
+                ::posix_spawn_file_actions_adddup2(&actions_, options.errorOutput, STDERR_FILENO);
+        }
         return error;
     }
 

@@ -16,10 +16,12 @@ std::vector<std::string> currentCommandLine();
 // with `arguments` as its argv (the program name first) and this process's environment. The new
 // program starts with no signal blocked and every signal at its default action, whatever a GUI
 // toolkit or a test harness changed here. With `input` at 0 or above, that descriptor becomes its
-// standard input; with `discardOutput`, its standard output goes to /dev/null.
+// standard input; with `discardOutput`, its standard output goes to /dev/null; with `errorOutput`
+// at 0 or above, that descriptor becomes its standard error.
 struct SpawnOptions {
     int input = -1;
     bool discardOutput = false;
+    int errorOutput = -1;
 };
 struct SpawnedProcess {
     pid_t pid = -1;  // -1 when it did not start

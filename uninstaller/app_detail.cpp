@@ -177,7 +177,7 @@ void AppDetail::rebuild() {
 
     auto* header = new QHBoxLayout;
     header->setSpacing(16);
-    header->addWidget(new AppIcon(app_.url, 64, this), 0, Qt::AlignVCenter);
+    header->addWidget(new AppIcon(app_, 64, this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto* name =
@@ -215,18 +215,14 @@ void AppDetail::rebuild() {
     column_->addWidget(runningSlot_);
     runningSlot_->hide();
 
-    if (app_.needsAdmin) {
-        column_->addWidget(new Banner(
-            "lock.shield.fill", Theme::hsb(0.6, 0.55, 0.92),
-            uiText("This app belongs to the system because a package or an installer put it "
-                   "there. That's the system's rule: only an administrator can delete it, with "
-                   "the password. Velmora asks for it and removes everything else by itself."),
-            nullptr, this));
+    const RemovalNote removal = removalNote(app_);
+    if (removal.isBanner) {
+        column_->addWidget(
+            new Banner(removal.symbol, Theme::hsb(0.6, 0.55, 0.92), removal.text, nullptr, this));
     } else {
-        column_->addWidget(new SymbolLabel(
-            "checkmark.circle.fill",
-            uiText("Velmora removes this app and what it left behind by itself."),
-            textFont(TextStyle::callout), TextTone::tinted, successColor(), false, this));
+        column_->addWidget(new SymbolLabel(removal.symbol, removal.text,
+                                           textFont(TextStyle::callout), TextTone::tinted,
+                                           successColor(), false, this));
     }
     if (std::optional<std::string> note = AppCatalog::sharedNote(app_)) {
         column_->addWidget(new Banner("lightbulb.fill", Theme::hsb(0.13, 0.7, 0.95),
@@ -410,11 +406,7 @@ void AppDetail::startUninstall() {
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet_, &UninstallSheet::closed, sheet_, &QWidget::close);
     sheet_->show();
-    if (app_.needsAdmin) {
-        session->askFinderForApp();
-    } else {
-        session->run(true);
-    }
+    session->start();
 }
 
 }  // namespace velmora

@@ -76,15 +76,29 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
                             std::int64_t totalBytes) {
     const QString name = displayLine(app.name);
     QStringList paragraphs;
-    paragraphs.push_back(
-        chosenCount > 0
-            ? uiText("“%1” and what it left behind go to the Trash. You get back %2.",
-                     {name, bytes(totalBytes)})
-            : uiText("“%1” goes to the Trash. You get back %2.", {name, bytes(totalBytes)}));
+    if (app.isFlatpak()) {
+        // flatpak removes the app itself: it never reaches the Trash.
+        paragraphs.push_back(
+            chosenCount > 0
+                ? uiText("flatpak uninstalls “%1”, and what it left behind goes to the Trash. "
+                         "You get back %2.",
+                         {name, bytes(totalBytes)})
+                : uiText("flatpak uninstalls “%1”. You get back %2.", {name, bytes(totalBytes)}));
+    } else {
+        paragraphs.push_back(
+            chosenCount > 0
+                ? uiText("“%1” and what it left behind go to the Trash. You get back %2.",
+                         {name, bytes(totalBytes)})
+                : uiText("“%1” goes to the Trash. You get back %2.", {name, bytes(totalBytes)}));
+    }
     paragraphs.push_back(
         uiText("Its settings and the data it keeps in its own folders go too. Documents you saved "
                "elsewhere stay."));
-    if (app.needsAdmin) {
+    if (app.kind == InstalledApp::Kind::systemFlatpak) {
+        paragraphs.push_back(
+            uiText("It is installed for every user of this computer, so flatpak asks for the "
+                   "administrator password."));
+    } else if (app.needsAdmin) {
         paragraphs.push_back(uiText(
             "The system protects this app, so it asks for the administrator password. Velmora "
             "shows you each step."));
@@ -93,6 +107,46 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
         paragraphs.push_back(uiText("You can download it again from the App Store at any time."));
     }
     return paragraphs.join("\n\n");
+}
+
+RemovalNote removalNote(const InstalledApp& app) {
+    switch (app.kind) {
+        case InstalledApp::Kind::userFlatpak:
+            return {false, "checkmark.circle.fill",
+                    uiText("flatpak uninstalls this app, and Velmora moves what it left behind to "
+                           "the Trash.")};
+        case InstalledApp::Kind::systemFlatpak:
+            return {true, "lock.shield.fill",
+                    uiText("This app is installed for every user of this computer, so flatpak "
+                           "asks for the administrator password to uninstall it. Velmora moves "
+                           "what it left behind to the Trash by itself.")};
+        case InstalledApp::Kind::bundle:
+        case InstalledApp::Kind::appImage:
+            break;
+    }
+    if (app.needsAdmin) {
+        return {true, "lock.shield.fill",
+                uiText("This app belongs to the system because a package or an installer put it "
+                       "there. That's the system's rule: only an administrator can delete it, "
+                       "with the password. Velmora asks for it and removes everything else by "
+                       "itself.")};
+    }
+    return {false, "checkmark.circle.fill",
+            uiText("Velmora removes this app and what it left behind by itself.")};
+}
+
+std::optional<QString> kindText(InstalledApp::Kind kind) {
+    switch (kind) {
+        case InstalledApp::Kind::appImage:
+            return uiText("AppImage");
+        case InstalledApp::Kind::userFlatpak:
+            return uiText("Flatpak (per user)");
+        case InstalledApp::Kind::systemFlatpak:
+            return uiText("Flatpak (system)");
+        case InstalledApp::Kind::bundle:
+            break;
+    }
+    return std::nullopt;
 }
 
 QString runningMessage(const InstalledApp& app, bool quitFailed) {
@@ -109,6 +163,9 @@ QString runningMessage(const InstalledApp& app, bool quitFailed) {
 
 std::vector<DetailFact> detailFacts(const InstalledApp& app, InstalledApp::Date now) {
     std::vector<DetailFact> facts;
+    if (std::optional<QString> kind = kindText(app.kind)) {
+        facts.push_back({"", *kind});
+    }
     if (app.version) {
         facts.push_back({"", uiText("Version %1", {displayLine(*app.version)})});
     }

@@ -34,11 +34,25 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
                             std::int64_t totalBytes);
 QString confirmationTitle(const InstalledApp& app);
 
+// How the detail says the app will be removed: a banner for an app that needs the
+// administrator, else a plain line.
+struct RemovalNote {
+    bool isBanner = false;
+    std::string symbol;
+    QString text;
+    bool operator==(const RemovalNote&) const = default;
+};
+RemovalNote removalNote(const InstalledApp& app);
+
+// What sort of app it is, as the facts row says it: "AppImage", "Flatpak (per user)",
+// "Flatpak (system)"; nothing for a bundle.
+std::optional<QString> kindText(InstalledApp::Kind kind);
+
 // The running banner's message.
 QString runningMessage(const InstalledApp& app, bool quitFailed);
 
-// The facts under the name, in order: version, volume, App Store, last use. `symbol` is empty for
-// a plain text.
+// The facts under the name, in order: kind, version, volume, App Store, last use. `symbol` is empty
+// for a plain text.
 struct DetailFact {
     std::string symbol;
     QString text;

@@ -80,13 +80,23 @@ QPixmap genericIcon(int side, qreal ratio) {
 
 }  // namespace
 
-QPixmap appIconPixmap(const std::string& bundle, int side, qreal devicePixelRatio) {
+QPixmap appIconPixmap(const std::string& bundle, int side, qreal devicePixelRatio,
+                      const std::optional<std::string>& named) {
     static QHash<QString, QIcon> icons;
     const QString key = qtPath(bundle);
     auto found = icons.find(key);
     if (found == icons.end()) {
-        const auto info = PropertyList::readDictionary(bundle + "/Contents/Info.plist");
-        QIcon icon = bundleIcon(bundle, info);
+        QIcon icon;
+        if (named && !named->empty()) {
+            icon = named->front() == '/' ? QIcon(qtPath(*named))
+                                         : QIcon::fromTheme(QString::fromStdString(*named));
+        }
+        const auto info = icon.isNull()
+                              ? PropertyList::readDictionary(bundle + "/Contents/Info.plist")
+                              : std::nullopt;
+        if (icon.isNull()) {
+            icon = bundleIcon(bundle, info);
+        }
         if (icon.isNull()) {
             icon = desktopEntryIcon(info);
         }
@@ -103,10 +113,15 @@ AppIcon::AppIcon(std::string bundle, int side, QWidget* parent)
     setFixedSize(side_, side_);
 }
 
+AppIcon::AppIcon(const InstalledApp& app, int side, QWidget* parent)
+    : AppIcon(app.url, side, parent) {
+    icon_ = app.icon;
+}
+
 void AppIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), appIconPixmap(bundle_, side_, devicePixelRatioF()));
+    painter.drawPixmap(rect(), appIconPixmap(bundle_, side_, devicePixelRatioF(), icon_));
 }
 
 }  // namespace velmora

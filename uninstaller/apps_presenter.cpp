@@ -39,6 +39,19 @@ QString appSortTitle(AppSort sort) {
     return {};
 }
 
+std::vector<AppSort> availableSorts(const std::vector<InstalledApp>& apps) {
+    const bool anyDate = std::any_of(
+        apps.begin(), apps.end(), [](const InstalledApp& app) { return app.lastUsed.has_value(); });
+    return anyDate ? std::vector<AppSort>(allAppSorts.begin(), allAppSorts.end())
+                   : std::vector<AppSort>{AppSort::size, AppSort::name};
+}
+
+NoAppsText noAppsText() {
+    return {uiText("No apps found"),
+            uiText("Velmora lists Flatpak apps, AppImages in ~/Applications, ~/.local/bin, ~/bin "
+                   "and /opt, and application bundles in /Applications and ~/Applications.")};
+}
+
 std::vector<const InstalledApp*> shownApps(const std::vector<InstalledApp>& apps,
                                            const QString& query, AppSort sort) {
     std::vector<const InstalledApp*> shown;

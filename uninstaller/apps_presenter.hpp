@@ -20,6 +20,17 @@ inline constexpr std::array<AppSort, 3> allAppSorts = {AppSort::size, AppSort::n
 // The menu title of an order: "Size", "Name", "Least Used".
 QString appSortTitle(AppSort sort);
 
+// The orders the menu offers, a start of `allAppSorts`: "Least Used" only while some app has a
+// last-use date, which this platform keeps for none.
+std::vector<AppSort> availableSorts(const std::vector<InstalledApp>& apps);
+
+// The empty list's explanation: what the program looks for, and where.
+struct NoAppsText {
+    QString title;
+    QString description;
+};
+NoAppsText noAppsText();
+
 // The applications the list shows: those whose name contains `query` (letter case ignored,
 // accents and other marks count; an empty query keeps all, and it is not trimmed), in a stable
 // order: size larger total first; name in the locale's collation with digit runs compared as

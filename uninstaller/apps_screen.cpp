@@ -42,7 +42,8 @@ class AppListView : public QWidget {
                  std::optional<std::string> selected, InstalledApp::Date now) {
         rows_.clear();
         for (std::size_t i = 0; i < apps.size(); ++i) {
-            rows_.push_back(Row{apps[i]->url, appRowContent(*apps[i], now), fractions[i]});
+            rows_.push_back(
+                Row{apps[i]->url, apps[i]->icon, appRowContent(*apps[i], now), fractions[i]});
         }
         selected_ = std::move(selected);
         hovered_ = -1;
@@ -72,7 +73,7 @@ class AppListView : public QWidget {
             }
             const QRectF inner = frame.adjusted(10, 7, -10, -7);
             painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
-                               appIconPixmap(row.url, 34, devicePixelRatioF()), QRectF());
+                               appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
             const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
             const double totalWidth =
                 QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
@@ -160,6 +161,7 @@ class AppListView : public QWidget {
   private:
     struct Row {
         std::string url;
+        std::optional<std::string> icon;
         AppRowContent content;
         double fraction;
     };
@@ -414,7 +416,7 @@ void AppsScreen::rebuild() {
         auto* sorts = new QComboBox(card);
         sorts->setObjectName("appSort");
         sorts->setAccessibleName(uiText("Sort"));
-        for (AppSort sort : allAppSorts) {
+        for (AppSort sort : availableSorts(model_.apps())) {
             sorts->addItem(appSortTitle(sort));
         }
         sorts->setCurrentIndex(static_cast<int>(sort_));
@@ -469,18 +471,25 @@ void AppsScreen::rebuild() {
         delete old;
     }
     if (selected == apps.end()) {
-        auto* placeholder = centredMessage(content_, [this](QVBoxLayout* column) {
+        // With nothing listed at all, say what is looked for, so an empty list is no mystery.
+        const NoAppsText none = noAppsText();
+        const QString title = apps.empty() ? none.title : uiText("Choose an app");
+        const QString description =
+            apps.empty() ? none.description
+                         : uiText("See everything it installed and how much space you get back.");
+        auto* placeholder = centredMessage(content_, [&](QVBoxLayout* column) {
             column->addWidget(new SymbolView("xmark.app", 40, 48, TextTone::tertiary, {}, content_),
                               0, Qt::AlignHCenter);
-            column->addWidget(
-                new ToneLabel(uiText("Choose an app"), textFont(TextStyle::title2, QFont::Bold),
-                              TextTone::primary, content_),
-                0, Qt::AlignHCenter);
-            column->addWidget(
-                new ToneLabel(uiText("See everything it installed and how much space you get "
-                                     "back."),
-                              textFont(TextStyle::body), TextTone::secondary, content_),
-                0, Qt::AlignHCenter);
+            column->addWidget(new ToneLabel(title, textFont(TextStyle::title2, QFont::Bold),
+                                            TextTone::primary, content_),
+                              0, Qt::AlignHCenter);
+            auto* text = new ToneLabel(description, textFont(TextStyle::body), TextTone::secondary,
+                                       content_);
+            text->setWordWrap(true);
+            text->setAlignment(Qt::AlignHCenter);
+            text->setFixedWidth(460);
+            text->setMinimumHeight(text->heightForWidth(460));
+            column->addWidget(text, 0, Qt::AlignHCenter);
         });
         row->addWidget(placeholder, 1);
         return;
@@ -492,6 +501,20 @@ void AppsScreen::rebuild() {
 }
 
 void AppsScreen::rebuildList() {
+    // "Least Used" comes and goes with the dates: the menu offers only what can order the list.
+    const std::vector<AppSort> sorts = availableSorts(model_.apps());
+    if (std::find(sorts.begin(), sorts.end(), sort_) == sorts.end()) {
+        sort_ = AppSort::size;
+    }
+    if (auto* menu = findChild<QComboBox*>("appSort");
+        menu != nullptr && menu->count() != static_cast<int>(sorts.size())) {
+        const QSignalBlocker quiet(menu);
+        menu->clear();
+        for (AppSort sort : sorts) {
+            menu->addItem(appSortTitle(sort));
+        }
+        menu->setCurrentIndex(static_cast<int>(sort_));
+    }
     shown_ = shownApps(model_.apps(), query_, sort_);
     if (list_ != nullptr) {
         list_->setRows(shown_, rowFractions(shown_), model_.selectedAppID(),

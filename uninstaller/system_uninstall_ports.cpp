@@ -10,8 +10,10 @@
 
 #include "catalogue/app_trash.hpp"
 #include "catalogue/finder_trash.hpp"
+#include "catalogue/flatpak_removal.hpp"
 #include "model/app_model.hpp"
 #include "platform/desktop/desktop_workspace.hpp"
+#include "platform/file_hold.hpp"
 #include "platform/trash/exact_file_identity.hpp"
 #include "uninstaller/apps_screen.hpp"
 #include "uninstaller/trash_lookup.hpp"
@@ -108,6 +110,20 @@ UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnviron
             onMainThread(
                 [answer = std::move(answer), result = std::move(result)] { answer(result); });
         }).detach();
+    };
+    ports.flatpakUninstall = [](const InstalledApp& app, UninstallPorts::FlatpakAnswer answer) {
+        // flatpak may wait for the administrator password: like the elevated helper, it gets a
+        // thread of its own and runs to its end.
+        std::thread([app, answer = std::move(answer)]() mutable {
+            FlatpakRemoval::Result result =
+                FlatpakRemoval::uninstall(app, FlatpakRemoval::Runner::standard());
+            onMainThread(
+                [answer = std::move(answer), result = std::move(result)] { answer(result); });
+        }).detach();
+    };
+    ports.holdForDeletion = [](const std::string& path) -> std::function<bool()> {
+        auto hold = std::make_shared<const FileHold>(path);
+        return [hold] { return hold->isDeleted(); };
     };
     ports.reveal = [](const std::vector<std::string>& paths) { DesktopWorkspace().reveal(paths); };
     ports.exists = [](const std::string& path) { return linkStatus(path).has_value(); };

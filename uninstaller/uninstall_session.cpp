@@ -64,10 +64,48 @@ void UninstallSession::cancelWatcher() {
     watcher_.reset();
 }
 
+void UninstallSession::start() {
+    if (app_.isFlatpak()) {
+        uninstallFlatpak();
+    } else if (app_.needsAdmin) {
+        askFinderForApp();
+    } else {
+        run(true);
+    }
+}
+
+void UninstallSession::uninstallFlatpak() {
+    if (finished_ || !app_.isFlatpak() || flatpakUninstalled_) {
+        return;
+    }
+    cancelWatcher();
+    flatpakProblem_.reset();
+    setStep(Step::flatpakRemoving);
+    changed();
+    const std::uint64_t generation = stepGeneration_;
+    ports_.flatpakUninstall(app_, [weak = weak_from_this(), generation](FlatpakRemoval::Result r) {
+        const std::shared_ptr<UninstallSession> self = weak.lock();
+        if (!self || self->finished_ || self->stepGeneration_ != generation) {
+            return;
+        }
+        if (r.kind == FlatpakRemoval::Result::Kind::uninstalled) {
+            self->flatpakUninstalled_ = true;
+            self->run(false);
+            return;
+        }
+        // The leftovers stay: an app that is still installed would only make them again.
+        self->flatpakProblem_ = std::move(r);
+        self->setStep(Step::flatpakFailed);
+        self->changed();
+    });
+}
+
 void UninstallSession::run(bool includeApp) {
     if (finished_) {
         return;
     }
+    // flatpak alone removes a Flatpak: it never goes to the Trash.
+    includeApp = includeApp && !app_.isFlatpak();
     if (step_ != Step::removing) {
         setStep(Step::removing);
     }
@@ -157,6 +195,9 @@ void UninstallSession::waitForApp() {
     if (step_ != Step::waitingForApp) {
         setStep(Step::waitingForApp);
     }
+    if (!appDeleted_ && ports_.holdForDeletion) {
+        appDeleted_ = ports_.holdForDeletion(app_.url);
+    }
     changed();
     revealApp();
     watch(&UninstallSession::appIsGone, &UninstallSession::appLeft);
@@ -223,8 +264,16 @@ bool UninstallSession::appIsInTrash() const {
     return appIdentity_ && ports_.isInUsersTrash(*appIdentity_, app_.url);
 }
 
+// Deleted outright (or the Trash emptied meanwhile), the application has no name left anywhere:
+// it is gone as surely as in the Trash, so its leftovers follow. Moved elsewhere it still has one.
+bool UninstallSession::appWasDeleted() const {
+    return appDeleted_ && appDeleted_();
+}
+
 void UninstallSession::appLeft() {
-    if (appIsInTrash()) {
+    const bool gone = appIsInTrash() || appWasDeleted();
+    appDeleted_ = nullptr;
+    if (gone) {
         appTrashedByFinder();
         return;
     }
@@ -282,6 +331,7 @@ void UninstallSession::openAccessAssistant() {
 
 void UninstallSession::finish() {
     cancelWatcher();
+    appDeleted_ = nullptr;
     if (finished_) {
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "catalogue/app_trash.hpp"
 #include "catalogue/finder_trash.hpp"
+#include "catalogue/flatpak_removal.hpp"
 #include "catalogue/installed_app.hpp"
 #include "engine/system/permissions.hpp"
 #include "platform/file_identity.hpp"
@@ -43,6 +44,7 @@ class ScheduledCall {
 struct UninstallPorts {
     using ElevatedAnswer = std::function<void(FinderTrash::Result)>;
     using EraseAnswer = std::function<void(AppCatalog::EraseSummary)>;
+    using FlatpakAnswer = std::function<void(FlatpakRemoval::Result)>;
 
     // The catalogue's moves.
     std::function<AppCatalog::Outcome(const InstalledApp& app, bool includeApp,
@@ -53,6 +55,8 @@ struct UninstallPorts {
     // The elevated helper: moves the paths to the user's Trash after the administrator's
     // password; the answer comes once, later.
     std::function<void(std::vector<std::string> paths, ElevatedAnswer answer)> elevatedTrash;
+    // Has flatpak uninstall a Flatpak app (off the main thread); the answer comes once, later.
+    std::function<void(const InstalledApp& app, FlatpakAnswer answer)> flatpakUninstall;
     // Shows the items selected in the file manager.
     std::function<void(const std::vector<std::string>& paths)> reveal;
     // File checks; none follows a link in the last component.
@@ -63,6 +67,9 @@ struct UninstallPorts {
     // trashes; `originalPath` is where it was, so the trash of its volume can be looked at.
     std::function<bool(const FileIdentity& identity, const std::string& originalPath)>
         isInUsersTrash;
+    // Holds the item and gives a check that answers later whether it was deleted outright (it
+    // has no name left anywhere) rather than moved; may be empty, then nothing is held.
+    std::function<std::function<bool()>(const std::string& path)> holdForDeletion;
     // Runs `call` once after `delay`, unless the handle is destroyed first.
     std::function<std::unique_ptr<ScheduledCall>(std::chrono::milliseconds delay,
                                                  std::function<void()> call)>
@@ -93,6 +100,8 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
         blocked,
         done,
         erasing,
+        flatpakRemoving,  // flatpak is uninstalling the app; it may ask for the password itself
+        flatpakFailed,    // flatpak did not uninstall it; nothing else was removed (final)
     };
 
     static constexpr std::chrono::milliseconds watchInterval{1000};
@@ -121,14 +130,24 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     const std::vector<std::string>& eraseFailed() const { return eraseFailed_; }
     bool isWatching() const { return watcher_ != nullptr; }
     const std::optional<FinderTrash::Result>& finderProblem() const { return finderProblem_; }
+    // Why flatpak did not uninstall the app, in the flatpakFailed step.
+    const std::optional<FlatpakRemoval::Result>& flatpakProblem() const { return flatpakProblem_; }
+    // flatpak uninstalled the app: it is gone, not in the Trash.
+    bool flatpakUninstalled() const { return flatpakUninstalled_; }
     bool isFinished() const { return finished_; }
     // The model's disk-access status; nothing once the model is gone.
     std::optional<Permissions::Status> diskAccess() const;
     // What "free it now" would delete: the sizes of `outcome().inTrash`, saturating.
     std::int64_t erasableBytes() const;
 
+    // The first call after creation: a Flatpak goes to flatpak, an application that needs an
+    // administrator to the elevated helper, any other is moved by the session itself.
+    void start();
     // Moves the application (when `includeApp`) and the leftovers, then decides the next step.
     void run(bool includeApp);
+    // Has flatpak uninstall the app; once it is gone the leftovers follow (`run` without the
+    // app). A failed or stopped run keeps its reason and touches nothing else.
+    void uninstallFlatpak();
     // Asks the elevated helper to move the application.
     void askFinderForApp();
     // Asks the elevated helper to move what is pending.
@@ -164,6 +183,7 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     bool appIsGone() const;
     bool pendingItemsAreGone() const;
     bool appIsInTrash() const;
+    bool appWasDeleted() const;
     void appLeft();
     void appTrashedByFinder();
     void itemsTrashedByFinder();
@@ -173,6 +193,8 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     std::shared_ptr<UninstallModelLink> model_;
     UninstallPorts ports_;
     std::optional<FileIdentity> appIdentity_;
+    // Taken while the user removes the application by hand: tells a deletion from a move.
+    std::function<bool()> appDeleted_;
 
     Step step_ = Step::removing;
     AppCatalog::Outcome outcome_;
@@ -186,6 +208,8 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     // answer to an earlier request never lands on a later one of the same step.
     std::uint64_t stepGeneration_ = 0;
     std::optional<FinderTrash::Result> finderProblem_;
+    std::optional<FlatpakRemoval::Result> flatpakProblem_;
+    bool flatpakUninstalled_ = false;
     bool finished_ = false;
     std::function<void()> observer_;
 };

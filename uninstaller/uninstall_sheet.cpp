@@ -118,7 +118,7 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new AppIcon(session_->app().url, 52, this), 0, Qt::AlignVCenter);
+    header->addWidget(new AppIcon(session_->app(), 52, this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
     content_ = uninstallSheetContent(UninstallSheetSnapshot::of(*session_));
@@ -305,6 +305,9 @@ void UninstallSheet::trigger(SheetAction action, bool confirmed) {
             break;
         case SheetAction::tryAgainForItems:
             session.askFinderForItems();
+            break;
+        case SheetAction::tryFlatpakAgain:
+            session.uninstallFlatpak();
             break;
         case SheetAction::cancel:
         case SheetAction::skip:

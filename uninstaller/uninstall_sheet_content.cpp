@@ -76,8 +76,79 @@ QString subtitle(Step step) {
             return uiText("The system asked for permission.");
         case Step::done:
             return uiText("All set.");
+        case Step::flatpakRemoving:
+            return uiText("Almost there.");
+        case Step::flatpakFailed:
+            return uiText("Nothing was removed.");
     }
     return {};
+}
+
+// Why flatpak left the app installed, in its own words where it gave some.
+QString flatpakFailure(const FlatpakRemoval::Result& result, const QString& name) {
+    using Reason = FlatpakRemoval::Result::Reason;
+    QString reason;
+    if (result.kind == FlatpakRemoval::Result::Kind::cancelled) {
+        reason = uiText("flatpak was stopped before it uninstalled “%1”.", {name});
+    } else {
+        switch (result.reason) {
+            case Reason::flatpakError: {
+                // flatpak's own words end a sentence of ours.
+                QString said = displayLine(result.message);
+                if (!said.endsWith('.') && !said.endsWith('!') && !said.endsWith('?')) {
+                    said += '.';
+                }
+                reason = uiText("flatpak couldn't uninstall “%1”: %2", {name, said});
+                break;
+            }
+            case Reason::unavailable:
+                reason =
+                    uiText("Velmora couldn't run flatpak, so “%1” is still installed.", {name});
+                break;
+            case Reason::timedOut:
+                reason =
+                    uiText("flatpak didn't finish in time, so “%1” is still installed.", {name});
+                break;
+            case Reason::stillInstalled:
+                reason = uiText("flatpak said it was done, but “%1” is still installed.", {name});
+                break;
+            case Reason::invalid:
+            case Reason::none:
+                reason = uiText("flatpak can't uninstall “%1”.", {name});
+                break;
+        }
+    }
+    return reason + " " + uiText("Velmora left the files it left behind where they are.");
+}
+
+// The summary of a Flatpak: flatpak took the app itself away, so only what it left behind can
+// be in the Trash.
+std::optional<QString> flatpakSummary(const UninstallSheetSnapshot& s, const QString& name) {
+    const QString gone = uiText("flatpak uninstalled the app itself, so it is not in the Trash.");
+    if (s.didErase) {
+        if (s.erasedBytes >= 1) {
+            return uiText(
+                "You got back %1 of what it left behind. The rest of your Trash stayed as it was.",
+                {bytes(s.erasedBytes)});
+        }
+        return std::nullopt;
+    }
+    if (s.erasableBytes > 0) {
+        return gone + " " +
+               uiText(
+                   "%1 it left behind went to the Trash. To free that space now, Velmora "
+                   "deletes for good only what came from “%2”. The rest of your Trash stays "
+                   "as it is.",
+                   {bytes(s.freedBytes), name});
+    }
+    if (s.freedBytes > 0) {
+        return gone + " " +
+               uiText(
+                   "%1 it left behind went to the Trash. Empty the Trash to free that space "
+                   "for good.",
+                   {bytes(s.freedBytes)});
+    }
+    return gone;
 }
 
 SheetProblem problemFor(const FinderTrash::Result& problem, SheetAction retry) {
@@ -111,7 +182,9 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
     SheetSummary summary;
     const QString name = displayLine(s.appName);
     summary.headline = uiText("“%1” was uninstalled.", {name});
-    if (s.didErase) {
+    if (s.flatpakUninstalled) {
+        summary.summary = flatpakSummary(s, name);
+    } else if (s.didErase) {
         if (s.erasedBytes >= 1) {
             summary.summary = uiText("You got back %1. The rest of your Trash stayed as it was.",
                                      {bytes(s.erasedBytes)});
@@ -163,6 +236,11 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.failed = session.outcome().failed;
     snapshot.failureReasons = session.outcome().failureReasons;
     snapshot.diskAccess = session.diskAccess();
+    snapshot.isFlatpak = session.app().isFlatpak();
+    snapshot.systemWide = session.app().kind == InstalledApp::Kind::systemFlatpak;
+    snapshot.appID = session.app().bundleID.value_or("");
+    snapshot.flatpakUninstalled = session.flatpakUninstalled();
+    snapshot.flatpakProblem = session.flatpakProblem();
     return snapshot;
 }
 
@@ -205,8 +283,9 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
             content.steps = {
                 {"cursorarrow.click.2",
                  uiText("A file manager window opened with “%1” selected.", {name})},
-                {"trash.fill", uiText("Move it to the Trash, or press the Delete key.")},
-                {"lock.fill", uiText("Enter your administrator password when the system asks.")},
+                {"lock.fill", uiText("The file manager can't delete it without an administrator.")},
+                {"terminal.fill", uiText("Remove it as an administrator, or with the software "
+                                         "centre that installed it.")},
             };
             content.waiting =
                 uiText("Velmora continues by itself as soon as the app leaves its folder.");
@@ -223,8 +302,8 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
                 {"cursorarrow.click.2",
                  uiText("The file manager now shows what is left outside your user folder, like "
                         "helpers that start with the computer.")},
-                {"trash.fill",
-                 uiText("Move them to the Trash and enter your administrator password.")},
+                {"lock.fill", uiText("The file manager can't delete them without an "
+                                     "administrator: remove them as an administrator.")},
             };
             content.waiting = uiText("Velmora finishes when they are gone.");
             content.leadingButtons = {{SheetAction::showItemsAgain, uiText("Show in Folder Again"),
@@ -249,6 +328,31 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
                        {name})};
             content.leadingButtons = {{SheetAction::removeAsAdministrator,
                                        uiText("Remove as Administrator"), SheetButtonLook::glass}};
+            content.trailingButtons = {{SheetAction::cancel, uiText("Cancel")}};
+            break;
+        case Step::flatpakRemoving:
+            content.progress = uiText("Uninstalling with flatpak…");
+            if (s.systemWide) {
+                content.notice = SheetNotice{
+                    "lock.shield.fill", NoticeTone::accent,
+                    uiText("“%1” is installed for every user of this computer, so flatpak asks "
+                           "for the administrator password. It goes straight to the system, and "
+                           "Velmora never sees it.",
+                           {name})};
+            }
+            break;
+        case Step::flatpakFailed:
+            if (s.flatpakProblem) {
+                content.problem =
+                    SheetProblem{flatpakFailure(*s.flatpakProblem, name),
+                                 SheetButton{SheetAction::tryFlatpakAgain, uiText("Try Again")}};
+            }
+            content.notice = SheetNotice{
+                "info.circle.fill", NoticeTone::accent,
+                uiText("You can also uninstall it with the software centre, or in a terminal "
+                       "with “flatpak uninstall %1 %2”.",
+                       {s.systemWide ? QString("--system") : QString("--user"),
+                        displayLine(s.appID)})};
             content.trailingButtons = {{SheetAction::cancel, uiText("Cancel")}};
             break;
         case Step::done: {

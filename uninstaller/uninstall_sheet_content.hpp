@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/finder_trash.hpp"
+#include "catalogue/flatpak_removal.hpp"
 #include "uninstaller/uninstall_session.hpp"
 
 namespace velmora {
@@ -31,6 +32,12 @@ struct UninstallSheetSnapshot {
     std::vector<AppCatalog::MoveFailure> failureReasons;
     // Nothing once the model is gone.
     std::optional<Permissions::Status> diskAccess;
+    // A Flatpak: its id and installation, whether flatpak uninstalled it, and why not.
+    bool isFlatpak = false;
+    bool systemWide = false;
+    std::string appID;
+    bool flatpakUninstalled = false;
+    std::optional<FlatpakRemoval::Result> flatpakProblem;
 
     static UninstallSheetSnapshot of(const UninstallSession& session);
 };
@@ -49,6 +56,7 @@ enum class SheetAction {
     keepInTrash,
     freeNow,  // asks for the erase confirmation
     setUpAccess,
+    tryFlatpakAgain,
 };
 
 // The two button looks of the kit, or the platform's plain push button.

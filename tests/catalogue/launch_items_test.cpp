@@ -16,6 +16,7 @@ namespace {
 
 using testing::CatalogueFixture;
 using testing::encodePlist;
+using testing::makeLink;
 using testing::PlistDictionary;
 using testing::PlistFormat;
 using testing::writeFile;
@@ -197,6 +198,32 @@ TEST(SystemRunningApplications, FindProcessesByTheirExecutablesBundle) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->bundleURL, bundle);
     EXPECT_EQ(found->bundleIdentifier, "com.maker.sleeper");
+}
+
+TEST(SystemRunningApplications, TellTheAppImageAProcessWasStartedFrom) {
+    testing::TemporaryFolder folder;
+    const std::string root = std::filesystem::canonical(folder.path()).string();
+    const std::string file = root + "/Tool.AppImage";
+    writeFile(file, "x");
+    makeLink(file, root + "/tool");
+    // The AppImage's start-up code names the file in the environment it passes on.
+    std::string variable = "APPIMAGE=" + root + "/tool";
+    char* const environment[] = {variable.data(), nullptr};
+    char* const argv[] = {const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environment), 0);
+    // posix_spawn returns once the program runs, with its own environment.
+    std::optional<RunningApplication> found;
+    for (const RunningApplication& running : systemRunningApplications()->runningApplications()) {
+        if (running.processIdentifier == child) {
+            found = running;
+        }
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->appImage, file);  // the link resolved
+    EXPECT_FALSE(found->flatpakID.has_value());
 }
 
 }  // namespace

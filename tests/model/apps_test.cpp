@@ -28,6 +28,9 @@ struct AppsModel {
         catalogue.home = fixture.folder / "home";
         catalogue.systemApplicationsFolder = applications();
         catalogue.systemLibraryFolder = fixture.folder / "Library";
+        catalogue.systemAppImageFolder = fixture.folder / "opt";
+        catalogue.systemFlatpakFolder = fixture.folder / "flatpak";
+        catalogue.systemAutostartFolder = fixture.folder / "autostart";
         catalogue.codeSignature = systemCodeSignature();
         catalogue.lastUsedDates = systemLastUsedDates();
         catalogue.writeAccess = systemWriteAccess();
@@ -141,6 +144,34 @@ TEST(Apps, AnUninstalledApplicationLeavesTheListAndTheTree) {
     EXPECT_EQ(a.model->lastUninstall(),
               QString::fromUtf8("\u201cOther\u201d was uninstalled and you got back 2 MB."));
     EXPECT_EQ(a.model->selectedAppID(), gone) << "another application's leaving keeps it";
+}
+
+TEST(Apps, AFlatpakLeavesTheListOnceItsDeploymentIsGone) {
+    AppsModel a;
+    // flatpak leaves the app's emptied folder behind; its deployment in use is what counts.
+    const std::string folder = a.fixture.folder / "flatpak/app/org.example.Tool";
+    std::filesystem::create_directories(folder + "/x86_64/stable/abc/files");
+    std::filesystem::create_directory_symlink("abc", folder + "/x86_64/stable/active");
+    std::filesystem::create_directory_symlink("x86_64/stable", folder + "/current");
+    InstalledApp tool = app(folder, "Tool");
+    tool.kind = InstalledApp::Kind::userFlatpak;
+    tool.size = 40'000'000;
+    a.model->setApps({tool});
+    a.model->setLastUninstall(QString("earlier"));
+
+    AppCatalog::Outcome outcome;
+    a.model->appUninstalled(tool, outcome);  // flatpak failed: still deployed
+    EXPECT_EQ(a.model->apps().size(), 1u);
+    EXPECT_EQ(a.model->lastUninstall(), QString("earlier"));
+
+    std::filesystem::remove_all(folder + "/x86_64");
+    outcome.freed = 1'500'000;
+    a.model->appUninstalled(tool, outcome);
+    EXPECT_TRUE(a.model->apps().empty());
+    EXPECT_EQ(
+        a.model->lastUninstall(),
+        QString::fromUtf8("\u201cTool\u201d was uninstalled and 1.5 MB it left behind went to "
+                          "the Trash. Empty the Trash to free that space for good."));
 }
 
 TEST(Apps, LeftoversRemovedFromAnApplicationStillInstalledLeaveOnlyItsRecord) {

@@ -26,6 +26,25 @@ TEST(UninstallReport, TheMessageTellsWhatWasErasedElseWhatWentToTheTrash) {
     }
 }
 
+TEST(UninstallReport, AfterFlatpakTheAppsOwnBytesAreBackAtOnce) {
+    struct Case {
+        std::int64_t freed;
+        std::int64_t erased;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 0, "\u201cTool\u201d was uninstalled and you got back 40 MB."},
+        {1'500'000, 0,
+         "\u201cTool\u201d was uninstalled and 1.5 MB it left behind went to the Trash. Empty the "
+         "Trash to free that space for good."},
+        {1'500'000, 1'500'000, "\u201cTool\u201d was uninstalled and you got back 41.5 MB."},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(flatpakUninstallMessage("Tool", 40'000'000, test.freed, test.erased),
+                  test.expected);
+    }
+}
+
 TEST(UninstallReport, TheSelectionStaysWhileItsApplicationIsListed) {
     std::vector<InstalledApp> apps(2);
     apps[0].url = "/Applications/Big.app";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/atomic_file.hpp"
+#include "platform/cancellation_flag.hpp"
 #include "platform/process_launch.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -58,6 +59,40 @@ TEST(ChildProcess, NeverSearchesPathOrStartsAShell) {
     EXPECT_EQ(runChildProcess({"/usr/bin/tee", odd}, "x", kPlenty).code, 0);
     EXPECT_EQ(readSmallFile(odd, 10), "x");
     EXPECT_EQ(readSmallFile(folder / "pwned", 10), std::nullopt);
+}
+
+TEST(ChildProcess, KeepsTheStandardErrorWhenAsked) {
+    std::string errors = "left over from before";
+    ChildProcessOptions options;
+    options.errorOutput = &errors;
+    const ChildProcessOutcome outcome = runChildProcess(
+        {"/bin/sh", "-c", "echo out; echo 'error: no such app' >&2; exit 3"}, "", kPlenty, options);
+    EXPECT_EQ(outcome.kind, Kind::exited);
+    EXPECT_EQ(outcome.code, 3);
+    EXPECT_EQ(errors, "error: no such app\n");
+}
+
+TEST(ChildProcess, KeepsOnlyTheLimitButNeverBlocksAChildThatWritesMore) {
+    std::string errors;
+    ChildProcessOptions options;
+    options.errorOutput = &errors;
+    options.errorOutputLimit = 10;
+    const ChildProcessOutcome outcome = runChildProcess(
+        {"/bin/sh", "-c", "head -c 1000000 /dev/zero | tr '\\0' x >&2"}, "", kPlenty, options);
+    EXPECT_EQ(outcome.kind, Kind::exited);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(errors, std::string(10, 'x'));
+}
+
+TEST(ChildProcess, StopsTheChildOnceTheFlagIsSet) {
+    CancellationFlag flag;
+    ChildProcessOptions options;
+    options.cancellation = &flag;
+    EXPECT_EQ(runChildProcess({"/bin/true"}, "", kPlenty, options).kind, Kind::exited);
+    flag.cancel();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runChildProcess({"/bin/sleep", "60"}, "", kPlenty, options).kind, Kind::cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 // Ignores SIGUSR1 and blocks SIGUSR2 in this process while it lives, as a toolkit might.

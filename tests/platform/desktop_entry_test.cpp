@@ -57,6 +57,17 @@ TEST(DesktopEntry, ReadsKeysOnlyFromTheMainGroupAndTheFirstOfARepeatedKey) {
     EXPECT_FALSE(entry.isWellFormed());
 }
 
+TEST(DesktopEntry, ReadsAnotherMainGroupOfTheSameFormat) {
+    constexpr std::string_view info =
+        "[Application]\nname=org.gimp.GIMP\nruntime=org.gnome.Platform/x86_64/46\n\n"
+        "[Instance]\nname=other\n";
+    const auto application = DesktopEntry::parse(info, "Application");
+    ASSERT_TRUE(application.has_value());
+    EXPECT_EQ(application->string("name"), "org.gimp.GIMP");
+    EXPECT_TRUE(application->isWellFormed());
+    EXPECT_FALSE(DesktopEntry::parse(info).has_value());
+}
+
 TEST(DesktopEntry, TellsWhetherTheWholeTextKeepsTheFormat) {
     struct Case {
         std::string_view text;
@@ -201,6 +212,30 @@ TEST(DesktopEntry, TakesTheLocaleFromTheFirstVariableSet) {
         const EnvironmentOverride messages("LC_MESSAGES", c.messages);
         const EnvironmentOverride lang("LANG", c.lang);
         EXPECT_EQ(messagesLocale(), c.expected);
+    }
+}
+
+TEST(DesktopEntry, SplitsAnExecLineIntoArguments) {
+    struct Case {
+        std::string_view exec;
+        std::optional<std::vector<std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"", std::vector<std::string>{}},
+        {"gimp %U", std::vector<std::string>{"gimp", "%U"}},
+        {"  spaced   out  ", std::vector<std::string>{"spaced", "out"}},
+        {R"("/home/u/My Apps/Tool.AppImage" --flag)",
+         std::vector<std::string>{"/home/u/My Apps/Tool.AppImage", "--flag"}},
+        {R"("a\"b\`c\$d\\e" "")", std::vector<std::string>{"a\"b`c$d\\e", ""}},
+        {R"("\q")", std::vector<std::string>{"\\q"}},
+        {R"(x"joined"y)", std::vector<std::string>{"xjoinedy"}},
+        {R"("open)", std::nullopt},
+        {"/usr/bin/flatpak run --branch=stable org.gimp.GIMP @@u %U @@",
+         std::vector<std::string>{"/usr/bin/flatpak", "run", "--branch=stable", "org.gimp.GIMP",
+                                  "@@u", "%U", "@@"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(execArguments(c.exec), c.expected) << c.exec;
     }
 }
 

@@ -138,12 +138,19 @@ class CatalogueFixture {
     std::string homeApplications() const { return path("home/Applications"); }
     std::string userLibrary() const { return path("home/Library"); }
     std::string systemLibrary() const { return path("Library"); }
+    std::string optFolder() const { return path("opt"); }
+    std::string systemFlatpak() const { return path("var/lib/flatpak"); }
+    std::string systemAutostart() const { return path("etc/xdg/autostart"); }
+    std::string userFlatpak() const { return path("home/.local/share/flatpak"); }
 
     CatalogueEnvironment environment() const {
         CatalogueEnvironment environment;
         environment.home = home();
         environment.systemApplicationsFolder = systemApplications();
         environment.systemLibraryFolder = systemLibrary();
+        environment.systemAppImageFolder = optFolder();
+        environment.systemFlatpakFolder = systemFlatpak();
+        environment.systemAutostartFolder = systemAutostart();
         environment.ownBundleID = "org.velmora.Velmora";
         environment.ownProcessID = 1;
         environment.codeSignature = signature;

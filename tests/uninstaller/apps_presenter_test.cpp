@@ -228,5 +228,73 @@ TEST(AppDetailPresenter, FactsInOrder) {
     EXPECT_TRUE(detailFacts(app("Bare", 1), now).empty());
 }
 
+TEST(AppDetailPresenter, TheKindIsTheFirstFactAndSaysHowTheAppIsRemoved) {
+    struct Case {
+        InstalledApp::Kind kind;
+        bool needsAdmin;
+        std::optional<QString> fact;
+        bool isBanner;
+        QString removal;
+    };
+    const std::vector<Case> cases = {
+        {InstalledApp::Kind::bundle, false, std::nullopt, false,
+         "Velmora removes this app and what it left behind by itself."},
+        {InstalledApp::Kind::appImage, false, "AppImage", false,
+         "Velmora removes this app and what it left behind by itself."},
+        {InstalledApp::Kind::appImage, true, "AppImage", true, "This app belongs to the system"},
+        {InstalledApp::Kind::userFlatpak, false, "Flatpak (per user)", false,
+         "flatpak uninstalls this app, and Velmora moves what it left behind to the Trash."},
+        {InstalledApp::Kind::systemFlatpak, true, "Flatpak (system)", true,
+         "This app is installed for every user of this computer, so flatpak asks"},
+    };
+    for (const Case& c : cases) {
+        InstalledApp one = app("One", 1);
+        one.kind = c.kind;
+        one.needsAdmin = c.needsAdmin;
+        one.version = "1.0";
+        const std::vector<DetailFact> facts = detailFacts(one, now);
+        if (c.fact) {
+            ASSERT_EQ(facts.size(), 2U);
+            EXPECT_EQ(facts[0].text, *c.fact);
+        } else {
+            EXPECT_EQ(facts.size(), 1U);
+        }
+        const RemovalNote note = removalNote(one);
+        EXPECT_EQ(note.isBanner, c.isBanner);
+        EXPECT_TRUE(note.text.startsWith(c.removal)) << note.text.toStdString();
+    }
+}
+
+TEST(AppDetailPresenter, AFlatpaksConfirmationSaysFlatpakRemovesIt) {
+    InstalledApp gimp = app("GIMP", 1000);
+    gimp.kind = InstalledApp::Kind::systemFlatpak;
+    gimp.needsAdmin = true;
+    const QString size = QString::fromStdString(byteFormatter().string(1000));
+    const QStringList some = confirmationMessage(gimp, 2, 1000).split("\n\n");
+    ASSERT_EQ(some.size(), 3);
+    EXPECT_EQ(some[0],
+              "flatpak uninstalls “GIMP”, and what it left behind goes to the Trash. You "
+              "get back " +
+                  size + ".");
+    EXPECT_EQ(some[2],
+              "It is installed for every user of this computer, so flatpak asks for the "
+              "administrator password.");
+    gimp.kind = InstalledApp::Kind::userFlatpak;
+    gimp.needsAdmin = false;
+    const QStringList none = confirmationMessage(gimp, 0, 1000).split("\n\n");
+    ASSERT_EQ(none.size(), 2);
+    EXPECT_EQ(none[0], "flatpak uninstalls “GIMP”. You get back " + size + ".");
+}
+
+TEST(AppsPresenter, LeastUsedIsOfferedOnlyWhileSomeAppHasADate) {
+    std::vector<InstalledApp> apps = {app("A", 1), app("B", 2)};
+    EXPECT_EQ(availableSorts(apps), (std::vector<AppSort>{AppSort::size, AppSort::name}));
+    EXPECT_EQ(availableSorts({}), (std::vector<AppSort>{AppSort::size, AppSort::name}));
+    apps[1].lastUsed = now;
+    EXPECT_EQ(availableSorts(apps),
+              (std::vector<AppSort>{AppSort::size, AppSort::name, AppSort::lastOpened}));
+    EXPECT_TRUE(noAppsText().description.contains("AppImages in ~/Applications"));
+}
+
 }  // namespace
 }  // namespace velmora

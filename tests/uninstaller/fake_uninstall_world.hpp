@@ -115,6 +115,21 @@ class FakeUninstallWorld {
         requests.at(index).answer(result);
     }
 
+    // --- flatpak: requests wait for the test's answer
+    struct FlatpakRequest {
+        InstalledApp app;
+        UninstallPorts::FlatpakAnswer answer;
+    };
+    std::vector<FlatpakRequest> flatpakRequests;
+
+    // Answers request `index`; `uninstalled` takes the app away first, as flatpak would.
+    void answerFlatpak(std::size_t index, FlatpakRemoval::Result result) {
+        if (result.kind == FlatpakRemoval::Result::Kind::uninstalled) {
+            remove(flatpakRequests.at(index).app.url);
+        }
+        flatpakRequests.at(index).answer(result);
+    }
+
     // --- the file manager
     std::vector<std::vector<std::string>> revealed;
 
@@ -185,6 +200,22 @@ class FakeUninstallWorld {
         ports.elevatedTrash = [this](std::vector<std::string> paths,
                                      UninstallPorts::ElevatedAnswer answer) {
             requests.push_back(Request{std::move(paths), std::move(answer)});
+        };
+        ports.flatpakUninstall = [this](const InstalledApp& app,
+                                        UninstallPorts::FlatpakAnswer answer) {
+            flatpakRequests.push_back(FlatpakRequest{app, std::move(answer)});
+        };
+        ports.holdForDeletion = [this](const std::string& path) -> std::function<bool()> {
+            if (!exists(path)) {
+                return [] { return false; };
+            }
+            // Deleted: its inode is neither on the disk nor in the trash any more.
+            return [this, inode = disk.at(path).identity.inode] {
+                return !trashedInodes.contains(inode) &&
+                       std::none_of(disk.begin(), disk.end(), [&](const auto& entry) {
+                           return entry.second.identity.inode == inode;
+                       });
+            };
         };
         ports.reveal = [this](const std::vector<std::string>& paths) { revealed.push_back(paths); };
         ports.exists = [this](const std::string& path) { return exists(path); };

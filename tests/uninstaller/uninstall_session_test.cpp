@@ -45,11 +45,7 @@ Leftover leftover(const std::string& path, std::int64_t size, bool needsAdmin = 
 
 // How the detail starts a session: the helper first for a protected application.
 void start(UninstallSession& session) {
-    if (session.app().needsAdmin) {
-        session.askFinderForApp();
-    } else {
-        session.run(true);
-    }
+    session.start();
 }
 
 struct Scenario {
@@ -259,7 +255,7 @@ const std::vector<Scenario>& scenarios() {
          std::nullopt,
          1,
          {config, cache}},
-        {"AppDeletedOutrightCountsAsElsewhere",
+        {"AppDeletedOutrightCountsAsGoneAndItsLeftoversFollow",
          true,
          false,
          userLeftovers,
@@ -269,14 +265,13 @@ const std::vector<Scenario>& scenarios() {
              world.remove(appPath);
              world.tick();
          },
-         Step::appMovedElsewhere,
+         Step::done,
+         {appPath, config, cache},
          {},
-         {},
-         0,
-         false,
+         1110,
+         true,
          std::nullopt,
-         1,
-         {config, cache}},
+         1},
         {"HelperSaysMovedButTheAppIsNotInATrash",
          true,
          false,
@@ -422,6 +417,92 @@ TEST(UninstallSession, FollowsEveryScenario) {
         EXPECT_EQ(world.model->reports[0].moved, scenario.moved);
         EXPECT_EQ(world.liveCalls(), 0U);
     }
+}
+
+InstalledApp flatpakApp(bool systemWide) {
+    InstalledApp app;
+    app.kind = systemWide ? InstalledApp::Kind::systemFlatpak : InstalledApp::Kind::userFlatpak;
+    app.url = "/home/u/.local/share/flatpak/app/org.example.Foo";
+    app.bundleID = "org.example.Foo";
+    app.name = "Foo";
+    app.size = 5000;
+    app.needsAdmin = systemWide;
+    return app;
+}
+
+TEST(UninstallSession, FlatpakUninstallsTheAppThenItsLeftoversGoToTheTrash) {
+    for (const bool systemWide : {false, true}) {
+        SCOPED_TRACE(systemWide);
+        FakeUninstallWorld world;
+        const InstalledApp app = flatpakApp(systemWide);
+        for (const std::string& path : {app.url, config, cache}) {
+            world.add(path);
+        }
+        auto session = world.session(app, userLeftovers);
+        session->start();
+        EXPECT_EQ(session->step(), Step::flatpakRemoving);
+        EXPECT_EQ(world.catalogueCalls, 0) << "nothing moves before flatpak is done";
+        EXPECT_TRUE(world.requests.empty()) << "flatpak asks for the password itself";
+        ASSERT_EQ(world.flatpakRequests.size(), 1U);
+        EXPECT_EQ(world.flatpakRequests[0].app.bundleID, "org.example.Foo");
+
+        world.answerFlatpak(0, FlatpakRemoval::Result::uninstalled());
+        EXPECT_EQ(session->step(), Step::done);
+        EXPECT_TRUE(session->flatpakUninstalled());
+        // The app itself is not in the Trash: only its leftovers count as moved and freed.
+        EXPECT_EQ(session->outcome().moved, (std::vector<std::string>{config, cache}));
+        EXPECT_EQ(session->outcome().freed, 110);
+        EXPECT_EQ(session->erasableBytes(), 110);
+        EXPECT_FALSE(session->leftProtectedInTrash());
+        session->finish();
+        EXPECT_EQ(world.model->reports.size(), 1U);
+    }
+}
+
+TEST(UninstallSession, AFailedOrStoppedFlatpakLeavesEverythingAndCanBeTriedAgain) {
+    using Result = FlatpakRemoval::Result;
+    for (const Result& problem :
+         {Result::failed(Result::Reason::flatpakError, "not allowed"), Result::cancelled(),
+          Result::failed(Result::Reason::unavailable)}) {
+        FakeUninstallWorld world;
+        const InstalledApp app = flatpakApp(true);
+        for (const std::string& path : {app.url, config, cache}) {
+            world.add(path);
+        }
+        auto session = world.session(app, userLeftovers);
+        session->start();
+        world.answerFlatpak(0, problem);
+        EXPECT_EQ(session->step(), Step::flatpakFailed);
+        EXPECT_EQ(session->flatpakProblem(), problem);
+        EXPECT_EQ(world.catalogueCalls, 0);
+        EXPECT_TRUE(world.exists(config) && world.exists(cache));
+        EXPECT_FALSE(session->flatpakUninstalled());
+
+        session->uninstallFlatpak();
+        EXPECT_EQ(session->step(), Step::flatpakRemoving);
+        EXPECT_FALSE(session->flatpakProblem());
+        ASSERT_EQ(world.flatpakRequests.size(), 2U);
+        // An answer to the first request, arriving late, is not this one's.
+        world.flatpakRequests[0].answer(Result::uninstalled());
+        EXPECT_EQ(session->step(), Step::flatpakRemoving);
+        world.answerFlatpak(1, Result::uninstalled());
+        EXPECT_EQ(session->step(), Step::done);
+        EXPECT_EQ(session->outcome().moved, (std::vector<std::string>{config, cache}));
+    }
+}
+
+TEST(UninstallSession, AFlatpakAnswerAfterFinishChangesNothing) {
+    FakeUninstallWorld world;
+    const InstalledApp app = flatpakApp(false);
+    world.add(app.url);
+    world.add(config);
+    auto session = world.session(app, {leftover(config, 100)});
+    session->start();
+    session->finish();
+    world.answerFlatpak(0, FlatpakRemoval::Result::uninstalled());
+    EXPECT_EQ(session->step(), Step::flatpakRemoving);
+    EXPECT_TRUE(world.exists(config));
+    EXPECT_EQ(world.model->reports.size(), 1U);
 }
 
 TEST(UninstallSession, ProtectedAppMovesNothingBeforeItHasLeft) {

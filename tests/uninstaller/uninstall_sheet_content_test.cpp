@@ -248,3 +248,129 @@ TEST(UninstallSheetContent, NamesAreShownAsPlainLines) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+UninstallSheetSnapshot flatpakAt(UninstallSession::Step step, bool systemWide) {
+    UninstallSheetSnapshot snapshot;
+    snapshot.step = step;
+    snapshot.appName = "GIMP";
+    snapshot.isFlatpak = true;
+    snapshot.systemWide = systemWide;
+    snapshot.appID = "org.gimp.GIMP";
+    snapshot.diskAccess = Permissions::Status::missing;
+    return snapshot;
+}
+
+TEST(UninstallSheetContent, AFlatpakIsUninstalledByFlatpakWhichMayAskForThePassword) {
+    const UninstallSheetContent user =
+        uninstallSheetContent(flatpakAt(UninstallSession::Step::flatpakRemoving, false));
+    EXPECT_EQ(user.progress, QString("Uninstalling with flatpak…"));
+    EXPECT_FALSE(user.notice.has_value());
+    EXPECT_TRUE(user.leadingButtons.empty() && user.trailingButtons.empty());
+
+    const UninstallSheetContent system =
+        uninstallSheetContent(flatpakAt(UninstallSession::Step::flatpakRemoving, true));
+    ASSERT_TRUE(system.notice.has_value());
+    EXPECT_TRUE(system.notice->text.contains("administrator password"));
+}
+
+TEST(UninstallSheetContent, AFailedFlatpakSaysWhyLeavesTheRestAndOffersATry) {
+    using R = FlatpakRemoval::Result;
+    struct Case {
+        R result;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {R::failed(R::Reason::flatpakError, "Flatpak system operation Uninstall not allowed"),
+         "flatpak couldn't uninstall “GIMP”: Flatpak system operation Uninstall not allowed"},
+        {R::cancelled(), "flatpak was stopped before it uninstalled “GIMP”."},
+        {R::failed(R::Reason::unavailable), "Velmora couldn't run flatpak"},
+        {R::failed(R::Reason::timedOut), "flatpak didn't finish in time"},
+        {R::failed(R::Reason::stillInstalled), "flatpak said it was done"},
+    };
+    for (const Case& c : cases) {
+        UninstallSheetSnapshot snapshot = flatpakAt(UninstallSession::Step::flatpakFailed, true);
+        snapshot.flatpakProblem = c.result;
+        const UninstallSheetContent content = uninstallSheetContent(snapshot);
+        EXPECT_EQ(content.subtitle, QString("Nothing was removed."));
+        ASSERT_TRUE(content.problem.has_value()) << c.says.toStdString();
+        EXPECT_TRUE(content.problem->message.startsWith(c.says))
+            << content.problem->message.toStdString();
+        EXPECT_TRUE(content.problem->message.endsWith(
+            "Velmora left the files it left behind where they are."));
+        ASSERT_TRUE(content.problem->action.has_value());
+        EXPECT_EQ(content.problem->action->action, SheetAction::tryFlatpakAgain);
+        ASSERT_TRUE(content.notice.has_value());
+        EXPECT_TRUE(content.notice->text.contains("“flatpak uninstall --system org.gimp.GIMP”"));
+        EXPECT_EQ(actions(content.trailingButtons), std::vector<SheetAction>{SheetAction::cancel});
+    }
+}
+
+TEST(UninstallSheetContent, AfterFlatpakOnlyWhatItLeftBehindIsInTheTrash) {
+    struct Case {
+        std::int64_t freed;
+        std::int64_t erasable;
+        bool didErase;
+        std::int64_t erased;
+        std::optional<QString> summary;
+        std::vector<SheetAction> trailing;
+    };
+    const QString gone = "flatpak uninstalled the app itself, so it is not in the Trash.";
+    const std::vector<Case> cases = {
+        {0, 0, false, 0, gone, {SheetAction::done}},
+        {300,
+         300,
+         false,
+         0,
+         gone + " " + bytes(300) +
+             " it left behind went to the Trash. To free that space now, Velmora deletes for "
+             "good only what came from “GIMP”. The rest of your Trash stays as it is.",
+         {SheetAction::keepInTrash, SheetAction::freeNow}},
+        {300,
+         0,
+         false,
+         0,
+         gone + " " + bytes(300) +
+             " it left behind went to the Trash. Empty the Trash to free that space for good.",
+         {SheetAction::done}},
+        {300,
+         0,
+         true,
+         300,
+         "You got back " + bytes(300) +
+             " of what it left behind. The rest of your Trash stayed as it was.",
+         {SheetAction::done}},
+        {300, 0, true, 0, std::nullopt, {SheetAction::done}},
+    };
+    for (const Case& c : cases) {
+        UninstallSheetSnapshot snapshot = flatpakAt(UninstallSession::Step::done, false);
+        snapshot.flatpakUninstalled = true;
+        snapshot.freedBytes = c.freed;
+        snapshot.erasableBytes = c.erasable;
+        snapshot.didErase = c.didErase;
+        snapshot.erasedBytes = c.erased;
+        const UninstallSheetContent content = uninstallSheetContent(snapshot);
+        ASSERT_TRUE(content.summary.has_value());
+        EXPECT_EQ(content.summary->headline, QString("“GIMP” was uninstalled."));
+        EXPECT_EQ(content.summary->summary, c.summary);
+        EXPECT_EQ(actions(content.trailingButtons), c.trailing);
+    }
+}
+
+TEST(UninstallSheetContent, ByHandStepsNeverPromiseAPasswordPromptFromTheFileManager) {
+    for (const auto step :
+         {UninstallSession::Step::waitingForApp, UninstallSession::Step::waitingForAdminItems}) {
+        UninstallSheetSnapshot snapshot;
+        snapshot.step = step;
+        snapshot.appName = "Foo";
+        for (const auto& [symbol, text] : uninstallSheetContent(snapshot).steps) {
+            EXPECT_FALSE(text.contains("enter your administrator password", Qt::CaseInsensitive))
+                << text.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora

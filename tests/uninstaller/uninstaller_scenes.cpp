@@ -72,6 +72,59 @@ std::vector<InstalledApp> fixtureApps(Date now) {
     return apps;
 }
 
+// What a Linux home has: AppImages, Flatpak apps of both installations and one bundle, none with
+// a last-use date (Linux keeps none).
+std::vector<InstalledApp> linuxApps() {
+    const auto make = [](const char* name, InstalledApp::Kind kind, std::string url,
+                         std::int64_t size, const char* version, const char* id) {
+        InstalledApp app;
+        app.kind = kind;
+        app.name = name;
+        app.url = std::move(url);
+        app.size = size;
+        app.version = version;
+        app.bundleID = id;
+        return app;
+    };
+    std::vector<InstalledApp> apps = {
+        make("GNU Image Manipulation Program", InstalledApp::Kind::userFlatpak,
+             "/home/ann/.local/share/flatpak/app/org.gimp.GIMP", 1'350'000'000, "2.10.38",
+             "org.gimp.GIMP"),
+        make("Obsidian", InstalledApp::Kind::appImage,
+             "/home/ann/Applications/Obsidian-1.5.3.AppImage", 118'000'000, "1.5.3",
+             "appimagekit_4f2-Obsidian"),
+        make("VLC", InstalledApp::Kind::systemFlatpak, "/var/lib/flatpak/app/org.videolan.VLC",
+             240'000'000, "3.0.21", "org.videolan.VLC"),
+        make("Krita", InstalledApp::Kind::appImage,
+             "/home/ann/Applications/Krita-5.2.2-x86_64.appimage", 310'000'000, "5.2.2", "krita"),
+        make("Studio", InstalledApp::Kind::bundle, "/home/ann/Applications/Studio.app", 90'000'000,
+             "3.0", "com.example.studio"),
+    };
+    apps[0].leftovers = {
+        leftover("/home/ann/.var/app/org.gimp.GIMP", Leftover::Kind::container, 420'000'000),
+        leftover("/home/ann/.config/GIMP", Leftover::Kind::preferences, 3'000'000),
+    };
+    apps[1].leftovers = {
+        leftover("/home/ann/.config/obsidian", Leftover::Kind::preferences, 24'000'000),
+        leftover("/home/ann/.local/share/applications/appimagekit_4f2-Obsidian.desktop",
+                 Leftover::Kind::support, 4'096),
+        leftover("/home/ann/.local/share/icons/hicolor/256x256/apps/appimagekit_4f2_obsidian.png",
+                 Leftover::Kind::support, 40'960),
+    };
+    apps[2].needsAdmin = true;
+    apps[2].leftovers = {
+        leftover("/home/ann/.var/app/org.videolan.VLC", Leftover::Kind::container, 12'000'000),
+        leftover("/etc/xdg/autostart/vlc-tray.desktop", Leftover::Kind::launchItem, 4'096,
+                 std::nullopt, false, true),
+    };
+    apps[3].leftovers = {
+        leftover("/home/ann/.local/share/krita", Leftover::Kind::support, 300'000'000),
+        leftover("/home/ann/.config/autostart/krita-tray.desktop", Leftover::Kind::launchItem,
+                 4'096),
+    };
+    return apps;
+}
+
 // The apps screen over a model of its own.
 class AppsScene : public QWidget {
   public:
@@ -120,6 +173,23 @@ const bool appsRunning =
         return scene;
     });
 
+const bool linuxScenes = [] {
+    const std::pair<const char*, std::size_t> selections[] = {
+        {"uninstaller-apps-linux", 1},  // the AppImage
+        {"uninstaller-apps-flatpak-user", 0},
+        {"uninstaller-apps-flatpak-system", 2},
+        {"uninstaller-apps-bundle", 4},
+    };
+    for (const auto& [name, index] : selections) {
+        registerScene(name, {1180, 820}, [index = index](const SceneContext& c) {
+            auto apps = linuxApps();
+            const std::string selected = apps[index].url;
+            return std::make_unique<AppsScene>(c, std::move(apps), selected);
+        });
+    }
+    return true;
+}();
+
 const bool appsEmpty =
     registerScene("uninstaller-apps-empty", {1180, 620}, [](const SceneContext& c) {
         return std::make_unique<AppsScene>(c, std::vector<InstalledApp>{}, std::nullopt);
@@ -130,9 +200,13 @@ class SheetScene : public QWidget {
   public:
     SheetScene(const std::function<void(testing::FakeUninstallWorld&,
                                         std::shared_ptr<UninstallSession>&)>& drive,
-               bool needsAdmin, bool adminLeftover) {
+               bool needsAdmin, bool adminLeftover,
+               InstalledApp::Kind kind = InstalledApp::Kind::bundle) {
         InstalledApp app;
-        app.url = "/home/ann/Applications/Studio.app";
+        app.kind = kind;
+        app.url = app.isFlatpak() ? "/var/lib/flatpak/app/org.example.Studio"
+                                  : "/home/ann/Applications/Studio.app";
+        app.bundleID = "org.example.Studio";
         app.name = "Studio";
         app.size = 2'400'000'000;
         app.needsAdmin = needsAdmin;
@@ -166,6 +240,7 @@ struct SheetCase {
     bool needsAdmin;
     bool adminLeftover;
     std::function<void(testing::FakeUninstallWorld&, std::shared_ptr<UninstallSession>&)> drive;
+    InstalledApp::Kind kind = InstalledApp::Kind::bundle;
 };
 
 const std::vector<SheetCase>& sheetCases() {
@@ -212,6 +287,38 @@ const std::vector<SheetCase>& sheetCases() {
              s->run(true);
              s->eraseForGood();
          }},
+        {"flatpak-removing", false, false, [](auto&, auto& s) { s->start(); },
+         InstalledApp::Kind::userFlatpak},
+        {"flatpak-removing-system", true, false, [](auto&, auto& s) { s->start(); },
+         InstalledApp::Kind::systemFlatpak},
+        {"flatpak-failed", true, false,
+         [](auto& w, auto& s) {
+             s->start();
+             w.answerFlatpak(0, FlatpakRemoval::Result::failed(
+                                    FlatpakRemoval::Result::Reason::flatpakError,
+                                    "Flatpak system operation Uninstall not allowed for user"));
+         },
+         InstalledApp::Kind::systemFlatpak},
+        {"flatpak-cancelled", false, false,
+         [](auto& w, auto& s) {
+             s->start();
+             w.answerFlatpak(0, FlatpakRemoval::Result::cancelled());
+         },
+         InstalledApp::Kind::userFlatpak},
+        {"flatpak-done-offer", true, false,
+         [](auto& w, auto& s) {
+             s->start();
+             w.answerFlatpak(0, FlatpakRemoval::Result::uninstalled());
+         },
+         InstalledApp::Kind::systemFlatpak},
+        {"flatpak-done-erased", false, false,
+         [](auto& w, auto& s) {
+             s->start();
+             w.answerFlatpak(0, FlatpakRemoval::Result::uninstalled());
+             s->eraseForGood();
+             w.erases.at(0).answer(AppCatalog::EraseSummary{640'000'000, {}});
+         },
+         InstalledApp::Kind::userFlatpak},
     };
     return cases;
 }
@@ -220,7 +327,7 @@ const bool sheets = [] {
     for (const SheetCase& c : sheetCases()) {
         registerScene(
             std::string("uninstaller-sheet-") + c.name, {600, 560}, [&c](const SceneContext&) {
-                return std::make_unique<SheetScene>(c.drive, c.needsAdmin, c.adminLeftover);
+                return std::make_unique<SheetScene>(c.drive, c.needsAdmin, c.adminLeftover, c.kind);
             });
     }
     return true;
