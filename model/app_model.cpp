@@ -96,8 +96,42 @@ void AppModel::setListMode(ListMode value) {
 }
 
 void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
-    tree_ = std::move(tree);
+    if (tree_ != nullptr && tree != tree_) {
+        releaseTreeReferences();
+    }
+    // The old tree lives until the new root is announced: no view may be left holding its nodes.
+    const std::shared_ptr<ScanTree> old = std::exchange(tree_, std::move(tree));
     emit rootChanged();
+}
+
+void AppModel::releaseTreeReferences() {
+    if (focus_ != nullptr) {
+        setFocus(nullptr);
+    }
+    if (hovered_ != nullptr) {
+        setHovered(nullptr);
+    }
+    if (selected_ != nullptr) {
+        setSelected(nullptr);
+    }
+    if (!tray_.isEmpty()) {
+        setTray({});
+    }
+    if (!searchResults_.empty()) {
+        setSearchResults({});
+    }
+    if (!largestFiles_.empty()) {
+        setLargestFiles({});
+    }
+    if (!suggestions_.empty()) {
+        setSuggestions({});
+    }
+    if (!overview_.empty()) {
+        setOverview({});
+    }
+    if (!duplicateGroups_.empty()) {
+        setDuplicateGroups({});
+    }
 }
 
 void AppModel::setFocus(FileNode* node) {
@@ -297,7 +331,8 @@ std::int64_t AppModel::accountedBytes() const {
         systemBytes = saturatingAdd(systemBytes, volume.used);
     }
     const std::int64_t rootBytes = root() != nullptr ? root()->size() : 0;
-    return saturatingAdd(saturatingAdd(rootBytes, hiddenBytes_), systemBytes);
+    const std::int64_t scanned = saturatingAdd(rootBytes, trashedBytes_);
+    return saturatingAdd(saturatingAdd(scanned, hiddenBytes_), systemBytes);
 }
 
 std::int64_t AppModel::appsTotalSize() const {

@@ -51,11 +51,9 @@ void AppModel::startScan(const std::string& path) {
     setAccessedURL(target);
     rememberLocation(target);
 
-    // Everything that points into the old tree is cleared while the tree is still alive; it goes
-    // at the end of this scope, after the last list that referred to it.
-    const std::shared_ptr<ScanTree> oldTree = std::move(tree_);
-    tree_.reset();
-    emit rootChanged();
+    // Everything that points into the old tree is cleared while the tree is still alive, and only
+    // then is the root announced: a view that rebuilds on the new root must find no node of the
+    // old tree left to show. The tree goes at the end of this scope.
     setFocus(nullptr);
     setHovered(nullptr);
     setSelected(nullptr);
@@ -74,6 +72,11 @@ void AppModel::startScan(const std::string& path) {
     setBaselineDate(std::nullopt);
     setBaselineTotal(std::nullopt);
     setLastFreed(std::nullopt);
+    trashedBytes_ = 0;
+    // Held to the end of this scope: the screens follow the tool and the phase below, and no
+    // node they may still have been showing is freed before they have.
+    const std::shared_ptr<ScanTree> oldTree = tree_;
+    setTree(nullptr);
     setProgress({});
     setTool(Tool::overview);
     setPhase(Phase::scanning);
