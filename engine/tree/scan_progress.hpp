@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -15,8 +16,8 @@ namespace velmora {
 // flag, and the hard-linked files already counted. One object per scan, shared by every task of
 // that scan and by the model; all members are safe to call from any thread.
 //
-// Two separate locks guard the counters and the hard-link set; no call holds both, and none holds
-// either across a file-system call. Cancellation is a lock-free flag.
+// Separate locks guard the counters and the parts of the hard-link set; no call holds two, and
+// none holds one across a file-system call. Cancellation is a lock-free flag.
 class ScanProgress {
   public:
     struct State {
@@ -56,11 +57,17 @@ class ScanProgress {
     static constexpr std::size_t maxCurrentBytes = 4096;
 
   private:
+    // The hard-link set in parts by hash, each with its lock, so walkers rarely meet on one.
+    struct LinkShard {
+        std::mutex lock;
+        std::unordered_set<LinkID, FileIdentityHash> links;
+    };
+    static constexpr std::size_t linkShardCount = 16;
+
     mutable std::mutex lock_;
     State state_;  // all but `cancelled`, which `cancellation_` holds
     CancellationFlag cancellation_;
-    std::mutex hardLinksLock_;
-    std::unordered_set<LinkID, FileIdentityHash> hardLinks_;
+    std::array<LinkShard, linkShardCount> hardLinks_;
 };
 
 }  // namespace velmora
