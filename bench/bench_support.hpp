@@ -40,7 +40,8 @@ struct TimedScan {
     std::shared_ptr<ScanTree> tree;
     double seconds = 0;
 };
-// `walkers`: at most that many walker threads; 0 for the program's own choice.
+// `walkers`: that many walker threads from the start, no more added; 0 for the program's own
+// choice.
 TimedScan timedScan(std::string_view path, ScanProgress& progress, std::size_t walkers = 0);
 
 class Stopwatch {

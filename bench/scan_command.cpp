@@ -13,7 +13,7 @@ namespace velmora::bench {
 
 // Scans PATH the way the program does and prints the scan's figures; with --search, also times
 // a name search over the finished tree (limit 300, as the program searches). --walkers N scans
-// with at most N walker threads instead of the program's choice, to tune that choice.
+// with exactly N walker threads instead of the program's choice, to tune that choice.
 int scanCommand(std::span<char* const> arguments) {
     std::optional<std::string_view> path;
     std::optional<std::string_view> query;

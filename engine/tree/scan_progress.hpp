@@ -24,7 +24,8 @@ class ScanProgress {
         std::int64_t files = 0;    // entries listed that are not folders, repeated links included
         std::int64_t folders = 0;  // folders and packages listed, the scanned folder included
         std::int64_t bytes = 0;    // sizes given to the listed files
-        std::int64_t denied = 0;   // folders that could not be opened or whose listing failed
+        // Folders the system refused to open or list; for the scanned folder, any failure.
+        std::int64_t denied = 0;
         // Entries a listing named whose facts could not be read after it, usually because they
         // were removed in between; they are left out of the tree.
         std::int64_t vanished = 0;

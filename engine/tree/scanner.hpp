@@ -23,8 +23,10 @@ namespace velmora {
 //
 // Always returns a tree whose root is named after the folder's last path component and carries
 // `path` made absolute (from the working folder) and standardized as its root path, so every
-// node's `url()` is a real absolute path. A folder that cannot be listed (or a `path` that is not
-// a folder) stays in the tree empty and counts in `progress`'s `denied`; an entry that vanishes
+// node's `url()` is a real absolute path. A folder that cannot be listed stays in the tree empty;
+// it counts in `progress`'s `denied` when the system refused it (EACCES, EPERM), or, for `path`
+// itself, whatever the failure (a `path` that is not a folder included). A folder below `path`
+// that was removed, renamed or replaced during the scan is not counted. An entry that vanishes
 // between the listing and its `statx` is left out and counts in `vanished`. After
 // `progress.cancel()` the folders not yet listed stay empty and the caller decides whether to use
 // the tree.
