@@ -37,6 +37,7 @@ int scanCommand(std::span<char* const> arguments) {
     }
 
     ScanProgress progress;
+    const std::optional<double> startSeconds = secondsSinceLaunch();
     const auto [tree, scanSeconds] = timedScan(*path, progress, walkers);
     const std::int64_t peakRss = peakRssBytes();
     const auto state = progress.state();
@@ -48,6 +49,9 @@ int scanCommand(std::span<char* const> arguments) {
     printFigure("total_bytes", tree->root()->size());
     printFigure("denied", state.denied);
     printFigure("scan_seconds", scanSeconds);
+    if (startSeconds) {
+        printFigure("start_seconds", *startSeconds);
+    }
     printFigure("peak_rss_bytes", peakRss);
     printFigure("tree_bytes", static_cast<std::int64_t>(tree->reservedBytes()));
     if (entries > 0) {
