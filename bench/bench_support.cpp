@@ -2,6 +2,8 @@
 
 #include "engine/tree/scanner.hpp"
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -36,10 +38,20 @@ std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments
     return PathAndList{*path, list};
 }
 
+std::optional<double> secondsSinceLaunch() {
+    const char* launched = std::getenv("VELMORA_BENCH_LAUNCH_NS");
+    if (launched == nullptr) {
+        return std::nullopt;
+    }
+    const auto since = std::chrono::steady_clock::now().time_since_epoch() -
+                       std::chrono::nanoseconds(std::strtoll(launched, nullptr, 10));
+    return std::chrono::duration<double>(since).count();
+}
+
 TimedScan timedScan(std::string_view path, ScanProgress& progress, std::size_t walkers) {
     static const detail::ScanCalls system;
-    Stopwatch watch;
     TimedScan result;
+    Stopwatch watch;
     result.tree = detail::scanTree(path, progress, system, walkers);
     result.seconds = watch.seconds();
     return result;

@@ -40,8 +40,14 @@ struct TimedScan {
     std::shared_ptr<ScanTree> tree;
     double seconds = 0;
 };
-// `walkers`: at most that many walker threads; 0 for the program's own choice.
+// `walkers`: that many walker threads from the start, no more added; 0 for the program's own
+// choice.
 TimedScan timedScan(std::string_view path, ScanProgress& progress, std::size_t walkers = 0);
+
+// The time since the launcher (compare-scan) launched this program, when it said when: it gives
+// that time in VELMORA_BENCH_LAUNCH_NS as CLOCK_MONOTONIC nanoseconds, so the program's own start
+// can be told apart from its scan.
+std::optional<double> secondsSinceLaunch();
 
 class Stopwatch {
   public:

@@ -13,7 +13,7 @@ namespace velmora::bench {
 
 // Scans PATH the way the program does and prints the scan's figures; with --search, also times
 // a name search over the finished tree (limit 300, as the program searches). --walkers N scans
-// with at most N walker threads instead of the program's choice, to tune that choice.
+// with exactly N walker threads instead of the program's choice, to tune that choice.
 int scanCommand(std::span<char* const> arguments) {
     std::optional<std::string_view> path;
     std::optional<std::string_view> query;
@@ -37,6 +37,7 @@ int scanCommand(std::span<char* const> arguments) {
     }
 
     ScanProgress progress;
+    const std::optional<double> startSeconds = secondsSinceLaunch();
     const auto [tree, scanSeconds] = timedScan(*path, progress, walkers);
     const std::int64_t peakRss = peakRssBytes();
     const auto state = progress.state();
@@ -48,6 +49,9 @@ int scanCommand(std::span<char* const> arguments) {
     printFigure("total_bytes", tree->root()->size());
     printFigure("denied", state.denied);
     printFigure("scan_seconds", scanSeconds);
+    if (startSeconds) {
+        printFigure("start_seconds", *startSeconds);
+    }
     printFigure("peak_rss_bytes", peakRss);
     printFigure("tree_bytes", static_cast<std::int64_t>(tree->reservedBytes()));
     if (entries > 0) {

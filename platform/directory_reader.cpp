@@ -85,7 +85,9 @@ bool DirectoryReader::read(int folder) {
 
 std::optional<EntryFacts> DirectoryReader::facts(int folder, const char* name,
                                                  std::uint64_t folderDevice) {
-    struct statx status {};
+    // Left unset: the call fills what the mask asks for, and zeroing 256 bytes per entry shows in
+    // a scan's profile.
+    struct statx status;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT,
                 factsMask, &status) != 0 ||
         (status.stx_mask & STATX_TYPE) == 0) {

@@ -1,5 +1,8 @@
 #include "engine/tree/file_kind.hpp"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -44,6 +47,84 @@ ExtensionTable buildExtensionTable() {
             rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
         }
     }
+    return table;
+}
+
+// An extension of at most 16 bytes, lowercased, as two words: the scanner looks one up per file,
+// so a lookup builds no string and hashes two words.
+struct PackedExtension {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+
+    bool operator==(const PackedExtension&) const = default;
+};
+
+constexpr std::size_t packedBytes = sizeof(PackedExtension);
+
+// Nothing when the extension is longer than 16 bytes, so cannot be in the table.
+std::optional<PackedExtension> packedLowercase(std::string_view extension) {
+    if (extension.size() > packedBytes) {
+        return std::nullopt;
+    }
+    std::array<char, packedBytes> bytes{};
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        const char c = extension[i];
+        bytes[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    PackedExtension packed;
+    std::memcpy(&packed.low, bytes.data(), sizeof packed.low);
+    std::memcpy(&packed.high, bytes.data() + sizeof packed.low, sizeof packed.high);
+    return packed;
+}
+
+// The extension table in open addressing over packed keys; an empty slot has an all-zero key,
+// which no extension packs to.
+class PackedKindTable {
+  public:
+    explicit PackedKindTable(const ExtensionTable& table) {
+        for (const auto& [extension, kind] : table) {
+            const auto key = packedLowercase(extension);
+            if (!key) {
+                continue;
+            }
+            std::size_t slot = slotOf(*key);
+            while (slots_[slot].key != PackedExtension{}) {
+                slot = (slot + 1) % slotCount;
+            }
+            slots_[slot] = {*key, kind};
+        }
+    }
+
+    std::optional<FileKind> find(PackedExtension key) const {
+        for (std::size_t slot = slotOf(key);; slot = (slot + 1) % slotCount) {
+            if (slots_[slot].key == key) {
+                return slots_[slot].kind;
+            }
+            if (slots_[slot].key == PackedExtension{}) {
+                return std::nullopt;
+            }
+        }
+    }
+
+  private:
+    // At most a quarter full, so a probe ends within a few slots.
+    static constexpr std::size_t slotCount = 512;
+
+    static std::size_t slotOf(PackedExtension key) {
+        const std::uint64_t mixed =
+            (key.low ^ (key.high * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL;
+        return static_cast<std::size_t>(mixed >> 55) % slotCount;
+    }
+
+    struct Slot {
+        PackedExtension key;
+        FileKind kind = FileKind::other;
+    };
+    std::array<Slot, slotCount> slots_{};
+};
+
+const ExtensionTable& extensionTable() {
+    static const ExtensionTable table = buildExtensionTable();
     return table;
 }
 
@@ -98,9 +179,8 @@ std::optional<FileKind> fileKindFromRaw(std::int64_t raw) {
 }
 
 std::optional<FileKind> extensionKinds(std::string_view lowercasedExtension) {
-    static const ExtensionTable table = buildExtensionTable();
-    const auto found = table.find(lowercasedExtension);
-    if (found == table.end()) {
+    const auto found = extensionTable().find(lowercasedExtension);
+    if (found == extensionTable().end()) {
         return std::nullopt;
     }
     return found->second;
@@ -151,12 +231,16 @@ std::string lowercasedExtension(std::string_view name) {
 }
 
 FileKind kindForFileName(std::string_view name) {
-    // Extensions in the table are short; anything longer cannot match, so skip the copy.
+    static const PackedKindTable table(extensionTable());
+    // As `lowercasedExtension` finds it: after the last dot, unless the dot leads or ends the
+    // name. Extensions in the table are short; anything longer cannot match.
     const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || name.size() - dot > 16) {
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() ||
+        name.size() - dot > 16) {
         return FileKind::other;
     }
-    return extensionKinds(lowercasedExtension(name)).value_or(FileKind::other);
+    const auto key = packedLowercase(name.substr(dot + 1));
+    return key ? table.find(*key).value_or(FileKind::other) : FileKind::other;
 }
 
 }  // namespace velmora

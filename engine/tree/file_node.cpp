@@ -226,8 +226,21 @@ void FileNode::restoreOrder() {
 }
 
 void sortBySize(std::span<FileNode*> nodes) {
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); });
+    const auto larger = [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); };
+    // Most folders are small: sorted in place, without the buffer a stable sort allocates.
+    constexpr std::size_t sortedInPlace = 32;
+    if (nodes.size() > sortedInPlace) {
+        std::stable_sort(nodes.begin(), nodes.end(), larger);
+        return;
+    }
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        FileNode* node = nodes[i];
+        std::size_t j = i;
+        for (; j > 0 && larger(node, nodes[j - 1]); --j) {
+            nodes[j] = nodes[j - 1];
+        }
+        nodes[j] = node;
+    }
 }
 
 }  // namespace velmora

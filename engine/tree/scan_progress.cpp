@@ -60,8 +60,12 @@ void ScanProgress::addDeniedFolder() {
 }
 
 bool ScanProgress::insertHardLink(LinkID link) {
-    std::lock_guard guard(hardLinksLock_);
-    return hardLinks_.insert(link).second;
+    // The shard comes from the top bits of the hash multiplied through, which every bit of the
+    // inode reaches; the set inside uses the hash's low bits.
+    const std::uint64_t spread = FileIdentityHash{}(link)*0x9e3779b97f4a7c15ULL;
+    LinkShard& shard = hardLinks_[static_cast<std::size_t>(spread >> 60) % linkShardCount];
+    std::lock_guard guard(shard.lock);
+    return shard.links.insert(link).second;
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -15,15 +16,16 @@ namespace velmora {
 // flag, and the hard-linked files already counted. One object per scan, shared by every task of
 // that scan and by the model; all members are safe to call from any thread.
 //
-// Two separate locks guard the counters and the hard-link set; no call holds both, and none holds
-// either across a file-system call. Cancellation is a lock-free flag.
+// Separate locks guard the counters and the parts of the hard-link set; no call holds two, and
+// none holds one across a file-system call. Cancellation is a lock-free flag.
 class ScanProgress {
   public:
     struct State {
         std::int64_t files = 0;    // entries listed that are not folders, repeated links included
         std::int64_t folders = 0;  // folders and packages listed, the scanned folder included
         std::int64_t bytes = 0;    // sizes given to the listed files
-        std::int64_t denied = 0;   // folders that could not be opened or whose listing failed
+        // Folders the system refused to open or list; for the scanned folder, any failure.
+        std::int64_t denied = 0;
         // Entries a listing named whose facts could not be read after it, usually because they
         // were removed in between; they are left out of the tree.
         std::int64_t vanished = 0;
@@ -56,11 +58,17 @@ class ScanProgress {
     static constexpr std::size_t maxCurrentBytes = 4096;
 
   private:
+    // The hard-link set in parts by hash, each with its lock, so walkers rarely meet on one.
+    struct LinkShard {
+        std::mutex lock;
+        std::unordered_set<LinkID, FileIdentityHash> links;
+    };
+    static constexpr std::size_t linkShardCount = 16;
+
     mutable std::mutex lock_;
     State state_;  // all but `cancelled`, which `cancellation_` holds
     CancellationFlag cancellation_;
-    std::mutex hardLinksLock_;
-    std::unordered_set<LinkID, FileIdentityHash> hardLinks_;
+    std::array<LinkShard, linkShardCount> hardLinks_;
 };
 
 }  // namespace velmora

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
+#include "platform/thread_waits.hpp"
 
 namespace velmora {
 namespace {
@@ -38,6 +41,18 @@ constexpr std::size_t descriptorsPerWalker = openFoldersPerWalk + 2;
 // would cost more than walking in place: a chain thousands of levels deep would be reopened once
 // per side folder.
 constexpr std::size_t deepestHandOff = 48;
+// A cold disk answers many requests at once and a walker waiting on it leaves its part of the
+// queue empty, so walkers are added while they wait, up to this many (or the descriptors allow).
+constexpr std::size_t mostWalkers = 64;
+// Waits during one listing that mark a walker as waiting on the disk. A warm listing of any size
+// rarely waits at all; a lock taken by a neighbour costs one wait now and then.
+constexpr std::uint64_t waitsOnTheDisk = 2;
+// Entries listed between two looks at a walker's waits, so that a large folder on a cold disk adds
+// walkers while it is being listed.
+constexpr std::size_t entriesPerLook = 32;
+// Time for those entries (or a folder) beyond which a walker may have waited on the disk. Warm,
+// they take a few microseconds each.
+constexpr std::chrono::microseconds slowStretch{500};
 
 std::optional<FileNode::Date> dateFromNanoseconds(std::optional<std::int64_t> nanoseconds) {
     if (!nanoseconds) {
@@ -54,6 +69,13 @@ FileDescriptor reopenParent(const detail::ScanCalls& calls, int child, FileIdent
         parent.reset();
     }
     return parent;
+}
+
+// Whether a folder below the scanned one that could not be opened or listed was refused to us.
+// Any other failure means it was removed, renamed or replaced while the scan ran: it is not a
+// folder the user lacks access to, so it must not count as one.
+bool isRefusal(int error) {
+    return error == EACCES || error == EPERM;
 }
 
 // A relative path is taken from the working folder, so that the scanned folder's name and the
@@ -91,6 +113,11 @@ struct Task {
     Pending* parent;
     std::string path;
     std::size_t depth;  // levels below the scanned folder
+    // The folder, when the walker that handed it off could open it from its still open parent;
+    // otherwise it is found again by name from the scanned folder. `openError` is why that open
+    // failed, 0 when it was not tried.
+    FileDescriptor opened;
+    int openError = 0;
 };
 
 // One folder of a walk whose subfolders are being walked. `pending` is a stack of subfolder
@@ -118,6 +145,9 @@ struct Lister {
     std::vector<Subfolder> pending;
     std::vector<Frame> frames;
     std::deque<Pending> holds;
+    // The thread's waits when last counted, and when the walker last looked at its pace.
+    std::uint64_t waits = 0;
+    std::chrono::steady_clock::time_point lastLook;
 };
 
 // Descriptor numbers still free below the soft limit, the scanner's own anchor not counted.
@@ -166,11 +196,13 @@ class Scan {
 
     FileIdentity rootIdentity() const { return rootIdentity_; }
 
-    // Lists the root and everything below it on up to `walkers` threads (the calling one
-    // included), then returns with every folder finalized.
-    void run(std::string path, std::size_t walkers);
+    // Lists the root and everything below it on `first` threads (the calling one included), and
+    // on more, up to `most`, while they wait on the disk; returns with every folder finalized.
+    void run(std::string path, std::size_t first, std::size_t most);
 
   private:
+    bool addWalker();
+    void growIfWaiting(Lister& lister);
     void work(Lister& lister);
     std::optional<Task> nextTask();
     void runTask(Lister& lister, Task task);
@@ -179,7 +211,8 @@ class Scan {
                                      std::vector<Subfolder>& subfolders);
     void walk(Lister& lister, Task task, FileDescriptor folder);
     bool handOff(Lister& lister, const std::string& path);
-    FileDescriptor reopen(const FileNode* node, FileIdentity identity) const;
+    FileDescriptor reopen(const FileNode* node, FileIdentity identity, int& error) const;
+    void countUnreadFolder(const FileNode* node, int error);
     static void release(Pending* pending);
 
     // Whether a walker waits for work that no task queued yet could give it. Read without the
@@ -199,37 +232,67 @@ class Scan {
     std::mutex lock_;
     std::condition_variable wakeUp_;
     std::deque<Task> tasks_;
+    // Under `lock_`; a walker's lister and thread stay until the scan is over.
+    std::deque<std::unique_ptr<Lister>> listers_;
+    std::deque<std::jthread> threads_;
     std::size_t walkers_ = 1;
+    std::size_t mostWalkers_ = 1;
+    std::atomic<bool> mayGrow_{false};
     std::size_t waitingWalkers_ = 0;  // under `lock_`; `waiting_` mirrors it
     bool finished_ = false;
     std::atomic<std::size_t> waiting_{0};
     std::atomic<std::size_t> queued_{0};
 };
 
-void Scan::run(std::string path, std::size_t walkers) {
-    tasks_.push_back({{root_, rootIdentity_}, nullptr, std::move(path), 0});
+void Scan::run(std::string path, std::size_t first, std::size_t most) {
+    tasks_.push_back({{root_, rootIdentity_}, nullptr, std::move(path), 0, {}, 0});
     queued_ = 1;
-    std::vector<std::unique_ptr<Lister>> listers;
-    listers.push_back(std::make_unique<Lister>(tree_.makeArena()));
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < walkers; ++i) {
-        listers.push_back(std::make_unique<Lister>(tree_.makeArena()));
-        Lister& lister = *listers.back();
-        try {
-            // Counted before the thread starts, so no walker can see the work as over while a
-            // thread is still coming.
-            {
-                const std::scoped_lock lock(lock_);
-                walkers_ += 1;
-            }
-            threads.emplace_back([this, &lister] { work(lister); });
-        } catch (const std::system_error&) {
-            const std::scoped_lock lock(lock_);
-            walkers_ -= 1;
+    mostWalkers_ = std::max(first, most);
+    mayGrow_ = mostWalkers_ > first;
+    listers_.push_back(std::make_unique<Lister>(tree_.makeArena()));
+    Lister& own = *listers_.front();
+    for (std::size_t i = 1; i < first; ++i) {
+        if (!addWalker()) {
             break;  // fewer walkers still walk everything
         }
     }
-    work(*listers.front());
+    work(own);
+    // Every walker has seen the work end, so none adds another now.
+    std::deque<std::jthread> threads;
+    {
+        const std::scoped_lock lock(lock_);
+        threads.swap(threads_);
+    }
+}
+
+// Starts one more walker unless the scan has all it may have. Called while the caller is busy, so
+// the work cannot end in between.
+bool Scan::addWalker() {
+    Lister* lister = nullptr;
+    {
+        const std::scoped_lock lock(lock_);
+        if (finished_ || walkers_ >= mostWalkers_) {
+            mayGrow_ = false;
+            return false;
+        }
+        // Counted before the thread starts, so no walker can see the work as over while a
+        // thread is still coming.
+        walkers_ += 1;
+        listers_.push_back(std::make_unique<Lister>(tree_.makeArena()));
+        lister = listers_.back().get();
+    }
+    try {
+        std::jthread thread([this, lister] { work(*lister); });
+        const std::scoped_lock lock(lock_);
+        threads_.push_back(std::move(thread));
+        return true;
+    } catch (const std::system_error&) {
+        const std::scoped_lock lock(lock_);
+        walkers_ -= 1;
+        mostWalkers_ = walkers_;
+        mayGrow_ = false;
+        return false;
+    }
 }
 
 std::optional<Task> Scan::nextTask() {
@@ -258,6 +321,11 @@ std::optional<Task> Scan::nextTask() {
 
 void Scan::work(Lister& lister) {
     while (auto task = nextTask()) {
+        // Waiting for this task was no wait on the disk.
+        if (mayGrow_.load(std::memory_order_relaxed)) {
+            lister.waits = calls_.threadWaits();
+            lister.lastLook = calls_.now();
+        }
         runTask(lister, std::move(*task));
     }
 }
@@ -269,14 +337,25 @@ void Scan::runTask(Lister& lister, Task task) {
         release(task.parent);
         return;
     }
-    FileDescriptor folder = reopen(node, task.folder.identity);
+    int error = task.openError;
+    FileDescriptor folder = std::move(task.opened);
+    if (!folder && error == 0) {
+        folder = reopen(node, task.folder.identity, error);
+    }
     if (!folder) {
-        progress_.addDeniedFolder();
+        countUnreadFolder(node, error);
         node->finalize();
         release(task.parent);
         return;
     }
     walk(lister, std::move(task), std::move(folder));
+}
+
+void Scan::countUnreadFolder(const FileNode* node, int error) {
+    // The scanned folder itself counts whatever the reason: it is what the user asked for.
+    if (node == root_ || isRefusal(error)) {
+        progress_.addDeniedFolder();
+    }
 }
 
 void Scan::release(Pending* pending) {
@@ -289,14 +368,19 @@ void Scan::release(Pending* pending) {
 bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentity identity,
                          std::string_view path, std::vector<Subfolder>& subfolders) {
     if (!lister.reader.read(folder)) {
-        progress_.addDeniedFolder();
+        countUnreadFolder(node, errno);
         return false;
     }
     lister.children.clear();
     std::int64_t files = 0;
     std::int64_t bytes = 0;
     std::int64_t vanished = 0;
+    std::size_t sinceLook = 0;
     for (const std::string_view name : lister.reader.names()) {
+        if (++sinceLook == entriesPerLook) {
+            sinceLook = 0;
+            growIfWaiting(lister);
+        }
         const auto facts = calls_.facts(folder, name.data(), identity.device);
         if (!facts) {
             vanished += 1;
@@ -330,7 +414,29 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
     }
     lister.arena.setChildren(node, lister.children);
     progress_.addListedFolder(files, bytes, path, vanished);
+    growIfWaiting(lister);
     return true;
+}
+
+// A walker that waits on the disk would leave it idle were it the only one: one more keeps a
+// request in the disk's queue meanwhile. Not when a walker is idle: it lacks work, not a disk.
+void Scan::growIfWaiting(Lister& lister) {
+    if (!mayGrow_.load(std::memory_order_relaxed)) {
+        return;
+    }
+    // Waits are counted only after a slow stretch: the count costs a system call, the clock
+    // does not, and a walker that keeps pace with a warm disk has no need of it.
+    const auto now = calls_.now();
+    const bool slow = now - lister.lastLook >= slowStretch;
+    lister.lastLook = now;
+    if (!slow) {
+        return;
+    }
+    const std::uint64_t waits = calls_.threadWaits();
+    if (waits - lister.waits >= waitsOnTheDisk && waiting_.load(std::memory_order_relaxed) == 0) {
+        addWalker();
+    }
+    lister.waits = waits;
 }
 
 // Gives a waiting walker the next subfolder of the shallowest folder this walk has not finished:
@@ -350,8 +456,17 @@ bool Scan::handOff(Lister& lister, const std::string& path) {
         frame.pending->holds.fetch_add(1, std::memory_order_relaxed);
         std::string subfolderPath = path.substr(0, frame.pathLength);
         appendPathComponent(subfolderPath, subfolder.node->name());
+        FileDescriptor opened;
+        int openError = 0;
+        if (frame.folder) {
+            // Opened here as the walk would open it: one call instead of one per level.
+            opened = calls_.openSubfolder(frame.folder.get(),
+                                          std::string(subfolder.node->name()).c_str());
+            openError = opened ? 0 : errno;
+        }
         const std::scoped_lock lock(lock_);
-        tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath), frame.depth + 1});
+        tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath), frame.depth + 1,
+                          std::move(opened), openError});
         queued_.store(tasks_.size(), std::memory_order_relaxed);
         wakeUp_.notify_one();
         return true;
@@ -379,8 +494,8 @@ void Scan::walk(Lister& lister, Task task, FileDescriptor folder) {
 
     // Invariant: the frames with an open folder are the last `openCount` ones.
     while (!frames.empty()) {
-        if (hungry() && !progress_.isCancelled()) {
-            handOff(lister, path);
+        // As many subfolders as walkers wait, so a crowd of new walkers gets going at once.
+        while (hungry() && !progress_.isCancelled() && handOff(lister, path)) {
         }
         Frame& top = frames.back();
         if (top.next == top.end) {
@@ -427,17 +542,21 @@ void Scan::walk(Lister& lister, Task task, FileDescriptor folder) {
             subfolder.node->finalize();
             continue;
         }
+        int error = 0;
         if (!top.folder) {
             // Climbing back through ".." failed (the folder moved, or a descriptor was lost):
             // find it again by name from the scanned folder.
-            top.folder = reopen(top.node, top.identity);
+            top.folder = reopen(top.node, top.identity, error);
             openCount += top.folder ? 1 : 0;
         }
         name.assign(subfolder.node->name());
-        FileDescriptor opened =
-            top.folder ? calls_.openSubfolder(top.folder.get(), name.c_str()) : FileDescriptor();
+        FileDescriptor opened;
+        if (top.folder) {
+            opened = calls_.openSubfolder(top.folder.get(), name.c_str());
+            error = opened ? 0 : errno;
+        }
         if (!opened) {
-            progress_.addDeniedFolder();
+            countUnreadFolder(subfolder.node, error);
             subfolder.node->finalize();
             continue;
         }
@@ -460,19 +579,25 @@ void Scan::walk(Lister& lister, Task task, FileDescriptor folder) {
     }
 }
 
-FileDescriptor Scan::reopen(const FileNode* node, FileIdentity identity) const {
+// `error` is set when the folder is not found: the failed call's error, or ENOENT when the path
+// now leads to another folder.
+FileDescriptor Scan::reopen(const FileNode* node, FileIdentity identity, int& error) const {
     std::vector<std::string_view> names;
     for (const FileNode* step = node; step != root_ && step != nullptr; step = step->parent()) {
         names.push_back(step->name());
     }
     FileDescriptor current = calls_.openSubfolder(anchor_.get(), ".");
+    error = current ? 0 : errno;
     std::string name;
     for (auto it = names.rbegin(); it != names.rend() && current; ++it) {
         name.assign(*it);
-        current = calls_.openSubfolder(current.get(), name.c_str());
+        FileDescriptor next = calls_.openSubfolder(current.get(), name.c_str());
+        error = next ? 0 : errno;
+        current = std::move(next);
     }
     if (current && identityOf(current.get()) != identity) {
         current.reset();
+        error = ENOENT;
     }
     return current;
 }
@@ -481,11 +606,16 @@ FileDescriptor Scan::reopen(const FileNode* node, FileIdentity identity) const {
 
 std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress) {
     static const detail::ScanCalls system;
-    return detail::scanTree(path, progress, system);
+    return detail::scanTree(path, progress, system, detail::ScanWalkers{});
 }
 
 std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& progress,
                                            const ScanCalls& calls, std::size_t walkers) {
+    return scanTree(path, progress, calls, ScanWalkers{walkers, walkers});
+}
+
+std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& progress,
+                                           const ScanCalls& calls, ScanWalkers walkers) {
     auto tree = std::make_shared<ScanTree>();
     Scan scan(*tree, progress, calls);
     // Scanned, stored and shown as one absolute path: a relative one would leave every `url()`
@@ -505,19 +635,17 @@ std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& 
         return tree;
     }
     tree->setRootIdentity(scan.rootIdentity());
-    if (walkers == 0) {
-        walkers = defaultScanWalkers();
-    }
+    const std::size_t first = walkers.first == 0 ? defaultScanWalkers() : walkers.first;
+    const std::size_t most = walkers.most == 0 ? mostWalkers : walkers.most;
     // However many walkers were asked for, only as many run as the free descriptors allow.
-    walkers = std::clamp<std::size_t>(freeDescriptors() / descriptorsPerWalker, 1, walkers);
-    scan.run(std::move(standardized), walkers);
+    const std::size_t allowed = std::max<std::size_t>(freeDescriptors() / descriptorsPerWalker, 1);
+    scan.run(std::move(standardized), std::min(first, allowed), std::min(most, allowed));
     return tree;
 }
 
 std::size_t detail::defaultScanWalkers() {
-    // Listing is mostly waiting for the file system: more walkers than cores keep a cold disk
-    // busy, and cost little on a warm one.
-    return std::clamp<std::size_t>(std::size_t{2} * std::thread::hardware_concurrency(), 2, 32);
+    // One per core keeps a warm scan busy; a cold one adds walkers while they wait on the disk.
+    return std::max<std::size_t>(std::thread::hardware_concurrency(), 2);
 }
 
 bool isInsidePackage(std::string_view path) {

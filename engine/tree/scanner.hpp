@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/tree/scan_progress.hpp"
 #include "engine/tree/scan_tree.hpp"
 #include "platform/directory_reader.hpp"
+#include "platform/thread_waits.hpp"
 
 namespace velmora {
 
@@ -21,8 +23,10 @@ namespace velmora {
 //
 // Always returns a tree whose root is named after the folder's last path component and carries
 // `path` made absolute (from the working folder) and standardized as its root path, so every
-// node's `url()` is a real absolute path. A folder that cannot be listed (or a `path` that is not
-// a folder) stays in the tree empty and counts in `progress`'s `denied`; an entry that vanishes
+// node's `url()` is a real absolute path. A folder that cannot be listed stays in the tree empty;
+// it counts in `progress`'s `denied` when the system refused it (EACCES, EPERM), or, for `path`
+// itself, whatever the failure (a `path` that is not a folder included). A folder below `path`
+// that was removed, renamed or replaced during the scan is not counted. An entry that vanishes
 // between the listing and its `statx` is left out and counts in `vanished`. After
 // `progress.cancel()` the folders not yet listed stay empty and the caller decides whether to use
 // the tree.
@@ -46,9 +50,22 @@ struct ScanCalls {
         velmora::openSubfolder;
     std::function<std::optional<EntryFacts>(int folder, const char* name, std::uint64_t device)>
         facts = DirectoryReader::facts;
+    // The calling thread's waits so far, and the time: a walker that waited during a slow
+    // stretch of a listing adds a walker.
+    std::function<std::uint64_t()> threadWaits = velmora::threadWaits;
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
 };
 
-// `walkers`: how many threads walk at most; 0 for `defaultScanWalkers()`.
+// How many threads walk: `first` from the start, and more while they wait on the disk, up to
+// `most`. 0 for the scanner's own choice (`defaultScanWalkers()` first, 64 at most).
+struct ScanWalkers {
+    std::size_t first = 0;
+    std::size_t most = 0;
+};
+
+std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress,
+                                   const ScanCalls& calls, ScanWalkers walkers);
+// Exactly `walkers` threads at most, all from the start; 0 for the scanner's own choice.
 std::shared_ptr<ScanTree> scanTree(std::string_view path, ScanProgress& progress,
                                    const ScanCalls& calls, std::size_t walkers = 0);
 

@@ -54,6 +54,48 @@ TEST(FileKind, FileNamesUseOnlyTheLastExtensionLowercased) {
     }
 }
 
+// The scanner's per-file lookup packs the extension instead of copying it; it must answer as the
+// table does for the lowercased extension, whatever the case and length.
+TEST(FileKind, FileNameLookupAgreesWithTheTable) {
+    const char* const names[] = {
+        "a.mp4",
+        "a.R3D",
+        "a.Jpg",
+        "a.exr",
+        "a.MIDI",
+        "a.zip",
+        "a.SparseBundle",
+        "a.sparseimage",
+        "a.dylib",
+        "a.o",
+        "a.O",
+        "a.m",
+        "a.mm",
+        "a.wasm",
+        "a.Numbers",
+        "a.ods",
+        "a.jpgx",
+        "a.jp",
+        "a.b.mp3",
+        "a.mp3.b",
+        "archive.tar.",
+        "..mp3",
+        "\xc3\xa9.MP3",
+        "a.\xc3\xa9",
+        "a.abcdefghijklmno",
+        "a.abcdefghijklmnop",
+        "a.sparsebundlex",
+        "a.lock",
+        "package-lock.json",
+        "a.",
+    };
+    for (const std::string_view name : names) {
+        EXPECT_EQ(kindForFileName(name),
+                  extensionKinds(lowercasedExtension(name)).value_or(FileKind::other))
+            << name;
+    }
+}
+
 TEST(FileKind, PackagesUseTheirOwnTable) {
     const std::pair<const char*, FileKind> cases[] = {
         {"app", FileKind::app},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "support/tree_builder.hpp"
@@ -83,6 +85,26 @@ TEST(FileNode, FinalizeSortsLargestFirstAndKeepsTiesInListingOrder) {
     EXPECT_EQ(builder.root()->size(), 70);
     for (FileNode* kid : kids) {
         EXPECT_EQ(kid->parent(), builder.root());
+    }
+}
+
+// Small folders are sorted in place and large ones by a stable sort: both keep ties in listing
+// order, on either side of the switch.
+TEST(FileNode, SortKeepsTiesInListingOrderAtEverySize) {
+    for (const std::size_t count : {0u, 1u, 2u, 31u, 32u, 33u, 100u}) {
+        TreeBuilder builder;
+        std::vector<FileNode*> listed;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Few distinct sizes, so most nodes tie with others.
+            listed.push_back(builder.file(builder.root(), "f" + std::to_string(i),
+                                          static_cast<std::int64_t>((i * 7) % 5)));
+        }
+        std::vector<FileNode*> expected = listed;
+        std::stable_sort(
+            expected.begin(), expected.end(),
+            [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); });
+        sortBySize(listed);
+        EXPECT_EQ(listed, expected) << count;
     }
 }
 

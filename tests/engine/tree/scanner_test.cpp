@@ -11,7 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -447,6 +451,83 @@ TEST(Scanner, DeniedFoldersStayEmptyAndAreCounted) {
                            " locked 0/0 searchonly 0/0 listonly 0/0");
 }
 
+// Below the scanned folder only a folder the system refuses to open is one the user cannot read;
+// one removed, renamed or replaced while the scan runs (a build or a cache at work) is just gone.
+// The scanned folder itself counts whatever keeps it from being listed.
+TEST(Scanner, OnlyRefusedFoldersBelowTheRootCountAsDenied) {
+    enum class Change : std::uint8_t { removed, renamed, replacedByFile, refused, notPermitted };
+    struct Case {
+        const char* folder;  // the name whose first opening meets the change
+        Change change;
+        std::int64_t denied;
+    };
+    const Case cases[] = {
+        {"target", Change::removed, 0},        {"target", Change::renamed, 0},
+        {"target", Change::replacedByFile, 0}, {"target", Change::refused, 1},
+        {"target", Change::notPermitted, 1},   {".", Change::removed, 1},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t walkers : {1u, 8u}) {
+            SCOPED_TRACE(std::string(c.folder) + " change " +
+                         std::to_string(static_cast<int>(c.change)) + " walkers " +
+                         std::to_string(walkers));
+            DiskFixture disk;
+            disk.file("box/target/inner/deep.txt", 10);
+            disk.file("box/kept/f.txt", 10);
+            for (int side = 0; side < 8; ++side) {
+                disk.file("side" + std::to_string(side) + "/sub/f.txt", 10);
+            }
+            std::atomic<bool> changed = false;
+            detail::ScanCalls calls;
+            calls.openSubfolder = [&](int parent, const char* name) {
+                if (std::string_view(name) != c.folder || changed.exchange(true)) {
+                    return openSubfolder(parent, name);
+                }
+                switch (c.change) {
+                    case Change::removed:
+                        if (std::string_view(name) == ".") {
+                            errno = ENOENT;
+                            return FileDescriptor();
+                        }
+                        std::filesystem::remove_all(disk.path("box/target"));
+                        break;
+                    case Change::renamed:
+                        std::filesystem::rename(disk.path("box/target"), disk.path("box/moved"));
+                        break;
+                    case Change::replacedByFile:
+                        std::filesystem::remove_all(disk.path("box/target"));
+                        disk.file("box/target", 10);
+                        break;
+                    case Change::refused:
+                        errno = EACCES;
+                        return FileDescriptor();
+                    case Change::notPermitted:
+                        errno = EPERM;
+                        return FileDescriptor();
+                }
+                return openSubfolder(parent, name);
+            };
+            ScanProgress progress;
+            const auto tree = detail::scanTree(disk.root(), progress, calls, walkers);
+            const auto state = progress.state();
+            EXPECT_TRUE(changed.load());
+            EXPECT_EQ(state.denied, c.denied);
+            // The folder that was not listed stays in the tree, empty, and is not counted.
+            const TreeFacts facts = factsOf(tree->root());
+            EXPECT_TRUE(facts.finished);
+            EXPECT_EQ(state.folders, facts.folders - 1);
+            EXPECT_EQ(state.files, facts.files);
+            EXPECT_EQ(state.bytes, facts.fileBytes);
+            if (std::string_view(c.folder) == "target") {
+                const FileNode* target = tree->root()->descendant("box/target");
+                ASSERT_NE(target, nullptr);
+                EXPECT_TRUE(target->children().empty());
+                EXPECT_EQ(state.files, 9);
+            }
+        }
+    }
+}
+
 TEST(Scanner, OtherVolumesAreNotEntered) {
     DiskFixture disk;
     disk.file("box/plain.txt", 1000);
@@ -678,6 +759,44 @@ TEST(Scanner, CancelledDeepInAWalkStopsEveryWalker) {
         EXPECT_NE(stopped->child("stop-here"), nullptr) << walkers;
         EXPECT_TRUE(stopped->child("n41")->children().empty()) << walkers;
         EXPECT_EQ(progress.state(), state);  // nothing runs on after the scan returned
+    }
+}
+
+// A walker that waits on the disk gets company: the scan adds walkers while its walkers wait,
+// never beyond the most it may have, and the tree comes out whole whenever they join.
+TEST(Scanner, WalkersAreAddedWhileTheyWaitOnTheDisk) {
+    DiskFixture disk;
+    constexpr int folders = 200;
+    for (int folder = 0; folder < folders; ++folder) {
+        disk.file("d" + std::to_string(folder) + "/sub/f.txt", 10);
+    }
+    for (const std::size_t most : {1u, 3u}) {
+        SCOPED_TRACE(most);
+        // Every look at a walker's pace finds a slow stretch with waits in it, as on a cold disk.
+        std::atomic<std::int64_t> milliseconds = 0;
+        std::atomic<std::uint64_t> waits = 0;
+        std::mutex lock;
+        std::set<std::thread::id> walkers;
+        detail::ScanCalls calls;
+        calls.now = [&] {
+            return std::chrono::steady_clock::time_point(std::chrono::milliseconds(++milliseconds));
+        };
+        calls.threadWaits = [&] { return waits += 2; };
+        calls.facts = [&](int folder, const char* name, std::uint64_t device) {
+            {
+                const std::scoped_lock guard(lock);
+                walkers.insert(std::this_thread::get_id());
+            }
+            return DirectoryReader::facts(folder, name, device);
+        };
+        ScanProgress progress;
+        const auto tree = detail::scanTree(disk.root(), progress, calls, {1, most});
+        expectCountersAgree(*tree, progress.state());
+        EXPECT_EQ(progress.state().folders, 1 + 2 * folders);
+        EXPECT_LE(walkers.size(), most);
+        if (most > 1) {
+            EXPECT_GT(walkers.size(), 1u);
+        }
     }
 }
 
