@@ -36,10 +36,6 @@ constexpr double stackSpacing = 11;
 constexpr double minimumGap = 6;
 constexpr double percentWidth = 40;
 
-QColor successGreen() {
-    return Theme::hsb(0.38, 0.65, 0.75);
-}
-
 QColor colourOf(const Tint& tint, double opacity = 1) {
     return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
 }
@@ -372,7 +368,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
             symbol = "lock.circle";
         } else if (inTray) {
             symbol = "checkmark.circle.fill";
-            ink = successGreen();
+            ink = Theme::success();
         }
         drawSymbol(painter, parts.button, symbol, parts.button.height(), ink);
     }

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/date_text.hpp"
 #include "kit/display_text.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/percent_text.hpp"
+#include "kit/size_text.hpp"
 #include "model/node_tint.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
-
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
-
-}  // namespace
 
 std::int64_t groupWastedBytes(const DuplicateGroup& group) {
     return std::max<std::int64_t>(0, group.wastedBytes());

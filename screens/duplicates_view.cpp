@@ -22,11 +22,6 @@ namespace velmora {
 
 namespace {
 
-// The platform's green of "Keep" and of a copy's check.
-QColor keepGreen() {
-    return Theme::hsb(0.38, 0.65, 0.75);
-}
-
 // The "Keep" capsule of the newest copy.
 class KeepBadge : public QLabel {
   public:
@@ -36,7 +31,7 @@ class KeepBadge : public QLabel {
         setFont(scaledFont(10, QFont::Bold));
         setContentsMargins(6, 2, 6, 2);
         QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, keepGreen());
+        colours.setColor(QPalette::WindowText, Theme::success());
         setPalette(colours);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -46,7 +41,7 @@ class KeepBadge : public QLabel {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::capsule()),
-                         Theme::withOpacity(keepGreen(), 0.14));
+                         Theme::withOpacity(Theme::success(), 0.14));
         painter.end();
         QLabel::paintEvent(event);
     }
@@ -119,7 +114,7 @@ void CopyRow::applyTray() {
     trayButton_->setToolTip(presentation_.trayTooltip);
     trayButton_->setIcon(
         symbolIcon(presentation_.traySymbol, 20,
-                   presentation_.inTray ? keepGreen() : Theme::secondary(palette())));
+                   presentation_.inTray ? Theme::success() : Theme::secondary(palette())));
 }
 
 void CopyRow::paintEvent(QPaintEvent*) {

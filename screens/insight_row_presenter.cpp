@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "platform/unicode_text.hpp"
 #include "screens/screen_text.hpp"
 
@@ -76,7 +76,7 @@ InsightRowPresentation presentInsightRow(const FileNode& node, const Insight& in
     row.title = utf8Text(shownText(insight.title));
     row.secondName = secondName(row.title, node.name());
     row.impact = utf8Text(shownText(insight.impact));
-    row.sizeText = QString::fromStdString(byteFormatter().string(node.size()));
+    row.sizeText = bytesText(node.size());
     row.tooltip = utf8Text(shownText(insight.explanation));
     row.inTray = isInTray(node, tray);
     row.button = rowActionButton(rowAction(node, insight), row.inTray);

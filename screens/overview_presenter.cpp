@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
 
 namespace velmora {
-
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
-
-}  // namespace
 
 QString categoryCardId(StorageCategory category) {
     return QStringLiteral("category-%1").arg(rawValue(category));

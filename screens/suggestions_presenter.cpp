@@ -1,8 +1,8 @@
 #include "screens/suggestions_presenter.hpp"
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/item_symbol.hpp"
+#include "kit/size_text.hpp"
 #include "kit/verdict_style.hpp"
 #include "model/node_tint.hpp"
 #include "platform/localized.hpp"
@@ -10,14 +10,6 @@
 #include "screens/screen_text.hpp"
 
 namespace velmora {
-
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
-
-}  // namespace
 
 QColor safetyTint(Suggestion::Safety safety) {
     return safetyStyle(safety).color;

@@ -11,10 +11,10 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/motion.hpp"
+#include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -194,8 +194,7 @@ void ScanningView::refresh() {
 }
 
 void ScanningView::showBytes(std::int64_t bytes) {
-    bytes_->setText(
-        QString::fromStdString(byteFormatter().string(std::max<std::int64_t>(bytes, 0))));
+    bytes_->setText(velmora::bytesText(std::max<std::int64_t>(bytes, 0)));
 }
 
 QString ScanningView::bytesText() const {

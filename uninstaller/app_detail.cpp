@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "catalogue/launch_items.hpp"
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -26,10 +26,6 @@
 #include "uninstaller/uninstall_sheet_content.hpp"
 
 namespace velmora {
-
-QColor runningColor() {
-    return Theme::hsb(0.11, 0.8, 0.92);
-}
 
 // One labelled size on a faint rounded box.
 class SizeFact : public QWidget {
@@ -42,12 +38,10 @@ class SizeFact : public QWidget {
             new ToneLabel(title, textFont(TextStyle::caption), TextTone::secondary, this));
         value_ = new ToneLabel({}, scaledFont(19, QFont::Bold),
                                highlight ? TextTone::tinted : TextTone::primary, this,
-                               highlight ? successColor() : QColor());
+                               highlight ? Theme::success() : QColor());
         column->addWidget(value_);
     }
-    void setValue(std::int64_t bytes) {
-        value_->setText(QString::fromStdString(byteFormatter().string(bytes)));
-    }
+    void setValue(std::int64_t bytes) { value_->setText(bytesText(bytes)); }
     QString valueText() const { return value_->text(); }
 
   protected:
@@ -91,7 +85,7 @@ class LeftoverRow : public QWidget {
         if (content.note) {
             texts->addWidget(new SymbolLabel(content.noteSymbol, *content.note,
                                              textFont(TextStyle::caption), TextTone::tinted,
-                                             runningColor(), false, this));
+                                             Theme::warning(), false, this));
         }
         if (content.adminNote) {
             texts->addWidget(new SymbolLabel("lock.fill", *content.adminNote,
@@ -225,7 +219,7 @@ void AppDetail::rebuild() {
         column_->addWidget(new SymbolLabel(
             "checkmark.circle.fill",
             uiText("Velmora removes this app and what it left behind by itself."),
-            textFont(TextStyle::callout), TextTone::tinted, successColor(), false, this));
+            textFont(TextStyle::callout), TextTone::tinted, Theme::success(), false, this));
     }
     if (std::optional<std::string> note = AppCatalog::sharedNote(app_)) {
         column_->addWidget(new Banner("lightbulb.fill", Theme::hsb(0.13, 0.7, 0.95),
@@ -293,8 +287,8 @@ void AppDetail::rebuild() {
     uninstallButton_->setObjectName("uninstallButton");
     applyGlassProminentButtonStyle(uninstallButton_);
     QPalette tinted = uninstallButton_->palette();
-    tinted.setColor(QPalette::Button, Theme::hsb(0.99, 0.7, 0.88));
-    tinted.setColor(QPalette::Highlight, Theme::hsb(0.99, 0.7, 0.88));
+    tinted.setColor(QPalette::Button, Theme::danger());
+    tinted.setColor(QPalette::Highlight, Theme::danger());
     uninstallButton_->setPalette(tinted);
     connect(uninstallButton_, &QPushButton::clicked, this, &AppDetail::requestUninstall);
     footer->addWidget(uninstallButton_);
@@ -349,8 +343,8 @@ void AppDetail::showRunning() {
             new QPushButton(menuSafe(uiText("Quit %1", {displayLine(app_.name)})), runningSlot_);
         applyGlassButtonStyle(quit);
         connect(quit, &QPushButton::clicked, this, &AppDetail::quitRunning);
-        runningBanner_ = new Banner("exclamationmark.triangle.fill", runningColor(), message, quit,
-                                    runningSlot_);
+        runningBanner_ = new Banner("exclamationmark.triangle.fill", Theme::warning(), message,
+                                    quit, runningSlot_);
         runningSlot_->layout()->addWidget(runningBanner_);
     } else if (!shown && runningBanner_ != nullptr) {
         delete runningBanner_;

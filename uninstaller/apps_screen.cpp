@@ -104,9 +104,9 @@ class AppListView : public QWidget {
                 const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
                 QPainterPath pill;
                 pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-                painter.fillPath(pill, Theme::withOpacity(warningColor(), 0.14));
+                painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
                 painter.setFont(badgeFont);
-                painter.setPen(warningColor());
+                painter.setPen(Theme::warning());
                 painter.drawText(capsule, Qt::AlignCenter, badge);
             }
             y += nameMetrics.height() + 3;
@@ -313,7 +313,7 @@ void AppsScreen::rebuild() {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted,
-                                      successColor(), glass));
+                                      Theme::success(), glass));
         auto* text =
             new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
         text->setWordWrap(true);

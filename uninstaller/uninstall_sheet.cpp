@@ -39,9 +39,9 @@ QColor toneColor(NoticeTone tone, const QPalette& palette) {
         case NoticeTone::accent:
             return Theme::accent(palette);
         case NoticeTone::warning:
-            return warningColor();
+            return Theme::warning();
         case NoticeTone::success:
-            return successColor();
+            return Theme::success();
     }
     return Theme::accent(palette);
 }
@@ -181,7 +181,7 @@ void UninstallSheet::rebuild() {
     if (content_.problem) {
         QWidget* action =
             content_.problem->action ? makeButton(*content_.problem->action) : nullptr;
-        column->addWidget(new Banner("exclamationmark.triangle.fill", warningColor(),
+        column->addWidget(new Banner("exclamationmark.triangle.fill", Theme::warning(),
                                      content_.problem->message, action, stepContent_));
     }
     if (content_.notice) {
@@ -208,7 +208,7 @@ void UninstallSheet::rebuild() {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new SymbolView("checkmark.circle.fill", 26, 30, TextTone::tinted,
-                                      successColor(), stepContent_),
+                                      Theme::success(), stepContent_),
                        0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);

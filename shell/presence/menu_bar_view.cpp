@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/ring_gauge.hpp"
+#include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -62,10 +62,8 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
 }  // namespace
 
 MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume) {
-    const ByteFormatter& formatter = byteFormatter();
     return {displayLine(volume.name),
-            uiText("%1 free of %2", {QString::fromStdString(formatter.string(volume.available)),
-                                     QString::fromStdString(formatter.string(volume.total))}),
+            uiText("%1 free of %2", {bytesText(volume.available), bytesText(volume.total)}),
             menuBarUsedFraction(volume)};
 }
 
