@@ -18,6 +18,7 @@
 #include "kit/item_menu.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/percent_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -143,9 +144,7 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
         model_.setListMode(index == 0 ? AppModel::ListMode::contents : AppModel::ListMode::largest);
     });
     headerRow->addWidget(picker_, 1);
-    results_ = new QLabel(header_);
-    results_->setTextFormat(Qt::PlainText);
-    results_->setFont(textFont(TextStyle::headline));
+    results_ = plainLabel({}, textFont(TextStyle::headline), header_);
     results_->setFixedHeight(picker_->sizeHint().height());
     headerRow->addWidget(results_, 1);
     column->addWidget(header_);
@@ -161,8 +160,7 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
     emptySymbol_ = new QLabel(empty_);
     emptySymbol_->setAlignment(Qt::AlignCenter);
     emptySymbol_->setFont(symbolFont(40));
-    emptyTitle_ = new QLabel(empty_);
-    emptyTitle_->setTextFormat(Qt::PlainText);
+    emptyTitle_ = plainLabel({}, empty_);
     emptyTitle_->setAlignment(Qt::AlignCenter);
     emptyTitle_->setFont(textFont(TextStyle::title3, QFont::Bold));
     QPalette secondary = empty_->palette();

@@ -16,6 +16,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/motion.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -33,26 +34,11 @@ QColor green() {
     return Theme::hsb(0.36, 0.7, 0.75);
 }
 
-QLabel* textLabel(const QString& text, const QFont& font, QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, Theme::primary(palette, 0.1));
-    line->setPalette(palette);
+    setTextColour(line, Theme::primary(line->palette(), 0.1));
     return line;
 }
 
@@ -103,7 +89,7 @@ QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& 
     const double size = std::round(QFontMetricsF(font).height());
     icon->setPixmap(buttonSymbolIcon(symbol, size, colour).pixmap(QSize(size, size)));
     row->addWidget(icon);
-    auto* label = textLabel(text, font);
+    auto* label = plainLabel(text, font);
     setTextColour(label, colour);
     row->addWidget(label);
     row->addStretch(1);
@@ -148,14 +134,14 @@ QWidget* instruction(int number, const QString& text) {
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* badge = textLabel(QString::number(number), textFont(TextStyle::caption, QFont::Bold));
+    auto* badge = plainLabel(QString::number(number), textFont(TextStyle::caption, QFont::Bold));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(20, 20);
     badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: "
                                         "10px; }")
                              .arg(Theme::accent(badge->palette()).name()));
     row->addWidget(badge, 0, Qt::AlignTop);
-    auto* label = textLabel(text, textFont(TextStyle::body));
+    auto* label = plainLabel(text, textFont(TextStyle::body));
     label->setWordWrap(true);
     row->addWidget(label, 1);
     return widget;
@@ -274,9 +260,9 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
                       Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(textLabel(uiText("Let Velmora see your whole disk"),
-                                textFont(TextStyle::title2, QFont::Bold)));
-    subtitle_ = textLabel(QString(), textFont(TextStyle::callout));
+    titles->addWidget(plainLabel(uiText("Let Velmora see your whole disk"),
+                                 textFont(TextStyle::title2, QFont::Bold)));
+    subtitle_ = plainLabel(QString(), textFont(TextStyle::callout));
     subtitle_->setWordWrap(true);
     setTextColour(subtitle_, Theme::secondary(subtitle_->palette()));
     titles->addWidget(subtitle_);
@@ -443,7 +429,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         row->setSpacing(18);
         row->addWidget(new LargeSymbol("internaldrive.fill", 54, std::nullopt, 90));
         auto* text =
-            textLabel(QString::fromStdString(layout.diskStepText), textFont(TextStyle::body));
+            plainLabel(QString::fromStdString(layout.diskStepText), textFont(TextStyle::body));
         text->setWordWrap(true);
         row->addWidget(text, 1);
         column->addLayout(row);
@@ -491,7 +477,8 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             auto* waiting = new QHBoxLayout;
             waiting->setSpacing(6);
             waiting->addWidget(new Spinner);
-            auto* text = textLabel(uiText("Waiting for permission…"), textFont(TextStyle::callout));
+            auto* text =
+                plainLabel(uiText("Waiting for permission…"), textFont(TextStyle::callout));
             setTextColour(text, Theme::secondary(text->palette()));
             waiting->addWidget(text);
             buttons->addLayout(waiting);
@@ -504,7 +491,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         if (!layout.finalConfirms) {
             column->addWidget(new LargeSymbol("arrow.clockwise.circle.fill", 64, std::nullopt, 64),
                               0, Qt::AlignHCenter);
-            auto* text = textLabel(
+            auto* text = plainLabel(
                 uiText("Access rights apply when Velmora starts. If you gave it administrator "
                        "rights, reopen it with the button below."),
                 textFont(TextStyle::body));
@@ -525,11 +512,11 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, green(), 64), 0,
                               Qt::AlignHCenter);
             auto* title =
-                textLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));
+                plainLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));
             title->setAlignment(Qt::AlignHCenter);
             column->addWidget(title, 0, Qt::AlignHCenter);
-            auto* text = textLabel(uiText("Velmora can now see every folder on your disk."),
-                                   textFont(TextStyle::body));
+            auto* text = plainLabel(uiText("Velmora can now see every folder on your disk."),
+                                    textFont(TextStyle::body));
             setTextColour(text, Theme::secondary(text->palette()));
             column->addWidget(text, 0, Qt::AlignHCenter);
             if (layout.offersScanStartupDisk) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -176,14 +177,10 @@ void SidebarView::rebuildNow() {
 }
 
 void SidebarView::addHeader(const QString& text) {
-    auto* header = new QLabel(text, list_);
+    QLabel* header = plainLabel(text, textFont(TextStyle::subheadline, QFont::DemiBold), list_);
     header->setObjectName(QStringLiteral("sectionHeader"));
-    header->setTextFormat(Qt::PlainText);
-    header->setFont(textFont(TextStyle::subheadline, QFont::DemiBold));
     header->setContentsMargins(10, listLayout_->count() == 0 ? 0 : 12, 10, 4);
-    QPalette p = header->palette();
-    p.setColor(QPalette::WindowText, Theme::secondary(p));
-    header->setPalette(p);
+    setTextColour(header, Theme::secondary(header->palette()));
     // A root name is one line; a long one is cut rather than widening the column.
     header->setMinimumWidth(1);
     header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

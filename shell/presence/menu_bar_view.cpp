@@ -8,6 +8,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
@@ -20,13 +21,6 @@ namespace velmora {
 namespace {
 
 constexpr int kSymbolPixels = 16;
-
-QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
 
 QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -48,9 +42,7 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
     texts->addWidget(name);
     QLabel* detail = plainLabel(row.detail, textFont(TextStyle::caption), widget);
     detail->setObjectName("volumeDetail");
-    QPalette secondary = detail->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary(detail->palette()));
-    detail->setPalette(secondary);
+    setTextColour(detail, Theme::secondary(detail->palette()));
     texts->addWidget(detail);
     auto* bar = new UsageBar(row.usedFraction, 4, widget);
     bar->setFixedHeight(4);
@@ -138,9 +130,7 @@ MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartup
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    QPalette faint = divider->palette();
-    faint.setColor(QPalette::WindowText, Theme::primary(palette(), 0.12));
-    divider->setPalette(faint);
+    setTextColour(divider, Theme::primary(palette(), 0.12));
     layout->addWidget(divider);
 
     auto* buttons = new QVBoxLayout;
