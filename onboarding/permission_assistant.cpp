@@ -1,6 +1,5 @@
 #include "onboarding/permission_assistant.hpp"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -17,6 +16,7 @@
 #include "kit/display_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
+#include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -95,38 +95,6 @@ QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& 
     row->addStretch(1);
     return widget;
 }
-
-// A small indeterminate progress indicator: an arc that turns while it is visible and motion is
-// on.
-class Spinner : public QWidget {
-  public:
-    Spinner() {
-        setFixedSize(14, 14);
-        timer_.setInterval(1000 / 30 + 1);
-        QObject::connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    }
-
-  protected:
-    void showEvent(QShowEvent*) override {
-        if (animationsEnabled()) {
-            clock_.start();
-            timer_.start();
-        }
-    }
-    void hideEvent(QHideEvent*) override { timer_.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double turn = clock_.isValid() ? std::fmod(clock_.elapsed() / 1000.0, 1.0) : 0;
-        painter.setPen(QPen(Theme::secondary(palette()), 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2),
-                        static_cast<int>(90 * 16 - turn * 360 * 16), -270 * 16);
-    }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-};
 
 // A numbered instruction: the number on an accent circle, then the wrapping text.
 QWidget* instruction(int number, const QString& text) {
@@ -476,7 +444,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         } else {
             auto* waiting = new QHBoxLayout;
             waiting->setSpacing(6);
-            waiting->addWidget(new Spinner);
+            waiting->addWidget(new Spinner(14, Spinner::Look::arc));
             auto* text =
                 plainLabel(uiText("Waiting for permission…"), textFont(TextStyle::callout));
             setTextColour(text, Theme::secondary(text->palette()));

@@ -15,13 +15,13 @@
 #include "kit/display_text.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "uninstaller/app_icon.hpp"
-#include "uninstaller/busy_indicator.hpp"
 #include "uninstaller/uninstall_sheet_content.hpp"
 
 namespace velmora {
@@ -373,7 +373,8 @@ void AppsScreen::rebuild() {
     }
     if (!loaded) {
         content_ = centredMessage(this, [this](QVBoxLayout* column) {
-            column->addWidget(new BusyIndicator(28, this), 0, Qt::AlignHCenter);
+            column->addWidget(new Spinner(28, Spinner::Look::ring, systemClock(), this), 0,
+                              Qt::AlignHCenter);
             column->addWidget(new ToneLabel(uiText("Looking for apps and the files they keep…"),
                                             textFont(TextStyle::body), TextTone::secondary, this),
                               0, Qt::AlignHCenter);

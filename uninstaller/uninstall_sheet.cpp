@@ -11,12 +11,12 @@
 
 #include "kit/display_text.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/banner.hpp"
-#include "uninstaller/busy_indicator.hpp"
 
 namespace velmora {
 namespace {
@@ -28,7 +28,7 @@ QWidget* waitingRow(const QString& text, QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new BusyIndicator(16, row));
+    layout->addWidget(new Spinner(16, Spinner::Look::ring, systemClock(), row));
     layout->addWidget(new ToneLabel(text, textFont(TextStyle::callout), TextTone::secondary, row),
                       1);
     return row;
