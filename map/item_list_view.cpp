@@ -23,6 +23,7 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
+#include "kit/tray_button.hpp"
 #include "kit/verdict_style.hpp"
 #include "map/map_text.hpp"
 #include "map/segmented_picker.hpp"
@@ -360,15 +361,11 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
 
     const double opacity = trayButtonOpacity(inTray, highlighted, selected);
     if (opacity > 0) {
-        const char* symbol = "plus.circle";
-        QColor ink = Theme::secondary(colours);
-        if (insight.isProtected()) {
-            symbol = "lock.circle";
-        } else if (inTray) {
-            symbol = "checkmark.circle.fill";
-            ink = Theme::success();
-        }
-        drawSymbol(painter, parts.button, symbol, parts.button.height(), ink);
+        const TrayButtonLook look = trayButtonLook(inTray);
+        const bool locked = insight.isProtected();
+        drawSymbol(painter, parts.button, locked ? "lock.circle" : look.symbol,
+                   parts.button.height(),
+                   locked ? Theme::secondary(colours) : look.colour(colours));
     }
     painter.restore();
 }
@@ -385,7 +382,7 @@ QString ItemListView::rowHelp(int row, QPointF position) {
         if (insight.isProtected()) {
             return uiText("Why can't I delete this?");
         }
-        return model_.isInTray(*node) ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+        return trayButtonLook(model_.isInTray(*node)).toolTip;
     }
     if (parts.mark.adjusted(-3, -3, 3, 3).contains(position)) {
         return verdictMarkHelp(insight);

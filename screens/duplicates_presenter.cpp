@@ -7,6 +7,7 @@
 #include "kit/item_symbol.hpp"
 #include "kit/percent_text.hpp"
 #include "kit/size_text.hpp"
+#include "kit/tray_button.hpp"
 #include "model/node_tint.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -65,8 +66,9 @@ CopyRowPresentation presentCopyRow(FileNode& file, bool isNewest, const TrayCove
     if (const auto modified = file.modified()) {
         row.dateText = skeletonDateText(*modified, "yMMMd", locale, zone);
     }
-    row.traySymbol = row.inTray ? "checkmark.circle.fill" : "plus.circle";
-    row.trayTooltip = row.inTray ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+    const TrayButtonLook look = trayButtonLook(row.inTray);
+    row.traySymbol = look.symbol;
+    row.trayTooltip = look.toolTip;
     return row;
 }
 

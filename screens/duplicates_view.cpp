@@ -16,6 +16,7 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
+#include "kit/tray_button.hpp"
 #include "screens/tool_actions.hpp"
 
 namespace velmora {
@@ -100,8 +101,9 @@ void CopyRow::setInTray(bool inTray) {
         return;
     }
     presentation_.inTray = inTray;
-    presentation_.traySymbol = inTray ? "checkmark.circle.fill" : "plus.circle";
-    presentation_.trayTooltip = inTray ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+    const TrayButtonLook look = trayButtonLook(inTray);
+    presentation_.traySymbol = look.symbol;
+    presentation_.trayTooltip = look.toolTip;
     applyTray();
 }
 
@@ -112,9 +114,8 @@ void CopyRow::applyTray() {
     location_->setColor(presentation_.inTray ? Theme::secondary(palette())
                                              : Theme::primary(palette()));
     trayButton_->setToolTip(presentation_.trayTooltip);
-    trayButton_->setIcon(
-        symbolIcon(presentation_.traySymbol, 20,
-                   presentation_.inTray ? Theme::success() : Theme::secondary(palette())));
+    trayButton_->setIcon(symbolIcon(presentation_.traySymbol, 20,
+                                    trayButtonLook(presentation_.inTray).colour(palette())));
 }
 
 void CopyRow::paintEvent(QPaintEvent*) {

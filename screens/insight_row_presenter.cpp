@@ -4,6 +4,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/size_text.hpp"
+#include "kit/tray_button.hpp"
 #include "platform/unicode_text.hpp"
 #include "screens/screen_text.hpp"
 
@@ -58,11 +59,8 @@ RowActionButton rowActionButton(RowAction action, bool inTray) {
         case RowAction::tray:
             break;
     }
-    if (inTray) {
-        return {action, QStringLiteral("checkmark.circle.fill"), uiText("Remove from Cleanup"),
-                true};
-    }
-    return {action, QStringLiteral("plus.circle"), uiText("Add to Cleanup")};
+    const TrayButtonLook look = trayButtonLook(inTray);
+    return {action, QString::fromLatin1(look.symbol), look.toolTip, look.tinted};
 }
 
 double actionButtonsOpacity(bool hover, bool inTray) {

@@ -3,6 +3,7 @@
 #include "kit/display_text.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/size_text.hpp"
+#include "kit/tray_button.hpp"
 #include "kit/verdict_style.hpp"
 #include "model/node_tint.hpp"
 #include "platform/localized.hpp"
@@ -82,7 +83,7 @@ SuggestionCardPresentation presentSuggestionCard(const Suggestion& suggestion,
     card.button = suggestionButton(suggestion);
     card.allInTray = allInTray(suggestion, tray);
     card.trayButtonText = card.allInTray ? uiText("Added to Cleanup") : uiText("Add to Cleanup");
-    card.trayButtonSymbol = card.allInTray ? "checkmark.circle.fill" : "plus.circle";
+    card.trayButtonSymbol = trayButtonLook(card.allInTray).symbol;
     card.showsMap = !suggestion.nodes.empty();
     return card;
 }
