@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
@@ -161,16 +162,6 @@ SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* pare
     rebuild();
 }
 
-void SidebarView::scanVolume(AppModel& model, const std::string& url) {
-    const std::optional<std::string> resolved = model.bookmarks().resolve(url);
-    model.requestScan(resolved.value_or(url));
-}
-
-void SidebarView::forgetLocation(const std::string& path) {
-    model_.bookmarks().forget(path);
-    model_.setRecents(model_.bookmarks().locations());
-}
-
 void SidebarView::rebuildNow() {
     rebuildTimer_.stop();
     rebuild();
@@ -220,14 +211,14 @@ void SidebarView::rebuild() {
     addHeader(uiText("Locations"));
     for (const VolumeInfo& volume : model_.volumes()) {
         SidebarRow* row = addRow({{},
-                                  usedFraction(volume.total, volume.available),
+                                  usedShare(volume),
                                   displayLine(volume.name),
                                   volumeFreeText(volume.available),
                                   std::nullopt,
                                   false});
         row->setToolTip(plainToolTip(displayLine(volume.url)));
         const std::string url = volume.url;
-        connect(row, &QAbstractButton::clicked, this, [this, url] { scanVolume(model_, url); });
+        connect(row, &QAbstractButton::clicked, this, [this, url] { model_.scanVolume(url); });
     }
     SidebarRow* choose = addRow(
         {"folder.badge.plus", std::nullopt, uiText("Choose Folder…"), {}, std::nullopt, false});
@@ -252,7 +243,7 @@ void SidebarView::rebuild() {
                         QMenu menu(row);
                         QAction* forget = menu.addAction(menuSafe(uiText("Forget")));
                         if (menu.exec(row->mapToGlobal(at)) == forget) {
-                            forgetLocation(path);
+                            model_.forgetLocation(path);
                         }
                     });
         }
