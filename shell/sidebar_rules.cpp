@@ -107,17 +107,6 @@ std::optional<AppModel::Tool> sidebarSelection(AppModel::Phase phase, AppModel::
     return std::nullopt;
 }
 
-double usedFraction(std::int64_t total, std::int64_t available) {
-    if (total < 1) {
-        return 0;
-    }
-    std::int64_t used = saturatingSubtract(total, available);
-    if (used < 0) {
-        used = 0;
-    }
-    return static_cast<double>(used) / static_cast<double>(total);
-}
-
 std::optional<ToolsSection> toolsSection(AppModel::Phase phase, const FileNode* root) {
     if (phase == AppModel::Phase::done && root != nullptr) {
         return ToolsSection{displayLine(root->name()),

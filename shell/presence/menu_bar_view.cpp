@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/plain_label.hpp"
@@ -56,7 +57,7 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
 MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume) {
     return {displayLine(volume.name),
             uiText("%1 free of %2", {bytesText(volume.available), bytesText(volume.total)}),
-            menuBarUsedFraction(volume)};
+            usedShare(volume)};
 }
 
 MenuButton::MenuButton(const QString& title, const char* symbol, QWidget* parent)
