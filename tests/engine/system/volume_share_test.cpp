@@ -19,13 +19,12 @@ TEST(VolumeShare, UsedShareStaysWithinZeroAndOne) {
     };
     constexpr auto most = std::numeric_limits<std::int64_t>::max();
     constexpr auto least = std::numeric_limits<std::int64_t>::min();
+    // More available than total gives no negative ring, arc or percentage; less than nothing
+    // available never goes past full, and no pair of counts overflows.
     const Case cases[] = {
-        {1000, 250, 0.75}, {1000, 1000, 0},  {1000, 1500, 0},  // more available than total: no
-                                                               // negative ring, arc or percentage
-        {1000, 2000, 0},   {0, 0, 0},        {0, 500, 0},     {-5, 3, 0}, {-5, 0, 0},
-        {-5, 10, 0},       {1000, 0, 1},     {1000, -50, 1},  // less than nothing available: never
-                                                              // past full
-        {most, 0, 1},      {most, least, 1},                  // no overflow
+        {1000, 250, 0.75}, {1000, 1000, 0}, {1000, 1500, 0},  {1000, 2000, 0}, {0, 0, 0},
+        {0, 500, 0},       {-5, 3, 0},      {-5, 0, 0},       {-5, 10, 0},     {1000, 0, 1},
+        {1000, -50, 1},    {most, 0, 1},    {most, least, 1},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(usedShare(c.total, c.available), c.share) << c.total << " " << c.available;
