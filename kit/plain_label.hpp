@@ -15,6 +15,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent = nullptr);
 
 // Paints the widget's text (a frame's line) in a fixed colour.
-void setTextColour(QWidget* widget, const QColor& colour);
+void setTextColor(QWidget* widget, const QColor& color);
 
 }  // namespace velmora

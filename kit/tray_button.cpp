@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-QColor TrayButtonLook::colour(const QPalette& palette) const {
+QColor TrayButtonLook::color(const QPalette& palette) const {
     return tinted ? Theme::success() : Theme::secondary(palette);
 }
 

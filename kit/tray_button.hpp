@@ -14,7 +14,7 @@ struct TrayButtonLook {
     QString toolTip;
     bool tinted;  // drawn in the success green
 
-    QColor colour(const QPalette& palette) const;
+    QColor color(const QPalette& palette) const;
 };
 
 TrayButtonLook trayButtonLook(bool inTray);

@@ -21,7 +21,7 @@ DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, QWidget* parent)
     row->setSpacing(12);
     auto* symbol = new QLabel(symbolText("lock.trianglebadge.exclamationmark.fill"), this);
     symbol->setFont(symbolFont(QFontMetricsF(textFont(TextStyle::title3)).height()));
-    setTextColour(symbol, Theme::hsb(0.08, 0.9, 0.98));
+    setTextColor(symbol, Theme::hsb(0.08, 0.9, 0.98));
     row->addWidget(symbol);
     text_ = plainLabel({}, this);
     text_->setWordWrap(true);

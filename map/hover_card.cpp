@@ -27,7 +27,7 @@ QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& colour
     auto* label = plainLabel({}, parent);
     label->setWordWrap(true);
     label->setFont(textFont(style, weight));
-    setTextColour(label, colour);
+    setTextColor(label, colour);
     return label;
 }
 
@@ -87,7 +87,7 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    setTextColour(divider, Theme::primary(colours, 0.12));
+    setTextColor(divider, Theme::primary(colours, 0.12));
     column->addWidget(divider);
     column->addSpacing(6);
     auto* insight = new QVBoxLayout();
@@ -146,7 +146,7 @@ void HoverCard::refresh() {
         stack->setSpacing(1);
         auto* value = plainLabel(fact.value, textFont(TextStyle::callout, QFont::DemiBold), cell);
         auto* label = plainLabel(fact.label, textFont(TextStyle::caption), cell);
-        setTextColour(label, Theme::secondary(colours));
+        setTextColor(label, Theme::secondary(colours));
         stack->addWidget(value);
         stack->addWidget(label);
         factsRow_->addWidget(cell);

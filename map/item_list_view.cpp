@@ -364,8 +364,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
         const TrayButtonLook look = trayButtonLook(inTray);
         const bool locked = insight.isProtected();
         drawSymbol(painter, parts.button, locked ? "lock.circle" : look.symbol,
-                   parts.button.height(),
-                   locked ? Theme::secondary(colours) : look.colour(colours));
+                   parts.button.height(), locked ? Theme::secondary(colours) : look.color(colours));
     }
     painter.restore();
 }

@@ -172,7 +172,7 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
     name_->setFont(scaledFont(28, QFont::Bold));
     name_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     size_ = plainLabel({}, scaledFont(20, QFont::Medium), this);
-    setTextColour(size_, Theme::secondary(palette()));
+    setTextColor(size_, Theme::secondary(palette()));
     titleRow->addWidget(name_, 0, Qt::AlignBaseline);
     titleRow->addWidget(size_, 0, Qt::AlignBaseline);
     titleRow->addStretch(1);
@@ -190,7 +190,7 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
     texts->setSpacing(1);
     share_ = plainLabel({}, textFont(TextStyle::headline), chip_);
     volumeName_ = plainLabel({}, textFont(TextStyle::caption), chip_);
-    setTextColour(volumeName_, Theme::secondary(palette()));
+    setTextColor(volumeName_, Theme::secondary(palette()));
     texts->addWidget(share_);
     texts->addWidget(volumeName_);
     chip_->contentLayout()->addLayout(texts);

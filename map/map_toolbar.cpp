@@ -63,7 +63,7 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     titleColumn->setSpacing(0);
     title_ = plainLabel({}, textFont(TextStyle::headline), titles);
     subtitle_ = plainLabel({}, textFont(TextStyle::caption), titles);
-    setTextColour(subtitle_, Theme::secondary(palette()));
+    setTextColor(subtitle_, Theme::secondary(palette()));
     titleColumn->addWidget(title_);
     titleColumn->addWidget(subtitle_);
     addWidget(titles);

@@ -13,6 +13,7 @@
 
 #include "engine/system/preference_keys.hpp"
 #include "model/node_tint.hpp"
+#include "model/overview_totals.hpp"
 #include "model/scan_gate.hpp"
 #include "platform/file_path.hpp"
 #include "platform/localized.hpp"
@@ -292,12 +293,8 @@ void AppModel::setAccessedURL(OptionalPath value) {
 // Computed values.
 
 std::int64_t AppModel::accountedBytes() const {
-    std::int64_t systemBytes = 0;
-    for (const auto& volume : systemVolumes_) {
-        systemBytes = saturatingAdd(systemBytes, volume.used);
-    }
-    const std::int64_t rootBytes = root() != nullptr ? root()->size() : 0;
-    return saturatingAdd(saturatingAdd(rootBytes, hiddenBytes_), systemBytes);
+    return velmora::accountedBytes(root() != nullptr ? root()->size() : 0, hiddenBytes_,
+                                   systemVolumes_);
 }
 
 std::int64_t AppModel::appsTotalSize() const {
@@ -316,10 +313,8 @@ std::int64_t AppModel::appsTotalSize() const {
 
 AppModel::Overview AppModel::visibleCategories() const {
     Overview visible;
-    for (const auto& usage : overview_) {
-        if (usage.bytes > 49'999'999) {
-            visible.push_back(usage);
-        }
+    for (const CategoryUsage* usage : velmora::visibleCategories(overview_)) {
+        visible.push_back(*usage);
     }
     return visible;
 }

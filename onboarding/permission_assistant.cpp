@@ -38,7 +38,7 @@ QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    setTextColour(line, Theme::primary(line->palette(), 0.1));
+    setTextColor(line, Theme::primary(line->palette(), 0.1));
     return line;
 }
 
@@ -90,7 +90,7 @@ QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& 
     icon->setPixmap(buttonSymbolIcon(symbol, size, colour).pixmap(QSize(size, size)));
     row->addWidget(icon);
     auto* label = plainLabel(text, font);
-    setTextColour(label, colour);
+    setTextColor(label, colour);
     row->addWidget(label);
     row->addStretch(1);
     return widget;
@@ -232,7 +232,7 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
                                  textFont(TextStyle::title2, QFont::Bold)));
     subtitle_ = plainLabel(QString(), textFont(TextStyle::callout));
     subtitle_->setWordWrap(true);
-    setTextColour(subtitle_, Theme::secondary(subtitle_->palette()));
+    setTextColor(subtitle_, Theme::secondary(subtitle_->palette()));
     titles->addWidget(subtitle_);
     header->addLayout(titles, 1);
     column->addLayout(header);
@@ -447,7 +447,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             waiting->addWidget(new Spinner(14, Spinner::Look::arc));
             auto* text =
                 plainLabel(uiText("Waiting for permission…"), textFont(TextStyle::callout));
-            setTextColour(text, Theme::secondary(text->palette()));
+            setTextColor(text, Theme::secondary(text->palette()));
             waiting->addWidget(text);
             buttons->addLayout(waiting);
         }
@@ -485,7 +485,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             column->addWidget(title, 0, Qt::AlignHCenter);
             auto* text = plainLabel(uiText("Velmora can now see every folder on your disk."),
                                     textFont(TextStyle::body));
-            setTextColour(text, Theme::secondary(text->palette()));
+            setTextColor(text, Theme::secondary(text->palette()));
             column->addWidget(text, 0, Qt::AlignHCenter);
             if (layout.offersScanStartupDisk) {
                 auto* scan = largeButton(uiText("Scan Startup Disk"), "internaldrive", true);

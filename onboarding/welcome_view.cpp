@@ -67,7 +67,7 @@ QWidget* featureCard(const WelcomeFeature& feature) {
     layout->addWidget(plainLabel(uiText(feature.title), textFont(TextStyle::headline)));
     auto* text = plainLabel(uiText(feature.text), textFont(TextStyle::callout));
     text->setWordWrap(true);
-    setTextColour(text, Theme::secondary(text->palette()));
+    setTextColor(text, Theme::secondary(text->palette()));
     layout->addWidget(text);
     layout->addStretch(1);
     return card;
@@ -281,7 +281,7 @@ void FullDiskAccessHint::rebuild() {
         column->addWidget(
             plainLabel(uiText(content.title), textFont(TextStyle::callout, QFont::DemiBold)));
         auto* detail = plainLabel(uiText(content.detail), textFont(TextStyle::callout));
-        setTextColour(detail, Theme::secondary(detail->palette()));
+        setTextColor(detail, Theme::secondary(detail->palette()));
         column->addWidget(detail);
     } else {
         auto* prompt = plainLabel(uiText(content.title), textFont(TextStyle::callout));
@@ -336,7 +336,7 @@ WelcomeView::WelcomeView(WelcomeActions actions, QWidget* parent, Clock clock)
     subtitle->setAlignment(Qt::AlignHCenter);
     subtitle->setWordWrap(true);
     subtitle->setMaximumWidth(520);
-    setTextColour(subtitle, Theme::secondary(subtitle->palette()));
+    setTextColor(subtitle, Theme::secondary(subtitle->palette()));
     texts->addLayout(centredRow(subtitle));
     heroBlock->addLayout(texts);
     column->addLayout(heroBlock);

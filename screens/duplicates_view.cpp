@@ -115,7 +115,7 @@ void CopyRow::applyTray() {
                                              : Theme::primary(palette()));
     trayButton_->setToolTip(presentation_.trayTooltip);
     trayButton_->setIcon(symbolIcon(presentation_.traySymbol, 20,
-                                    trayButtonLook(presentation_.inTray).colour(palette())));
+                                    trayButtonLook(presentation_.inTray).color(palette())));
 }
 
 void CopyRow::paintEvent(QPaintEvent*) {

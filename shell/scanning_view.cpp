@@ -40,7 +40,7 @@ QWidget* makeStat(QLabel*& value, const QString& label, QWidget* parent) {
     auto* caption = plainLabel({}, stat);
     caption->setText(label);
     caption->setFont(textFont(TextStyle::title3));
-    setTextColour(caption, Theme::secondary(caption->palette()));
+    setTextColor(caption, Theme::secondary(caption->palette()));
     row->addWidget(value);
     row->addWidget(caption);
     return stat;

@@ -171,7 +171,7 @@ void SidebarView::addHeader(const QString& text) {
     QLabel* header = plainLabel(text, textFont(TextStyle::subheadline, QFont::DemiBold), list_);
     header->setObjectName(QStringLiteral("sectionHeader"));
     header->setContentsMargins(10, listLayout_->count() == 0 ? 0 : 12, 10, 4);
-    setTextColour(header, Theme::secondary(header->palette()));
+    setTextColor(header, Theme::secondary(header->palette()));
     // A root name is one line; a long one is cut rather than widening the column.
     header->setMinimumWidth(1);
     header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

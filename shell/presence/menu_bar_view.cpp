@@ -43,7 +43,7 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
     texts->addWidget(name);
     QLabel* detail = plainLabel(row.detail, textFont(TextStyle::caption), widget);
     detail->setObjectName("volumeDetail");
-    setTextColour(detail, Theme::secondary(detail->palette()));
+    setTextColor(detail, Theme::secondary(detail->palette()));
     texts->addWidget(detail);
     auto* bar = new UsageBar(row.usedFraction, 4, widget);
     bar->setFixedHeight(4);
@@ -131,7 +131,7 @@ MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartup
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    setTextColour(divider, Theme::primary(palette(), 0.12));
+    setTextColor(divider, Theme::primary(palette(), 0.12));
     layout->addWidget(divider);
 
     auto* buttons = new QVBoxLayout;

@@ -109,7 +109,7 @@ SettingsView::SettingsView(std::shared_ptr<Preferences> preferences, LoginItemCo
                                         "uploads or shares anything about your files."),
                                  privacy);
     promise->setWordWrap(true);
-    setTextColour(promise, Theme::secondary(promise->palette()));
+    setTextColor(promise, Theme::secondary(promise->palette()));
     privacyLayout->addWidget(promise);
     auto* access = new QPushButton(menuSafe(uiText("Set Up Access…")), privacy);
     access->setObjectName("setUpAccess");
