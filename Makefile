@@ -5,7 +5,10 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 SOURCE_DIRS := platform engine catalogue helper model kit map screens uninstaller onboarding shell widget tests bench
 
-.PHONY: deps test build-debug bench format format-check tidy clean screenshots run
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: deps test build-debug bench format format-check tidy clean screenshots run install uninstall
 
 deps:
 	@scripts/install-deps
@@ -28,6 +31,20 @@ run: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target velmora
 	@$(RELEASE_DIR)/bin/velmora
+
+# Builds the Release programs for PREFIX and installs them under DESTDIR (empty: the system):
+# the programs, desktop entries, the icon and the session-bus service file.
+install: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(RELEASE_DIR)
+
+# Removes what the last `make install` put in place (its list is in the Release build folder).
+uninstall:
+	@test -f $(RELEASE_DIR)/install_manifest.txt || \
+		{ echo "uninstall: no $(RELEASE_DIR)/install_manifest.txt; run make install first"; exit 1; }
+	@xargs -d '\n' rm -fv -- < $(RELEASE_DIR)/install_manifest.txt
 
 # Renders every screen and component, light and dark, into build/screenshots/*.png.
 screenshots: deps

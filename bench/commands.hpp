@@ -18,6 +18,7 @@ int dupesCommand(std::span<char* const> arguments);
 int drawCommand(std::span<char* const> arguments);
 int modelCommand(std::span<char* const> arguments);
 int trayCommand(std::span<char* const> arguments);
+int raceCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -42,6 +43,8 @@ inline constexpr NamedCommand commands[] = {
      trayCommand},
     {"draw", "draw PATH   scan a folder, time the layout and drawing of its three maps",
      drawCommand},
+    {"race", "race [ROUNDS]   move chosen items to the Trash while folders are swapped for links",
+     raceCommand},
 };
 
 }  // namespace velmora::bench

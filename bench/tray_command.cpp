@@ -70,21 +70,25 @@ struct MoveFigures {
 
 // Moves `entries` as the model does: fresh checks, the Trash, detaching, then every list pruned
 // and the suggestions, overview, segments and volumes computed again.
-MoveFigures timedMove(std::vector<FileNode*> entries, FileNode& root, CleanupTray& tray,
+MoveFigures timedMove(std::vector<FileNode*> entries, const ScanTree& tree, CleanupTray& tray,
                       ModelLists& lists, const NodeClassifier& classify, const PathMapping& mapping,
                       AppNameCache& names, std::vector<Trashed>& trashed) {
     MoveFigures figures;
+    FileNode& root = *tree.root();
     const Trash trash(TrashOwner::current());
-    const ItemTrasher trasher = [&](const std::string& path) {
-        const TrashResult result = trash.put(path);
+    const ItemTrasher trasher = [&](const ItemAnchor& anchor, std::string_view relative,
+                                    bool isDirectory) {
+        const TrashResult result =
+            trash.putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt});
         if (result.trashed) {
-            trashed.push_back({path, result.trashed->path, result.trashed->infoPath});
+            trashed.push_back(
+                {anchor.pathOf(relative), result.trashed->path, result.trashed->infoPath});
         }
-        return result.trashed.has_value();
+        return result.failure;
     };
 
     Stopwatch trashWatch;
-    const TrashMoveResult result = trashEntries(entries, root, classify, trasher, {});
+    const TrashMoveResult result = trashEntries(entries, tree, classify, trasher, {});
     figures.trashSeconds = trashWatch.seconds();
     figures.moved = result.moved.size();
 
@@ -189,10 +193,10 @@ int trayCommand(std::span<char* const> arguments) {
     std::vector<Trashed> trashed;
     const std::vector<FileNode*> one = {files[copies]};
     const MoveFigures moveOne =
-        timedMove(one, root, tray, lists, classify, mapping, *names, trashed);
+        timedMove(one, *tree, tray, lists, classify, mapping, *names, trashed);
     const std::vector<FileNode*> thousand(files.begin() + copies + 1, files.end());
     const MoveFigures moveThousand =
-        timedMove(thousand, root, tray, lists, classify, mapping, *names, trashed);
+        timedMove(thousand, *tree, tray, lists, classify, mapping, *names, trashed);
 
     std::size_t restored = 0;
     for (const Trashed& item : trashed) {

@@ -31,6 +31,15 @@ void addCandidate(const std::string& entry, bool isLink, std::unordered_set<std:
         {std::move(*target), isLink ? std::optional<std::string>(entry) : std::nullopt});
 }
 
+std::optional<FileIdentity> identityAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool isRootOwned(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && info.st_uid == 0;
@@ -102,6 +111,10 @@ std::optional<InstalledApp> readBundle(const CatalogueEnvironment& environment,
     }
     app.url = url;
     app.link = link;
+    app.identity = identityAt(url);
+    if (link) {
+        app.linkIdentity = identityAt(*link);
+    }
     app.name = displayName(url);
     app.bundleID = std::move(bundleID);
     if (info) {

@@ -1,5 +1,10 @@
 #include "catalogue/app_trash.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
@@ -29,49 +34,21 @@ void Outcome::add(const Outcome& other) {
     append(moved, other.moved);
     append(needsFinder, other.needsFinder);
     append(failed, other.failed);
+    append(failureReasons, other.failureReasons);
     append(inTrash, other.inTrash);
     erased = saturatingAdd(erased, other.erased);
 }
 
-Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
-                    bool includeApp, const std::vector<Leftover>& leftovers) {
-    Outcome outcome;
-    if (includeApp) {
-        if (app.needsAdmin) {
-            outcome.needsFinder.push_back(app.url);
-            if (app.link) {
-                outcome.needsFinder.push_back(*app.link);
-            }
-            return outcome;
-        }
-        if (!trashItem(environment, app.url, app.size, outcome)) {
-            outcome.failed.push_back(app.name);
-            return outcome;
-        }
-        outcome.freed = saturatingAdd(outcome.freed, app.size);
-        if (app.link) {
-            // The link's failure is not the uninstall's: the application itself is gone.
-            trashItem(environment, *app.link, 0, outcome);
-        }
-    }
-    for (const Leftover& leftover : leftovers) {
-        // A leftover that fails the safety test is never handed on, not even to the helper.
-        const bool safe = passesFolderSafetyTest(leftover.url);
-        if (safe && leftover.needsAdmin) {
-            outcome.needsFinder.push_back(leftover.url);
-        } else if (safe && trashItem(environment, leftover.url, leftover.size, outcome)) {
-            outcome.freed = saturatingAdd(outcome.freed, leftover.size);
-        } else {
-            outcome.failed.push_back(lastComponentOf(leftover.url));
-        }
-    }
-    return outcome;
-}
+namespace {
 
-bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
-               Outcome& outcome) {
-    const TrashResult result = Trash(environment.trash).put(url);
+// Books a move's result into the outcome, as `trashItem` does; on a failure `why` (when given)
+// says why.
+bool record(const TrashResult& result, const std::string& url, std::int64_t size, Outcome& outcome,
+            MoveFailure* why = nullptr) {
     if (!result.trashed) {
+        if (why != nullptr) {
+            *why = moveFailure(url, result.error);
+        }
         return false;
     }
     outcome.moved.push_back(url);
@@ -81,6 +58,107 @@ bool trashItem(const CatalogueEnvironment& environment, const std::string& url, 
                                               identity->changeNanoseconds});
     }
     return true;
+}
+
+// The application or its link: taken from its application folder (opened as the listing
+// reached it, links in its path followed) only while it is still the item the listing found.
+// Without a known identity its folder must be free of links, as a leftover's.
+bool trashApplicationItem(const Trash& trash, const std::string& url,
+                          const std::optional<FileIdentity>& identity, std::int64_t size,
+                          Outcome& outcome, MoveFailure* why = nullptr) {
+    if (!identity) {
+        return record(trash.put(url), url, size, outcome, why);
+    }
+    const std::string standard = standardizedPath(url);
+    if (standard.empty() || standard.front() != '/' || standard == "/") {
+        return false;
+    }
+    const ItemAnchor folder = ItemAnchor::open(parentPath(standard), std::nullopt);
+    return record(trash.putBeneath(folder, lastPathComponent(standard),
+                                   ItemExpectation{std::nullopt, identity}),
+                  url, size, outcome, why);
+}
+
+}  // namespace
+
+Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
+                    bool includeApp, const std::vector<Leftover>& leftovers) {
+    const Trash trash(environment.trash, environment.trashCalls);
+    Outcome outcome;
+    if (includeApp) {
+        if (app.needsAdmin) {
+            outcome.needsFinder.push_back(app.url);
+            if (app.link) {
+                outcome.needsFinder.push_back(*app.link);
+            }
+            return outcome;
+        }
+        MoveFailure why = MoveFailure::other;
+        if (!trashApplicationItem(trash, app.url, app.identity, app.size, outcome, &why)) {
+            outcome.failed.push_back(app.name);
+            outcome.failureReasons.push_back(why);
+            return outcome;
+        }
+        outcome.freed = saturatingAdd(outcome.freed, app.size);
+        if (app.link) {
+            // The link's failure is not the uninstall's: the application itself is gone.
+            trashApplicationItem(trash, *app.link, app.linkIdentity, 0, outcome);
+        }
+    }
+    // Every leftover is reached from "/" with no link followed on the way: the folder safety
+    // test holds on the very folders the move renames in, not only on the path beforehand.
+    const ItemAnchor top = ItemAnchor::withoutLinks("/");
+    for (const Leftover& leftover : leftovers) {
+        // A leftover that fails the safety test is never handed on, not even to the helper.
+        const bool safe = passesFolderSafetyTest(leftover.url);
+        const std::string standard = safe ? standardizedPath(leftover.url) : std::string();
+        MoveFailure why = MoveFailure::linkInPath;
+        if (safe && leftover.needsAdmin) {
+            outcome.needsFinder.push_back(leftover.url);
+        } else if (safe && standard != "/" &&
+                   record(trash.putBeneath(top, std::string_view(standard).substr(1)), leftover.url,
+                          leftover.size, outcome, &why)) {
+            outcome.freed = saturatingAdd(outcome.freed, leftover.size);
+        } else {
+            outcome.failed.push_back(lastComponentOf(leftover.url));
+            outcome.failureReasons.push_back(why);
+        }
+    }
+    return outcome;
+}
+
+MoveFailure moveFailure(const std::string& url, int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return MoveFailure::gone;
+        case EROFS:
+            return MoveFailure::readOnly;
+        case EXDEV:
+            return MoveFailure::otherDisk;
+        case ELOOP:
+            return MoveFailure::linkInPath;
+        case EACCES:
+        case EPERM: {
+            const auto listable = [](const std::string& folder) {
+                return ::access(folder.c_str(), R_OK | X_OK) == 0;
+            };
+            struct stat item {};
+            const bool isFolder = ::lstat(url.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
+            if (!listable(parentPath(standardizedPath(url))) || (isFolder && !listable(url))) {
+                return MoveFailure::deniedRead;
+            }
+            return MoveFailure::denied;
+        }
+        default:
+            return MoveFailure::other;
+    }
+}
+
+bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
+               Outcome& outcome, MoveFailure* why) {
+    return record(Trash(environment.trash, environment.trashCalls).put(url), url, size, outcome,
+                  why);
 }
 
 EraseSummary eraseForGood(const CatalogueEnvironment& environment,

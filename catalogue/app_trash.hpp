@@ -28,15 +28,32 @@ struct TrashedItem {
     ExactFileIdentity identity() const;
 };
 
+// Why an item stayed where it was.
+enum class MoveFailure {
+    deniedRead,  // this account may not read the item or the folder that holds it
+    denied,      // it may read them, but the folder (or the item) is not its to change
+    gone,        // nothing is at the path any more
+    otherDisk,   // its disk has no trash this account may use (never copied across disks)
+    readOnly,    // its disk is mounted read-only
+    linkInPath,  // its folder path runs through a link, so it is not touched
+    other,
+};
+
+// The reason for a move of `url` that failed with `error` (an errno), read from the disk as it
+// is now: a refusal counts as a denied read when the item's folder, or the item when it is a
+// folder, cannot be listed by this account.
+MoveFailure moveFailure(const std::string& url, int error);
+
 // The result of moving items to the Trash. A value without equality; an uninstall adds the
 // outcomes of its steps together (`add`).
 struct Outcome {
     std::int64_t freed = 0;                // bytes the program itself moved to the Trash
     std::vector<std::string> moved;        // paths the moved items had before, in the order moved
     std::vector<std::string> needsFinder;  // what only the elevated helper may move
-    std::vector<std::string> failed;   // names: the application's, or a leftover's last component
-    std::vector<TrashedItem> inTrash;  // the moved items a later erase may delete
-    std::int64_t erased = 0;           // bytes deleted for good (set by the uninstall)
+    std::vector<std::string> failed;  // names: the application's, or a leftover's last component
+    std::vector<MoveFailure> failureReasons;  // why each of `failed` stayed, in the same order
+    std::vector<TrashedItem> inTrash;         // the moved items a later erase may delete
+    std::int64_t erased = 0;                  // bytes deleted for good (set by the uninstall)
 
     // Sums the byte counts (saturating) and appends the lists.
     void add(const Outcome& other);
@@ -50,17 +67,22 @@ struct EraseSummary {
 
 // The application (when `includeApp`) and the chosen leftovers to the Trash. An application that
 // needs an administrator is only listed in `needsFinder` (with the link it was found through)
-// and nothing else is done; one that cannot be moved stops the call before any leftover. A
-// leftover whose folder path runs through a link is never moved and counts as failed; one that
-// needs an administrator goes to `needsFinder`.
+// and nothing else is done; one that cannot be moved stops the call before any leftover. The
+// application and its link move only while their paths still hold the items the listing found
+// (`InstalledApp::identity`, `linkIdentity`). A leftover whose folder path runs through a link is
+// never moved and counts as failed, also when a folder on its way becomes a link during the
+// move; one that needs an administrator goes to `needsFinder`. The identities in `inTrash` are
+// read on the moved items themselves.
 Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
                     bool includeApp, const std::vector<Leftover>& leftovers);
 
 // One item to the Trash: on success its former path goes to `moved` and, when its new place and
 // identity are known, a `TrashedItem` with `size` to `inTrash`; `freed` is the caller's to add.
-// False, with the outcome unchanged, when it could not be moved.
+// False, with the outcome unchanged, when it could not be moved; `why` then says why. Its folder
+// is opened from "/" without following a link, so a path with a link before its last component
+// is not moved.
 bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
-               Outcome& outcome);
+               Outcome& outcome, MoveFailure* why = nullptr);
 
 // Deletes for good each item that is still, provably, the one moved: directly in the files/
 // folder of one of the user's trash directories, its folder path free of links, and the same

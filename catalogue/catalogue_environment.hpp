@@ -81,6 +81,7 @@ struct CatalogueEnvironment {
     std::optional<std::string> ownBundleID;  // the program never lists its own bundle
     pid_t ownProcessID = 0;                  // nor counts itself as a running instance
     TrashOwner trash{};                      // whose Trash an uninstall moves items to
+    detail::TrashCalls trashCalls{};         // the Trash's calls (tests change the disk midway)
 
     std::shared_ptr<const CodeSignature> codeSignature;
     std::shared_ptr<const LastUsedDates> lastUsedDates;

@@ -1,5 +1,6 @@
 #include "catalogue/finder_trash.hpp"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,14 +37,34 @@ bool anyRemains(const std::vector<std::string>& urls) {
 
 }  // namespace
 
-Elevation Elevation::standard() {
+std::string Elevation::systemBusSocketPath() {
+    constexpr std::string_view unixPath = "unix:path=";
+    if (const char* address = ::getenv("DBUS_SYSTEM_BUS_ADDRESS")) {
+        const std::string_view value(address);
+        if (value.starts_with(unixPath)) {
+            return std::string(value.substr(unixPath.size(), value.find(',') - unixPath.size()));
+        }
+    }
+    return "/run/dbus/system_bus_socket";
+}
+
+Elevation Elevation::standard(const std::string& systemBusSocket,
+                              const std::string& polkitService) {
     Elevation elevation;
     const std::optional<std::string> program = resolvedPath("/proc/self/exe");
     if (!program) {
         return elevation;
     }
     const std::string helper = parentPath(*program) + "/" + std::string(kTrashHelperName);
-    if (isExecutable(kElevationProgram) && isExecutable(helper)) {
+    struct stat socket {};
+    if (::stat(systemBusSocket.c_str(), &socket) != 0 || !S_ISSOCK(socket.st_mode) ||
+        ::access(polkitService.c_str(), R_OK) != 0) {
+        elevation.missing = "polkit";
+    } else if (!isExecutable(kElevationProgram)) {
+        elevation.missing = "pkexec";
+    } else if (!isExecutable(helper)) {
+        elevation.missing = kTrashHelperName;
+    } else {
         elevation.command = {kElevationProgram, helper};
     }
     // pkexec gives the helper a clean environment: it uses the default place, whatever this
@@ -57,7 +78,7 @@ Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& el
         return Result::moved();
     }
     if (elevation.command.empty() || !isExecutable(elevation.command.front())) {
-        return Result::failed("unavailable");
+        return Result::unavailable(elevation.missing);
     }
     std::string request;
     for (const std::string& url : urls) {

@@ -27,8 +27,14 @@ struct Result {
     // that no file can have), the helper's exit status in decimal, or empty when the helper
     // reported success although an item remains.
     std::string reason;
+    // "unavailable" only: what this system lacks for the password prompt, as `Elevation` found
+    // it ("polkit", "pkexec", "velmora-trash-helper"); empty when that is not known.
+    std::string missing = {};
 
     static Result failed(std::string reason) { return Result{Kind::failed, std::move(reason)}; }
+    static Result unavailable(std::string missing) {
+        return Result{Kind::failed, "unavailable", std::move(missing)};
+    }
     static Result moved() { return Result{Kind::moved, {}}; }
     static Result cancelled() { return Result{Kind::cancelled, {}}; }
     static Result notAllowed() { return Result{Kind::notAllowed, {}}; }
@@ -44,10 +50,21 @@ struct Elevation {
     // The trash the helper moves items to, made here first when missing: acting for the user,
     // the helper refuses to make the user's trash folder itself.
     std::optional<TrashOwner> helperTrash;
+    // Why `command` is empty: the first thing missing of polkit, pkexec and the helper.
+    std::string missing;
 
-    // pkexec with the helper installed beside this program (an empty command, so `unavailable`,
-    // when either is missing), and the home trash where the helper looks for it.
-    static Elevation standard();
+    // pkexec with the helper installed beside this program, and the home trash where the helper
+    // looks for it. An empty command (so `unavailable`) with what is missing when polkit (its
+    // service on a running system bus), pkexec or the helper is not there: pkexec without polkit
+    // answers as if the account were refused, which would send the user to an administrator
+    // for a piece of software that is simply not installed or not running.
+    static Elevation standard(const std::string& systemBusSocket = systemBusSocketPath(),
+                              const std::string& polkitService = kPolkitService);
+
+    static constexpr const char* kPolkitService =
+        "/usr/share/dbus-1/system-services/org.freedesktop.PolicyKit1.service";
+    // The system bus's socket: DBUS_SYSTEM_BUS_ADDRESS's "unix:path=", else the standard one.
+    static std::string systemBusSocketPath();
 };
 
 // Runs one request and waits for it: the paths go to the helper NUL-ended on standard input.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_identity.hpp"
+
 namespace velmora {
 
 // One item an application keeps outside its bundle. A value: `url`, `kind` and `needsAdmin` are
@@ -80,6 +82,10 @@ struct InstalledApp {
     std::int64_t size = 0;    // allocated bytes of the bundle
     std::optional<Date> lastUsed{};
     std::vector<Leftover> leftovers{};  // empty until the listing fills it
+    // The bundle's and the link's device and inode when the listing read them: a move to the
+    // Trash takes only these very items, whatever was put at their paths since.
+    std::optional<FileIdentity> identity{};
+    std::optional<FileIdentity> linkIdentity{};
 
     const std::string& id() const { return url; }
 

@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-Spinner::Spinner(int side, Look look, Clock clock, QWidget* parent)
-    : QWidget(parent), side_(side), look_(look), clock_(std::move(clock)) {
+Spinner::Spinner(int side, Clock clock, QWidget* parent)
+    : QWidget(parent), side_(side), clock_(std::move(clock)) {
     setFixedSize(side_, side_);
     timer_.setInterval(1000 / 30 + 1);
     connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -43,17 +43,12 @@ void Spinner::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double turn = started_ ? turnDegrees(clock_() - *started_) : 0;
     const int start = static_cast<int>((90 - turn) * 16);
-    if (look_ == Look::ring) {
-        const double line = std::max(2.0, side_ / 8.0);
-        const QRectF ring = QRectF(rect()).adjusted(line, line, -line, -line);
-        painter.setPen(QPen(Theme::primary(palette(), 0.12), line));
-        painter.drawEllipse(ring);
-        painter.setPen(QPen(Theme::secondary(palette()), line, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(ring, start, -100 * 16);
-        return;
-    }
-    painter.setPen(QPen(Theme::secondary(palette()), 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), start, -270 * 16);
+    const double line = std::max(2.0, side_ / 8.0);
+    const QRectF ring = QRectF(rect()).adjusted(line, line, -line, -line);
+    painter.setPen(QPen(Theme::primary(palette(), 0.12), line));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(Theme::secondary(palette()), line, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(ring, start, -100 * 16);
 }
 
 }  // namespace velmora

@@ -9,16 +9,12 @@
 
 namespace velmora {
 
-// A small spinning arc for work of unknown length, one turn a second, read from `clock`. It turns
-// only while shown and while animations are on; otherwise it stands still at the top.
+// A small spinning arc for work of unknown length: a short arc over a faint full ring, its line an
+// eighth of the side, one turn a second read from `clock`. It turns only while shown and while
+// animations are on; otherwise it stands still at the top.
 class Spinner : public QWidget {
   public:
-    enum class Look {
-        ring,  // a short arc over a faint full ring, its line an eighth of the side
-        arc,   // a long arc alone, in a thin line
-    };
-
-    Spinner(int side, Look look, Clock clock = systemClock(), QWidget* parent = nullptr);
+    Spinner(int side, Clock clock = systemClock(), QWidget* parent = nullptr);
     QSize sizeHint() const override { return {side_, side_}; }
 
     // How far the arc has turned, in degrees clockwise from the top (0 to under 360), `elapsed`
@@ -32,7 +28,6 @@ class Spinner : public QWidget {
 
   private:
     int side_;
-    Look look_;
     Clock clock_;
     std::optional<Date> started_;
     QTimer timer_;

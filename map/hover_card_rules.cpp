@@ -14,12 +14,22 @@ FileNode* hoverCardSubject(FileNode* hovered, FileNode* selected, const FileNode
     return hovered != nullptr ? hovered : selected;
 }
 
+const FileNode& shareFolder(const FileNode& node, const FileNode& focus) {
+    for (const FileNode* above = &node; above != nullptr; above = above->parent()) {
+        if (above == &focus) {
+            return focus;
+        }
+    }
+    return node.parent() != nullptr ? *node.parent() : focus;
+}
+
 std::vector<CardFact> hoverCardFacts(const FileNode& node, const FileNode& focus,
                                      const QLocale& locale) {
     std::vector<CardFact> facts;
     facts.push_back({nodeSizeText(node), uiText("Size")});
-    if (focus.size() >= 1) {
-        const double share = static_cast<double>(node.size()) / static_cast<double>(focus.size());
+    const FileNode& folder = shareFolder(node, focus);
+    if (folder.size() >= 1) {
+        const double share = static_cast<double>(node.size()) / static_cast<double>(folder.size());
         facts.push_back({percentText(share, 1), uiText("Of this folder")});
     }
     if (const std::optional<FileNode::Date> date = node.modified()) {

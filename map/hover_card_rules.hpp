@@ -19,8 +19,13 @@ struct CardFact {
     QString label;
 };
 
-// "Size" always; "Of this folder" (the share of the focus, not capped) when the focus holds at
-// least a byte; "Modified" when the node has a date.
+// The folder an item's share is taken against: the focus when the item is the focus or lies in
+// it; otherwise (a search result, one of the largest files) the item's own folder, and the focus
+// for the root, which has none.
+const FileNode& shareFolder(const FileNode& node, const FileNode& focus);
+
+// "Size" always; "Of this folder" (the share of `shareFolder`, not capped) when that folder holds
+// at least a byte; "Modified" when the node has a date.
 std::vector<CardFact> hoverCardFacts(const FileNode& node, const FileNode& focus,
                                      const QLocale& locale);
 

@@ -186,6 +186,8 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
     connect(&model_, &AppModel::rootChanged, this, [this] {
         insights_.clear();
         rowHover_ = nullptr;
+        ownHover_ = nullptr;
+        pressed_ = nullptr;
         paintedHover_ = nullptr;
         paintedSelection_ = nullptr;
         refresh();
@@ -213,7 +215,9 @@ void ItemListView::refresh() {
     const bool empty = listing.items.empty();
     if (rowHover_ != nullptr &&
         std::find(listing.items.begin(), listing.items.end(), rowHover_) == listing.items.end()) {
+        // The row under a still pointer went away: the hover it gave the model goes with it.
         rowHover_ = nullptr;
+        releaseHover();
     }
     rows_.setListing(std::move(listing));
 
@@ -415,8 +419,9 @@ void ItemListView::hoverRow(int row) {
     repaintNode(node);
     if (node != nullptr) {
         model_.setHovered(node);
-    } else if (before != nullptr && model_.hovered() == before) {
-        model_.setHovered(nullptr);
+        ownHover_ = node;
+    } else {
+        releaseHover();
     }
 }
 
@@ -424,14 +429,20 @@ void ItemListView::leaveRows() {
     FileNode* before = rowHover_;
     rowHover_ = nullptr;
     repaintNode(before);
+    releaseHover();
+}
+
+void ItemListView::releaseHover() {
     // Another row or a map may hold the hover by now; that value stands.
-    if (before != nullptr && model_.hovered() == before) {
+    if (ownHover_ != nullptr && model_.hovered() == ownHover_) {
         model_.setHovered(nullptr);
     }
+    ownHover_ = nullptr;
 }
 
 void ItemListView::pressRow(int row, QPointF position) {
     FileNode* node = rows_.nodeAt(row);
+    pressed_ = node;
     if (node == nullptr) {
         return;
     }
@@ -450,9 +461,21 @@ void ItemListView::pressRow(int row, QPointF position) {
 }
 
 void ItemListView::activateRow(int row) {
-    if (FileNode* node = rows_.nodeAt(row)) {
-        model_.activate(*node);
+    // A double click acts on the row its first click pressed: that click may have selected a row
+    // and scrolled the list, so the second one lands on whatever moved under the pointer.
+    FileNode* node =
+        pressed_ != nullptr && rows_.rowOf(pressed_) >= 0 ? pressed_ : rows_.nodeAt(row);
+    pressed_ = nullptr;
+    if (node == nullptr) {
+        return;
     }
+    // A search result or one of the largest files lies in a folder the map may not show: it is
+    // shown there, in its own folder.
+    if (rows_.listing().showsPath && !(node->isDirectory() && !node->isPackage())) {
+        model_.showInMap(*node);
+        return;
+    }
+    model_.activate(*node);
 }
 
 void ItemListView::showRowMenu(int row, QPoint globalPosition) {

@@ -95,6 +95,8 @@ class ItemListView : public QWidget {
     void repaintNode(const FileNode* node);
     void followHover();
     void followSelection();
+    // Clears the model's hover when it is still the one this list set.
+    void releaseHover();
 
     AppModel& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
@@ -110,6 +112,8 @@ class ItemListView : public QWidget {
     QLabel* emptyTitle_;
     QTimer refreshTimer_;
     FileNode* rowHover_ = nullptr;      // the row under the pointer
+    FileNode* ownHover_ = nullptr;      // the hover this list last gave the model
+    FileNode* pressed_ = nullptr;       // the row the last press landed on
     FileNode* paintedHover_ = nullptr;  // the model's hover as last painted
     FileNode* paintedSelection_ = nullptr;
 };

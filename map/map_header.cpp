@@ -199,10 +199,11 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &MapHeader::refresh);
-    for (const auto signal :
-         {&AppModel::focusChanged, &AppModel::volumesChanged, &AppModel::rootChanged}) {
+    for (const auto signal : {&AppModel::focusChanged, &AppModel::volumesChanged}) {
         connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
     }
+    // A new tree goes at once: the crumbs must not wait a turn while they name its old folders.
+    connect(&model_, &AppModel::rootChanged, this, &MapHeader::refresh);
     refresh();
 }
 

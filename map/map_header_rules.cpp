@@ -69,7 +69,7 @@ std::optional<FileKind> filterAfterClick(FileKind chip, std::optional<FileKind> 
 }
 
 QString deniedBannerText(std::int64_t count, const QLocale& locale) {
-    return uiText("%1 folders couldn't be read. Turn on Full Disk Access to include them.",
+    return uiText("%1 folders couldn't be read. Only an administrator can read them.",
                   {locale.toString(static_cast<qlonglong>(count))});
 }
 

@@ -12,7 +12,8 @@ MapView::MapView(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     setMouseTracking(true);
     lastFocus_ = model.focus();
     connect(&model, &AppModel::layoutVersionChanged, this, [this] {
-        dropNodes();
+        // The item under a still pointer is no longer known: the hover this view set goes.
+        releaseHover();
         treeChanged();
     });
     connect(&model, &AppModel::rootChanged, this, [this] {
@@ -42,14 +43,22 @@ void MapView::dropNodes() {
     ownHover_ = nullptr;
 }
 
+void MapView::releaseHover() {
+    // Another view (the item list, the hover card's source) may hold the hover by now.
+    if (ownHover_ != nullptr && model_.hovered() == ownHover_) {
+        model_.setHovered(nullptr);
+    }
+    ownHover_ = nullptr;
+}
+
 void MapView::hoverAt(QPointF point) {
     const Target target = targetAt(point);
     FileNode* node = target.kind == Target::Kind::item ? target.node : nullptr;
-    if (model_.hovered() == node) {
-        return;
-    }
-    model_.setHovered(node);
+    const bool changed = model_.hovered() != node;
     ownHover_ = node;
+    if (changed) {
+        model_.setHovered(node);
+    }
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
@@ -58,11 +67,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapView::leaveEvent(QEvent* event) {
-    // Another view (the item list, the hover card's source) may hold the hover by now.
-    if (ownHover_ != nullptr && model_.hovered() == ownHover_) {
-        model_.setHovered(nullptr);
-    }
-    ownHover_ = nullptr;
+    releaseHover();
     QWidget::leaveEvent(event);
 }
 

@@ -66,6 +66,8 @@ class MapView : public QWidget {
   private:
     void hoverAt(QPointF point);
     void dropNodes();
+    // Clears the model's hover when it is still the one this view set.
+    void releaseHover();
 
     AppModel& model_;
     std::shared_ptr<ItemMenu> itemMenu_;

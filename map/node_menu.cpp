@@ -13,6 +13,7 @@ void runNodeMenuAction(NodeMenuAction action, AppModel& model, FileNode& node,
                        Workspace& workspace) {
     switch (action) {
         case NodeMenuAction::openInMap:
+        case NodeMenuAction::showInMap:
             model.showInMap(node);
             break;
         case NodeMenuAction::showInFolder:
@@ -41,10 +42,18 @@ QMenu* makeNodeMenu(AppModel& model, FileNode& node, Workspace& workspace, QWidg
     const bool inTray = model.isInTray(node);
     // The classifier is asked only when the tray does not decide the last item.
     const bool isProtected = !inTray && model.classify(node).isProtected();
+    // A search result or one of the largest files may lie outside the folder the map shows.
+    bool outsideMap = true;
+    for (const FileNode* above = node.parent(); above != nullptr; above = above->parent()) {
+        if (above == model.focus()) {
+            outsideMap = false;
+            break;
+        }
+    }
     // The tree is held while the menu lives, and an item acts only while it is still the
     // model's, so a scan that ends while the menu is open cannot hand it a dropped node.
     const std::shared_ptr<ScanTree> tree = model.tree();
-    for (const NodeMenuItem& item : nodeMenuItems(node, inTray, isProtected)) {
+    for (const NodeMenuItem& item : nodeMenuItems(node, inTray, isProtected, outsideMap)) {
         if (item.separatorBefore) {
             menu->addSeparator();
         }

@@ -8,10 +8,13 @@ bool isApplicationBundle(const FileNode& node) {
     return node.isPackage() && node.name().ends_with(".app");
 }
 
-std::vector<NodeMenuItem> nodeMenuItems(const FileNode& node, bool inTray, bool isProtected) {
+std::vector<NodeMenuItem> nodeMenuItems(const FileNode& node, bool inTray, bool isProtected,
+                                        bool outsideMap) {
     std::vector<NodeMenuItem> items;
     if (node.isDirectory() && !node.isPackage()) {
         items.push_back({NodeMenuAction::openInMap, uiText("Open in Map")});
+    } else if (outsideMap && node.parent() != nullptr) {
+        items.push_back({NodeMenuAction::showInMap, uiText("Show in Map")});
     }
     items.push_back({NodeMenuAction::showInFolder, uiText("Show in Folder")});
     items.push_back({NodeMenuAction::open, uiText("Open")});

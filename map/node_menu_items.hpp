@@ -11,6 +11,7 @@ namespace velmora {
 // What an item of the context menu does.
 enum class NodeMenuAction {
     openInMap,
+    showInMap,
     showInFolder,
     open,
     uninstall,
@@ -30,10 +31,12 @@ struct NodeMenuItem {
 // (".APP" is some other package).
 bool isApplicationBundle(const FileNode& node);
 
-// The menu of one item, in order: "Open in Map" for a real folder, "Show in Folder", "Open", a
-// separator, "Uninstall…" for an application bundle, then exactly one tray item. `inTray` (the
-// node or a folder above it is in the tray) wins over `isProtected`; "Add to Cleanup" is disabled
-// for the root.
-std::vector<NodeMenuItem> nodeMenuItems(const FileNode& node, bool inTray, bool isProtected);
+// The menu of one item, in order: "Open in Map" for a real folder, "Show in Map" for a file or
+// package the map does not show (`outsideMap`: a search result or one of the largest files
+// elsewhere), "Show in Folder", "Open", a separator, "Uninstall…" for an application bundle, then
+// exactly one tray item. `inTray` (the node or a folder above it is in the tray) wins over
+// `isProtected`; "Add to Cleanup" is disabled for the root.
+std::vector<NodeMenuItem> nodeMenuItems(const FileNode& node, bool inTray, bool isProtected,
+                                        bool outsideMap = false);
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/system/preference_keys.hpp"
+#include "model/locations.hpp"
 #include "model/node_tint.hpp"
 #include "model/overview_totals.hpp"
 #include "model/scan_gate.hpp"
@@ -97,8 +98,42 @@ void AppModel::setListMode(ListMode value) {
 }
 
 void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
-    tree_ = std::move(tree);
+    if (tree_ != nullptr && tree != tree_) {
+        releaseTreeReferences();
+    }
+    // The old tree lives until the new root is announced: no view may be left holding its nodes.
+    const std::shared_ptr<ScanTree> old = std::exchange(tree_, std::move(tree));
     emit rootChanged();
+}
+
+void AppModel::releaseTreeReferences() {
+    if (focus_ != nullptr) {
+        setFocus(nullptr);
+    }
+    if (hovered_ != nullptr) {
+        setHovered(nullptr);
+    }
+    if (selected_ != nullptr) {
+        setSelected(nullptr);
+    }
+    if (!tray_.isEmpty()) {
+        setTray({});
+    }
+    if (!searchResults_.empty()) {
+        setSearchResults({});
+    }
+    if (!largestFiles_.empty()) {
+        setLargestFiles({});
+    }
+    if (!suggestions_.empty()) {
+        setSuggestions({});
+    }
+    if (!overview_.empty()) {
+        setOverview({});
+    }
+    if (!duplicateGroups_.empty()) {
+        setDuplicateGroups({});
+    }
 }
 
 void AppModel::setFocus(FileNode* node) {
@@ -293,7 +328,9 @@ void AppModel::setAccessedURL(OptionalPath value) {
 // Computed values.
 
 std::int64_t AppModel::accountedBytes() const {
-    return velmora::accountedBytes(root() != nullptr ? root()->size() : 0, hiddenBytes_,
+    // Items this program moved into a Trash inside the scanned folder are still in it.
+    const std::int64_t rootBytes = root() != nullptr ? root()->size() : 0;
+    return velmora::accountedBytes(saturatingAdd(rootBytes, trashedBytes_), hiddenBytes_,
                                    systemVolumes_);
 }
 
@@ -329,6 +366,10 @@ std::optional<VolumeInfo> AppModel::startupVolume() const {
         return std::nullopt;
     }
     return volumes_.front();
+}
+
+AppModel::Volumes AppModel::locations() const {
+    return offeredLocations(volumes_, env_.home);
 }
 
 std::optional<VolumeInfo> AppModel::rootVolume() const {
@@ -463,8 +504,8 @@ void AppModel::refreshVolumes() {
 // Locations and the folder dialog.
 
 std::string AppModel::locationName(const std::string& path) const {
-    // A volume is called by its label, as the file manager calls it.
-    for (const auto& volume : volumes_) {
+    // A volume is called by its label, as the file manager calls it; the home as it is offered.
+    for (const auto& volume : locations()) {
         if (volume.url == path) {
             return volume.name;
         }

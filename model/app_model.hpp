@@ -89,10 +89,15 @@ class AppModel : public QObject {
         enum class Case { running, notStarted, finished };
         Case state = Case::notStarted;
         double fraction = 0;  // meaningful while running
+        // Once finished: how many candidates (files sharing their length with another) the search
+        // left out because the classifier protects them.
+        std::int64_t protectedLeftOut = 0;
 
-        static DuplicateState running(double fraction) { return {Case::running, fraction}; }
-        static DuplicateState notStarted() { return {Case::notStarted, 0}; }
-        static DuplicateState finished() { return {Case::finished, 0}; }
+        static DuplicateState running(double fraction) { return {Case::running, fraction, 0}; }
+        static DuplicateState notStarted() { return {Case::notStarted, 0, 0}; }
+        static DuplicateState finished(std::int64_t protectedLeftOut = 0) {
+            return {Case::finished, 0, protectedLeftOut};
+        }
         bool isRunning() const { return state == Case::running; }
     };
 
@@ -201,8 +206,10 @@ class AppModel : public QObject {
     FileNode* root() const { return tree_ ? tree_->root() : nullptr; }
     // The tree that owns `root` and every node the model hands out.
     const std::shared_ptr<ScanTree>& tree() const { return tree_; }
-    // Takes `tree` as the current tree (announced as `root`); focus and lists are left to the
-    // caller. For the scan's publication, and for screens set up on a fixture tree.
+    // Takes `tree` as the current tree (announced as `root`). Replacing another tree first clears
+    // the focus, hover, selection, tray and every result list that point into it, and the old tree
+    // is dropped only after the announcement; what to show of the new tree is left to the caller.
+    // For the scan's publication, and for screens set up on a fixture tree.
     void setTree(std::shared_ptr<ScanTree> tree);
 
     // The folder the maps show. Every write rebuilds the segments, also of the same node.
@@ -295,9 +302,14 @@ class AppModel : public QObject {
 
     // Computed on each read. Their inputs' signals tell when they change.
 
-    // root's size + hiddenBytes + the used bytes of systemVolumes (rootChanged,
-    // hiddenBytesChanged, systemVolumesChanged).
+    // root's size + trashedBytes + hiddenBytes + the used bytes of systemVolumes (rootChanged,
+    // overviewChanged, hiddenBytesChanged, systemVolumesChanged).
     std::int64_t accountedBytes() const;
+    // The bytes this program moved since the scan into a Trash that lies inside the scanned
+    // folder (the home trash, for a scan of the home): detached from the tree, yet still on disk
+    // and still in the folder until the Trash is emptied. The overview's Trash counts them
+    // (overviewChanged).
+    std::int64_t trashedBytes() const { return trashedBytes_; }
     // Every application's size and its leftovers', a leftover shared by several counted once,
     // for the first of them (appsChanged).
     std::int64_t appsTotalSize() const;
@@ -305,6 +317,11 @@ class AppModel : public QObject {
     Overview visibleCategories() const;
     // The volume mounted at "/", else the first one; nothing without volumes (volumesChanged).
     std::optional<VolumeInfo> startupVolume() const;
+    // The places offered for scanning: the volumes with the home folder right after the
+    // startup disk (`offeredLocations`; volumesChanged).
+    Volumes locations() const;
+    // The account's home folder.
+    const std::string& home() const { return env_.home; }
     // The volume holding the scanned root: the longest mount path that is the root's path or a
     // folder above it, the earlier volume on a tie (rootChanged, volumesChanged).
     std::optional<VolumeInfo> rootVolume() const;
@@ -491,6 +508,12 @@ class AppModel : public QObject {
     void updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alreadyDetached);
     // Moves the focus out of a node about to be detached and drops a selection inside it.
     void leaveNode(FileNode& node);
+    // Adds bytes just moved to the Trash to `trashedBytes` when the Trash lies in the scanned
+    // folder.
+    void countTrashedBytes(std::int64_t bytes);
+    // Clears every property that points into the current tree (focus, hover, selection, tray,
+    // result lists), announcing only what held something.
+    void releaseTreeReferences();
 
     void setLayoutVersion(std::int64_t value);
     void rememberLocation(const std::string& path);
@@ -543,6 +566,7 @@ class AppModel : public QObject {
     std::int64_t deniedFolders_ = 0;
     CleanupTray tray_;
     OptionalBytes lastFreed_;
+    std::int64_t trashedBytes_ = 0;
     OptionalText errorMessage_;
     DiskAccess diskAccess_ = DiskAccess::unknown;
     bool showPermissionAssistant_ = false;

@@ -1,4 +1,6 @@
 // AppModel: navigation, the name search and the duplicate search.
+#include <atomic>
+
 #include "engine/analyses/duplicate_finder.hpp"
 #include "model/app_model.hpp"
 #include "model/node_lookup.hpp"
@@ -61,16 +63,24 @@ void AppModel::startDuplicateSearch() {
         return;
     }
     cancelDuplicates();
-    DuplicateSearch::Finder finder = [mapping = env_.mapping, names = env_.appNames](
+    // Written by the search's thread only, read once its groups are handed over.
+    auto leftOut = std::make_shared<std::atomic<std::int64_t>>(0);
+    DuplicateSearch::Finder finder = [mapping = env_.mapping, names = env_.appNames, leftOut](
                                          const FileNode& root, const CancellationFlag& flag,
                                          const DuplicateProgress& progress) {
-        return findDuplicates(root, flag, progress, *mapping, *names);
+        return findDuplicates(root, flag, progress, [&](const FileNode& file) {
+            const bool isProtected = Insight::classify(file, *mapping, *names).isProtected();
+            if (isProtected) {
+                leftOut->fetch_add(1, std::memory_order_relaxed);
+            }
+            return isProtected;
+        });
     };
     DuplicateSearch::Handlers handlers{
         [this](double fraction) { reportDuplicateProgress(fraction); },
-        [this](std::vector<DuplicateGroup> groups) {
+        [this, leftOut](std::vector<DuplicateGroup> groups) {
             setDuplicateGroups(std::move(groups));
-            setDuplicateState(DuplicateState::finished());
+            setDuplicateState(DuplicateState::finished(leftOut->load(std::memory_order_relaxed)));
         }};
     const std::optional<TaskHandle> task =
         duplicates_.start(tree_, std::move(finder), std::move(handlers));

@@ -51,11 +51,9 @@ void AppModel::startScan(const std::string& path) {
     setAccessedURL(target);
     rememberLocation(target);
 
-    // Everything that points into the old tree is cleared while the tree is still alive; it goes
-    // at the end of this scope, after the last list that referred to it.
-    const std::shared_ptr<ScanTree> oldTree = std::move(tree_);
-    tree_.reset();
-    emit rootChanged();
+    // Everything that points into the old tree is cleared while the tree is still alive, and only
+    // then is the root announced: a view that rebuilds on the new root must find no node of the
+    // old tree left to show. The tree goes at the end of this scope.
     setFocus(nullptr);
     setHovered(nullptr);
     setSelected(nullptr);
@@ -74,6 +72,11 @@ void AppModel::startScan(const std::string& path) {
     setBaselineDate(std::nullopt);
     setBaselineTotal(std::nullopt);
     setLastFreed(std::nullopt);
+    trashedBytes_ = 0;
+    // Held to the end of this scope: the screens follow the tool and the phase below, and no
+    // node they may still have been showing is freed before they have.
+    const std::shared_ptr<ScanTree> oldTree = tree_;
+    setTree(nullptr);
     setProgress({});
     setTool(Tool::overview);
     setPhase(Phase::scanning);
@@ -119,8 +122,8 @@ void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job,
     inBackground(
         [tree, target = job->target, baseline = job->baseline, clock = env_.clock,
          mountedFileSystems = env_.mountedFileSystems, mapping = env_.mapping,
-         appNames = env_.appNames] {
-            ScanAnalysisContext context{clock(), *mapping, *appNames, mountedFileSystems()};
+         appNames = env_.appNames, home = env_.home] {
+            ScanAnalysisContext context{clock(), *mapping, *appNames, mountedFileSystems(), home};
             return analyzeScan(*tree->root(), target, baseline, context);
         },
         [this, job, tree](ScanAnalysis analysis) { finishScan(job, tree, std::move(analysis)); });
@@ -152,11 +155,14 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     setPhase(Phase::done);
     refreshVolumes();
 
-    // Offered once per user: the first scan that met unreadable folders without full access.
+    // Offered once per user: the first scan that met unreadable folders without full access,
+    // unless the user already chose to scan without it (offering it then asks again what was
+    // just answered).
     const std::int64_t denied = job->progress->state().denied;
     Preferences& preferences = *env_.preferences;
     if (denied > 0 && diskAccess_ != DiskAccess::granted &&
-        !preferences.boolean(PreferenceKeys::offeredAccessAfterScan)) {
+        !preferences.boolean(PreferenceKeys::offeredAccessAfterScan) &&
+        !preferences.boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
         preferences.setBoolean(PreferenceKeys::offeredAccessAfterScan, true);
         setShowPermissionAssistant(true);
     }
@@ -194,7 +200,11 @@ void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
         return;
     }
     FolderPicker::Request request;
+    // The home is what the account reads in full, so the dialog starts there.
     request.startFolder = startFolder;
+    if (!startFolder && !env_.home.empty()) {
+        request.startFolder = env_.home;
+    }
     request.prompt = std::string(localized("Scan"));
     request.message = std::string(localized("Choose a disk or folder for Velmora to analyze."));
     if (const auto chosen = env_.folderPicker->chooseFolder(request)) {

@@ -5,7 +5,10 @@
 #include "engine/analyses/suggestion.hpp"
 #include "model/app_model.hpp"
 #include "model/removed_nodes.hpp"
+#include "model/scan_analysis.hpp"
 #include "model/tray_trash_move.hpp"
+#include "platform/saturating_math.hpp"
+#include "platform/standardized_path.hpp"
 
 namespace velmora {
 
@@ -114,21 +117,28 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
     if (root() == nullptr) {
         return;
     }
-    const ItemTrasher trasher = [trash = env_.trash](const std::string& path) {
-        return trash && trash->put(path).trashed.has_value();
-    };
     const TrashMoveResult result = trashEntries(
-        snapshot, *root(), [this](const FileNode& node) { return classify(node); }, trasher,
-        [this](FileNode& entry) { leaveNode(entry); });
+        snapshot, *tree_, [this](const FileNode& node) { return classify(node); },
+        trasherFor(env_.trash), [this](FileNode& entry) { leaveNode(entry); });
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });
     emit trayChanged();
     setLastFreed(result.freedBytes);
+    countTrashedBytes(result.freedBytes);
     if (!result.failedNames.empty()) {
         setErrorMessage(QString::fromStdString(trashFailureMessage(result.failedNames)));
     }
     updateAfterRemoval(result.moved, /*alreadyDetached=*/true);
+}
+
+void AppModel::countTrashedBytes(std::int64_t bytes) {
+    // Items of the scanned folder go to the home trash when it lies on their disk; a scan that
+    // holds the home trash holds the folder they went to.
+    if (env_.trash && root() != nullptr &&
+        isWithinFolder(env_.trash->owner().homeTrash, standardizedPath(root()->url()))) {
+        trashedBytes_ = saturatingAdd(trashedBytes_, bytes);
+    }
 }
 
 void AppModel::leaveNode(FileNode& node) {
@@ -142,10 +152,15 @@ void AppModel::leaveNode(FileNode& node) {
 
 void AppModel::updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alreadyDetached) {
     if (!alreadyDetached) {
+        std::int64_t moved = 0;
         for (FileNode* node : nodes) {
+            if (node->parent() != nullptr) {
+                moved = saturatingAdd(moved, node->size());
+            }
             leaveNode(*node);
             node->removeFromParent();
         }
+        countTrashedBytes(moved);
     }
     if (nodes.empty()) {
         refreshVolumes();
@@ -169,8 +184,10 @@ void AppModel::updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alre
     emit trayChanged();
     setDuplicateGroups(prunedGroups(duplicateGroups_, removed));
     if (FileNode* top = root()) {
-        setSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping));
-        setOverview(buildOverview(*top, *env_.mapping, *env_.appNames));
+        setSuggestions(offerableSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping),
+                                            *env_.mapping, *env_.appNames));
+        setOverview(
+            withTrashedBytes(buildOverview(*top, *env_.mapping, *env_.appNames), trashedBytes_));
     }
     rebuildSegments();
     refreshVolumes();

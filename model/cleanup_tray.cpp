@@ -86,18 +86,44 @@ void CleanupTray::remove(FileNode& node) {
     }
 }
 
+bool isUsersOwnCopy(const FileNode& file, const Insight& insight) {
+    if (insight.isProtected()) {
+        return false;
+    }
+    switch (insight.category) {
+        case StorageCategory::photos:
+        case StorageCategory::videos:
+        case StorageCategory::music:
+        case StorageCategory::documents:
+        case StorageCategory::downloads:
+        case StorageCategory::cloud:
+        case StorageCategory::other:
+            break;
+        default:
+            return false;
+    }
+    // Below the scanned folder, a package holds an application's pieces and a hidden folder an
+    // application's data, whatever the rules call the file itself.
+    for (const FileNode* node = &file; node->parent() != nullptr; node = node->parent()) {
+        if (node->parent()->isPackage() || node->name().starts_with('.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CleanupTray::addAllDuplicates(const std::vector<DuplicateGroup>& groups) {
     for (const DuplicateGroup& group : groups) {
-        // Coverage is read afresh for every file: copies added for earlier groups count.
-        const auto keeper = std::find_if(group.files.begin(), group.files.end(),
-                                         [&](const FileNode* file) { return !covers(*file); });
-        if (keeper == group.files.end()) {
-            continue;
-        }
-        for (auto file = group.files.begin(); file != group.files.end(); ++file) {
-            if (file != keeper) {
-                add(**file);
+        // Coverage is read afresh for every file: copies added for earlier groups count. Only
+        // the user's own copies are ever offered; the first of them (the newest) stays.
+        std::vector<FileNode*> own;
+        for (FileNode* file : group.files) {
+            if (!covers(*file) && isUsersOwnCopy(*file, classify_(*file))) {
+                own.push_back(file);
             }
+        }
+        for (std::size_t i = 1; i < own.size(); ++i) {
+            add(*own[i]);
         }
     }
 }

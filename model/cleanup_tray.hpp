@@ -16,6 +16,13 @@ namespace velmora {
 
 class RemovedNodes;
 
+// Whether a duplicate copy is the user's own file, which "select the extra copies" may put in the
+// tray: not protected, counted among the user's files (pictures, videos, music, documents,
+// downloads, cloud folders, other files), and neither inside a package nor in a hidden folder
+// below the scanned folder. Copies in an application's data, a cache, build output or an
+// application are never picked: a program may need that very copy.
+bool isUsersOwnCopy(const FileNode& file, const Insight& insight);
+
 // What the classifier says of a node of the current tree.
 using NodeClassifier = std::function<Insight(const FileNode& node)>;
 
@@ -66,8 +73,9 @@ class CleanupTray {
     // not covered changes nothing.
     void remove(FileNode& node);
 
-    // For every group, keeps the first file (in the group's order) that is not covered and adds
-    // every other file; a group whose files are all covered is left alone.
+    // For every group, of the user's own copies that are not covered (see `isUsersOwnCopy`) keeps
+    // the first (the newest, in the group's order) and adds the others. Copies of other kinds
+    // are never added, so a group with at most one such copy is left alone.
     void addAllDuplicates(const std::vector<DuplicateGroup>& groups);
 
     // Replaces the entries with `nodes` in order, skipping what would break the tray's rules

@@ -1,13 +1,13 @@
 #include "model/model_environment.hpp"
 
-#include <stdlib.h>
-
+#include <QDBusConnection>
 #include <QThreadPool>
 #include <QTimer>
 
 #include "engine/history/history_store.hpp"
 #include "engine/tree/scanner.hpp"
 #include "platform/application_lookup.hpp"
+#include "platform/desktop/desktop_notification_sender.hpp"
 #include "platform/user_account.hpp"
 
 namespace velmora {
@@ -46,7 +46,6 @@ ModelEnvironment ModelEnvironment::system() {
     environment.home = UserAccount::current().home;
     environment.mapping = std::make_shared<const PathMapping>(PathMapping::current());
     environment.appNames = AppNameCache::forCurrentUser();
-    environment.isSandboxed = ::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
     environment.mountedVolumes = [] { return VolumeInfo::mountedVolumes(); };
     environment.mountedFileSystems = [] { return VolumeUsage::mounted(); };
     environment.diskAccessStatus = [](const std::optional<std::string>& startupDisk) {
@@ -58,6 +57,9 @@ ModelEnvironment ModelEnvironment::system() {
     };
     environment.runInBackground = threadPool();
     environment.startTimer = qtTimers();
+    environment.notifications = std::make_shared<DesktopNotificationSender>(
+        QDBusConnection::sessionBus(),
+        DesktopNotificationSender::Application{"Velmora", "velmora", "velmora"});
     environment.catalogue =
         std::make_shared<const CatalogueEnvironment>(CatalogueEnvironment::current());
     environment.trash = std::make_shared<const Trash>(TrashOwner::current());

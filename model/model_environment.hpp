@@ -65,7 +65,8 @@ struct ModelEnvironment {
     std::string home;
     std::shared_ptr<const PathMapping> mapping;
     std::shared_ptr<AppNameCache> appNames;
-    // Whether the program runs in a sandbox that needs the startup disk granted.
+    // Whether the program runs in a sandbox that needs the startup disk granted. A Linux desktop
+    // program runs in none, so the real environment leaves it false.
     bool isSandboxed = false;
 
     // System facts. Each is called on the main thread, except `mountedFileSystems`, which the
@@ -82,8 +83,9 @@ struct ModelEnvironment {
     BackgroundRunner runInBackground;
     TimerFactory startTimer;
 
-    // Desktop services the shell provides; without them nothing is shown (no notification, no
-    // dialog: `chooseFolder` answers "cancelled").
+    // Desktop services; without them nothing is shown (no notification, no dialog:
+    // `chooseFolder` answers "cancelled"). The real environment posts to the session bus's
+    // notification server; the shell provides the folder dialog, which needs its windows.
     std::shared_ptr<NotificationSender> notifications;
     std::shared_ptr<FolderPicker> folderPicker;
 

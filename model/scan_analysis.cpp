@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/classifier/insight.hpp"
 #include "engine/tree/tree_walk.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -35,6 +36,54 @@ std::vector<FileNode*> largestFiles(const FileNode& root, std::size_t limit) {
     return result;
 }
 
+std::vector<Suggestion> offerableSuggestions(std::vector<Suggestion> suggestions,
+                                             const PathMapping& mapping, AppNameCache& names) {
+    for (Suggestion& suggestion : suggestions) {
+        if (suggestion.actionable) {
+            std::erase_if(suggestion.nodes, [&](const FileNode* node) {
+                return Insight::classify(*node, mapping, names).isProtected();
+            });
+        }
+    }
+    std::erase_if(suggestions,
+                  [](const Suggestion& suggestion) { return suggestion.nodes.empty(); });
+    return suggestions;
+}
+
+std::vector<CategoryUsage> withTrashedBytes(std::vector<CategoryUsage> overview,
+                                            std::int64_t trashedBytes) {
+    if (trashedBytes <= 0) {
+        return overview;
+    }
+    auto trash = std::find_if(overview.begin(), overview.end(), [](const CategoryUsage& row) {
+        return row.category == StorageCategory::trash;
+    });
+    if (trash == overview.end()) {
+        CategoryUsage row;
+        row.category = StorageCategory::trash;
+        overview.push_back(std::move(row));
+        trash = std::prev(overview.end());
+    }
+    trash->bytes = saturatingAdd(trash->bytes, trashedBytes);
+    std::int64_t& safe = trash->bytesByVerdict[Insight::Verdict::safe];
+    safe = saturatingAdd(safe, trashedBytes);
+    // Larger first, equal bytes in category order, as the overview is built.
+    std::stable_sort(overview.begin(), overview.end(), [](const auto& a, const auto& b) {
+        if (a.bytes != b.bytes) {
+            return a.bytes > b.bytes;
+        }
+        return rawValue(a.category) < rawValue(b.category);
+    });
+    return overview;
+}
+
+bool isWithinFolder(std::string_view path, std::string_view folder) {
+    if (folder.empty() || !path.starts_with(folder)) {
+        return false;
+    }
+    return path.size() == folder.size() || folder == "/" || path[folder.size()] == '/';
+}
+
 std::int64_t hiddenBytes(std::optional<std::int64_t> usedBytes, std::int64_t treeTotal) {
     if (!usedBytes) {
         return 0;
@@ -50,10 +99,11 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
     analysis.record.total = root.size();
     collectFolderSizes(root, "", 1, analysis.record.sizes);
     analysis.largestFiles = largestFiles(root);
-    analysis.suggestions = findSuggestions(root, context.now, context.mapping);
+    analysis.suggestions = offerableSuggestions(findSuggestions(root, context.now, context.mapping),
+                                                context.mapping, context.appNames);
     analysis.overview = buildOverview(root, context.mapping, context.appNames);
     analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
-    analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted);
+    analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted, context.home);
     if (baseline) {
         analysis.changes = computeChanges(*baseline, analysis.record, significantChangeBytes);
     }

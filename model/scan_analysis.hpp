@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/analyses/category_usage.hpp"
@@ -36,6 +37,7 @@ struct ScanAnalysisContext {
     const PathMapping& mapping;
     AppNameCache& appNames;
     std::vector<VolumeUsage::Mounted> mounted;
+    std::string home = {};  // the volume holding it is none of the system volumes
 };
 
 // Analyses the tree under `root` scanned at `target`: its history record, largest files,
@@ -44,6 +46,21 @@ struct ScanAnalysisContext {
 ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
                          const std::optional<ScanRecord>& baseline,
                          const ScanAnalysisContext& context);
+
+// The suggestions less what the tray would refuse: an item the program offers to move (an
+// actionable suggestion) that the classifier protects leaves its suggestion, and a suggestion left
+// without items goes. Suggestions handled elsewhere are kept whole.
+std::vector<Suggestion> offerableSuggestions(std::vector<Suggestion> suggestions,
+                                             const PathMapping& mapping, AppNameCache& names);
+
+// The overview with `trashedBytes` more in the Trash's row (made when missing, as the Trash's
+// contents are counted: verdict safe), rows again larger first; unchanged for 0 bytes.
+std::vector<CategoryUsage> withTrashedBytes(std::vector<CategoryUsage> overview,
+                                            std::int64_t trashedBytes);
+
+// Whether `path` is `folder` or lies inside it (both absolute and standardized; no link is
+// resolved).
+bool isWithinFolder(std::string_view path, std::string_view folder);
 
 inline constexpr std::size_t largestFilesLimit = 100;
 

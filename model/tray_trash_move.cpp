@@ -13,10 +13,41 @@
 
 namespace velmora {
 
-ItemTrasher platformTrasher() {
-    return [](const std::string& path) {
-        return Trash(TrashOwner::current()).put(path).trashed.has_value();
+ItemTrasher trasherFor(std::shared_ptr<const Trash> trash) {
+    return [trash = std::move(trash)](const ItemAnchor& anchor, std::string_view relative,
+                                      bool isDirectory) {
+        if (!trash) {
+            return TrashFailure::failed;
+        }
+        return trash->putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt})
+            .failure;
     };
+}
+
+ItemTrasher platformTrasher() {
+    return [](const ItemAnchor& anchor, std::string_view relative, bool isDirectory) {
+        return trasherFor(std::make_shared<const Trash>(TrashOwner::current()))(anchor, relative,
+                                                                                isDirectory);
+    };
+}
+
+std::optional<std::string> pathBelow(const FileNode& node, const FileNode& root) {
+    std::vector<std::string_view> names;
+    const FileNode* step = &node;
+    for (; step != nullptr && step != &root; step = step->parent()) {
+        names.push_back(step->name());
+    }
+    if (step == nullptr || names.empty()) {
+        return std::nullopt;
+    }
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty()) {
+            path += '/';
+        }
+        path.append(*name);
+    }
+    return path;
 }
 
 bool isStillInPlace(const FileNode& node, const FileNode& root) {
@@ -51,17 +82,54 @@ bool isStillInPlace(const FileNode& node, const FileNode& root) {
     return resolvedPath(folder) == expected;
 }
 
-TrashMoveResult trashEntries(std::span<FileNode* const> entries, const FileNode& root,
+namespace {
+
+TrayMoveFailure trayFailureOf(TrashFailure failure) {
+    switch (failure) {
+        case TrashFailure::changed:
+            return TrayMoveFailure::changedSinceScan;
+        case TrashFailure::missing:
+            return TrayMoveFailure::gone;
+        case TrashFailure::none:
+        case TrashFailure::failed:
+            break;
+    }
+    return TrayMoveFailure::refused;
+}
+
+}  // namespace
+
+TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree& tree,
                              const NodeClassifier& classify, const ItemTrasher& trash,
                              const std::function<void(FileNode& entry)>& beforeDetach) {
     TrashMoveResult result;
+    const FileNode* root = tree.root();
+    if (root == nullptr) {
+        return result;
+    }
+    // Opened once for the whole move: from here on no change to the path above or at the
+    // scanned folder can steer an entry elsewhere.
+    const ItemAnchor anchor = ItemAnchor::open(root->url(), tree.rootIdentity());
+    const auto fail = [&](const FileNode& entry, TrayMoveFailure reason) {
+        result.failedNames.emplace_back(entry.name());
+        result.failures.push_back({std::string(entry.name()), reason});
+    };
     for (FileNode* entry : entries) {
         if (entry->parent() == nullptr) {
             continue;
         }
-        if (!isStillInPlace(*entry, root) || classify(*entry).isProtected() ||
-            !trash(entry->url())) {
-            result.failedNames.emplace_back(entry->name());
+        const std::optional<std::string> relative = pathBelow(*entry, *root);
+        if (!relative || !anchor.isOpen()) {
+            fail(*entry, TrayMoveFailure::changedSinceScan);
+            continue;
+        }
+        if (classify(*entry).isProtected()) {
+            fail(*entry, TrayMoveFailure::isProtected);
+            continue;
+        }
+        const TrashFailure failure = trash(anchor, *relative, entry->isDirectory());
+        if (failure != TrashFailure::none) {
+            fail(*entry, trayFailureOf(failure));
             continue;
         }
         result.freedBytes = saturatingAdd(result.freedBytes, entry->size());

@@ -2,18 +2,27 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/tree/file_node.hpp"
+#include "engine/tree/scan_tree.hpp"
 #include "model/cleanup_tray.hpp"
+#include "platform/trash/trash.hpp"
 
 namespace velmora {
 
-// Moves one item, by its absolute path, to the Trash; false when the item stayed where it was.
-using ItemTrasher = std::function<bool(const std::string& path)>;
+// Moves one item to the Trash: the item `relative` ("a/b") below the scanned folder's `anchor`,
+// which must be a folder exactly when `isDirectory`. `TrashFailure::none` when it moved; anything
+// else means it stayed where it was.
+using ItemTrasher = std::function<TrashFailure(const ItemAnchor& anchor, std::string_view relative,
+                                               bool isDirectory)>;
 
+// Through `trash` (`Trash::putBeneath`).
+ItemTrasher trasherFor(std::shared_ptr<const Trash> trash);
 // Through the freedesktop Trash of this process's user ($XDG_DATA_HOME read at each call).
 ItemTrasher platformTrasher();
 
@@ -25,22 +34,46 @@ ItemTrasher platformTrasher();
 // without a parent, or when the root or the folder cannot be resolved.
 bool isStillInPlace(const FileNode& node, const FileNode& root);
 
-// What one move of tray entries to the Trash did.
-struct TrashMoveResult {
-    std::vector<FileNode*> moved;          // detached from the tree, in tray order
-    std::vector<std::string> failedNames;  // raw names of the entries that stayed, in tray order
-    std::int64_t freedBytes = 0;           // scanned sizes of the moved entries, saturating
+// Why a tray entry stayed where it was.
+enum class TrayMoveFailure {
+    changedSinceScan,  // the scanned folder, a folder below it on the way or the item itself is
+                       // no longer the one scanned (replaced, a link now, a folder now a file)
+    gone,              // the item or a folder on its way no longer exists
+    isProtected,       // the classifier protects it now
+    refused,           // the Trash could not take it
 };
 
-// Moves each entry in order, on the calling thread: an entry that is no longer in place, that
-// the classifier now protects, or that the Trash refuses stays on disk and in the tree and is
-// named in `failedNames`. A moved entry is handed to `beforeDetach` while still attached (the
-// caller moves its focus and selection out of it), then detached from the tree. Entries already
-// detached (taken out by another removal meanwhile) are skipped without a word. The tree must
-// not be read by another thread meanwhile.
-TrashMoveResult trashEntries(std::span<FileNode* const> entries, const FileNode& root,
+struct FailedTrayEntry {
+    std::string name;  // the entry's raw name
+    TrayMoveFailure reason;
+};
+
+// What one move of tray entries to the Trash did.
+struct TrashMoveResult {
+    std::vector<FileNode*> moved;           // detached from the tree, in tray order
+    std::vector<std::string> failedNames;   // raw names of the entries that stayed, in tray order
+    std::vector<FailedTrayEntry> failures;  // the same entries with the reason each stayed
+    std::int64_t freedBytes = 0;            // scanned sizes of the moved entries, saturating
+};
+
+// Moves each entry in order, on the calling thread. The scanned folder is opened once, from the
+// tree's root path, and must still be the folder the scan listed (`ScanTree::rootIdentity`);
+// every entry is reached below it name by name without following a link and must still be a
+// folder exactly when its node is one, so a folder replaced since the scan (by a link or by
+// another folder) makes its entries fail and never leads the move elsewhere. An entry that is no
+// longer in place, that the classifier now protects, or that the Trash refuses stays on disk and
+// in the tree and is named in `failedNames`. A moved entry is handed to `beforeDetach` while
+// still attached (the caller moves its focus and selection out of it), then detached from the
+// tree: only entries that really moved are. Entries already detached (taken out by another
+// removal meanwhile) are skipped without a word. The tree must not be read by another thread
+// meanwhile.
+TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree& tree,
                              const NodeClassifier& classify, const ItemTrasher& trash,
                              const std::function<void(FileNode& entry)>& beforeDetach);
+
+// The names from `root` down to `node` joined by "/" ("a/b"); nothing when `node` is not below
+// `root` (detached, or `root` itself).
+std::optional<std::string> pathBelow(const FileNode& node, const FileNode& root);
 
 // "These items couldn't be moved to the Trash: a, b." with the names made displayable.
 std::string trashFailureMessage(std::span<const std::string> names);

@@ -25,17 +25,13 @@ std::optional<AssistantStepChange> AssistantController::appear() {
     return handle(AssistantEvent::appeared);
 }
 
-std::optional<AssistantStepChange> AssistantController::tick() {
-    return handle(AssistantEvent::pollTicked);
-}
-
 std::optional<AssistantStepChange> AssistantController::press(AssistantButton button) {
     switch (button) {
         case AssistantButton::notNow:
             host_.dismiss();
             return std::nullopt;
         case AssistantButton::proceed:
-            if (showsFinalStep(step_)) {
+            if (layout().proceedCloses) {
                 host_.dismiss();
                 return std::nullopt;
             }
@@ -47,23 +43,16 @@ std::optional<AssistantStepChange> AssistantController::press(AssistantButton bu
                                                            : AssistantEvent::diskChoiceCancelled);
         case AssistantButton::checkAgain:
             return handle(AssistantEvent::checkAgainPressed);
-        case AssistantButton::scanWithoutAccess: {
-            // Without a held-back scan the button still says "Scan": scanning the startup disk
-            // is what the user asked for, and the gate lets it through once scanAnyway ran.
-            const bool hadPendingScan = host_.facts().hasPendingScan;
+        case AssistantButton::scanWithoutAccess:
+            // The choice is remembered, and the held-back scan (the only one offered) starts.
             host_.scanAnyway();
-            if (!hadPendingScan) {
+            host_.dismiss();
+            return std::nullopt;
+        case AssistantButton::scanStartupDisk:
+            if (host_.facts().hasPendingScan) {
                 host_.resumePendingScan();
             }
             host_.dismiss();
-            return std::nullopt;
-        }
-        case AssistantButton::scanStartupDisk:
-            host_.resumePendingScan();
-            host_.dismiss();
-            return std::nullopt;
-        case AssistantButton::reopen:
-            host_.relaunch();
             return std::nullopt;
     }
     return std::nullopt;

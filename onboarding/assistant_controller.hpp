@@ -7,7 +7,7 @@
 namespace velmora {
 
 // What the permission assistant needs of the program: the model's disk-access state and
-// operations, the relaunch, and closing the sheet. The sheet's owner drops the held-back scan
+// operations, and closing the sheet. The sheet's owner drops the held-back scan
 // whenever the sheet closes, so `dismiss` needs to do nothing about it.
 class AssistantHost {
   public:
@@ -21,7 +21,6 @@ class AssistantHost {
     virtual void scanAnyway() = 0;
     // Start the held-back scan, or else request a scan of the startup volume.
     virtual void resumePendingScan() = 0;
-    virtual void relaunch() = 0;
     virtual void dismiss() = 0;
 };
 
@@ -37,7 +36,6 @@ class AssistantController {
 
     // Each returns the step change when the step moved (with whether to animate it).
     std::optional<AssistantStepChange> appear();
-    std::optional<AssistantStepChange> tick();
     std::optional<AssistantStepChange> press(AssistantButton button);
 
   private:

@@ -8,7 +8,6 @@ bool refreshesDiskAccess(int step, AssistantEvent event) {
     switch (event) {
         case AssistantEvent::appeared:
             return true;
-        case AssistantEvent::pollTicked:
         case AssistantEvent::checkAgainPressed:
             return step == 1;
         default:
@@ -23,7 +22,6 @@ AssistantStepChange nextAssistantStep(int step, AssistantEvent event, const Assi
                 return {2, false};
             }
             return {facts.hasStartupDiskAccess ? 1 : step, false};
-        case AssistantEvent::pollTicked:
         case AssistantEvent::checkAgainPressed:
             if (step == 1 && facts.accessGranted) {
                 return {2, true};
@@ -34,10 +32,12 @@ AssistantStepChange nextAssistantStep(int step, AssistantEvent event, const Assi
         case AssistantEvent::diskChoiceCancelled:
             return {step, false};
         case AssistantEvent::continuePressed:
-            // No condition: the user may go on without the disk or without access, and the last
-            // step then advises what is missing. The button only shows below the last step.
-            return step < 2 ? AssistantStepChange{step + 1, true}
-                            : AssistantStepChange{step, false};
+            // Past the disk step without a condition; past the access step only with access,
+            // since the last step confirms it.
+            if (step == 0 || (step == 1 && facts.accessGranted)) {
+                return {step + 1, true};
+            }
+            return {step, false};
         case AssistantEvent::backPressed:
             return step >= 1 ? AssistantStepChange{step - 1, true}
                              : AssistantStepChange{step, false};
@@ -88,14 +88,16 @@ AssistantLayout assistantLayout(int step, const AssistantFacts& facts) {
     layout.chooseDiskTitle = fillPlaceholders(localized("Choose %1…"), {volume});
 
     layout.accessOn = facts.accessGranted;
-    layout.offersScanWithoutAccess = !facts.accessGranted;
-    layout.finalConfirms = facts.accessGranted;
-    layout.offersScanStartupDisk =
-        facts.accessGranted && (facts.hasPendingScan || facts.hasStartupVolume);
+    // Only a scan the gate held back is ever started from here: the startup disk is never
+    // scanned unasked.
+    layout.offersScanWithoutAccess = !facts.accessGranted && facts.hasPendingScan;
+    layout.offersScanStartupDisk = facts.accessGranted && facts.hasPendingScan;
 
     layout.footerScanWithoutAccess = facts.hasPendingScan && !facts.accessGranted;
     layout.showsBack = step >= 1;
-    layout.proceedTitle = step < 2 ? localized("Continue") : localized("Done");
+    const bool leadsOn = step == 0 || (step == 1 && facts.accessGranted);
+    layout.proceedCloses = !leadsOn;
+    layout.proceedTitle = leadsOn ? localized("Continue") : localized("Done");
     return layout;
 }
 

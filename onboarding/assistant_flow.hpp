@@ -15,8 +15,9 @@ struct AssistantFacts {
     std::string startupVolumeName;     // shown where the texts name the startup disk
 };
 
-// The assistant's steps: 0 the startup disk, 1 full disk access, 2 reopen or finished. Any other
-// value shows the last step.
+// The assistant's steps: 0 the startup disk, 1 full disk access, 2 finished (reached only with
+// access granted: access cannot change while the program runs, so there is nothing to wait
+// for and nothing to reopen). Any other value shows the last step.
 inline constexpr int assistantStepCount = 3;
 
 // Whether a step shows the last step's content.
@@ -27,7 +28,6 @@ constexpr bool showsFinalStep(int step) {
 // Everything that may move the assistant from one step to another.
 enum class AssistantEvent {
     appeared,             // the sheet came up (the disk access was refreshed just before)
-    pollTicked,           // the 1.5 s timer ticked
     checkAgainPressed,    // the access step's re-probe button
     diskChosen,           // the startup disk's chooser returned a folder
     diskChoiceCancelled,  // the chooser was cancelled
@@ -43,8 +43,7 @@ struct AssistantStepChange {
 };
 
 // Whether the caller must refresh the disk access before handing `event` to
-// `nextAssistantStep`: on appearance, and on a tick or "Check Again" only at the access step, so
-// the timer ticks at every step but only the access step acts on it.
+// `nextAssistantStep`: on appearance, and on "Check Again" at the access step.
 bool refreshesDiskAccess(int step, AssistantEvent event);
 
 // The step after `event` at `step`, given the facts as they are after any refresh. Appearance
@@ -68,7 +67,6 @@ enum class AssistantButton {
     proceed,  // "Continue" or "Done"
     chooseDisk,
     checkAgain,
-    reopen,
     scanStartupDisk,
 };
 
@@ -80,13 +78,13 @@ struct AssistantLayout {
     bool diskStepDone = false;             // step 0 shows "Done" instead of the chooser button
     std::string diskStepText;              // step 0's explanation, naming the startup volume
     std::string chooseDiskTitle;           // the chooser button's title
-    bool accessOn = false;                 // the access step confirms instead of waiting
-    bool offersScanWithoutAccess = false;  // the access step's main action
-    bool finalConfirms = false;            // step 2 confirms instead of advising to reopen
-    bool offersScanStartupDisk = false;    // step 2's scan button
+    bool accessOn = false;                 // the access step confirms access
+    bool offersScanWithoutAccess = false;  // the access step's main action, for a held-back scan
+    bool offersScanStartupDisk = false;    // step 2's button: the held-back scan, with access
     bool footerScanWithoutAccess = false;
     bool showsBack = false;
-    std::string proceedTitle;  // "Continue" below step 2, "Done" from it on
+    std::string proceedTitle;    // "Continue" while a later step can be reached, else "Done"
+    bool proceedCloses = false;  // "Done": the proceed button closes the assistant
 };
 
 AssistantLayout assistantLayout(int step, const AssistantFacts& facts);

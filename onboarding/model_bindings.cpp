@@ -54,13 +54,6 @@ void ModelAssistantHost::resumePendingScan() {
     model_.resumePendingScan();
 }
 
-void ModelAssistantHost::relaunch() {
-    // Quitting after a failed start would leave the user with no program at all.
-    if (Permissions::relaunch()) {
-        QApplication::quit();
-    }
-}
-
 void ModelAssistantHost::dismiss() {
     if (dismiss_) {
         dismiss_();
@@ -73,10 +66,10 @@ QWidget* makeWelcomeScreen(AppModel& model, QWidget* parent) {
     actions.chooseFolder = [&model] { model.chooseAndScan(); };
     actions.setUpAccess = [&model] { model.setShowPermissionAssistant(true); };
     auto* view = new WelcomeView(std::move(actions), parent, model.environment().clock);
-    view->setVolumes(model.volumes());
+    view->setVolumes(model.locations());
     view->setDiskAccess(model.diskAccess());
     QObject::connect(&model, &AppModel::volumesChanged, view,
-                     [view, &model] { view->setVolumes(model.volumes()); });
+                     [view, &model] { view->setVolumes(model.locations()); });
     QObject::connect(&model, &AppModel::diskAccessChanged, view,
                      [view, &model] { view->setDiskAccess(model.diskAccess()); });
     return view;

@@ -21,7 +21,6 @@ class ModelAssistantHost : public AssistantHost {
     bool requestStartupDiskAccess() override;
     void scanAnyway() override;
     void resumePendingScan() override;
-    void relaunch() override;
     void dismiss() override;
 
   private:

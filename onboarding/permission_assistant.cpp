@@ -16,7 +16,6 @@
 #include "kit/display_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
-#include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -136,7 +135,7 @@ struct IndicatorItem {
 constexpr std::array<IndicatorItem, assistantStepCount> indicatorItems = {{
     {"Choose Disk", "internaldrive"},
     {"Full Disk Access", "lock.open"},
-    {"Reopen", "arrow.clockwise"},
+    {"All Set", "checkmark"},
 }};
 
 }  // namespace
@@ -209,9 +208,6 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
     : QWidget(parent), controller_(host) {
     setWindowTitle(uiText("Full Disk Access"));
     setFixedWidth(sheetWidth);
-    poll_.setInterval(pollInterval);
-    poll_.setTimerType(Qt::PreciseTimer);
-    connect(&poll_, &QTimer::timeout, this, &PermissionAssistant::pollTick);
     rebuildSoon_.setSingleShot(true);
     rebuildSoon_.setInterval(0);
     connect(&rebuildSoon_, &QTimer::timeout, this, &PermissionAssistant::rebuild);
@@ -264,10 +260,6 @@ void PermissionAssistant::refresh() {
     rebuildSoon_.start();
 }
 
-void PermissionAssistant::pollTick() {
-    apply(controller_.tick());
-}
-
 void PermissionAssistant::press(AssistantButton button) {
     apply(controller_.press(button));
 }
@@ -287,12 +279,6 @@ void PermissionAssistant::appear() {
 void PermissionAssistant::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     appear();
-    poll_.start();
-}
-
-void PermissionAssistant::hideEvent(QHideEvent* event) {
-    poll_.stop();
-    QWidget::hideEvent(event);
 }
 
 void PermissionAssistant::keyPressEvent(QKeyEvent* event) {
@@ -421,8 +407,8 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             2, uiText("Without that access, Velmora counts them as unreadable and measures "
                       "everything else.")));
         column->addWidget(instruction(
-            3, uiText("To include them, open Velmora with administrator rights. Check Again "
-                      "tests the access once more.")));
+            3, uiText("To include them, start Velmora as the administrator (root). Access "
+                      "can't change while Velmora runs; Check Again tests it once more.")));
         auto* buttons = new QHBoxLayout;
         buttons->setContentsMargins(0, 6, 0, 0);
         buttons->setSpacing(12);
@@ -441,42 +427,13 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             buttons->addWidget(symbolLabel("checkmark.circle.fill",
                                            uiText("Full Disk Access is on"),
                                            textFont(TextStyle::callout), green()));
-        } else {
-            auto* waiting = new QHBoxLayout;
-            waiting->setSpacing(6);
-            waiting->addWidget(new Spinner(14, Spinner::Look::arc));
-            auto* text =
-                plainLabel(uiText("Waiting for permission…"), textFont(TextStyle::callout));
-            setTextColor(text, Theme::secondary(text->palette()));
-            waiting->addWidget(text);
-            buttons->addLayout(waiting);
         }
         buttons->addStretch(1);
         column->addLayout(buttons);
     } else {
         column->setSpacing(16);
         column->setAlignment(Qt::AlignHCenter);
-        if (!layout.finalConfirms) {
-            column->addWidget(new LargeSymbol("arrow.clockwise.circle.fill", 64, std::nullopt, 64),
-                              0, Qt::AlignHCenter);
-            auto* text = plainLabel(
-                uiText("Access rights apply when Velmora starts. If you gave it administrator "
-                       "rights, reopen it with the button below."),
-                textFont(TextStyle::body));
-            text->setWordWrap(true);
-            text->setAlignment(Qt::AlignHCenter);
-            text->setMaximumWidth(460);
-            auto* centred = new QHBoxLayout;
-            centred->addStretch(1);
-            centred->addWidget(text, 1000);
-            centred->addStretch(1);
-            column->addLayout(centred);
-            auto* reopen = largeButton(uiText("Reopen Velmora"), "arrow.clockwise", true);
-            connect(reopen, &QPushButton::clicked, this,
-                    [this] { press(AssistantButton::reopen); });
-            buttons_[AssistantButton::reopen] = reopen;
-            column->addWidget(reopen, 0, Qt::AlignHCenter);
-        } else {
+        {
             column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, green(), 64), 0,
                               Qt::AlignHCenter);
             auto* title =

@@ -35,17 +35,15 @@ class StepIndicator : public QWidget {
 };
 
 // The content of the sheet that walks the user through full disk access: the startup disk, the
-// access itself, and reopening (or the confirmation). Its behaviour lives in
-// `AssistantController`; this widget shows the controller's layout and feeds it presses and the
-// 1.5 s poll, which runs while the widget is shown. "Continue"/"Done" is the default button of
+// access itself, and the confirmation once access is granted. Its behaviour lives in
+// `AssistantController`; this widget shows the controller's layout and feeds it presses. Nothing
+// polls: access cannot change while the program runs. "Continue"/"Done" is the default button of
 // the dialog that holds it; Escape is "Not Now". The host must outlive the widget; the owner
 // calls `refresh` whenever the host's facts change.
 class PermissionAssistant : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr std::chrono::milliseconds pollInterval{1500};
-
     explicit PermissionAssistant(AssistantHost& host, QWidget* parent = nullptr);
 
     int step() const { return controller_.step(); }
@@ -54,19 +52,15 @@ class PermissionAssistant : public QWidget {
     void appear();
     // Redraws from the host's facts; cheap to call often (coalesced).
     void refresh();
-    // One tick of the poll; the timer calls it every 1.5 s while the sheet is shown.
-    void pollTick();
     // Runs a button's action, as a click does.
     void press(AssistantButton button);
     // The button for `button` while it is on screen, else nothing.
     QPushButton* button(AssistantButton button) const;
     const StepIndicator& indicator() const { return *indicator_; }
     QLabel& subtitle() const { return *subtitle_; }
-    bool isPolling() const { return poll_.isActive(); }
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -76,7 +70,6 @@ class PermissionAssistant : public QWidget {
     QPushButton* addButton(AssistantButton role, const QString& title);
 
     AssistantController controller_;
-    QTimer poll_;
     QTimer rebuildSoon_;
     bool appeared_ = false;
     int shownStep_ = -1;

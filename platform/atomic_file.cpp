@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/file_descriptor.hpp"
+#include "platform/file_path.hpp"
 
 namespace velmora {
 
@@ -58,20 +59,19 @@ bool writeFileAtomically(const std::string& path, std::string_view contents) {
     return true;
 }
 
-std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.get() < 0) {
-        return std::nullopt;
-    }
+namespace {
+
+// The whole of an open regular file of at most `maxBytes`, optionally only of `owner`.
+std::optional<std::string> readWhole(int fd, std::size_t maxBytes, std::optional<uid_t> owner) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) > maxBytes) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > maxBytes || (owner && info.st_uid != *owner)) {
         return std::nullopt;
     }
     std::string contents;
     char buffer[65536];
     while (true) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -86,6 +86,54 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
         }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+}  // namespace
+
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
+    FileDescriptor fd(::open(path.c_str(), kReadFlags));
+    if (fd.get() < 0) {
+        return std::nullopt;
+    }
+    return readWhole(fd.get(), maxBytes, std::nullopt);
+}
+
+std::optional<std::string> storeTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? std::optional(path) : std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+        return path;
+    }
+    std::optional<std::string> target = resolvedPath(path);
+    struct stat targetInfo {};
+    if (!target || ::lstat(target->c_str(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) ||
+        targetInfo.st_uid != ::geteuid()) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+std::optional<std::string> readStoreFile(const std::string& path, std::size_t maxBytes) {
+    const std::optional<std::string> target = storeTarget(path);
+    if (!target) {
+        return std::nullopt;
+    }
+    FileDescriptor fd(::open(target->c_str(), kReadFlags));
+    if (fd.get() < 0) {
+        return std::nullopt;
+    }
+    // A file reached through a link must still be the user's own when it is read.
+    return readWhole(fd.get(), maxBytes,
+                     *target == path ? std::nullopt : std::optional(::geteuid()));
+}
+
+bool writeStoreFile(const std::string& path, std::string_view contents) {
+    const std::optional<std::string> target = storeTarget(path);
+    return target && writeFileAtomically(*target, contents);
 }
 
 }  // namespace velmora

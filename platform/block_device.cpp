@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -130,6 +131,60 @@ std::optional<bool> isRotationalDevice(std::uint64_t device, const std::string& 
         return readFlag(folder + "/../queue/rotational");
     }
     return std::nullopt;
+}
+
+namespace {
+
+std::vector<std::string> folderNames(const std::string& path) {
+    std::vector<std::string> names;
+    const auto close = [](DIR* d) { ::closedir(d); };
+    std::unique_ptr<DIR, decltype(close)> folder(::opendir(path.c_str()), close);
+    if (folder == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (isPlainName(entry->d_name)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> wholeDisks(std::string_view name, const std::string& blockClassFolder) {
+    std::vector<std::string> disks;
+    if (!isPlainName(name)) {
+        return disks;
+    }
+    // Stacked device-mapper layers (encryption over LVM) are a few devices in all; the bound
+    // keeps a malformed sysfs from looping.
+    constexpr int mostDevices = 256;
+    std::vector<std::string> pending{std::string(name)};
+    for (int step = 0; !pending.empty() && step < mostDevices; ++step) {
+        const std::string device = std::move(pending.back());
+        pending.pop_back();
+        std::string folder = blockClassFolder;
+        folder += '/';
+        folder += device;
+        if (auto slaves = folderNames(folder + "/slaves"); !slaves.empty()) {
+            pending.insert(pending.end(), slaves.begin(), slaves.end());
+            continue;
+        }
+        std::string disk = device;
+        if (::access((folder + "/partition").c_str(), F_OK) == 0) {
+            const auto parent = resolvedPath(folder + "/..");
+            if (!parent) {
+                continue;
+            }
+            disk = std::string(lastComponent(*parent));
+        }
+        if (std::find(disks.begin(), disks.end(), disk) == disks.end()) {
+            disks.push_back(std::move(disk));
+        }
+    }
+    std::sort(disks.begin(), disks.end());
+    return disks;
 }
 
 std::unordered_map<std::string, std::string> labelsByDevice(const std::string& labelFolder) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace velmora {
 
@@ -26,6 +27,12 @@ std::optional<bool> isRemovableDevice(std::string_view name, const std::string& 
 // partition. Nothing for a device sysfs does not describe (tmpfs, overlay, network volumes).
 std::optional<bool> isRotationalDevice(std::uint64_t device,
                                        const std::string& numberFolder = "/sys/dev/block");
+
+// The whole disks that hold the device `name`, sorted, each once: a partition's disk is its
+// folder's parent in sysfs ("sda2" gives "sda"); a device-mapper device (LVM, encryption) lies
+// on the disks of its "slaves"; any other device is a disk of its own. Empty for a name that is
+// not a plain device name.
+std::vector<std::string> wholeDisks(std::string_view name, const std::string& blockClassFolder);
 
 // File-system labels by device name, read from the links in `labelFolder` (udev's
 // /dev/disk/by-label, where each link is named after a label and points at the device), with

@@ -2,7 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/openat2.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include <cstdlib>
 #include <memory>
@@ -95,6 +101,64 @@ FileDescriptor openFolderWithoutLinks(std::string_view path) {
         folder = std::move(next);
     });
     return folder;
+}
+
+bool isNormalisedRelativePath(std::string_view relative) {
+    if (relative.empty()) {
+        return true;
+    }
+    bool normal = true;
+    forEachComponent(relative, [&](std::string_view component) {
+        if (component.empty() || component == "." || component == "..") {
+            normal = false;
+        }
+    });
+    return normal;
+}
+
+FileDescriptor detail::openFolderBeneathByName(int anchorFd, std::string_view relative) {
+    if (!isNormalisedRelativePath(relative)) {
+        errno = EINVAL;
+        return FileDescriptor();
+    }
+    FileDescriptor folder(::openat(anchorFd, ".", kFolderFlags));
+    if (relative.empty() || !folder) {
+        return folder;
+    }
+    forEachComponent(relative, [&](std::string_view component) {
+        if (!folder) {
+            return;
+        }
+        const std::string name(component);
+        folder = FileDescriptor(::openat(folder.get(), name.c_str(), kFolderFlags));
+    });
+    return folder;
+}
+
+FileDescriptor openFolderBeneath(int anchorFd, std::string_view relative) {
+    if (!isNormalisedRelativePath(relative)) {
+        errno = EINVAL;
+        return FileDescriptor();
+    }
+    const std::string path = relative.empty() ? std::string(".") : std::string(relative);
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(kFolderFlags);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+    // EAGAIN: a rename elsewhere raced the lookup, which the kernel will not vouch for; ENOSYS
+    // and EPERM: no `openat2` here (an old kernel, or a filter that forbids it).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const long fd = ::syscall(SYS_openat2, anchorFd, path.c_str(), &how, sizeof how);
+        if (fd >= 0) {
+            return FileDescriptor(static_cast<int>(fd));
+        }
+        if (errno != EAGAIN) {
+            break;
+        }
+    }
+    if (errno != ENOSYS && errno != EPERM && errno != EAGAIN) {
+        return FileDescriptor();
+    }
+    return detail::openFolderBeneathByName(anchorFd, relative);
 }
 
 }  // namespace velmora

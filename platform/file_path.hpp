@@ -33,4 +33,23 @@ std::optional<std::string> resolvedPath(const std::string& path);
 // normalised, a component is a link or not a folder, or cannot be opened.
 FileDescriptor openFolderWithoutLinks(std::string_view path);
 
+// Whether `relative` is a path below a folder: names joined by single slashes, none empty, "."
+// or "..", no leading or trailing slash. The empty path is the folder itself.
+bool isNormalisedRelativePath(std::string_view relative);
+
+// Opens the folder `relative` (see `isNormalisedRelativePath`; empty: the folder itself again)
+// below the open folder `anchorFd`, following no link on the way and never leaving the anchor:
+// `openat2` with RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH, or, where the kernel has no `openat2`,
+// one `openat` with O_NOFOLLOW per name. Not open, with errno set, when a name is missing
+// (ENOENT), is a link (ELOOP) or is not a folder (ENOTDIR), or the path is not normalised
+// (EINVAL).
+FileDescriptor openFolderBeneath(int anchorFd, std::string_view relative);
+
+namespace detail {
+
+// The same, one name at a time: what `openFolderBeneath` falls back to.
+FileDescriptor openFolderBeneathByName(int anchorFd, std::string_view relative);
+
+}  // namespace detail
+
 }  // namespace velmora

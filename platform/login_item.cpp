@@ -80,7 +80,19 @@ std::string autostartEntry(std::string_view executable) {
     return entry;
 }
 
+std::string loginExecutable(std::string_view own, std::string_view installed) {
+    std::string program(installed);
+    if (program.starts_with('/') && ::access(program.c_str(), X_OK) == 0) {
+        return program;
+    }
+    return std::string(own);
+}
+
 }  // namespace detail
+
+std::string_view installedProgram() {
+    return VELMORA_INSTALLED_PROGRAM;
+}
 
 LoginItem::LoginItem(std::string autostartFolder, std::string applicationId, std::string executable)
     : autostartFolder_(std::move(autostartFolder)),
@@ -88,7 +100,8 @@ LoginItem::LoginItem(std::string autostartFolder, std::string applicationId, std
       executable_(std::move(executable)) {}
 
 LoginItem LoginItem::forThisProgram() {
-    return LoginItem(configHome() + "/autostart", std::string(kApplicationId), ownExecutable());
+    return LoginItem(configHome() + "/autostart", std::string(kApplicationId),
+                     detail::loginExecutable(ownExecutable(), installedProgram()));
 }
 
 std::string LoginItem::entryPath() const {
@@ -96,7 +109,7 @@ std::string LoginItem::entryPath() const {
 }
 
 LoginItemStatus LoginItem::status() const {
-    const std::optional<std::string> contents = readSmallFile(entryPath(), kMaxEntryBytes);
+    const std::optional<std::string> contents = readStoreFile(entryPath(), kMaxEntryBytes);
     if (!contents) {
         return LoginItemStatus::notRegistered;
     }
@@ -112,7 +125,7 @@ bool LoginItem::registerItem() const {
     if (executable_.empty() || executable_.front() != '/') {
         return false;
     }
-    return writeFileAtomically(entryPath(), detail::autostartEntry(executable_));
+    return writeStoreFile(entryPath(), detail::autostartEntry(executable_));
 }
 
 bool LoginItem::unregister() const {

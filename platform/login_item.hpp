@@ -21,8 +21,9 @@ class LoginItem {
     LoginItem(std::string autostartFolder, std::string applicationId, std::string executable);
 
     // The entry of this program: $XDG_CONFIG_HOME/autostart, the id of the installed desktop
-    // entry and the executable behind /proc/self/exe (empty when it cannot be read, so that
-    // `registerItem` fails rather than writing an entry that runs nothing).
+    // entry and `loginExecutable` of the executable behind /proc/self/exe (empty when it cannot
+    // be read and nothing is installed, so that `registerItem` fails rather than writing an
+    // entry that runs nothing).
     static LoginItem forThisProgram();
 
     // Enabled when the entry exists, is a well-formed desktop entry and is not Hidden=true.
@@ -46,6 +47,9 @@ inline constexpr std::string_view kApplicationId = "velmora";
 // The argument the autostart entry adds to the command.
 inline constexpr std::string_view kAutostartArgument = "--autostart";
 
+// Where the build's install rules put the program (`<prefix>/bin/velmora`).
+std::string_view installedProgram();
+
 namespace detail {
 
 // `argument` as one quoted argument of an Exec line, as the value is written in the file: in
@@ -53,6 +57,11 @@ namespace detail {
 // string escapes of the file format applied (a backslash doubled, control characters as \n, \t
 // and \r).
 std::string execArgument(std::string_view argument);
+
+// What a login runs: the installed program when there is one (an executable file at
+// `installed`), so that a copy started from a build folder does not tie every login to that
+// folder; otherwise `own`, the running executable.
+std::string loginExecutable(std::string_view own, std::string_view installed);
 
 // The whole autostart entry for `executable`.
 std::string autostartEntry(std::string_view executable);

@@ -1,5 +1,7 @@
 #include "platform/mount_table.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_descriptor.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
@@ -72,6 +75,11 @@ std::optional<MountEntry> parseLine(std::string_view line) {
         return std::nullopt;
     }
     MountEntry entry;
+    std::uint32_t mountId = 0;
+    if (!parseNumber(fields[0], mountId)) {
+        return std::nullopt;
+    }
+    entry.mountId = mountId;
     const std::string_view device = fields[2];
     const auto colon = device.find(':');
     if (colon == std::string_view::npos ||
@@ -143,11 +151,9 @@ std::vector<MountEntry> localDiskMounts(std::span<const MountEntry> entries) {
     return kept;
 }
 
-std::optional<FileSystemSpace> fileSystemSpace(const std::string& mountPoint) {
-    struct statvfs info {};
-    if (::statvfs(mountPoint.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
+namespace {
+
+FileSystemSpace spaceOf(const struct statvfs& info) {
     const std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
     FileSystemSpace space;
     space.totalBytes = saturatingProduct(info.f_blocks, unit);
@@ -156,6 +162,44 @@ std::optional<FileSystemSpace> fileSystemSpace(const std::string& mountPoint) {
         saturatingProduct(info.f_blocks >= info.f_bfree ? info.f_blocks - info.f_bfree : 0, unit);
     space.isReadOnly = (info.f_flag & ST_RDONLY) != 0;
     return space;
+}
+
+}  // namespace
+
+std::optional<FileSystemSpace> fileSystemSpace(const std::string& mountPoint) {
+    struct statvfs info {};
+    if (::statvfs(mountPoint.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return spaceOf(info);
+}
+
+std::optional<FileSystemSpace> mountedSpace(const MountEntry& mount) {
+    // One descriptor for both questions, so the sizes come from the mount that was checked even
+    // if the mount changes in between.
+    const FileDescriptor folder(
+        ::open(mount.mountPoint.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    if (!folder) {
+        return std::nullopt;
+    }
+    struct statx status {};
+    if (::statx(folder.get(), "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_MNT_ID, &status) != 0) {
+        return std::nullopt;
+    }
+    // The mount's own number where the kernel gives it (a btrfs subvolume's files carry a device
+    // number of their own, not the table's); the device numbers otherwise.
+    const bool sameMount = (status.stx_mask & STATX_MNT_ID) != 0 && mount.mountId != 0
+                               ? status.stx_mnt_id == mount.mountId
+                               : status.stx_dev_major == mount.deviceMajor &&
+                                     status.stx_dev_minor == mount.deviceMinor;
+    if (!sameMount) {
+        return std::nullopt;
+    }
+    struct statvfs info {};
+    if (::fstatvfs(folder.get(), &info) != 0) {
+        return std::nullopt;
+    }
+    return spaceOf(info);
 }
 
 std::vector<MountEntry> readLocalDiskMounts(const MountSystem& system) {

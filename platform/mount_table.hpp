@@ -14,10 +14,11 @@ namespace velmora {
 struct MountEntry {
     std::uint32_t deviceMajor = 0;
     std::uint32_t deviceMinor = 0;
-    std::string root;        // the folder of the file system seen here; "/" for all of it
-    std::string mountPoint;  // where it is mounted
-    std::string type;        // file-system type, "ext4", "nfs4", "fuse.sshfs"
-    std::string source;      // what is mounted: "/dev/sda1", "server:/export", "tmpfs"
+    std::string root;           // the folder of the file system seen here; "/" for all of it
+    std::string mountPoint;     // where it is mounted
+    std::string type;           // file-system type, "ext4", "nfs4", "fuse.sshfs"
+    std::string source;         // what is mounted: "/dev/sda1", "server:/export", "tmpfs"
+    std::uint64_t mountId = 0;  // the table's first field; names this one mount while it lasts
 
     friend bool operator==(const MountEntry&, const MountEntry&) = default;
 };
@@ -46,13 +47,19 @@ struct FileSystemSpace {
 
 std::optional<FileSystemSpace> fileSystemSpace(const std::string& mountPoint);
 
+// `fileSystemSpace` of the mount, only while its mount point still holds the file system the
+// table listed there (its device numbers). A disk unmounted after the table was read leaves its
+// mount point as a plain folder of the disk above, whose sizes must not pass for the gone one's.
+std::optional<FileSystemSpace> mountedSpace(const MountEntry& mount);
+
 // Where the facts about mounted volumes come from; tests point these at fixtures.
 struct MountSystem {
     std::string mountInfoPath = "/proc/self/mountinfo";
     std::string blockClassFolder = "/sys/class/block";
     std::string labelFolder = "/dev/disk/by-label";
-    std::function<std::optional<FileSystemSpace>(const std::string& mountPoint)> space =
-        fileSystemSpace;
+    std::string osReleasePath = "/etc/os-release";
+    std::string swapsPath = "/proc/swaps";
+    std::function<std::optional<FileSystemSpace>(const MountEntry& mount)> space = mountedSpace;
 };
 
 // `localDiskMounts` of the system's mount table; empty when it cannot be read.

@@ -346,8 +346,14 @@ bool PathMapping::isInTrashFolder(Components real) const {
     if (real.size() < 2 || real.front() != "/") {
         return false;
     }
+    // Every other account's home trash, at its default place: an administrator's scan of /home
+    // meets them, and their restore records are theirs to keep.
+    if (real.size() >= 6 && real[1] == "home" && real[3] == ".local" && real[4] == "share" &&
+        real[5] == "Trash") {
+        return true;
+    }
     const std::size_t volumeDepth = diskPathLength(real);
-    return volumeDepth != 0 && real.size() > volumeDepth && real[volumeDepth] == volumeTrashName_;
+    return volumeDepth != 0 && real.size() > volumeDepth && isVolumeTrashName(real[volumeDepth]);
 }
 
 }  // namespace velmora

@@ -82,8 +82,9 @@ class PathMapping {
     // mapped path plus its own name.
     bool holdsRelocatedPlace(std::span<const std::string_view> real) const;
 
-    // True for this account's trash folders and everything in them: the home trash folder and a
-    // mounted disk's `.Trash-<uid>` at its top. What lies in their files/ folders maps to the
+    // True for the trash folders of this and every other account and everything in them: the
+    // home trash folder, another home's ~/.local/share/Trash, and a mounted disk's
+    // `.Trash-<uid>` at its top, whatever the uid. What lies in their files/ folders maps to the
     // layout's trash; the folders themselves and info/, with the record that puts each item
     // back, have no place in that layout, yet must be kept just as carefully.
     bool isInTrashFolder(std::span<const std::string_view> real) const;

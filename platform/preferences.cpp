@@ -21,7 +21,7 @@ constexpr std::size_t largestFileBytes = std::size_t{4} * 1024 * 1024;
 constexpr double int64Bound = 9'223'372'036'854'775'808.0;
 
 Json readObject(const std::string& path) {
-    const auto text = readSmallFile(path, largestFileBytes);
+    const auto text = readStoreFile(path, largestFileBytes);
     if (!text) {
         return Json::object();
     }
@@ -186,7 +186,7 @@ bool Preferences::set(std::string_view key, const Value& value) {
             return false;
         }
         text += '\n';
-        if (!writeFileAtomically(path_, text)) {
+        if (!writeStoreFile(path_, text)) {
             return false;
         }
         onChange = onChange_;

@@ -67,7 +67,9 @@ QString confirmationTitle(std::size_t entries) {
 
 QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes) {
     QStringList paragraphs;
-    paragraphs << uiText("This frees %1.", {bytesText(total)});
+    // A move frees nothing yet: the space comes back when the Trash is emptied.
+    paragraphs << uiText("The items (%1) go to the Trash. Emptying the Trash frees the space.",
+                         {bytesText(total)});
     if (const auto personal = bytesOf(bytes, Insight::Verdict::personal)) {
         paragraphs << uiText("Includes your own files (%1). Make sure you no longer need them.",
                              {bytesText(*personal)});
@@ -96,7 +98,7 @@ CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
         const VerdictStyle style = verdictStyle(item.insight.verdict);
         presentation.rows.push_back(
             {item.node, item.insight.verdict, displayLine(item.node->name()),
-             bytesText(item.node->size()),
+             displayLine(item.node->url()), bytesText(item.node->size()),
              uiText("%1 \u2014 %2", {style.title, utf8Text(shownText(item.insight.impact))})});
     }
     presentation.totalText = bytesText(total);

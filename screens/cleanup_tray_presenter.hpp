@@ -36,6 +36,7 @@ struct TrayRowPresentation {
     FileNode* node = nullptr;
     Insight::Verdict verdict = Insight::Verdict::review;
     QString name;  // as written
+    QString path;  // the item's full path: two entries of one name are told apart by it
     QString sizeText;
     QString verdictTooltip;  // "<verdict label> — <impact>"
 };

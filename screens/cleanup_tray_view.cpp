@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
@@ -119,6 +120,9 @@ bool TrayList::event(QEvent* event) {
         const auto index = rowAt(help->pos());
         if (index && help->pos().x() < symbolWidth) {
             QToolTip::showText(help->globalPos(), plainToolTip(rows_[*index].verdictTooltip), this,
+                               rowRect(*index));
+        } else if (index && !removeButtonRect(*index).contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), plainToolTip(rows_[*index].path), this,
                                rowRect(*index));
         } else {
             QToolTip::hideText();
@@ -273,14 +277,12 @@ void CleanupTrayView::confirmMove() {
     box->setObjectName(QStringLiteral("moveConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(presentation_.confirmTitle);
-    box->setInformativeText(presentation_.confirmMessage);
+    setPlainTexts(*box, presentation_.confirmTitle, presentation_.confirmMessage);
     QPushButton* move =
         box->addButton(menuSafe(uiText("Move to Trash")), QMessageBox::DestructiveRole);
     move->setObjectName(QStringLiteral("confirmMove"));
     box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
+    makeCancelTheDefault(*box);
     connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
         if (clicked == move) {
             actions_.moveTrayToTrash();

@@ -49,6 +49,15 @@ DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
             presentation.wastedText = uiText("%1 wasted", {bytesText(wasted)});
             presentation.content =
                 groups.empty() ? DuplicatesContent::emptyResult : DuplicatesContent::groups;
+            // Protected files are never compared: "unique" would be a claim about files the
+            // search did not read.
+            presentation.emptyText =
+                state.protectedLeftOut > 0
+                    ? uiText(
+                          "No copies among the files larger than 1 MB that can be deleted. "
+                          "Files the system protects were left out, because deleting them "
+                          "could harm the system.")
+                    : uiText("Every file larger than 1 MB in this location is unique.");
             break;
         }
     }
@@ -60,8 +69,10 @@ CopyRowPresentation presentCopyRow(FileNode& file, bool isNewest, const TrayCove
     CopyRowPresentation row;
     row.file = &file;
     row.isNewest = isNewest;
+    row.name = displayLine(file.name());
     row.location =
         file.parent() != nullptr ? displayLine(file.parent()->url()) : displayLine(file.name());
+    row.path = displayLine(file.url());
     row.inTray = tray.covers(file);
     if (const auto modified = file.modified()) {
         row.dateText = skeletonDateText(*modified, "yMMMd", locale, zone);

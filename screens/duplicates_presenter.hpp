@@ -32,6 +32,7 @@ struct DuplicatesPresentation {
     double fraction = 0;   // while running
     QString progressText;  // while running
     QString wastedText;    // "… wasted" with groups that waste something
+    QString emptyText;     // the empty result's description
 };
 
 DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
@@ -40,7 +41,9 @@ DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
 struct CopyRowPresentation {
     FileNode* file = nullptr;
     bool isNewest = false;  // the first copy carries "Keep"
+    QString name;           // the copy's own file name
     QString location;       // the parent folder's path, cut at its head when shown
+    QString path;           // the copy's full path, the row's tooltip
     bool inTray = false;    // struck through, with the green check
     std::optional<QString> dateText;
     std::string traySymbol;

@@ -68,10 +68,22 @@ CopyRow::CopyRow(CopyRowPresentation presentation, ToolActions& actions, QWidget
     if (presentation_.isNewest) {
         row->addWidget(new KeepBadge(this));
     }
+    // The copy's own name over its folder: copies in one folder differ only by name, and the
+    // user must be able to tell which one is kept.
+    auto* texts = new QVBoxLayout();
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(1);
+    name_ = new ElidedLabel(presentation_.name, Qt::ElideMiddle, this);
+    name_->setObjectName(QStringLiteral("copyName"));
+    name_->setToolTip(plainToolTip(presentation_.path));
+    texts->addWidget(name_);
     location_ = new ElidedLabel(presentation_.location, Qt::ElideLeft, this);
     location_->setObjectName(QStringLiteral("copyLocation"));
-    location_->setToolTip(plainToolTip(presentation_.location));
-    row->addWidget(location_, 1);
+    location_->setToolTip(plainToolTip(presentation_.path));
+    location_->setFont(textFont(TextStyle::caption));
+    location_->setColor(Theme::secondary(palette()));
+    texts->addWidget(location_);
+    row->addLayout(texts, 1);
     if (presentation_.dateText) {
         auto* date = new ToneLabel(*presentation_.dateText, textFont(TextStyle::caption),
                                    TextTone::secondary, this);
@@ -110,9 +122,8 @@ void CopyRow::setInTray(bool inTray) {
 void CopyRow::applyTray() {
     QFont font = textFont(TextStyle::callout);
     font.setStrikeOut(presentation_.inTray);
-    location_->setFont(font);
-    location_->setColor(presentation_.inTray ? Theme::secondary(palette())
-                                             : Theme::primary(palette()));
+    name_->setFont(font);
+    name_->setColor(presentation_.inTray ? Theme::secondary(palette()) : Theme::primary(palette()));
     trayButton_->setToolTip(presentation_.trayTooltip);
     trayButton_->setIcon(symbolIcon(presentation_.traySymbol, 20,
                                     trayButtonLook(presentation_.inTray).color(palette())));
@@ -299,9 +310,8 @@ void DuplicatesView::rebuild() {
             break;
         }
         case DuplicatesContent::emptyResult:
-            column->addWidget(contentUnavailable(
-                "checkmark.seal", uiText("No duplicates found"),
-                uiText("Every file larger than 1 MB in this location is unique."), 30, content));
+            column->addWidget(contentUnavailable("checkmark.seal", uiText("No duplicates found"),
+                                                 presentation_.emptyText, 30, content));
             break;
         case DuplicatesContent::groups: {
             list_ = new QWidget(content);

@@ -36,6 +36,7 @@ class CopyRow : public QWidget {
 
     CopyRowPresentation presentation_;
     ToolActions& actions_;
+    ElidedLabel* name_ = nullptr;
     ElidedLabel* location_;
     QToolButton* trayButton_;
 };

@@ -38,8 +38,12 @@ HiddenSpacePresentation presentHiddenSpace(std::int64_t hiddenBytes, Permissions
 
 QString systemVolumeName(std::string_view mountPoint) {
     const std::string_view component = lastComponent(mountPoint);
-    if (component == "Preboot") {
+    // Linux's system volumes: the boot partition and the firmware's (EFI) partition.
+    if (component == "Preboot" || component == "boot") {
         return uiText("Startup files");
+    }
+    if (component == "efi") {
+        return uiText("Firmware startup files");
     }
     if (component == "Recovery") {
         return uiText("System recovery");
@@ -61,8 +65,11 @@ SystemVolumesPresentation presentSystemVolumes(std::span<const VolumeUsage::Moun
     card.totalBytes = systemVolumesBytes(volumes);
     card.totalText = bytesText(card.totalBytes);
     for (const VolumeUsage::Mounted& volume : volumes) {
+        // A swap partition has no mount point: its path is its device's.
         card.rows.push_back(
-            {displayLine(volume.path), systemVolumeName(volume.path), bytesText(volume.used)});
+            {displayLine(volume.path),
+             volume.isSwap ? uiText("Virtual memory") : systemVolumeName(volume.path),
+             bytesText(volume.used)});
     }
     return card;
 }

@@ -34,11 +34,20 @@ BoundToolScreen::BoundToolScreen(AppModel& model, std::unique_ptr<ToolActions> a
                                  QWidget* parent)
     : QWidget(parent), model_(model), actions_(orModelActions(std::move(actions), model)) {
     connect(&model_, &AppModel::trayChanged, this, [this] { scheduleTray(); });
+    // A new tree drops the old one's nodes as soon as it is announced: what this screen shows
+    // of them goes now, not on the next turn, when they may be freed.
+    connect(&model_, &AppModel::rootChanged, this, [this] {
+        trayPending_ = false;
+        rebuild();
+    });
 }
 
 BoundToolScreen::~BoundToolScreen() = default;
 
 void BoundToolScreen::scheduleRebuild() {
+    // The rebuild brings the tray along; a tray refresh waiting before it would read the data
+    // the rebuild replaces.
+    trayPending_ = false;
     if (!rebuildPending_) {
         rebuildPending_ = true;
         QTimer::singleShot(0, this, [this] {

@@ -1,5 +1,8 @@
 #include "shell/alert_presenter.hpp"
 
+#include <QScreen>
+#include <algorithm>
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -7,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "model/app_model.hpp"
 #include "shell/main_window_rules.hpp"
 #include "shell/window_list.hpp"
@@ -21,9 +25,7 @@ QMessageBox* makeAlert(QWidget* host, const QString& title, const QString& messa
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     // Names and error texts are never read as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setText(title);
-    box->setInformativeText(message);
+    setPlainTexts(*box, title, message);
     QPushButton* ok = box->addButton(menuSafe(uiText("OK")), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
@@ -100,6 +102,16 @@ void AlertPresenter::updateProtected(QWidget* host) {
     protectedAlert_->open();
 }
 
+QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& screen) {
+    QPoint at(windowFrame.x() + ((windowFrame.width() - size.width()) / 2),
+              windowFrame.y() + ((windowFrame.height() - size.height()) / 2));
+    at.setX(std::clamp(at.x(), screen.left(),
+                       std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), screen.top(),
+                       std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    return at;
+}
+
 void AlertPresenter::updateAssistant(QWidget* host) {
     if (!model_.showPermissionAssistant()) {
         if (assistantSheet_) {
@@ -133,6 +145,11 @@ void AlertPresenter::updateAssistant(QWidget* host) {
         model_.setPendingScan(std::nullopt);
     });
     assistantSheet_ = sheet;
+    sheet->adjustSize();
+    QWidget* window = host->window();
+    const QScreen* screen = window->screen();
+    sheet->move(sheetPosition(window->frameGeometry(), sheet->size(),
+                              screen != nullptr ? screen->availableGeometry() : QRect()));
     sheet->open();
 }
 

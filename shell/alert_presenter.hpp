@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include "shell/shell_screens.hpp"
@@ -12,6 +14,11 @@ namespace velmora {
 
 class AppModel;
 class WindowList;
+
+// Where a sheet of `size` goes: centred over its window's frame, kept on `screen`. Window
+// managers place a dialog wherever they like (openbox puts some at the screen's corner), so the
+// sheet is placed before it shows.
+QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& screen);
 
 // Shows what the model raises for the user, once, on the most recently active main window: the
 // error alert ("Something went wrong" and the message), the protected-item alert, and the

@@ -16,11 +16,35 @@
 #include "shell/presence/single_instance.hpp"
 #include "shell/velmora_app.hpp"
 
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: velmora [OPTION]\n"
+    "See what takes up space on your disks and clean it up safely.\n"
+    "\n"
+    "  --free-space  print the startup disk's free space, and a sentence about it on standard\n"
+    "                error, then exit\n"
+    "  --autostart   start as at login: in the system tray where there is one\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // Before QApplication: the answer needs no display, so it works from a desktop action, a
+    // Before QApplication: these answers need no display, so they work from a desktop action, a
     // script or a terminal without a session.
     if (argc == 2 && std::string_view(argv[1]) == velmora::kFreeSpaceArgument) {
         return velmora::runFreeSpaceCommand(std::cout, std::cerr);
+    }
+    for (const std::string_view argument : std::vector<std::string_view>(argv + 1, argv + argc)) {
+        if (argument == "--help" || argument == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "velmora " << VELMORA_VERSION << '\n';
+            return 0;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));

@@ -180,7 +180,7 @@ void DetailArea::paintEvent(QPaintEvent*) {
 
 MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,
                        QWidget* parent)
-    : QMainWindow(parent), model_(model), windows_(windows) {
+    : QMainWindow(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Velmora"));
     setMinimumSize(1040, 680);
     resize(1320, 840);
@@ -199,47 +199,16 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
     splitter_->setSizes({264, 1320 - 264});
     setCentralWidget(splitter_);
 
-    startupTimer_.setSingleShot(true);
-    startupTimer_.setInterval(screens.startupWait);
-    connect(&startupTimer_, &QTimer::timeout, this, &MainWindow::openAssistant);
     windows_.add(this);
 }
 
-MainWindow::~MainWindow() {
-    // A window closed during the wait cuts it short: the assistant still opens.
-    if (startupTimer_.isActive()) {
-        startupTimer_.stop();
-        openAssistant();
-    }
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!startupTaskRan_) {
-        startupTaskRan_ = true;
-        runStartupTask();
-    }
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         windows_.activated(this);
     }
-}
-
-void MainWindow::runStartupTask() {
-    Preferences& preferences = *model_.environment().preferences;
-    const bool didShow = preferences.boolean(PreferenceKeys::didShowPermissionAssistant);
-    if (startupTask(didShow, model_.diskAccess()) == StartupTask::nothing) {
-        return;
-    }
-    preferences.setBoolean(PreferenceKeys::didShowPermissionAssistant, true);
-    startupTimer_.start();
-}
-
-void MainWindow::openAssistant() {
-    model_.setShowPermissionAssistant(true);
 }
 
 }  // namespace velmora

@@ -63,24 +63,15 @@ class MainWindow : public QMainWindow {
     SidebarView* sidebar() const { return sidebar_; }
     DetailArea* detail() const { return detail_; }
     QSplitter* splitter() const { return splitter_; }
-    // Whether the start-up task is waiting to open the assistant.
-    bool isStartupTaskWaiting() const { return startupTimer_.isActive(); }
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
-    void runStartupTask();
-    void openAssistant();
-
-    AppModel& model_;
     WindowList& windows_;
     SidebarView* sidebar_;
     DetailArea* detail_;
     QSplitter* splitter_;
-    QTimer startupTimer_;
-    bool startupTaskRan_ = false;
 };
 
 }  // namespace velmora

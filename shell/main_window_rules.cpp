@@ -55,11 +55,4 @@ QString protectedItemMessage(const AppModel::ProtectedItem& item) {
                                   shownText(item.insight.impact));
 }
 
-StartupTask startupTask(bool didShowPermissionAssistant, Permissions::Status diskAccess) {
-    if (didShowPermissionAssistant || diskAccess == Permissions::Status::granted) {
-        return StartupTask::nothing;
-    }
-    return StartupTask::openAssistantAfterWait;
-}
-
 }  // namespace velmora

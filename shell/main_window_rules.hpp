@@ -34,9 +34,4 @@ QColor backdropGlow(AppModel::Phase phase, AppModel::Tool tool, const FileNode* 
 QString protectedItemTitle(const AppModel::ProtectedItem& item);
 QString protectedItemMessage(const AppModel::ProtectedItem& item);
 
-// What a new main window's start-up task does: nothing when the assistant was shown once
-// already or access is granted; otherwise remember that it was shown, wait, and open it.
-enum class StartupTask { nothing, openAssistantAfterWait };
-StartupTask startupTask(bool didShowPermissionAssistant, Permissions::Status diskAccess);
-
 }  // namespace velmora

@@ -26,8 +26,7 @@ struct ShellScreens {
     ScreenFactory cleanupTray;  // the sidebar's foot once a scan is done; none when null
     AssistantFactory permissionAssistant;
 
-    Clock clock = systemClock();                 // drives the scanning spinner
-    std::chrono::milliseconds startupWait{500};  // before the assistant opens by itself
+    Clock clock = systemClock();  // drives the scanning spinner
 };
 
 // The title an empty view shows for a screen not built yet.

@@ -209,7 +209,7 @@ void SidebarView::rebuild() {
     }
 
     addHeader(uiText("Locations"));
-    for (const VolumeInfo& volume : model_.volumes()) {
+    for (const VolumeInfo& volume : model_.locations()) {
         SidebarRow* row = addRow({{},
                                   usedShare(volume),
                                   displayLine(volume.name),

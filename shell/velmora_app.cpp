@@ -17,6 +17,7 @@
 #include "shell/presence/qt_presence_host.hpp"
 #include "shell/presence/settings_view.hpp"
 #include "shell/presence/status_tray.hpp"
+#include "shell/presence/tray_host.hpp"
 #include "shell/presence/updater.hpp"
 #include "shell/sidebar_view.hpp"
 #include "shell/window_list.hpp"
@@ -24,12 +25,13 @@
 namespace velmora {
 
 VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObject* parent,
-                       LoginItemControl loginItem)
+                       LoginItemControl loginItem, std::unique_ptr<TrayHost> trayHost)
     : QObject(parent),
       screens_(std::move(screens)),
       windows_(std::make_unique<WindowList>()),
       loginItem_(loginItem.status ? std::move(loginItem)
-                                  : LoginItemControl::of(LoginItem::forThisProgram())) {
+                                  : LoginItemControl::of(LoginItem::forThisProgram())),
+      trayHost_(trayHost ? std::move(trayHost) : std::make_unique<DesktopTrayHost>()) {
     if (environment.preferences) {
         SpaceMonitor::registerDefaults(*environment.preferences);
     }
@@ -48,12 +50,20 @@ VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObje
         MenuBarActions{[this] { activate(); }, [this] { scanStartupDisk(); },
                        [this] { showSettings(); }, [] { QApplication::quit(); }},
         [this] { return model_->environment().preferences->boolean(PreferenceKeys::showMenuBar); },
-        QApplication::windowIcon());
+        QApplication::windowIcon(), [host = trayHost_.get()] { return host->available(); });
     tray_->sync();
     presenceHost_ = std::make_unique<QtPresenceHost>(QtPresenceHost::Actions{
         [this] { return tray_->shown(); }, [this] { openMainWindow(); }, [this] { activate(); }});
     presence_ = std::make_unique<MenuBarPresence>(*presenceHost_);
     presenceHost_->watch(*presence_);
+    // A panel that starts after the program, restarts or goes away: the icon follows it.
+    connect(trayHost_.get(), &TrayHost::changed, this, [this] {
+        const bool wasShown = tray_->shown();
+        tray_->sync();
+        if (tray_->shown() != wasShown) {
+            presence_->trayChanged();
+        }
+    });
 
     // No update service is built in yet, so a key alone starts nothing.
     updater_ = std::make_unique<Updater>(builtUpdaterPublicKey(), Updater::BackendFactory());
@@ -73,6 +83,7 @@ VelmoraApp::~VelmoraApp() {
     for (QMainWindow* window : windows_->windows()) {
         delete window;
     }
+    trayHost_.reset();
     presenceHost_.reset();
     tray_.reset();
     alerts_.reset();
@@ -93,6 +104,8 @@ MainWindow* VelmoraApp::openMainWindow() {
 }
 
 void VelmoraApp::quitIfUnreachable() {
+    // A tray whose host stopped shows nothing: its icon goes, and with it the last way back.
+    tray_->sync();
     if (windows_->windows().empty() && !settings_ && quitsAfterLastWindowClosed()) {
         QApplication::quit();
     }
@@ -156,13 +169,14 @@ void VelmoraApp::showSettings() {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(new SettingsView(model_->environment().preferences, loginItem_,
-                                       {[this] {
-                                            tray_->sync();
-                                            presence_->updateActivationPolicy();
-                                        },
-                                        [this] { openAccessAssistant(); }},
-                                       QApplication::applicationVersion(), window));
+    layout->addWidget(new SettingsView(
+        model_->environment().preferences, loginItem_,
+        {[this] {
+             tray_->sync();
+             presence_->updateActivationPolicy();
+         },
+         [this] { openAccessAssistant(); }, [this] { return trayHost_->available(); }},
+        QApplication::applicationVersion(), window));
     connect(window, &QObject::destroyed, this, &VelmoraApp::quitIfUnreachable,
             Qt::QueuedConnection);
     settings_ = window;

@@ -8,6 +8,7 @@
 
 #include "model/model_environment.hpp"
 #include "shell/presence/menu_bar_presence.hpp"
+#include "shell/presence/tray_host.hpp"
 #include "shell/shell_screens.hpp"
 
 namespace velmora {
@@ -30,9 +31,9 @@ class VelmoraApp : public QObject {
   public:
     // `environment` without a folder picker gets the dialog over the active main window.
     // `loginItem` is the one Settings and the first launch switch; null functions mean the
-    // program's own autostart entry.
+    // program's own autostart entry. `trayHost` is the desktop's tray; null means the real one.
     VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObject* parent = nullptr,
-               LoginItemControl loginItem = {});
+               LoginItemControl loginItem = {}, std::unique_ptr<TrayHost> trayHost = nullptr);
     ~VelmoraApp() override;
 
     AppModel& model() { return *model_; }
@@ -77,6 +78,7 @@ class VelmoraApp : public QObject {
     std::unique_ptr<AppCommands> commands_;
     std::unique_ptr<AlertPresenter> alerts_;
     LoginItemControl loginItem_;
+    std::unique_ptr<TrayHost> trayHost_;
     std::unique_ptr<QtPresenceHost> presenceHost_;
     std::unique_ptr<MenuBarPresence> presence_;
     std::unique_ptr<StatusTray> tray_;

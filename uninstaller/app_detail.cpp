@@ -14,6 +14,7 @@
 
 #include "catalogue/launch_items.hpp"
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
@@ -378,10 +379,12 @@ void AppDetail::requestUninstall() {
         confirmed = ports_.confirm(this, title, message);
     } else {
         QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(message);
-        QPushButton* uninstall = box.addButton(uiText("Uninstall"), QMessageBox::DestructiveRole);
+        // The message names the application and its items: never read as markup.
+        setPlainTexts(box, title, message);
+        QPushButton* uninstall =
+            box.addButton(menuSafe(uiText("Uninstall")), QMessageBox::DestructiveRole);
         box.addButton(QMessageBox::Cancel);
+        makeCancelTheDefault(box);
         box.setWindowModality(Qt::WindowModal);
         box.exec();
         confirmed = box.clickedButton() == uninstall;

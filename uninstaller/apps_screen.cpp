@@ -373,8 +373,7 @@ void AppsScreen::rebuild() {
     }
     if (!loaded) {
         content_ = centredMessage(this, [this](QVBoxLayout* column) {
-            column->addWidget(new Spinner(28, Spinner::Look::ring, systemClock(), this), 0,
-                              Qt::AlignHCenter);
+            column->addWidget(new Spinner(28, systemClock(), this), 0, Qt::AlignHCenter);
             column->addWidget(new ToneLabel(uiText("Looking for apps and the files they keep…"),
                                             textFont(TextStyle::body), TextTone::secondary, this),
                               0, Qt::AlignHCenter);

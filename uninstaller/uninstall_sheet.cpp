@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
@@ -28,7 +29,7 @@ QWidget* waitingRow(const QString& text, QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new Spinner(16, Spinner::Look::ring, systemClock(), row));
+    layout->addWidget(new Spinner(16, systemClock(), row));
     layout->addWidget(new ToneLabel(text, textFont(TextStyle::callout), TextTone::secondary, row),
                       1);
     return row;
@@ -317,11 +318,11 @@ void UninstallSheet::trigger(SheetAction action, bool confirmed) {
                 const EraseConfirmation confirmation = eraseConfirmation(session.app().name);
                 QMessageBox box(QMessageBox::Warning, confirmation.title, confirmation.title,
                                 QMessageBox::NoButton, this);
-                box.setTextFormat(Qt::PlainText);
-                box.setInformativeText(confirmation.message);
+                setPlainTexts(box, confirmation.title, confirmation.message);
                 QPushButton* erase =
                     box.addButton(menuSafe(confirmation.action), QMessageBox::DestructiveRole);
                 box.addButton(QMessageBox::Cancel);
+                makeCancelTheDefault(box);
                 box.setWindowModality(Qt::WindowModal);
                 box.exec();
                 if (box.clickedButton() != erase) {

@@ -1,5 +1,7 @@
 #include "uninstaller/uninstall_sheet_content.hpp"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "kit/display_text.hpp"
@@ -15,6 +17,39 @@ QString names(const std::vector<std::string>& list) {
     QStringList shown;
     for (const std::string& name : list) {
         shown.push_back(displayLine(name));
+    }
+    return shown.join(", ");
+}
+
+QString failureReason(AppCatalog::MoveFailure why) {
+    using AppCatalog::MoveFailure;
+    switch (why) {
+        case MoveFailure::deniedRead:
+            return uiText("this account may not read it");
+        case MoveFailure::denied:
+            return uiText("this account may not change its folder");
+        case MoveFailure::gone:
+            return uiText("it is no longer there");
+        case MoveFailure::otherDisk:
+            return uiText("its disk has no Trash for this account");
+        case MoveFailure::readOnly:
+            return uiText("its disk is read-only");
+        case MoveFailure::linkInPath:
+            return uiText("its folder is reached through a link");
+        case MoveFailure::other:
+            break;
+    }
+    return {};
+}
+
+// "Foo (its disk is read-only), cache": each name with why it stayed, where that is known.
+QString namesWithReasons(const std::vector<std::string>& list,
+                         const std::vector<AppCatalog::MoveFailure>& reasons) {
+    QStringList shown;
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        const QString reason = index < reasons.size() ? failureReason(reasons[index]) : QString();
+        shown.push_back(reason.isEmpty() ? displayLine(list[index])
+                                         : uiText("%1 (%2)", {displayLine(list[index]), reason}));
     }
     return shown.join(", ");
 }
@@ -54,6 +89,14 @@ SheetProblem problemFor(const FinderTrash::Result& problem, SheetAction retry) {
                            "administrator, or do it by hand below."),
                     std::nullopt};
         case FinderTrash::Result::Kind::failed:
+            if (!problem.missing.empty()) {
+                // Nothing to retry: the piece of the system is missing, not the permission.
+                return {uiText("The administrator password prompt can't open: %1 is not "
+                               "installed or not running. Do it by hand below.",
+                               {displayLine(problem.missing)}),
+                        std::nullopt};
+            }
+            break;
         case FinderTrash::Result::Kind::moved:
             break;
     }
@@ -89,8 +132,13 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
             "Some items couldn't be deleted and stay in the Trash: %1.", {names(s.eraseFailed)});
     }
     if (!s.failed.empty()) {
-        summary.failedNote = uiText("Some items couldn't be moved: %1.", {names(s.failed)});
-        summary.offersAccessSetup = s.diskAccess != Permissions::Status::granted;
+        summary.failedNote = uiText("Some items couldn't be moved: %1.",
+                                    {namesWithReasons(s.failed, s.failureReasons)});
+        // Reading access mends only a read that was denied; nothing else a move meets.
+        const bool deniedRead =
+            std::find(s.failureReasons.begin(), s.failureReasons.end(),
+                      AppCatalog::MoveFailure::deniedRead) != s.failureReasons.end();
+        summary.offersAccessSetup = deniedRead && s.diskAccess != Permissions::Status::granted;
     }
     return summary;
 }
@@ -109,6 +157,7 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.erasedBytes = session.outcome().erased;
     snapshot.eraseFailed = session.eraseFailed();
     snapshot.failed = session.outcome().failed;
+    snapshot.failureReasons = session.outcome().failureReasons;
     snapshot.diskAccess = session.diskAccess();
     return snapshot;
 }
@@ -202,9 +251,11 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
             content.summary = summaryFor(s);
             if (s.erasableBytes >= 1 && !s.didErase) {
                 content.trailingButtons = {
-                    {SheetAction::keepInTrash, uiText("Keep in Trash"), SheetButtonLook::glass},
+                    // Return keeps: erasing for good is never one key away.
+                    {SheetAction::keepInTrash, uiText("Keep in Trash"), SheetButtonLook::glass,
+                     true},
                     {SheetAction::freeNow, uiText("Free %1 Now", {bytesText(s.erasableBytes)}),
-                     SheetButtonLook::prominent, true},
+                     SheetButtonLook::prominent, false},
                 };
             } else {
                 content.trailingButtons = {

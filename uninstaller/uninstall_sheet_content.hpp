@@ -26,6 +26,8 @@ struct UninstallSheetSnapshot {
     std::int64_t erasedBytes = 0;
     std::vector<std::string> eraseFailed;
     std::vector<std::string> failed;
+    // Why each of `failed` stayed, in its order; a name without one is shown without a reason.
+    std::vector<AppCatalog::MoveFailure> failureReasons;
     // Nothing once the model is gone.
     std::optional<Permissions::Status> diskAccess;
 

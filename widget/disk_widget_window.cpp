@@ -1,5 +1,6 @@
 #include "widget/disk_widget_window.hpp"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -45,6 +46,13 @@ void DiskWidgetWindow::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void DiskWidgetWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        emit closed();
+    }
 }
 
 void DiskWidgetWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -32,6 +32,9 @@ int main(int argc, char* argv[]) {
                                          ? velmora::DiskWidgetFamily::medium
                                          : velmora::DiskWidgetFamily::small,
                                      velmora::DiskProvider{});
+    // A tool window is no last window to Qt: closing the widget ends the program here.
+    QObject::connect(&window, &velmora::DiskWidgetWindow::closed, &application,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }

@@ -80,6 +80,67 @@ class TreeFiles {
     std::vector<std::string_view> names_;  // the file's names, innermost first
 };
 
+// Reads the content length of candidate files, through their folder opened from the root down as
+// `TreeFiles` opens it. Candidates come in the walk's order, so the last folder is kept open for
+// its next file.
+class TreeLengths {
+  public:
+    explicit TreeLengths(const FileNode& root) : root_(&root) {
+        if (const auto url = root.rootURL()) {
+            rootFolder_ = FileDescriptor(
+                ::open(std::string(*url).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+    }
+
+    // Nothing when a folder on the way is missing or a link, or the entry is no longer a regular
+    // file.
+    std::optional<std::int64_t> lengthOf(const FileNode& file) {
+        const FileNode* folder = file.parent();
+        if (folder == nullptr || !rootFolder_) {
+            return std::nullopt;
+        }
+        if (folder != openNode_) {
+            openNode_ = folder;
+            open_ = openFolder(*folder);
+        }
+        const int at = folder == root_ ? rootFolder_.get() : open_.get();
+        struct stat info {};
+        if (at < 0 ||
+            ::fstatat(at, std::string(file.name()).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode)) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(info.st_size);
+    }
+
+  private:
+    FileDescriptor openFolder(const FileNode& folder) const {
+        std::vector<std::string_view> names;
+        for (const FileNode* node = &folder; node != root_; node = node->parent()) {
+            if (node == nullptr) {
+                return FileDescriptor();
+            }
+            names.push_back(node->name());
+        }
+        FileDescriptor opened;
+        int at = rootFolder_.get();
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            opened = FileDescriptor(::openat(at, std::string(*name).c_str(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!opened) {
+                return FileDescriptor();
+            }
+            at = opened.get();
+        }
+        return opened;
+    }
+
+    const FileNode* root_;
+    FileDescriptor rootFolder_;
+    const FileNode* openNode_ = nullptr;
+    FileDescriptor open_;
+};
+
 // Files keyed by hash, in the order their keys first appeared: the order of the walk survives
 // into the groups, so equal dates keep it.
 class HashGroups {
@@ -112,14 +173,17 @@ void sortNewestFirst(std::vector<FileNode*>& files) {
     });
 }
 
-// Size buckets, larger sizes first: any order would do, a fixed one makes runs repeatable.
+// Length buckets, longer first: any order would do, a fixed one makes runs repeatable.
 using SizeBuckets = std::map<std::int64_t, std::vector<FileNode*>, std::greater<>>;
 
-// Collects the candidate files by size; false when cancelled during the walk.
-bool collectBySize(const FileNode& root, const CancellationFlag& flag, SizeBuckets& buckets) {
+// Collects the candidate files (by allocated size, from the tree) into buckets of their content
+// length, read from the disk: identical files can be given a different number of blocks, so the
+// allocation alone would split their group. False when cancelled during the walk.
+bool collectByLength(const FileNode& root, const CancellationFlag& flag, SizeBuckets& buckets) {
     if (flag.isCancelled()) {
         return false;
     }
+    TreeLengths lengths(root);
     TreeWalk walk(root);
     while (FileNode* node = walk.next()) {
         if (node->isPackage()) {
@@ -129,13 +193,15 @@ bool collectBySize(const FileNode& root, const CancellationFlag& flag, SizeBucke
                 return false;
             }
         } else if (node->size() >= minimumFileBytes) {
-            buckets[node->size()].push_back(node);
+            if (const auto length = lengths.lengthOf(*node)) {
+                buckets[*length].push_back(node);
+            }
         }
     }
     return true;
 }
 
-// One size bucket of candidates and what the readers learn of it. Each file's slot is written by
+// One length bucket of candidates and what the readers learn of it. Each file's slot is written by
 // the one reader that hashes it; the bucket's groups by the reader that finishes its last file.
 struct Bucket {
     Bucket(std::int64_t bytes, std::vector<FileNode*> candidates)
@@ -149,7 +215,7 @@ struct Bucket {
         std::optional<std::string> hash;
     };
 
-    std::int64_t size;
+    std::int64_t size;  // the content length every file of the bucket has
     std::vector<FileNode*> files;
     std::vector<std::optional<std::string>> partial;
     // The files whose partial hash another file shares, grouped in the walk's order; filled
@@ -363,10 +429,11 @@ void Reading::wholeDone(Bucket& bucket) {
 }  // namespace
 
 std::int64_t DuplicateGroup::wastedBytes() const {
-    if (files.size() < 2 || files.front()->size() <= 0) {
-        return 0;
+    std::int64_t wasted = 0;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        wasted = saturatingAdd(wasted, std::max<std::int64_t>(0, files[i]->size()));
     }
-    return saturatingProduct(static_cast<std::uint64_t>(files.front()->size()), files.size() - 1);
+    return wasted;
 }
 
 std::vector<DuplicateGroup> findDuplicates(const FileNode& root, const CancellationFlag& flag,
@@ -391,11 +458,11 @@ std::vector<DuplicateGroup> detail::findDuplicates(const FileNode& root,
                                                    const ProtectionTest& isProtected,
                                                    DuplicateReading reading) {
     SizeBuckets buckets;
-    if (!collectBySize(root, flag, buckets)) {
+    if (!collectByLength(root, flag, buckets)) {
         return {};
     }
 
-    // Protection is asked only of files that already share a size: classifying is the dearest
+    // Protection is asked only of files that already share a length: classifying is the dearest
     // of the cheap filters.
     std::vector<Bucket> candidates;
     std::size_t total = 0;

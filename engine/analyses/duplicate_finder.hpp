@@ -19,9 +19,10 @@ using ProtectionTest = std::function<bool(const FileNode& file)>;
 // Receives the search's progress, a fraction from 0 to 1, on the search's own thread.
 using DuplicateProgress = std::function<void(double fraction)>;
 
-// Finds files of identical content in a finished tree: files of at least 1 MiB outside packages
-// that share their allocated size with another and are not protected; the first 64 KiB (with the
-// length) are hashed first, whole files only when those agree. Groups come largest waste first
+// Finds files of identical content in a finished tree: files of at least 1 MiB (allocated, from
+// the tree) outside packages that share their content length (read from the disk) with another and
+// are not protected; the first 64 KiB (with the length) are hashed first, whole files only when
+// those agree. Groups come largest waste first
 // (a stable sort), each group's files newest first.
 //
 // Each file is opened again from the scanned root down without following a link below it, and a

@@ -206,7 +206,12 @@ std::chrono::nanoseconds ageOf(const FileNode& file, FileNode::Date now) {
 
 void groupFile(FileNode* file, bool inDownloads, FileNode::Date now, Groups& groups) {
     if (inDownloads) {
-        if (Insight::installerExtensions().contains(lowercasedExtension(file->name()))) {
+        const std::string extension = lowercasedExtension(file->name());
+        // An AppImage is the application itself, however long ago it was saved.
+        if (extension == "appimage") {
+            return;
+        }
+        if (Insight::installerExtensions().contains(extension)) {
             groups[installersIndex].push_back(file);
         } else if (file->size() >= smallestOldDownloadBytes && ageOf(*file, now) > oldDownloadAge) {
             groups[oldDownloadsIndex].push_back(file);

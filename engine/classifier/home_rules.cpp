@@ -336,6 +336,10 @@ Insight homeItem(Names rest, const FileNode& node, std::string_view extension, A
     }
     const std::string_view first = rest[0];
     const bool nothingMore = rest.size() == 1;
+    // An AppImage is a whole application in one file, wherever the user keeps it.
+    if (extension == "appimage" && !node.isDirectory() && first != "Library") {
+        return makeInsight(app, withoutExtension(rest.back()));
+    }
     if (first == "Downloads") {
         if (nothingMore) {
             return makeInsight(downloadsFolder);
@@ -363,6 +367,10 @@ Insight homeItem(Names rest, const FileNode& node, std::string_view extension, A
                            !(nothingMore && node.isDirectory()));
     }
     return makeInsight(hiddenSettings);
+}
+
+bool isUserFolderExplanation(const SourceText& text) {
+    return text.takesValue && text.english == linuxWording(userFolderFiles.explanation.text);
 }
 
 Insight libraryItem(Names rest, AppNameCache& names, const PathFacts& facts) {

@@ -327,6 +327,16 @@ Insight classifyPlace(PathComponents real, PathComponents components, const Path
     Insight insight = mapping.isInTrashFolder(real)
                           ? makeInsight(trashAnswer)
                           : classifyWithFacts(components, facts, node, names);
+    // The rules name a user folder as their layout does ("Movies"); the text names the folder on
+    // disk (~/Videos, ~/Vidéos). Below the folder both paths hold the same names.
+    if (components.size() >= 4 && components[1] == "Users" &&
+        isUserFolderExplanation(insight.explanation)) {
+        const std::size_t below = components.size() - 4;
+        if (real.size() > below) {
+            const std::string_view folder = real[real.size() - 1 - below];
+            insight.explanation.value = isAscii(folder) ? std::string(folder) : displayText(folder);
+        }
+    }
     if (insight.coversContents && mapping.holdsRelocatedPlace(real)) {
         insight.coversContents = false;
     }
@@ -452,8 +462,9 @@ bool Insight::containsRun(std::span<const std::string_view> run, PathComponents 
 }
 
 const NameSet& Insight::installerExtensions() {
-    // The last three are how Linux software comes when it is not in the system's packages.
-    static const NameSet names{"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm", "appimage"};
+    // The last two are how Linux software comes when it is not in the system's packages. An
+    // AppImage is no installer: it is the application itself, often run from where it was saved.
+    static const NameSet names{"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm"};
     return names;
 }
 

@@ -71,23 +71,40 @@ std::optional<ScanRecord> decodeRecord(const Json& object, bool& malformed) {
 
 }  // namespace
 
-std::string encodeHistory(const HistoryStore::Records& records) {
-    Json top = Json::object();
-    for (const auto& [root, list] : records) {
-        Json array = Json::array();
-        for (const ScanRecord& record : list) {
-            Json sizes = Json::object();
-            for (const auto& [path, bytes] : record.sizes) {
-                sizes[escapedUtf8(path)] = bytes;
-            }
-            array.push_back(Json{{"date", secondsSinceReferenceDate(record.date)},
-                                 {"total", record.total},
-                                 {"sizes", std::move(sizes)}});
-        }
-        top[escapedUtf8(root)] = std::move(array);
+std::string encodeRecord(const ScanRecord& record) {
+    Json sizes = Json::object();
+    for (const auto& [path, bytes] : record.sizes) {
+        sizes[escapedUtf8(path)] = bytes;
     }
+    const Json object{{"date", secondsSinceReferenceDate(record.date)},
+                      {"total", record.total},
+                      {"sizes", std::move(sizes)}};
     // Every key is valid UTF-8 by now; replacing is only a guard so that writing cannot throw.
-    return top.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string encodeRootName(const std::string& root) {
+    return Json(escapedUtf8(root)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string encodeHistory(const HistoryStore::Records& records) {
+    std::string text = "{";
+    for (const auto& [root, list] : records) {
+        if (text.size() > 1) {
+            text += ',';
+        }
+        text += encodeRootName(root);
+        text += ":[";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0) {
+                text += ',';
+            }
+            text += encodeRecord(list[i]);
+        }
+        text += ']';
+    }
+    text += '}';
+    return text;
 }
 
 std::optional<HistoryStore::Records> decodeHistory(std::string_view text) {

@@ -18,6 +18,11 @@ namespace velmora::detail {
 // and reading gives back the exact bytes.
 std::string encodeHistory(const HistoryStore::Records& records);
 
+// The pieces `encodeHistory` joins: one record's object, and a root's member name (quoted). The
+// file is "{" + per root: name ":" "[" records joined by "," "]", roots joined by "," + "}".
+std::string encodeRecord(const ScanRecord& record);
+std::string encodeRootName(const std::string& root);
+
 // Nothing when the text is not JSON of that form (not an object, a member not an array, a record
 // not an object, a key missing or of the wrong type). Within a well-formed file, a record whose
 // date or total cannot be one, and a size entry whose path or value cannot be one, is dropped:

@@ -1,5 +1,10 @@
 #include "engine/history/history_store.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "engine/history/history_json.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/xdg_folders.hpp"
@@ -7,12 +12,100 @@
 namespace velmora {
 namespace {
 
-// Far above any real history: 12 records per root of a few thousand folders each come to a
-// megabyte or two. A larger file is treated as damaged rather than read into memory (parsing
-// 100 MB took 20 s and 1.8 GB).
-constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
-
 constexpr auto baselineMinimumAge = std::chrono::seconds{3600};
+
+// Keeps the record's largest folders only, ties by path, so the same record always keeps the
+// same ones.
+void capSizes(ScanRecord& record) {
+    if (record.sizes.size() <= HistoryStore::maximumSizesPerRecord) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::int64_t>> entries(
+        std::make_move_iterator(record.sizes.begin()), std::make_move_iterator(record.sizes.end()));
+    const auto larger = [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    };
+    std::nth_element(
+        entries.begin(),
+        entries.begin() + static_cast<std::ptrdiff_t>(HistoryStore::maximumSizesPerRecord),
+        entries.end(), larger);
+    entries.resize(HistoryStore::maximumSizesPerRecord);
+    record.sizes = std::map<std::string, std::int64_t>(std::make_move_iterator(entries.begin()),
+                                                       std::make_move_iterator(entries.end()));
+}
+
+// What reading accepts of a decoded file: the limits writing keeps.
+void keepWithinLimits(HistoryStore::Records& records) {
+    for (auto& [root, list] : records) {
+        if (list.size() > HistoryStore::maximumRecordsPerRoot) {
+            list.resize(HistoryStore::maximumRecordsPerRoot);
+        }
+        for (ScanRecord& record : list) {
+            capSizes(record);
+        }
+    }
+}
+
+// Drops the oldest records of any root, never `rootPath`'s newest, until the file they make
+// fits `maximumFileBytes`; roots left without records go too. The byte count is an upper bound
+// of the encoded file (a separator counted for every record and root), so what fits here fits
+// on disk. False when even the newest record alone cannot fit.
+bool fitIntoFile(HistoryStore::Records& records, const std::string& rootPath) {
+    struct Piece {
+        Date date;
+        std::string root;
+        std::size_t index;
+        std::size_t bytes;
+    };
+    std::vector<Piece> pieces;
+    std::map<std::string, std::size_t> rootBytes;  // the member's name, ":", "[]" and ","
+    std::size_t total = 2;
+    for (const auto& [root, list] : records) {
+        const std::size_t nameBytes = detail::encodeRootName(root).size() + 4;
+        rootBytes[root] = nameBytes;
+        total += nameBytes;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::size_t bytes = detail::encodeRecord(list[i]).size() + 1;
+            total += bytes;
+            if (root != rootPath || i != 0) {
+                pieces.push_back({list[i].date, root, i, bytes});
+            }
+        }
+    }
+    if (total <= HistoryStore::maximumFileBytes) {
+        return true;
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.date < b.date; });
+    std::map<std::string, std::vector<bool>> dropped;
+    std::map<std::string, std::size_t> left;
+    for (const auto& [root, list] : records) {
+        dropped[root].assign(list.size(), false);
+        left[root] = list.size();
+    }
+    for (const Piece& piece : pieces) {
+        if (total <= HistoryStore::maximumFileBytes) {
+            break;
+        }
+        dropped[piece.root][piece.index] = true;
+        total -= piece.bytes;
+        if (--left[piece.root] == 0) {
+            total -= rootBytes[piece.root];
+        }
+    }
+    for (auto it = records.begin(); it != records.end();) {
+        const std::vector<bool>& gone = dropped[it->first];
+        std::vector<ScanRecord> kept;
+        for (std::size_t i = 0; i < it->second.size(); ++i) {
+            if (!gone[i]) {
+                kept.push_back(std::move(it->second[i]));
+            }
+        }
+        it->second = std::move(kept);
+        it = it->second.empty() ? records.erase(it) : std::next(it);
+    }
+    return total <= HistoryStore::maximumFileBytes;
+}
 
 }  // namespace
 
@@ -22,8 +115,9 @@ HistoryStore::HistoryStore(std::string fileURL) : fileURL_(std::move(fileURL)) {
         // A failure shows again when reading and writing, which fail quietly on their own.
         makeFolders(fileURL_.substr(0, slash));
     }
-    if (const auto text = readSmallFile(fileURL_, maximumFileBytes)) {
+    if (const auto text = readStoreFile(fileURL_, maximumFileBytes)) {
         if (auto decoded = detail::decodeHistory(*text)) {
+            keepWithinLimits(*decoded);
             records_ = std::move(*decoded);
         }
     }
@@ -34,12 +128,17 @@ std::string HistoryStore::defaultFileURL() {
 }
 
 bool HistoryStore::add(ScanRecord record, const std::string& rootPath) {
+    capSizes(record);
     auto& list = records_[rootPath];
     list.insert(list.begin(), std::move(record));
     if (list.size() > maximumRecordsPerRoot) {
         list.resize(maximumRecordsPerRoot);
     }
-    return writeFileAtomically(fileURL_, detail::encodeHistory(records_));
+    if (!fitIntoFile(records_, rootPath)) {
+        return false;
+    }
+    const std::string text = detail::encodeHistory(records_);
+    return text.size() <= maximumFileBytes && writeStoreFile(fileURL_, text);
 }
 
 std::optional<ScanRecord> HistoryStore::baseline(const std::string& rootPath, Date now) const {

@@ -14,11 +14,25 @@ namespace velmora {
 // (`fileURL`). The file is read once, when the store is made, and rewritten after each `add`.
 // An unreadable or malformed file counts as empty and is replaced at the next `add`; values in
 // it that cannot be sizes or dates are dropped. Main thread only; no lock.
+//
+// Writing and reading keep the same limits, so the store always reads back what it wrote: at
+// most 12 records per root, at most `maximumSizesPerRecord` folders per record (the largest),
+// and a file of at most `maximumFileBytes`: when all roots together would pass it, the oldest
+// records of any root go first (a root left without records goes with them), never the record
+// being added.
 class HistoryStore {
   public:
     using Records = std::map<std::string, std::vector<ScanRecord>>;
 
     static constexpr std::size_t maximumRecordsPerRoot = 12;
+    // The folders a record keeps: its largest ones, ties by path. At least 20 GiB of folders on
+    // four levels; a comparison sees the rest only through the folders above them.
+    static constexpr std::size_t maximumSizesPerRecord = 1000;
+    // What the file may hold, written or read. The largest record fits many times over (1,000
+    // four-level paths of non-UTF-8 names written as escapes come to about 8 MB); a larger file
+    // was never written by this store and counts as damaged (parsing 100 MB took 20 s and
+    // 1.8 GB).
+    static constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
 
     // Opens the store kept at `fileURL`: creates its folder (errors ignored) and loads it.
     explicit HistoryStore(std::string fileURL);
@@ -27,9 +41,10 @@ class HistoryStore {
     // ($XDG_DATA_HOME, else the home's .local/share).
     static std::string defaultFileURL();
 
-    // Stores a finished scan's record as the newest of `rootPath` (keeping at most 12) and
-    // rewrites the file. False when the file could not be written; the record is kept in memory
-    // either way and serves as a baseline until the program quits.
+    // Stores a finished scan's record as the newest of `rootPath` (keeping at most 12, and its
+    // largest folders only) and rewrites the file, dropping the oldest records of every root as
+    // far as the file's limit asks. False when the file could not be written; the record is kept
+    // in memory either way and serves as a baseline until the program quits.
     bool add(ScanRecord record, const std::string& rootPath);
 
     // The record to compare a scan starting at `now` with: the newest one more than an hour older

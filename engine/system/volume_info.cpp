@@ -1,7 +1,13 @@
 #include "engine/system/volume_info.hpp"
 
+#include <algorithm>
+#include <string_view>
+
+#include "platform/atomic_file.hpp"
 #include "platform/block_device.hpp"
+#include "platform/file_path.hpp"
 #include "platform/hash_combine.hpp"
+#include "platform/localized.hpp"
 
 namespace velmora {
 namespace {
@@ -14,7 +20,59 @@ std::string lastComponent(const std::string& path) {
     return path.substr(slash + 1);
 }
 
+// A shell-style value as os-release writes it: double or single quotes, backslash escapes
+// inside double quotes.
+std::string unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+        return std::string(value.substr(1, value.size() - 2));
+    }
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+        return std::string(value);
+    }
+    value = value.substr(1, value.size() - 2);
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            ++i;
+        }
+        text += value[i];
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string operatingSystemName(const std::string& osReleasePath) {
+    constexpr std::size_t largestOsReleaseBytes = std::size_t{64} * 1024;
+    // Distributions ship /etc/os-release as a link to /usr/lib/os-release.
+    const auto resolved = resolvedPath(osReleasePath);
+    const auto text = resolved ? readSmallFile(*resolved, largestOsReleaseBytes) : std::nullopt;
+    if (!text) {
+        return {};
+    }
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (line.starts_with("NAME=")) {
+            return unquoted(line.substr(5));
+        }
+    }
+    return {};
+}
+
+std::string volumeName(const std::string& mountPoint, const std::string& label,
+                       const MountSystem& system) {
+    if (!label.empty()) {
+        return label;
+    }
+    if (mountPoint != "/") {
+        return lastComponent(mountPoint);
+    }
+    std::string name = operatingSystemName(system.osReleasePath);
+    return name.empty() ? std::string(localized("Computer")) : name;
+}
 
 std::vector<VolumeInfo> VolumeInfo::mountedVolumes(const MountSystem& system) {
     std::vector<VolumeInfo> volumes;
@@ -24,7 +82,7 @@ std::vector<VolumeInfo> VolumeInfo::mountedVolumes(const MountSystem& system) {
     }
     const auto labels = labelsByDevice(system.labelFolder);
     for (const MountEntry& mount : mounts) {
-        const auto space = system.space(mount.mountPoint);
+        const auto space = system.space(mount);
         if (!space || space->totalBytes < 1) {
             continue;
         }
@@ -36,9 +94,8 @@ std::vector<VolumeInfo> VolumeInfo::mountedVolumes(const MountSystem& system) {
         const auto label = device.empty() ? labels.end() : labels.find(device);
         VolumeInfo volume;
         volume.url = mount.mountPoint;
-        volume.name = label != labels.end() && !label->second.empty()
-                          ? label->second
-                          : lastComponent(mount.mountPoint);
+        volume.name =
+            volumeName(mount.mountPoint, label != labels.end() ? label->second : "", system);
         volume.total = space->totalBytes;
         volume.available = available;
         const auto removable = isRemovableDevice(device, system.blockClassFolder);

@@ -14,7 +14,7 @@ namespace velmora {
 // is `url`.
 struct VolumeInfo {
     std::string url;             // the mount point
-    std::string name;            // the file-system label, else the mount point's last component
+    std::string name;            // see `volumeName`
     std::int64_t total = 1;      // capacity in bytes, at least 1
     std::int64_t available = 0;  // bytes an ordinary user may still write
     bool isInternal = false;     // the disk is not removable; false when the system does not say
@@ -31,6 +31,16 @@ struct VolumeInfo {
     // The first listed volume mounted at exactly "/"; nothing when none is.
     static std::optional<VolumeInfo> startupVolume(const MountSystem& system = {});
 };
+
+// What a volume is called: its file-system label; without one, the startup volume ("/") takes
+// the system's name (`NAME` in os-release, "Debian GNU/Linux"), else "Computer", and any other
+// volume its mount folder's name. Never "/".
+std::string volumeName(const std::string& mountPoint, const std::string& label,
+                       const MountSystem& system = {});
+
+// The system's name from an os-release file's `NAME=`, its quotes and escapes removed; empty
+// when the file or the line is missing.
+std::string operatingSystemName(const std::string& osReleasePath);
 
 }  // namespace velmora
 

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/tree/file_node.hpp"
+#include "platform/file_identity.hpp"
 
 namespace velmora {
 
@@ -66,12 +68,20 @@ class ScanTree {
     FileNode* root() const { return root_; }
     void setRoot(FileNode* root) { root_ = root; }
 
+    // The scanned folder's device and inode as the scan opened it; nothing for a tree the
+    // scanner did not list (its folder could not be opened, or the tree was built in memory).
+    // Whatever later acts on the disk in the tree's name starts from the folder with this
+    // identity, so a folder put in its place since is never taken for it.
+    std::optional<FileIdentity> rootIdentity() const { return rootIdentity_; }
+    void setRootIdentity(FileIdentity identity) { rootIdentity_ = identity; }
+
     std::size_t reservedBytes() const;
 
   private:
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<NodeArena>> arenas_;
     FileNode* root_ = nullptr;
+    std::optional<FileIdentity> rootIdentity_;
 };
 
 }  // namespace velmora

@@ -164,6 +164,8 @@ class Scan {
         return true;
     }
 
+    FileIdentity rootIdentity() const { return rootIdentity_; }
+
     // Lists the root and everything below it on up to `walkers` threads (the calling one
     // included), then returns with every folder finalized.
     void run(std::string path, std::size_t walkers);
@@ -502,6 +504,7 @@ std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& 
         root->finalize();
         return tree;
     }
+    tree->setRootIdentity(scan.rootIdentity());
     if (walkers == 0) {
         walkers = defaultScanWalkers();
     }

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/allocated_size.hpp"
+#include "platform/directory_reader.hpp"
 #include "platform/file_path.hpp"
 #include "platform/mount_root.hpp"
 #include "platform/standardized_path.hpp"
@@ -69,6 +70,37 @@ bool exists(int folderFd, const std::string& name) {
     return ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
+bool isSameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool meetsExpectation(const struct stat& item, const ItemExpectation& expected) {
+    if (expected.isDirectory && S_ISDIR(item.st_mode) != *expected.isDirectory) {
+        return false;
+    }
+    return !expected.identity ||
+           *expected.identity == FileIdentity{static_cast<std::uint64_t>(item.st_dev),
+                                              static_cast<std::uint64_t>(item.st_ino)};
+}
+
+TrashResult failedWith(int error) {
+    return TrashResult{std::nullopt, error, TrashFailure::failed};
+}
+
+// A failure to reach the item: gone, or no longer reached the way it was.
+TrashResult refusedWith(int error) {
+    switch (error) {
+        case ENOENT:
+            return TrashResult{std::nullopt, error, TrashFailure::missing};
+        case ELOOP:
+        case ENOTDIR:
+        case EXDEV:
+            return TrashResult{std::nullopt, error, TrashFailure::changed};
+        default:
+            return failedWith(error);
+    }
+}
+
 int moveWithoutReplacing(int fromFd, const std::string& from, int toFd, const std::string& to) {
     if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
@@ -102,47 +134,68 @@ bool Trash::makeHomeTrash() const {
 
 TrashResult Trash::put(const std::string& path) const {
     if (path.empty() || path.front() != '/') {
-        return TrashResult{std::nullopt, EINVAL};
+        return failedWith(EINVAL);
     }
     const std::string standard = standardizedPath(path);
     if (standard == "/") {
-        return TrashResult{std::nullopt, EINVAL};
+        return failedWith(EINVAL);
     }
-    const FileDescriptor parent(
-        ::open(parentPath(standard).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent) {
-        return TrashResult{std::nullopt, errno};
-    }
-    return putAt(parent.get(), std::string(lastPathComponent(standard)), standard);
+    return putBeneath(ItemAnchor::withoutLinks("/"), std::string_view(standard).substr(1));
 }
 
-TrashResult Trash::putAt(int parentFd, const std::string& name,
-                         const std::string& originalPath) const {
+TrashResult Trash::putBeneath(const ItemAnchor& anchor, std::string_view relative,
+                              const ItemExpectation& expected) const {
+    if (!anchor.isOpen()) {
+        return TrashResult{std::nullopt, ESTALE, TrashFailure::changed};
+    }
+    if (relative.empty() || !isNormalisedRelativePath(relative)) {
+        return failedWith(EINVAL);
+    }
+    const std::size_t slash = relative.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+    const std::string name(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
+    const FileDescriptor parent = calls_.openFolder(anchor.fd(), folder);
+    if (!parent) {
+        return refusedWith(errno);
+    }
+    return putAt(parent.get(), name, anchor.pathOf(relative), expected);
+}
+
+TrashResult Trash::putAt(int parentFd, const std::string& name, const std::string& originalPath,
+                         const ItemExpectation& expected) const {
     if (!isNormalisedAbsolutePath(originalPath) || originalPath == "/" || name.empty() ||
         name == "." || name == ".." || name.find('/') != std::string::npos) {
-        return TrashResult{std::nullopt, EINVAL};
+        return failedWith(EINVAL);
     }
+    // The item is held open from here on, so every later look can tell whether the name still
+    // holds this very file.
+    const FileDescriptor itemFd(::openat(parentFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat item {};
-    if (::fstatat(parentFd, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0) {
-        return TrashResult{std::nullopt, errno};
+    if (!itemFd || ::fstat(itemFd.get(), &item) != 0) {
+        return refusedWith(errno);
     }
+    if (!meetsExpectation(item, expected)) {
+        return TrashResult{std::nullopt, ESTALE, TrashFailure::changed};
+    }
+    // The folder's path now, for the trash's device and the recorded origin: a folder that is
+    // moved meanwhile has none that holds, and its item stays.
     const std::optional<std::string> resolvedFolder =
         resolvedPath("/proc/self/fd/" + std::to_string(parentFd));
     if (!resolvedFolder) {
-        return TrashResult{std::nullopt, errno};
+        return TrashResult{std::nullopt, errno, TrashFailure::changed};
     }
     int error = 0;
     std::optional<detail::TrashDirectory> directory =
         detail::trashDirectoryFor(owner_, item, *resolvedFolder, error);
     if (!directory) {
-        return TrashResult{std::nullopt, error};
+        return failedWith(error);
     }
     // Its own folders never go into the trash: info/ holds the record of every item in it.
     for (const FileDescriptor* own : {&directory->files, &directory->info}) {
         struct stat folder {};
-        if (::fstat(own->get(), &folder) == 0 && folder.st_dev == item.st_dev &&
-            folder.st_ino == item.st_ino) {
-            return TrashResult{std::nullopt, EINVAL};
+        if (::fstat(own->get(), &folder) == 0 && isSameFile(folder, item)) {
+            return failedWith(EINVAL);
         }
     }
     const std::string info = trashInfoText(
@@ -159,7 +212,7 @@ TrashResult Trash::putAt(int parentFd, const std::string& name,
             if (errno == EEXIST) {
                 continue;
             }
-            return TrashResult{std::nullopt, errno};
+            return failedWith(errno);
         }
         const auto dropInfo = [&] { ::unlinkat(directory->info.get(), infoName.c_str(), 0); };
         if (exists(directory->files.get(), candidate)) {
@@ -174,9 +227,18 @@ TrashResult Trash::putAt(int parentFd, const std::string& name,
         if (!written) {
             const int writeError = errno;
             dropInfo();
-            return TrashResult{std::nullopt, writeError};
+            return failedWith(writeError);
         }
         infoFile.reset();
+        struct stat atName {};
+        if (::fstatat(parentFd, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !isSameFile(atName, item)) {
+            dropInfo();
+            return TrashResult{std::nullopt, ESTALE, TrashFailure::changed};
+        }
+        if (calls_.beforeRename) {
+            calls_.beforeRename(parentFd, name);
+        }
         const int moveError =
             moveWithoutReplacing(parentFd, name, directory->files.get(), candidate);
         if (moveError != 0) {
@@ -184,16 +246,33 @@ TrashResult Trash::putAt(int parentFd, const std::string& name,
             if (moveError == EEXIST) {
                 continue;
             }
-            return TrashResult{std::nullopt, moveError};
+            return moveError == ENOENT ? refusedWith(moveError) : failedWith(moveError);
+        }
+        // No rename moves a file only if it is still a given one: another file that took the
+        // name in the instant between the last look and the rename arrived instead, and goes
+        // back where it was taken from.
+        struct stat arrived {};
+        if (::fstatat(directory->files.get(), candidate.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) !=
+                0 ||
+            !isSameFile(arrived, item)) {
+            if (moveWithoutReplacing(directory->files.get(), candidate, parentFd, name) == 0) {
+                dropInfo();
+            }
+            return TrashResult{std::nullopt, ESTALE, TrashFailure::changed};
         }
         TrashedFile trashed;
         trashed.path = joined(directory->path, "files/" + candidate);
         trashed.infoPath = joined(directory->path, "info/" + infoName);
-        trashed.identity = ExactFileIdentity::at(directory->files.get(), candidate);
+        // Read on the file that moved (the rename changed its change time), not on whatever
+        // the name in files/ holds by now.
+        struct stat moved {};
+        if (::fstat(itemFd.get(), &moved) == 0) {
+            trashed.identity = ExactFileIdentity::of(moved);
+        }
         trashed.sizeBytes = allocatedSizeAt(directory->files.get(), candidate);
-        return TrashResult{std::move(trashed), 0};
+        return TrashResult{std::move(trashed), 0, TrashFailure::none};
     }
-    return TrashResult{std::nullopt, EEXIST};
+    return failedWith(EEXIST);
 }
 
 bool Trash::holds(const std::string& path) const {
@@ -222,8 +301,14 @@ EraseResult Trash::erase(const std::string& path, const ExactFileIdentity& expec
     if (!holds(path)) {
         return EraseResult::skipped;
     }
-    const std::string files = parentPath(path);
-    const FileDescriptor filesFd = openFolderWithoutLinks(files);
+    // The trash directory is the anchor, opened once without links and checked to be the
+    // owner's; its files/ and info/ are reached from it, so both belong to the same trash.
+    const FileDescriptor trashFd = openFolderWithoutLinks(parentPath(parentPath(path)));
+    struct stat trashInfo {};
+    if (!trashFd || ::fstat(trashFd.get(), &trashInfo) != 0 || trashInfo.st_uid != owner_.uid) {
+        return EraseResult::skipped;
+    }
+    const FileDescriptor filesFd = openSubfolder(trashFd.get(), "files");
     if (!filesFd) {
         return EraseResult::skipped;
     }
@@ -236,7 +321,7 @@ EraseResult Trash::erase(const std::string& path, const ExactFileIdentity& expec
         case RemovalResult::removed:
             break;
     }
-    const FileDescriptor infoFd = openFolderWithoutLinks(joined(parentPath(files), "info"));
+    const FileDescriptor infoFd = openSubfolder(trashFd.get(), "info");
     if (infoFd) {
         ::unlinkat(infoFd.get(), (name + std::string(kInfoSuffix)).c_str(), 0);
     }

@@ -3,11 +3,15 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/file_path.hpp"
 #include "platform/trash/exact_file_identity.hpp"
+#include "platform/trash/item_anchor.hpp"
 #include "platform/user_account.hpp"
 
 namespace velmora {
@@ -28,13 +32,30 @@ struct TrashOwner {
 struct TrashedFile {
     std::string path;      // where it is now, <trash>/files/<name>; the trash's path has no link
     std::string infoPath;  // <trash>/info/<name>.trashinfo
-    std::int64_t sizeBytes = 0;                 // allocated bytes, as `allocatedSizeAt` counts them
-    std::optional<ExactFileIdentity> identity;  // read after the move; empty when unreadable
+    std::int64_t sizeBytes = 0;  // allocated bytes, as `allocatedSizeAt` counts them
+    // Read after the move on the very file that was renamed; empty when unreadable.
+    std::optional<ExactFileIdentity> identity;
+};
+
+// Why an item was not moved.
+enum class TrashFailure {
+    none,
+    changed,  // the item, or a folder on its way from the anchor, is not the one expected: it
+              // was replaced (by a link, a folder by a file, another item of the same name)
+    missing,  // the item or a folder on its way is gone
+    failed,   // the move itself failed; `error` says why
+};
+
+// What an item must still be when it is moved; an empty field is not checked.
+struct ItemExpectation {
+    std::optional<bool> isDirectory;
+    std::optional<FileIdentity> identity;  // device and inode
 };
 
 struct TrashResult {
     std::optional<TrashedFile> trashed;  // empty when the item was not moved
     int error = 0;                       // then: the errno of the step that failed
+    TrashFailure failure = TrashFailure::none;
 };
 
 enum class EraseResult {
@@ -42,6 +63,19 @@ enum class EraseResult {
     skipped,  // not provably the item that was trashed: left alone
     failed,   // removal started but something stayed
 };
+
+namespace detail {
+
+// The calls of a move that tests replace to change the disk at a chosen moment.
+struct TrashCalls {
+    // Opens the item's folder below the anchor (`openFolderBeneath`).
+    std::function<FileDescriptor(int anchorFd, std::string_view folder)> openFolder =
+        openFolderBeneath;
+    // Runs after the last check of the item, right before the rename.
+    std::function<void(int parentFd, const std::string& name)> beforeRename;
+};
+
+}  // namespace detail
 
 // The freedesktop.org Trash of one account. Items on the home trash's device go to the home
 // trash; others go to their volume's `.Trash/<uid>` (when `.Trash` is a real folder with the
@@ -51,9 +85,16 @@ enum class EraseResult {
 // for another account (the elevated helper) makes no folder of that account's home trash above
 // its files/ and info/ folders, and hands what it creates to that account.
 // A value; every call reads the disk anew, from any thread.
+//
+// An item is moved by name relative to its opened folder, and only while that name still holds
+// the file that was checked: it is opened (without following it) and checked first, checked
+// again right before the rename, and what arrives in files/ must be that file; another file
+// that took its name in the instant before the rename is put back and the move fails. The
+// identity reported is read on the moved file itself.
 class Trash {
   public:
-    explicit Trash(TrashOwner owner) : owner_(std::move(owner)) {}
+    explicit Trash(TrashOwner owner, detail::TrashCalls calls = {})
+        : owner_(std::move(owner)), calls_(std::move(calls)) {}
 
     const TrashOwner& owner() const { return owner_; }
 
@@ -61,13 +102,22 @@ class Trash {
     // would on its first use. False when it cannot be made or is not the owner's.
     bool makeHomeTrash() const;
 
-    // Moves the item at an absolute path (standardized first; links before the last component
-    // are followed, the last is moved as it is) to the Trash.
+    // Moves the item at an absolute path (standardized first) to the Trash. Its folder is
+    // opened from "/" without following any link (a path with a link before its last component
+    // fails as `changed`); the last component is moved as it is, a link included.
     TrashResult put(const std::string& path) const;
+
+    // Moves the item `relative` ("a/b/item") below `anchor` to the Trash: its folder opened below
+    // the anchor without following a link, the item checked against `expected`. A folder on the
+    // way that became a link or is gone fails the item (`changed`, `missing`); nothing else is
+    // ever moved in its place. Its recorded origin is `anchor.pathOf(relative)`.
+    TrashResult putBeneath(const ItemAnchor& anchor, std::string_view relative,
+                           const ItemExpectation& expected = {}) const;
 
     // Moves the entry `name` of the open folder `parentFd` to the Trash, recording
     // `originalPath` (absolute, normalised) as where it came from.
-    TrashResult putAt(int parentFd, const std::string& name, const std::string& originalPath) const;
+    TrashResult putAt(int parentFd, const std::string& name, const std::string& originalPath,
+                      const ItemExpectation& expected = {}) const;
 
     // Whether the path names an item directly inside the `files/` folder of one of this owner's
     // trash directories: the home trash, or a volume's `.Trash/<uid>` or `.Trash-<uid>` at the
@@ -81,6 +131,7 @@ class Trash {
 
   private:
     TrashOwner owner_;
+    detail::TrashCalls calls_;
 };
 
 }  // namespace velmora

@@ -13,7 +13,25 @@ void MenuBarPresence::setUp(bool launchedAsLoginItem) {
         host_.runLater(std::chrono::milliseconds(0), [this] { host_.closeMainWindows(); });
         return;
     }
+    if (launchedAsLoginItem) {
+        awaitingTray_ = true;
+        host_.runLater(kLoginTrayWait, [this] { awaitingTray_ = false; });
+    }
     host_.runLater(kReopenDelay, [this] { reopenIfNeeded(); });
+}
+
+void MenuBarPresence::trayChanged() {
+    if (host_.trayShown() && awaitingTray_) {
+        awaitingTray_ = false;
+        host_.setPolicy(ActivationPolicy::accessory);
+        host_.runLater(std::chrono::milliseconds(0), [this] { host_.closeMainWindows(); });
+        return;
+    }
+    if (!host_.trayShown() && !mainWindowPresent()) {
+        reopenIfNeeded();
+        return;
+    }
+    updateActivationPolicy();
 }
 
 bool MenuBarPresence::mainWindowPresent(const void* ignored) const {
@@ -60,7 +78,7 @@ bool launchedAsLoginItem(const std::vector<std::string_view>& arguments) {
 LoginItemControl LoginItemControl::of(LoginItem item) {
     auto shared = std::make_shared<const LoginItem>(std::move(item));
     return {[shared] { return shared->status(); }, [shared] { return shared->registerItem(); },
-            [shared] { return shared->unregister(); }};
+            [shared] { return shared->unregister(); }, [shared] { return shared->entryPath(); }};
 }
 
 void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginItem) {

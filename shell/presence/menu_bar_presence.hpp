@@ -49,6 +49,9 @@ class MenuBarPresence {
   public:
     // How long after an ordinary launch the program checks that a main window shows.
     static constexpr std::chrono::milliseconds kReopenDelay{1500};
+    // How long after a login launch without a tray a tray that comes up still takes the
+    // program to it: the panel often starts after the programs of a login.
+    static constexpr std::chrono::milliseconds kLoginTrayWait{20'000};
 
     explicit MenuBarPresence(PresenceHost& host) : host_(host) {}
 
@@ -64,6 +67,12 @@ class MenuBarPresence {
     void windowWillClose(const PresenceWindow& window);
     void windowDidBecomeKey(const PresenceWindow& window);
 
+    // The tray came or went (`trayShown` tells which). Coming within `kLoginTrayWait` of a
+    // login launch that found none, it takes the program to the tray as if it had been there at
+    // the start. Going while no main window shows, it opens
+    // one: the program never runs on unreachable.
+    void trayChanged();
+
     // The delayed check of an ordinary launch. The program itself opens the window (the tray
     // icon need not be there to have given it a way to), so a program without a tray never
     // runs on with no window.
@@ -73,6 +82,7 @@ class MenuBarPresence {
 
   private:
     PresenceHost& host_;
+    bool awaitingTray_ = false;  // a login launch without a tray, within the wait
 };
 
 // A login launch is told apart by the argument the autostart entry adds.
@@ -83,6 +93,8 @@ struct LoginItemControl {
     std::function<LoginItemStatus()> status;
     std::function<bool()> registerItem;
     std::function<bool()> unregister;
+    // The autostart entry's path, for the message when a change fails; empty: not known.
+    std::function<std::string()> entryPath = {};
 
     static LoginItemControl of(LoginItem item);
 };

@@ -38,6 +38,20 @@ std::vector<ThresholdChoice> thresholdChoices() {
     return choices;
 }
 
+QString loginItemFailureText(bool enabling, const std::string& entryPath) {
+    const QString entry =
+        entryPath.empty() ? uiText("its autostart entry") : displayLine(entryPath);
+    return enabling ? uiText(
+                          "Velmora couldn't write %1, so it won't open at login. You can "
+                          "also add it in your desktop's settings for startup applications.",
+                          {entry})
+                    : uiText(
+                          "Velmora couldn't remove %1, so it still opens at login. You can "
+                          "also switch it off in your desktop's settings for startup "
+                          "applications.",
+                          {entry});
+}
+
 QString settingsVersionText(const QString& buildVersion) {
     return buildVersion.isEmpty() ? QStringLiteral("1.0") : buildVersion;
 }
@@ -68,6 +82,19 @@ SettingsView::SettingsView(std::shared_ptr<Preferences> preferences, LoginItemCo
         }
     });
     generalLayout->addWidget(showMenuBar);
+    if (actions_.trayAvailable && !actions_.trayAvailable()) {
+        // The choice is kept for a desktop that has a tray; here it changes nothing.
+        QLabel* noTray = plainLabel(
+            uiText("This desktop has no system tray, so the icon can't show. Velmora works as "
+                   "an ordinary window."),
+            general);
+        noTray->setObjectName("noTray");
+        noTray->setWordWrap(true);
+        QPalette secondary = noTray->palette();
+        secondary.setColor(QPalette::WindowText, Theme::secondary(noTray->palette()));
+        noTray->setPalette(secondary);
+        generalLayout->addWidget(noTray);
+    }
     launchAtLogin_ = new QCheckBox(uiText("Open at login"), general);
     launchAtLogin_->setObjectName("openAtLogin");
     // Read once, when the window is made; a change made elsewhere meanwhile is not followed.
@@ -149,8 +176,11 @@ void SettingsView::setOpenAtLogin(bool enabled) {
         const QSignalBlocker blocker(launchAtLogin_);
         launchAtLogin_->setChecked(loginItem_.status() == LoginItemStatus::enabled);
     }
-    auto* alert = new QMessageBox(QMessageBox::Warning, uiText("Couldn't change the login item"),
-                                  uiText("Couldn't change the login item"), QMessageBox::Ok, this);
+    auto* alert =
+        new QMessageBox(QMessageBox::Warning, uiText("Couldn't change the login item"),
+                        loginItemFailureText(
+                            enabled, loginItem_.entryPath ? loginItem_.entryPath() : std::string()),
+                        QMessageBox::Ok, this);
     alert->setObjectName("loginItemAlert");
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);

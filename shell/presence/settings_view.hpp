@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +27,10 @@ std::vector<ThresholdChoice> thresholdChoices();
 // The version the window shows: the build's, or "1.0" when the build names none.
 QString settingsVersionText(const QString& buildVersion);
 
+// What the alert says when switching "Open at login" on (`enabling`) or off failed: which file
+// could not be written or removed, and where the desktop's own startup applications are set.
+QString loginItemFailureText(bool enabling, const std::string& entryPath);
+
 // The Settings window's content: the tray and login toggles, the low-space alert and its
 // threshold, the privacy promise with the way into the access assistant, and the version.
 // The preferences are read and written at each use, so the tray, the presence and the
@@ -37,6 +43,8 @@ class SettingsView : public QWidget {
         std::function<void()> showMenuBarChanged;
         // Opens a main window when none is open, then the permission assistant on it.
         std::function<void()> openAccessAssistant;
+        // Whether the desktop has a system tray now; null: it has.
+        std::function<bool()> trayAvailable = {};
     };
 
     SettingsView(std::shared_ptr<Preferences> preferences, LoginItemControl loginItem,

@@ -39,12 +39,13 @@ QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const
 }
 
 StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
-                       QIcon mark, QObject* parent)
+                       QIcon mark, std::function<bool()> trayAvailable, QObject* parent)
     : QObject(parent),
       model_(model),
       actions_(std::move(actions)),
       wanted_(std::move(wanted)),
-      mark_(std::move(mark)) {
+      mark_(std::move(mark)),
+      trayAvailable_(std::move(trayAvailable)) {
     connect(&model_, &AppModel::volumesChanged, this, [this] {
         updateIcon();
         rebuildMenu();
@@ -60,7 +61,7 @@ bool StatusTray::shown() const {
 }
 
 void StatusTray::sync() {
-    const bool wanted = wanted_() && QSystemTrayIcon::isSystemTrayAvailable();
+    const bool wanted = wanted_() && trayAvailable_();
     if (wanted == shown()) {
         return;
     }

@@ -24,11 +24,11 @@ QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const
 
 // The tray item: the pie icon of the startup volume, its panel on a click and a context menu
 // with the same actions. Shown only while `wanted` says so (the "showMenuBar" preference) and
-// the desktop has a tray.
+// `trayAvailable` says the desktop has a tray.
 class StatusTray : public QObject {
   public:
     StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted, QIcon mark,
-               QObject* parent = nullptr);
+               std::function<bool()> trayAvailable, QObject* parent = nullptr);
     ~StatusTray() override;
 
     // Shows or removes the icon after the preference (or the tray) changed.
@@ -47,6 +47,7 @@ class StatusTray : public QObject {
     MenuBarActions actions_;
     std::function<bool()> wanted_;
     QIcon mark_;
+    std::function<bool()> trayAvailable_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<QMenu> menu_;
     QPointer<QWidget> panel_;

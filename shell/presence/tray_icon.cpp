@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
+#include <algorithm>
 
 #include "engine/system/volume_share.hpp"
 #include "kit/theme.hpp"
@@ -34,15 +36,29 @@ QColor trayIconColour(TrayIconTint tint, const QPalette& palette) {
     return palette.color(QPalette::WindowText);
 }
 
+QColor trayIconHalo(const QColor& colour) {
+    return colour.lightnessF() < 0.5 ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 230);
+}
+
 QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
                      const QPalette& palette) {
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = trayIconColour(trayIconTint(startupVolume), palette);
+    const TrayIconTint tint = trayIconTint(startupVolume);
+    const QColor colour = trayIconColour(tint, palette);
     const double inset = pixels / 16.0;
     const QRectF disc(inset, inset, pixels - (2 * inset), pixels - (2 * inset));
+    if (tint == TrayIconTint::neutral) {
+        // The panel's colour is unknown (a dark panel under a light theme is common), so the
+        // neutral pie carries its own contrast: an outline in the opposite lightness, as
+        // symbolic tray icons do.
+        const double width = std::max(1.0, pixels / 16.0);
+        painter.setPen(QPen(trayIconHalo(colour), width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(disc.adjusted(-width / 2, -width / 2, width / 2, width / 2));
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::withOpacity(colour, 0.35));
     painter.drawEllipse(disc);

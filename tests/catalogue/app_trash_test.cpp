@@ -1,15 +1,18 @@
 #include "catalogue/app_trash.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/file_path.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace velmora {
 namespace {
@@ -133,6 +136,7 @@ TEST_F(AppTrash, AnAppThatCannotMoveStopsBeforeItsLeftovers) {
     const Leftover cache = leftover("com.foo.cache", 200);
     const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, {cache});
     EXPECT_EQ(outcome.failed, Strings{"Foo"});
+    EXPECT_EQ(outcome.failureReasons, std::vector{AppCatalog::MoveFailure::gone});
     EXPECT_TRUE(outcome.moved.empty());
     EXPECT_EQ(outcome.freed, 0);
     EXPECT_TRUE(exists(cache.url));
@@ -159,6 +163,7 @@ TEST_F(AppTrash, LeftoversBehindALinkFailAndThoseNeedingAnAdministratorWait) {
     const AppCatalog::Outcome outcome =
         AppCatalog::moveToTrash(environment_, app(), false, {behindLink, admin, plain});
     EXPECT_EQ(outcome.failed, Strings{"com.foo.data"});
+    EXPECT_EQ(outcome.failureReasons, std::vector{AppCatalog::MoveFailure::linkInPath});
     EXPECT_EQ(outcome.needsFinder, Strings{admin.url});
     EXPECT_EQ(outcome.moved, Strings{plain.url});
     EXPECT_EQ(outcome.freed, 30);
@@ -183,6 +188,88 @@ TEST_F(AppTrash, EraseSkipsWhatWasPutBackAndWorksInAVolumeTrash) {
     EXPECT_TRUE(summary.failed.empty());
     EXPECT_FALSE(exists(outcome.inTrash[0].url));
     EXPECT_TRUE(exists(putBack.url));
+}
+
+TEST_F(AppTrash, AFolderSwappedForALinkDuringTheMoveSendsNothingElseToTheTrashOrToTheErase) {
+    // A leftover's folder becomes a link to a folder holding an item of the same name at the
+    // moment the move opens it: after the folder safety test has passed on the path.
+    ::mkdir((environment_.home + "/Library/Caches").c_str(), 0700);
+    ::mkdir((base_ + "/elsewhere").c_str(), 0700);
+    Leftover cache;
+    cache.url = file(environment_.home + "/Library/Caches/com.foo.cache");
+    cache.size = 40;
+    const std::string decoy = file(base_ + "/elsewhere/com.foo.cache");
+    const Leftover plain = leftover("com.foo.plist", 30);
+    environment_.trashCalls.openFolder = [&](int anchor, std::string_view folder) {
+        if (folder.ends_with("Library/Caches")) {
+            const std::string caches = environment_.home + "/Library/Caches";
+            EXPECT_EQ(::rename(caches.c_str(), (caches + "-aside").c_str()), 0);
+            EXPECT_EQ(::symlink((base_ + "/elsewhere").c_str(), caches.c_str()), 0);
+        }
+        return openFolderBeneath(anchor, folder);
+    };
+    const AppCatalog::Outcome outcome =
+        AppCatalog::moveToTrash(environment_, app(), false, {cache, plain});
+    EXPECT_EQ(outcome.failed, Strings{"com.foo.cache"});
+    EXPECT_EQ(outcome.moved, Strings{plain.url});
+    EXPECT_EQ(outcome.freed, 30);
+    EXPECT_TRUE(exists(decoy));
+    EXPECT_TRUE(exists(environment_.home + "/Library/Caches-aside/com.foo.cache"));
+    ASSERT_EQ(outcome.inTrash.size(), 1U);
+    EXPECT_EQ(outcome.inTrash[0].url, trashFiles() + "com.foo.plist");
+
+    // The identity kept for the erase is the moved item's, read after the move.
+    struct stat moved {};
+    ASSERT_EQ(::lstat(outcome.inTrash[0].url.c_str(), &moved), 0);
+    EXPECT_EQ(outcome.inTrash[0].identity(), ExactFileIdentity::of(moved));
+    const AppCatalog::EraseSummary summary =
+        AppCatalog::eraseForGood(environment_, outcome.inTrash);
+    EXPECT_EQ(summary.erased, 30);
+    EXPECT_TRUE(exists(decoy));
+}
+
+TEST_F(AppTrash, AnApplicationFolderSwappedForALinkSinceTheListingKeepsTheOtherBundle) {
+    // The bundle as the listing found it, then its folder replaced by a link to a folder with
+    // another bundle of the same name.
+    InstalledApp foo = app();
+    foo.link.reset();
+    struct stat listed {};
+    ASSERT_EQ(::lstat(foo.url.c_str(), &listed), 0);
+    foo.identity = FileIdentity{listed.st_dev, listed.st_ino};
+    const std::string applications = base_ + "/Applications";
+    ::mkdir((base_ + "/OtherApps").c_str(), 0700);
+    ::mkdir((base_ + "/OtherApps/Foo.app").c_str(), 0700);
+    ASSERT_EQ(::rename(applications.c_str(), (applications + "-aside").c_str()), 0);
+    ASSERT_EQ(::symlink((base_ + "/OtherApps").c_str(), applications.c_str()), 0);
+
+    const Leftover plain = leftover("com.foo.plist", 30);
+    const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(environment_, foo, true, {plain});
+    EXPECT_EQ(outcome.failed, Strings{"Foo"});
+    EXPECT_TRUE(outcome.moved.empty()) << "no leftover moves after the application failed";
+    EXPECT_TRUE(exists(base_ + "/OtherApps/Foo.app"));
+    EXPECT_TRUE(exists(plain.url));
+
+    // Back in place, the very bundle the listing found moves, also through a linked folder.
+    ASSERT_EQ(::unlink(applications.c_str()), 0);
+    ASSERT_EQ(::symlink((applications + "-aside").c_str(), applications.c_str()), 0);
+    const AppCatalog::Outcome second = AppCatalog::moveToTrash(environment_, foo, true, {});
+    EXPECT_EQ(second.moved, Strings{foo.url});
+    EXPECT_FALSE(exists(applications + "-aside/Foo.app"));
+}
+
+TEST_F(AppTrash, AnItemThatTakesTheNameRightBeforeTheRenameIsPutBackAndNeverErased) {
+    const Leftover plist = leftover("com.foo.plist", 30);
+    const std::string intruder = file(base_ + "/intruder");
+    environment_.trashCalls.beforeRename = [&](int parent, const std::string& name) {
+        EXPECT_EQ(::renameat(parent, name.c_str(), parent, (name + "-aside").c_str()), 0);
+        EXPECT_EQ(::renameat(AT_FDCWD, intruder.c_str(), parent, name.c_str()), 0);
+    };
+    const AppCatalog::Outcome outcome =
+        AppCatalog::moveToTrash(environment_, app(), false, {plist});
+    EXPECT_EQ(outcome.failed, Strings{"com.foo.plist"});
+    EXPECT_TRUE(outcome.inTrash.empty());
+    EXPECT_TRUE(exists(plist.url)) << "the intruder is back at the name it took";
+    EXPECT_FALSE(exists(trashFiles() + "com.foo.plist"));
 }
 
 TEST_F(AppTrash, AnEmptyEraseDoesNothing) {
@@ -214,6 +301,47 @@ TEST(AppTrashSafety, FolderPathsThroughALinkFail) {
     EXPECT_TRUE(AppCatalog::passesFolderSafetyTest(base + "/link"));  // the item itself may be one
     EXPECT_FALSE(AppCatalog::passesFolderSafetyTest(base + "/link/item"));
     EXPECT_FALSE(AppCatalog::passesFolderSafetyTest(base + "/missing/item"));
+}
+
+TEST(MoveFailure, SaysWhyAnItemStayed) {
+    using AppCatalog::MoveFailure;
+    testing::TemporaryFolder folder;
+    const std::string item = folder / "item";
+    std::ofstream(item) << "x";
+    struct Case {
+        int error;
+        MoveFailure why;
+    };
+    const Case cases[] = {
+        {ENOENT, MoveFailure::gone},    {ENOTDIR, MoveFailure::gone},
+        {EROFS, MoveFailure::readOnly}, {EXDEV, MoveFailure::otherDisk},
+        {EBUSY, MoveFailure::other},    {0, MoveFailure::other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AppCatalog::moveFailure(item, c.error), c.why) << c.error;
+    }
+
+    // A refusal is a denied read only where this account cannot list the folder or the item.
+    const std::string closed = folder / "closed";
+    const std::string open = folder / "open";
+    const std::string lockedFolder = open + "/locked";
+    for (const std::string& path : {closed, open, lockedFolder}) {
+        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    }
+    std::ofstream(closed + "/inside") << "x";
+    std::ofstream(open + "/file") << "x";
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(lockedFolder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const int result = testing::runUnprivileged([&] {
+        int failures = 0;
+        failures += AppCatalog::moveFailure(closed + "/inside", EACCES) != MoveFailure::deniedRead;
+        failures += AppCatalog::moveFailure(lockedFolder, EACCES) != MoveFailure::deniedRead;
+        failures += AppCatalog::moveFailure(open + "/file", EACCES) != MoveFailure::denied;
+        failures += AppCatalog::moveFailure(open + "/file", EPERM) != MoveFailure::denied;
+        return failures;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "catalogue/finder_trash.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -106,6 +109,44 @@ TEST_F(FinderTrashTest, WithoutAnElevationServiceItIsUnavailable) {
     Elevation relative;
     relative.command = {"pkexec"};
     EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, relative), Result::failed("unavailable"));
+    EXPECT_TRUE(exists(paths.front()));
+}
+
+TEST_F(FinderTrashTest, SaysPolkitIsMissingRatherThanTheAccountRefused) {
+    const std::string socketPath = folder_ / "system_bus_socket";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string service = folder_ / "org.freedesktop.PolicyKit1.service";
+    ASSERT_TRUE(writeFileAtomically(service, "[D-BUS Service]\n"));
+    const std::string plainFile = folder_ / "not-a-socket";
+    ASSERT_TRUE(writeFileAtomically(plainFile, ""));
+
+    struct Case {
+        std::string socket;
+        std::string service;
+    };
+    const Case withoutPolkit[] = {
+        {folder_ / "no-bus", service},  // no system bus running
+        {plainFile, service},
+        {socketPath, folder_ / "no-service"},  // polkit not installed
+    };
+    const std::vector<std::string> paths = files({"stays"});
+    for (const Case& c : withoutPolkit) {
+        const Elevation elevation = Elevation::standard(c.socket, c.service);
+        EXPECT_TRUE(elevation.command.empty()) << c.socket << " " << c.service;
+        EXPECT_EQ(elevation.missing, "polkit");
+        EXPECT_EQ(FinderTrash::sendDeleteEvent(paths, elevation), Result::unavailable("polkit"));
+    }
+    // With polkit there, what is missing next is pkexec or the helper, or nothing.
+    const Elevation elevation = Elevation::standard(socketPath, service);
+    EXPECT_NE(elevation.missing, "polkit");
+    EXPECT_EQ(elevation.command.empty(), !elevation.missing.empty());
+    ::close(listening);
     EXPECT_TRUE(exists(paths.front()));
 }
 

@@ -113,6 +113,26 @@ TEST_F(TrashHelper, RefusesAFolderSwappedWhileItIsOpened) {
     }
 }
 
+TEST_F(TrashHelper, MovesOnlyTheCheckedItemWhenAnotherTakesItsNameAtTheRename) {
+    writeFile(work("chosen"), "x");
+    writeFile(work("other"), "y");
+    writeFile(work("next"), "z");
+    detail::TrashCalls calls;
+    calls.beforeRename = [&](int parent, const std::string& name) {
+        if (name == "chosen") {
+            EXPECT_EQ(::renameat(parent, "chosen", parent, "chosen-aside"), 0);
+            EXPECT_EQ(::renameat(parent, "other", parent, "chosen"), 0);
+        }
+    };
+    const Trash trash(trash_.owner(), calls);
+    EXPECT_EQ(runTrashRequest({work("chosen"), work("next")}, trash, places_),
+              TrashHelperExit::someNotMoved);
+    EXPECT_TRUE(existsHere(work("chosen")));  // the other file, back at the name it took
+    EXPECT_TRUE(existsHere(work("chosen-aside")));
+    EXPECT_FALSE(existsHere(homeFiles() + "/chosen"));
+    EXPECT_TRUE(existsHere(homeFiles() + "/next"));
+}
+
 TEST(TrashRequest, SplitsOnNulAndRefusesOversizedInput) {
     using Paths = std::vector<std::string>;
     EXPECT_EQ(parseTrashRequest(std::string("/a\0/b\n c\0", 9)), (Paths{"/a", "/b\n c"}));

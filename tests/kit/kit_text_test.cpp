@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "kit/percent_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -67,6 +71,26 @@ TEST(PercentText, UsesTheLocalesPercentFormat) {
     EXPECT_EQ(percentText(0.5), QStringLiteral("50%"));
     EXPECT_EQ(percentText(0.1234, 1), QStringLiteral("12.3%"));
     EXPECT_EQ(percentText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("–"));
+}
+
+// A confirmation that moves or destroys: every text plain, whatever a name looks like, and
+// Cancel the one default, so Return alone never confirms.
+TEST(MessageBoxText, ConfirmationsShowPlainTextAndDefaultToCancel) {
+    QMessageBox box;
+    setPlainTexts(box, QStringLiteral("Uninstall \u201c<i>Evil & Co\u201d?"),
+                  QStringLiteral("<b>2 items</b> of <i>Evil & Co"));
+    QPushButton* destroy = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    destroy->setDefault(true);
+    box.addButton(QMessageBox::Cancel);
+    makeCancelTheDefault(box);
+
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Cancel));
+    EXPECT_FALSE(destroy->isDefault());
+    EXPECT_FALSE(destroy->autoDefault());
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ TEST(HoverCardRules, FactsShareAgainstTheFocusUncappedAndLeaveOutWhatIsMissing) 
     facts = hoverCardFacts(*big, *big, english);
     EXPECT_EQ(facts[1].value, "100.0%");
 
+    // An item outside the focus (a search result) is measured against its own folder.
+    facts = hoverCardFacts(*inner, *empty, english);
+    EXPECT_EQ(facts[1].value, "100.0%");
+    EXPECT_EQ(&shareFolder(*inner, *empty), big);
+    EXPECT_EQ(&shareFolder(*inner, *big), big);
+    EXPECT_EQ(&shareFolder(*inner, *tree->root()), tree->root());
+
     // A focus of no bytes: only the size (no date on this node either).
     EXPECT_EQ(labels(hoverCardFacts(*empty, *empty, english)), (std::vector<QString>{"Size"}));
 

@@ -115,7 +115,7 @@ TEST(MapHeaderRules, LegendShowsOnlyKindsWithBytesAndDimsTheOthersUnderAFilter) 
 
 TEST(MapHeaderRules, BannerCountsFoldersInTheLocalesGrouping) {
     EXPECT_EQ(deniedBannerText(1204, QLocale(QLocale::English, QLocale::UnitedStates)),
-              "1,204 folders couldn't be read. Turn on Full Disk Access to include them.");
+              "1,204 folders couldn't be read. Only an administrator can read them.");
     EXPECT_TRUE(deniedBannerText(1204, QLocale(QLocale::German)).startsWith("1.204 folders"));
 }
 

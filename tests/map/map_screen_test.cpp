@@ -255,6 +255,81 @@ TEST(ItemList, RowsFollowTheModelAndWriteHoverSelectionAndTray) {
     EXPECT_TRUE(list.rows().listing().hasColorIndices);
 }
 
+// The rows change under a still pointer: the hover the list set goes with its row, and leaving
+// afterwards clears nothing that another view set.
+TEST(ItemList, HoverLeavesWithItsRowWhateverChangedUnderThePointer) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    QWidget& rows = *list.list()->viewport();
+    send(rows, QEvent::MouseMove, list.rowRect(0).center(), Qt::NoButton);
+    ASSERT_EQ(model.hovered(), s.sample.videos);
+    model.setFocus(s.sample.projects);
+    list.refresh();
+    EXPECT_EQ(model.hovered(), nullptr);
+
+    send(rows, QEvent::MouseMove, list.rowRect(0).center(), Qt::NoButton);
+    FileNode* first = list.rows().nodeAt(0);
+    ASSERT_EQ(model.hovered(), first);
+    model.setSearchText(QStringLiteral("x"));
+    model.setSearchResults({first});  // the same item stays under the pointer
+    list.refresh();
+    EXPECT_EQ(model.hovered(), first);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list.list(), &leave);
+    EXPECT_EQ(model.hovered(), nullptr);
+}
+
+// The first click of a double click selects its row and scrolls it to the middle; the second
+// click lands on another row, but the double click acts on the row first clicked.
+TEST(ItemList, ADoubleClickActsOnTheRowItsFirstClickPressed) {
+    TreeBuilder b("/home/ann", "ann");
+    std::vector<FileNode*> folders;
+    for (int i = 0; i < 60; ++i) {
+        folders.push_back(b.folder(b.root(), "folder" + std::to_string(i)));
+        b.file(folders.back(), "a.bin", (100 - i) * MiB);
+    }
+    const auto tree = b.finish();
+    MapModel fixture;
+    fixture.show(tree);
+    ItemListView list(fixture.model());
+    list.resize(350, 600);
+    list.show();
+    settle();
+    QWidget& rows = *list.list()->viewport();
+    int row = 0;
+    while (list.rowRect(row + 1).bottom() < rows.height()) {
+        ++row;
+    }
+    const QPointF point = list.rowRect(row).center();
+    send(rows, QEvent::MouseButtonPress, point, Qt::LeftButton);
+    send(rows, QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    ASSERT_EQ(fixture.model().selected(), folders[static_cast<std::size_t>(row)]);
+    ASSERT_NE(list.rows().nodeAt(list.list()->indexAt(point.toPoint()).row()),
+              folders[static_cast<std::size_t>(row)])
+        << "the list scrolled under the pointer";
+    send(rows, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+    EXPECT_EQ(fixture.model().focus(), folders[static_cast<std::size_t>(row)]);
+}
+
+// A search result lies in a folder the map may not show: a double click shows it there, in its
+// own folder, and the card measures it against that folder.
+TEST(ItemList, ADoubleClickedSearchResultIsShownInTheMapInItsOwnFolder) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    model.setFocus(s.sample.projects);
+    model.setSearchText(QStringLiteral("Holiday"));
+    model.setSearchResults({s.sample.movie});
+    list.refresh();
+    QWidget& rows = *list.list()->viewport();
+    send(rows, QEvent::MouseButtonPress, list.rowRect(0).center(), Qt::LeftButton);
+    send(rows, QEvent::MouseButtonDblClick, list.rowRect(0).center(), Qt::LeftButton);
+    EXPECT_EQ(model.tool(), AppModel::Tool::map);
+    EXPECT_EQ(model.focus(), s.sample.videos);
+    EXPECT_EQ(model.selected(), s.sample.movie);
+}
+
 TEST(ItemList, EachItemIsClassifiedOnceHoweverOftenItIsPainted) {
     Screen s;
     ItemListView& list = *s.screen->itemList();

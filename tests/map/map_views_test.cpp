@@ -195,6 +195,29 @@ TEST(SunburstView, DropsItsNodesWhenTheLayoutVersionChanges) {
     EXPECT_EQ(model.hovered(), sample.movie);
 }
 
+// The map changes under a still pointer (the focus moved): the item it hovered is not under the
+// pointer any more, and leaving must not leave it hovered either.
+TEST(SunburstView, ALayoutChangeUnderAStillPointerReleasesItsHover) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView view(model);
+    view.resize(500, 500);
+    moveTo(view, middleOf(view, model, sample.videos));
+    ASSERT_EQ(model.hovered(), sample.videos);
+    model.setFocus(sample.projects);
+    EXPECT_EQ(model.hovered(), nullptr);
+    leave(view);
+    EXPECT_EQ(model.hovered(), nullptr);
+
+    // Over an item the list already hovered, the map owns that hover too.
+    model.setHovered(sample.projects->children().front());
+    moveTo(view, middleOf(view, model, sample.projects->children().front()));
+    leave(view);
+    EXPECT_EQ(model.hovered(), nullptr);
+}
+
 TEST(TreemapView, LaysOutUnderItsKeyAndPaintsTilesWithGaps) {
     MapModel fixture;
     TreeBuilder b;

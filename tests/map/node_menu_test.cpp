@@ -108,6 +108,12 @@ TEST(NodeMenuItems, ItemsFollowTheNodeAndItsTrayState) {
             EXPECT_TRUE(items[i].isEnabled) << c.name;
         }
     }
+    // A file the map does not show (a search result elsewhere) can be shown there; a folder
+    // opens there anyway, and the root has no folder to show it in.
+    EXPECT_EQ(actions(nodeMenuItems(*t.notes, false, false, true)),
+              (std::vector<A>{A::showInMap, A::showInFolder, A::open, A::addToCleanup}));
+    EXPECT_EQ(actions(nodeMenuItems(*t.projects, false, false, true)).front(), A::openInMap);
+    EXPECT_NE(actions(nodeMenuItems(*t.root, false, false, true)).front(), A::showInMap);
     EXPECT_TRUE(isApplicationBundle(*t.app));
     EXPECT_FALSE(isApplicationBundle(*t.shouting));
     EXPECT_FALSE(isApplicationBundle(*t.dotApp));
@@ -169,6 +175,16 @@ TEST(NodeMenu, MenuReadsTheModelsTrayAndProtection) {
     actionTitled(*menu, "Open in Map")->trigger();
     EXPECT_EQ(model.tool(), AppModel::Tool::map);
     EXPECT_EQ(model.focus(), t.projects);
+
+    // A name-search result in another folder: shown in the map, in its own folder, selected.
+    model.setFocus(t.dotApp);
+    menu.reset(makeNodeMenu(model, *t.notes, workspace, nullptr));
+    ASSERT_NE(actionTitled(*menu, "Show in Map"), nullptr);
+    actionTitled(*menu, "Show in Map")->trigger();
+    EXPECT_EQ(model.focus(), t.notes->parent());
+    EXPECT_EQ(model.selected(), t.notes);
+    menu.reset(makeNodeMenu(model, *t.notes, workspace, nullptr));
+    EXPECT_EQ(actionTitled(*menu, "Show in Map"), nullptr) << "already in the map";
 }
 
 TEST(NodeMenu, RevealAndOpenHandTheRawPathToTheWorkspace) {

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/classifier/app_name_cache.hpp"
 #include "model/removed_nodes.hpp"
+#include "platform/path_mapping.hpp"
+#include "support/fake_application_lookup.hpp"
 #include "support/rooted_tree.hpp"
 
 namespace velmora {
@@ -157,6 +160,54 @@ TEST(CleanupTray, AllDuplicatesKeepsOneUncoveredCopyPerGroup) {
         tray.addAllDuplicates(groups);
         EXPECT_EQ(tray.entries(), test.after) << test.label;
     }
+}
+
+// "Select the extra copies" in a Linux home, classified as the program classifies: only the user's
+// own copies are ever picked, the newest of them stays, and a group with no copy to spare is left
+// alone.
+TEST(CleanupTray, AllDuplicatesPicksOnlyTheUsersOwnCopies) {
+    const PathMapping mapping(
+        PathMapping::Places{.home = "/home/ann", .userName = "ann", .uid = 1000});
+    AppNameCache appNames(std::make_shared<testing::FakeApplicationLookup>());
+    const NodeClassifier classify = [&](const FileNode& node) {
+        return Insight::classify(node, mapping, appNames);
+    };
+    RootedTree tree("/home/ann");
+    // Each group's files newest first, as the finder hands them over.
+    auto copies = [&](std::initializer_list<std::string_view> paths) {
+        std::vector<FileNode*> files;
+        for (const std::string_view path : paths) {
+            files.push_back(tree.file(path, 4 * 1024 * 1024));
+        }
+        return files;
+    };
+    tree.file("project/Cargo.toml", 100);
+    tree.package("Tools/Editor.app");
+    const std::vector<DuplicateGroup> groups = {
+        {"documents",
+         copies({"Documents/report.pdf", "Downloads/report.pdf", "Desktop/report.pdf"})},
+        {"browser", copies({".mozilla/firefox/p/places.sqlite", "Documents/places.sqlite"})},
+        {"cache", copies({".cache/thumbs/a.png", "Pictures/a.png", "Pictures/old/a.png"})},
+        {"steam", copies({".local/share/Steam/lib/x.so", ".local/share/Steam/lib2/x.so"})},
+        {"build", copies({"project/target/out.bin", "Documents/out.bin"})},
+        {"package", copies({"Tools/Editor.app/Contents/data.bin", "Music/data.bin"})},
+        {"trash", copies({".local/share/Trash/files/v.mov", "Videos/v.mov", "Videos/w.mov"})},
+        {"hidden", copies({"Videos/clip.mov", "Videos/.backup/clip.mov"})},
+    };
+    auto owner = tree.finish();
+    CleanupTray tray(classify);
+    tray.addAllDuplicates(groups);
+
+    std::vector<std::string> trayed;
+    for (const FileNode* entry : tray.entries()) {
+        trayed.push_back(entry->url());
+    }
+    EXPECT_EQ(trayed, (std::vector<std::string>{
+                          "/home/ann/Downloads/report.pdf",
+                          "/home/ann/Desktop/report.pdf",
+                          "/home/ann/Pictures/old/a.png",
+                          "/home/ann/Videos/w.mov",
+                      }));
 }
 
 TEST(CleanupTray, ImpactCountsEachEntryUnderItsVerdict) {

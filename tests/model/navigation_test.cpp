@@ -206,6 +206,29 @@ TEST(DuplicateSearchInModel, FindsTheCopiesOfATemporaryTree) {
     EXPECT_TRUE(d.model.duplicateTask()->isFinished());
 }
 
+TEST(DuplicateSearchInModel, SaysHowManyCandidatesWereLeftOutAsProtected) {
+    ModelFixture fixture;
+    AppModel model(homeEnvironment(fixture));
+    // The home's Trash: two identical files the program must never offer.
+    const std::string trash = fixture.folder / ".local/share/Trash/files";
+    std::filesystem::create_directories(trash);
+    for (const char* name : {"/a.bin", "/b.bin"}) {
+        std::ofstream(trash + name) << std::string(2 << 20, 't');
+    }
+    model.startScan(fixture.folder.path());
+    fixture.runner.drain();
+    model.startDuplicateSearch();
+    fixture.runner.run();
+    EXPECT_EQ(model.duplicateState().state, AppModel::DuplicateState::Case::finished);
+    EXPECT_TRUE(model.duplicateGroups().empty());
+    EXPECT_EQ(model.duplicateState().protectedLeftOut, 2);
+
+    DuplicatesModel d;
+    d.model.startDuplicateSearch();
+    d.fixture.runner.run();
+    EXPECT_EQ(d.model.duplicateState().protectedLeftOut, 0);
+}
+
 TEST(DuplicateSearchInModel, CancellingKeepsTheEarlierGroupsAndDropsTheResult) {
     DuplicatesModel d;
     d.model.startDuplicateSearch();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/classifier/app_name_cache.hpp"
+#include "engine/classifier/insight.hpp"
 #include "platform/path_mapping.hpp"
 #include "support/fake_application_lookup.hpp"
 #include "support/tree_builder.hpp"
@@ -99,6 +100,44 @@ TEST(AnalyzeScan, RecordsTheTreeAndComparesWithTheBaseline) {
     ASSERT_EQ(second.changes.size(), 1u);
     EXPECT_EQ(second.changes[0].path, "big");
     EXPECT_EQ(second.changes[0].delta(), 40 * MiB);
+}
+
+// A scan of "/" meets a system package's node_modules: the tray would refuse it, so no suggestion
+// may offer it, while a project's own folder stays offered.
+TEST(AnalyzeScan, SuggestsNothingTheTrayWouldRefuse) {
+    TreeBuilder builder("/", "/");
+    FileNode* usr = builder.folder(builder.root(), "usr");
+    FileNode* system = builder.folder(builder.folder(usr, "lib"), "node_modules");
+    builder.file(builder.folder(system, "npm"), "big.js", 40 * MiB);
+    FileNode* home = builder.folder(builder.folder(builder.root(), "home"), "ann");
+    FileNode* project = builder.folder(builder.folder(home, "web"), "node_modules");
+    builder.file(project, "lib.js", 30 * MiB);
+    auto tree = builder.finish();
+    const PathMapping mapping(PathMapping::Places{.home = "/home/ann", .userName = "ann"});
+    AppNameCache names(std::make_shared<testing::FakeApplicationLookup>());
+    const Date now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1};
+    ASSERT_TRUE(Insight::classify(*system, mapping, names).isProtected());
+
+    const auto found = findSuggestions(*tree->root(), now, mapping);
+    const auto offered = offerableSuggestions(found, mapping, names);
+    const auto modules = std::find_if(offered.begin(), offered.end(),
+                                      [](const Suggestion& s) { return s.id == "nodeModules"; });
+    ASSERT_NE(modules, offered.end());
+    EXPECT_EQ(modules->nodes, (std::vector<FileNode*>{project}));
+
+    const ScanAnalysisContext context{now, mapping, names, {}};
+    for (const Suggestion& suggestion :
+         analyzeScan(*tree->root(), "/", std::nullopt, context).suggestions) {
+        for (const FileNode* node : suggestion.nodes) {
+            EXPECT_FALSE(Insight::classify(*node, mapping, names).isProtected() &&
+                         suggestion.actionable)
+                << node->url();
+        }
+    }
+
+    // A suggestion whose every item is refused goes.
+    Suggestion onlySystem = *makeSuggestion("nodeModules", {system});
+    EXPECT_TRUE(offerableSuggestions({onlySystem}, mapping, names).empty());
 }
 
 }  // namespace

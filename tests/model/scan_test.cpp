@@ -145,6 +145,18 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
         };
     };
     QObject::connect(&model, &AppModel::rootChanged, note("root"));
+    // A view rebuilding on the new root must find nothing of the old tree left to show.
+    QObject::connect(&model, &AppModel::rootChanged, [&model] {
+        EXPECT_EQ(model.focus(), nullptr);
+        EXPECT_EQ(model.hovered(), nullptr);
+        EXPECT_EQ(model.selected(), nullptr);
+        EXPECT_TRUE(model.tray().empty());
+        EXPECT_TRUE(model.largestFiles().empty());
+        EXPECT_TRUE(model.searchResults().empty());
+        EXPECT_TRUE(model.suggestions().empty());
+        EXPECT_TRUE(model.overview().empty());
+        EXPECT_TRUE(model.duplicateGroups().empty());
+    });
     QObject::connect(&model, &AppModel::focusChanged, note("focus"));
     QObject::connect(&model, &AppModel::hoveredChanged, note("hovered"));
     QObject::connect(&model, &AppModel::selectedChanged, note("selected"));
@@ -154,8 +166,8 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
     QObject::connect(&model, &AppModel::phaseChanged, note("phase"));
 
     model.startScan(fixture.folder.path());
-    EXPECT_EQ(order, (std::vector<std::string>{"root", "focus", "hovered", "selected", "tray",
-                                               "largestFiles", "tool", "phase"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"focus", "hovered", "selected", "tray",
+                                               "largestFiles", "root", "tool", "phase"}));
     EXPECT_TRUE(old.expired());
     EXPECT_FALSE(model.kindFilter());
     EXPECT_TRUE(model.searchText().isEmpty());
@@ -163,6 +175,37 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
     EXPECT_FALSE(model.lastFreed());
     EXPECT_EQ(model.duplicateState().state, AppModel::DuplicateState::Case::notStarted);
     EXPECT_EQ(model.layoutVersion(), 2);
+}
+
+TEST(Scan, ReplacingTheTreeClearsWhatPointsIntoTheOldOneBeforeItsRootIsAnnounced) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    FileNode* file = nullptr;
+    {
+        TreeBuilder builder;
+        file = builder.file(builder.root(), "a.bin", 10);
+        model.setTree(builder.finish());
+    }
+    std::weak_ptr<ScanTree> old = model.tree();
+    model.setFocus(old.lock()->root());
+    model.setHovered(file);
+    model.setSelected(file);
+    model.setSearchResults({file});
+    model.setDuplicateGroups({DuplicateGroup{"x", {file, file}}});
+
+    bool announced = false;
+    QObject::connect(&model, &AppModel::rootChanged, [&] {
+        announced = true;
+        EXPECT_FALSE(old.expired());
+        EXPECT_EQ(model.focus(), nullptr);
+        EXPECT_EQ(model.hovered(), nullptr);
+        EXPECT_EQ(model.selected(), nullptr);
+        EXPECT_TRUE(model.searchResults().empty());
+        EXPECT_TRUE(model.duplicateGroups().empty());
+    });
+    model.setTree(TreeBuilder("/other").finish());
+    EXPECT_TRUE(announced);
+    EXPECT_TRUE(old.expired());
 }
 
 TEST(Scan, ACancelledScanPublishesNothing) {
@@ -246,6 +289,23 @@ TEST(Scan, TheAccessOfferAfterDeniedFoldersIsMadeOnce) {
     model.setShowPermissionAssistant(false);
     model.startScan("/srv");
     fixture.runner.drain();
+    EXPECT_FALSE(model.showPermissionAssistant());
+}
+
+TEST(Scan, AScanChosenWithoutFullAccessIsNotFollowedByTheOffer) {
+    ModelFixture fixture;
+    auto environment = fixture.environment();
+    environment.scanner = [](std::string_view path, ScanProgress& progress) {
+        progress.addDeniedFolder();
+        return TreeBuilder(path).finish();
+    };
+    AppModel model(environment);
+    model.requestScan("/");  // held back for access
+    ASSERT_TRUE(model.showPermissionAssistant());
+    model.setShowPermissionAssistant(false);
+    model.scanAnyway();
+    fixture.runner.drain();
+    EXPECT_EQ(model.deniedFolders(), 1);
     EXPECT_FALSE(model.showPermissionAssistant());
 }
 
@@ -374,7 +434,8 @@ TEST(ScanRequest, ThePickedFolderIsRequested) {
     AppModel model(fixture.environment());
     fixture.picker->answer = makeTree(fixture, "picked");
     model.chooseAndScan();
-    EXPECT_FALSE(fixture.picker->requests.at(0).startFolder);
+    // The dialog opens in the home, the folder the account reads in full.
+    EXPECT_EQ(fixture.picker->requests.at(0).startFolder, "/home/ann");
     EXPECT_EQ(model.phase(), AppModel::Phase::scanning);
     fixture.runner.drain();
     EXPECT_EQ(model.root()->name(), "picked");

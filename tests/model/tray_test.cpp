@@ -175,6 +175,51 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     EXPECT_EQ(t.fixture.calls, (std::vector<std::string>{"volumes"}));
 }
 
+std::int64_t trashRow(const AppModel& model) {
+    for (const CategoryUsage& row : model.overview()) {
+        if (row.category == StorageCategory::trash) {
+            return row.bytes;
+        }
+    }
+    return 0;
+}
+
+// A move to the Trash frees nothing: in a scan of the home, the items are still in the home, now
+// in its Trash, until the Trash is emptied.
+TEST(MoveToTrash, BytesMovedIntoATrashInsideTheScannedFolderCountInItsTrash) {
+    TrayModel t({{"junk/a.bin", 50'000}, {".local/share/Trash/files/old.txt", 8'000}});
+    AppModel& model = *t.model;
+    const std::int64_t trashBefore = trashRow(model);
+    const std::int64_t accountedBefore = model.accountedBytes();
+    const std::int64_t junkSize = t.node("junk")->size();
+    ASSERT_GT(trashBefore, 0);
+    ASSERT_TRUE(model.addToTray(*t.node("junk"), true));
+
+    model.moveTrayToTrash();
+
+    ASSERT_TRUE(t.inTrash("junk"));
+    EXPECT_EQ(model.trashedBytes(), junkSize);
+    EXPECT_EQ(trashRow(model), trashBefore + junkSize);
+    EXPECT_EQ(model.accountedBytes(), accountedBefore);
+
+    // A new scan sees the Trash's contents itself.
+    model.startScan(t.fixture.folder.path());
+    EXPECT_EQ(model.trashedBytes(), 0);
+}
+
+TEST(MoveToTrash, BytesMovedOutOfTheScannedFolderLeaveIt) {
+    TrayModel t({{"docs/junk.bin", 50'000}, {"docs/keep.txt", 100}});
+    AppModel& model = *t.model;
+    model.startScan(t.fixture.folder / "docs");
+    t.fixture.runner.drain();
+    ASSERT_TRUE(model.addToTray(*t.node("docs/junk.bin"), true));
+    model.moveTrayToTrash();
+    ASSERT_TRUE(t.inTrash("junk.bin"));
+    EXPECT_EQ(model.trashedBytes(), 0);
+    EXPECT_EQ(trashRow(model), 0);
+    EXPECT_EQ(model.accountedBytes(), model.root()->size());
+}
+
 TEST(MoveToTrash, AnEmptyTrayOnlyRefreshesTheVolumes) {
     TrayModel t({{"a.txt", 10}});
     AppModel& model = *t.model;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,13 +94,21 @@ TEST_F(TrayTrashMoveTest, MovesWhatIsStillInPlaceAndNamesTheRest) {
     const std::int64_t expectedFreed = entries[0]->size() + entries[3]->size();
     std::vector<std::string> detachedFirst;
     const TrashMoveResult result =
-        trashEntries(entries, *root, protectNamesStartingWithSys, platformTrasher(),
+        trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(),
                      [&](FileNode& entry) { detachedFirst.emplace_back(entry.name()); });
 
     EXPECT_EQ(names(result.moved), (Names{"move.txt", "folder"}));
     EXPECT_EQ(detachedFirst, (Names{"move.txt", "folder"}));
     EXPECT_EQ(result.failedNames,
               (Names{"gone.txt", "became-folder", "became-file", "sys-config", "inner"}));
+    const std::vector<TrayMoveFailure> reasons = {
+        TrayMoveFailure::gone, TrayMoveFailure::changedSinceScan, TrayMoveFailure::changedSinceScan,
+        TrayMoveFailure::isProtected, TrayMoveFailure::changedSinceScan};
+    ASSERT_EQ(result.failures.size(), reasons.size());
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        EXPECT_EQ(result.failures[i].name, result.failedNames[i]);
+        EXPECT_EQ(result.failures[i].reason, reasons[i]) << result.failedNames[i];
+    }
     EXPECT_EQ(result.freedBytes, expectedFreed);
     EXPECT_EQ(root->size(), before - expectedFreed);
     EXPECT_EQ(root->child("move.txt"), nullptr);
@@ -123,7 +135,7 @@ TEST_F(TrayTrashMoveTest, ARootReachedThroughALinkStillPasses) {
 
     const std::vector<FileNode*> entries = {root->descendant("sub/deeper")};
     const TrashMoveResult result =
-        trashEntries(entries, *root, protectNamesStartingWithSys, platformTrasher(), {});
+        trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(), {});
     EXPECT_EQ(names(result.moved), (Names{"deeper"}));
     EXPECT_TRUE(inTrash("deeper"));
 }
@@ -136,8 +148,11 @@ TEST_F(TrayTrashMoveTest, ARefusalOfTheTrashLeavesTheItemInTheTree) {
     const std::vector<FileNode*> entries = {root->child("a"), root->child("b")};
     const std::int64_t before = root->size();
 
-    const TrashMoveResult result = trashEntries(entries, *root, protectNamesStartingWithSys,
-                                                [](const std::string&) { return false; }, {});
+    const ItemTrasher refuse = [](const ItemAnchor&, std::string_view, bool) {
+        return TrashFailure::failed;
+    };
+    const TrashMoveResult result =
+        trashEntries(entries, *tree, protectNamesStartingWithSys, refuse, {});
 
     EXPECT_TRUE(result.moved.empty());
     EXPECT_EQ(result.freedBytes, 0);
@@ -156,10 +171,149 @@ TEST_F(TrayTrashMoveTest, AnEntryDetachedMeanwhileIsSkippedSilently) {
     const std::vector<FileNode*> entries = {a};
 
     const TrashMoveResult result =
-        trashEntries(entries, *root, protectNamesStartingWithSys, platformTrasher(), {});
+        trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(), {});
     EXPECT_TRUE(result.moved.empty());
     EXPECT_TRUE(result.failedNames.empty());
     EXPECT_TRUE(std::filesystem::exists(disk.path("scan/a")));
+}
+
+// Items of the same names in a folder the user never scanned: none of them may ever move.
+class TrayTrashRaceTest : public TrayTrashMoveTest {
+  protected:
+    void SetUp() override {
+        TrayTrashMoveTest::SetUp();
+        for (const char* name : {"scan/file", "scan/sub/item", "scan/sub/deeper/item", "other/file",
+                                 "other/sub/item", "other/sub/deeper/item"}) {
+            disk.file(name, 100);
+        }
+    }
+
+    // Renames `from` aside and puts a link to `target` in its place.
+    void swapForLink(const std::string& from, const std::string& target) const {
+        ASSERT_EQ(::rename(from.c_str(), (from + "-aside").c_str()), 0);
+        ASSERT_EQ(::symlink(target.c_str(), from.c_str()), 0);
+    }
+
+    // The tray entries `names` of a fresh scan of "scan".
+    std::vector<FileNode*> entriesOf(const ScanTree& tree,
+                                     std::initializer_list<const char*> names) const {
+        std::vector<FileNode*> entries;
+        for (const char* name : names) {
+            entries.push_back(tree.root()->descendant(name));
+        }
+        return entries;
+    }
+};
+
+TEST_F(TrayTrashRaceTest, AScannedFolderReplacedByALinkMovesNothing) {
+    // The scanned folder itself, and a folder above it, each replaced after the scan by a link
+    // to a folder holding items of the same names.
+    disk.file("top/scan/file", 100);
+    disk.file("top/scan/sub/item", 100);
+    disk.file("elsewhere/scan/file", 100);
+    disk.file("elsewhere/scan/sub/item", 100);
+    struct Case {
+        const char* what;
+        std::string scanned;
+        std::function<void()> swap;
+        std::vector<std::string> untouched;
+    };
+    const std::vector<Case> cases = {
+        {"the scanned folder",
+         disk.path("scan"),
+         [&] { swapForLink(disk.path("scan"), disk.path("other")); },
+         {"other/file", "other/sub/item"}},
+        {"a folder above it",
+         disk.path("top/scan"),
+         [&] { swapForLink(disk.path("top"), disk.path("elsewhere")); },
+         {"elsewhere/scan/file", "elsewhere/scan/sub/item"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto tree = scan(c.scanned);
+        const std::int64_t before = tree->root()->size();
+        c.swap();
+        const std::vector<FileNode*> entries = entriesOf(*tree, {"file", "sub/item"});
+        const TrashMoveResult result =
+            trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(), {});
+        EXPECT_TRUE(result.moved.empty());
+        EXPECT_EQ(result.failedNames, (Names{"file", "item"}));
+        for (const FailedTrayEntry& failure : result.failures) {
+            EXPECT_EQ(failure.reason, TrayMoveFailure::changedSinceScan) << failure.name;
+        }
+        EXPECT_EQ(result.freedBytes, 0);
+        EXPECT_EQ(tree->root()->size(), before) << "nothing leaves the tree";
+        for (const std::string& name : c.untouched) {
+            EXPECT_TRUE(std::filesystem::exists(disk.path(name))) << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(disk.path("data/Trash/files/file")));
+    }
+}
+
+TEST_F(TrayTrashRaceTest, AFolderSwappedForALinkAsItIsOpenedFailsOnlyItsItems) {
+    const auto tree = scan(disk.path("scan"));
+    // "sub" becomes a link to the unscanned folder at the very moment the move opens the folder
+    // of "sub/item": after any check made on the path beforehand.
+    detail::TrashCalls calls;
+    calls.openFolder = [&](int anchor, std::string_view folder) {
+        if (folder == "sub") {
+            swapForLink(disk.path("scan/sub"), disk.path("other/sub"));
+        }
+        return openFolderBeneath(anchor, folder);
+    };
+    const auto trash = std::make_shared<const Trash>(TrashOwner::current(), calls);
+    const std::vector<FileNode*> entries = entriesOf(*tree, {"sub/item", "file"});
+    const TrashMoveResult result =
+        trashEntries(entries, *tree, protectNamesStartingWithSys, trasherFor(trash), {});
+
+    EXPECT_EQ(names(result.moved), (Names{"file"}));
+    ASSERT_EQ(result.failures.size(), 1U);
+    EXPECT_EQ(result.failures[0].name, "item");
+    EXPECT_EQ(result.failures[0].reason, TrayMoveFailure::changedSinceScan);
+    EXPECT_NE(tree->root()->descendant("sub/item"), nullptr) << "a failed entry stays in the tree";
+    EXPECT_TRUE(std::filesystem::exists(disk.path("scan/sub-aside/item")));
+    EXPECT_TRUE(std::filesystem::exists(disk.path("other/sub/item")));
+    EXPECT_TRUE(inTrash("file"));
+    EXPECT_FALSE(std::filesystem::exists(disk.path("data/Trash/files/item")));
+}
+
+TEST_F(TrayTrashRaceTest, AnItemSwappedRightBeforeTheRenameIsPutBack) {
+    const auto tree = scan(disk.path("scan"));
+    // The last look at "file" has passed; then another file takes its name before the rename.
+    detail::TrashCalls calls;
+    calls.beforeRename = [&](int parent, const std::string& name) {
+        ASSERT_EQ(::renameat(parent, name.c_str(), parent, (name + "-aside").c_str()), 0);
+        ASSERT_EQ(::rename(disk.path("other/file").c_str(), (disk.path("scan/") + name).c_str()),
+                  0);
+    };
+    const auto trash = std::make_shared<const Trash>(TrashOwner::current(), calls);
+    const std::vector<FileNode*> entries = entriesOf(*tree, {"file"});
+    const TrashMoveResult result =
+        trashEntries(entries, *tree, protectNamesStartingWithSys, trasherFor(trash), {});
+
+    EXPECT_TRUE(result.moved.empty());
+    EXPECT_EQ(result.failedNames, (Names{"file"}));
+    EXPECT_EQ(result.failures[0].reason, TrayMoveFailure::changedSinceScan);
+    // The file that took the name is back at that name, and no record of it stays in the Trash.
+    EXPECT_TRUE(std::filesystem::exists(disk.path("scan/file")));
+    EXPECT_TRUE(std::filesystem::exists(disk.path("scan/file-aside")));
+    EXPECT_FALSE(std::filesystem::exists(disk.path("data/Trash/files/file")));
+    EXPECT_FALSE(std::filesystem::exists(disk.path("data/Trash/info/file.trashinfo")));
+    EXPECT_NE(tree->root()->child("file"), nullptr);
+}
+
+TEST_F(TrayTrashRaceTest, ATreeWithoutTheScannedFolderMovesNothing) {
+    const auto tree = scan(disk.path("scan"));
+    // The scanned folder replaced by another real folder: not a link, yet not the one scanned.
+    ASSERT_EQ(::rename(disk.path("scan").c_str(), disk.path("scan-aside").c_str()), 0);
+    ASSERT_EQ(::rename(disk.path("other").c_str(), disk.path("scan").c_str()), 0);
+    const std::vector<FileNode*> entries = entriesOf(*tree, {"file", "sub/deeper/item"});
+    const TrashMoveResult result =
+        trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(), {});
+    EXPECT_TRUE(result.moved.empty());
+    EXPECT_EQ(result.failedNames, (Names{"file", "item"}));
+    EXPECT_TRUE(std::filesystem::exists(disk.path("scan/file")));
+    EXPECT_TRUE(std::filesystem::exists(disk.path("scan/sub/deeper/item")));
 }
 
 TEST(TrashFailureMessage, ShowsNamesThatAreNotTextWithReplacementCharacters) {

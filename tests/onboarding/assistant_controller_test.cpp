@@ -21,7 +21,6 @@ struct FakeHost : AssistantHost {
     std::vector<std::string> started;
     int refreshes = 0;
     bool open = true;
-    bool relaunched = false;
 
     AssistantFacts facts() const override {
         AssistantFacts f;
@@ -56,7 +55,6 @@ struct FakeHost : AssistantHost {
             pendingScan = "/";  // the gate holds it back again
         }
     }
-    void relaunch() override { relaunched = true; }
     void dismiss() override {
         open = false;
         pendingScan.reset();
@@ -77,28 +75,26 @@ TEST(AssistantController, OpensAtTheEndWhenAccessIsAlreadyGranted) {
     EXPECT_FALSE(layout.footerScanWithoutAccess);
 }
 
-TEST(AssistantController, BackFromTheEndWithAccessReturnsAfterOnePoll) {
+TEST(AssistantController, BackFromTheEndWithAccessReturnsThroughContinue) {
     FakeHost host;
     host.grantedOnRefresh = true;
     AssistantController assistant(host, 0);
     assistant.appear();
     EXPECT_EQ(assistant.press(AssistantButton::back), (AssistantStepChange{1, true}));
-    EXPECT_EQ(assistant.tick(), (AssistantStepChange{2, true}));
+    EXPECT_EQ(assistant.press(AssistantButton::proceed), (AssistantStepChange{2, true}));
 }
 
-TEST(AssistantController, AccessGrantedAtTheDiskStepWaitsForContinue) {
+// Access cannot come while the program runs: without it, "Done" at the access step closes the
+// assistant; there is no step to wait on.
+TEST(AssistantController, WithoutAccessDoneAtTheAccessStepCloses) {
     FakeHost host;
-    host.diskAccess = false;
     AssistantController assistant(host);
     assistant.appear();
-    ASSERT_EQ(assistant.step(), 0);
-    host.grantedOnRefresh = true;
-    host.granted = true;
-    const int refreshesBefore = host.refreshes;
-    EXPECT_FALSE(assistant.tick());
-    EXPECT_EQ(host.refreshes, refreshesBefore);  // only the access step acts on a tick
-    EXPECT_EQ(assistant.press(AssistantButton::proceed), (AssistantStepChange{1, true}));
-    EXPECT_EQ(assistant.tick(), (AssistantStepChange{2, true}));
+    ASSERT_EQ(assistant.step(), 1);
+    EXPECT_FALSE(assistant.press(AssistantButton::proceed));
+    EXPECT_EQ(assistant.step(), 1);
+    EXPECT_FALSE(host.open);
+    EXPECT_TRUE(host.started.empty());
 }
 
 TEST(AssistantController, ChooserMovesOnOnlyWhenAFolderWasChosen) {
@@ -144,7 +140,6 @@ TEST(AssistantController, HeldBackScanStartsOnlyThroughTheTwoScanButtons) {
          0,
          AssistantButton::scanStartupDisk,
          {"/home/ada"}},
-        {"reopen keeps nothing", false, 1, AssistantButton::reopen, {}},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -156,29 +151,25 @@ TEST(AssistantController, HeldBackScanStartsOnlyThroughTheTwoScanButtons) {
             assistant.press(AssistantButton::proceed);
         }
         assistant.press(c.button);
-        // Escape, a relaunch or any other close drops what is still held back.
+        // Escape or any other close drops what is still held back.
         host.dismiss();
         EXPECT_EQ(host.started, c.started) << c.what;
         EXPECT_FALSE(host.pendingScan) << c.what;
     }
 }
 
-TEST(AssistantController, ScanWithoutAccessWithNothingHeldBackScansTheStartupDisk) {
-    FakeHost host;
-    AssistantController assistant(host);
-    assistant.appear();
-    assistant.press(AssistantButton::scanWithoutAccess);
-    EXPECT_TRUE(host.scanWithoutAccess);
-    EXPECT_EQ(host.started, std::vector<std::string>{"/"});
-    EXPECT_FALSE(host.open);
-}
-
-TEST(AssistantController, ReopenRelaunchesWithoutClosingTheSheet) {
-    FakeHost host;
-    AssistantController assistant(host, 2);
-    assistant.press(AssistantButton::reopen);
-    EXPECT_TRUE(host.relaunched);
-    EXPECT_TRUE(host.open);
+// Opened from "Set Up Access…" with nothing held back: no button scans "/" unasked.
+TEST(AssistantController, WithNothingHeldBackNoButtonScansTheStartupDisk) {
+    for (const bool granted : {false, true}) {
+        FakeHost host;
+        host.grantedOnRefresh = granted;
+        AssistantController assistant(host);
+        assistant.appear();
+        assistant.press(granted ? AssistantButton::scanStartupDisk
+                                : AssistantButton::scanWithoutAccess);
+        EXPECT_TRUE(host.started.empty()) << granted;
+        EXPECT_FALSE(host.open);
+    }
 }
 
 }  // namespace

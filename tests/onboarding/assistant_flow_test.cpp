@@ -36,14 +36,11 @@ TEST(AssistantFlow, StepChangesFollowTheRules) {
          facts(true, false),
          {1, false}},
         {"no startup access on open stays", 0, E::appeared, facts(false, false), {0, false}},
-        {"a tick at step 0 does nothing even when granted",
-         0,
-         E::pollTicked,
-         facts(true, true),
-         {0, false}},
-        {"a tick at step 1 moves on once granted", 1, E::pollTicked, facts(true, true), {2, true}},
-        {"a tick at step 1 without access waits", 1, E::pollTicked, facts(true, false), {1, false}},
-        {"a tick at step 2 does nothing", 2, E::pollTicked, facts(true, false), {2, false}},
+        {"check again at step 1 without access stays",
+         1,
+         E::checkAgainPressed,
+         facts(true, false),
+         {1, false}},
         {"check again at step 1 moves on once granted",
          1,
          E::checkAgainPressed,
@@ -54,11 +51,9 @@ TEST(AssistantFlow, StepChangesFollowTheRules) {
          E::continuePressed,
          facts(false, false),
          {1, true}},
-        {"continue has no condition at step 1",
-         1,
-         E::continuePressed,
-         facts(true, false),
-         {2, true}},
+        // No waiting step to go to: the last step only confirms granted access.
+        {"continue at step 1 needs access", 1, E::continuePressed, facts(true, false), {1, false}},
+        {"continue at step 1 with access", 1, E::continuePressed, facts(true, true), {2, true}},
         {"continue never passes the last step",
          2,
          E::continuePressed,
@@ -78,12 +73,10 @@ TEST(AssistantFlow, StepChangesFollowTheRules) {
     }
 }
 
-TEST(AssistantFlow, OnlyTheAccessStepRefreshesOnATick) {
+TEST(AssistantFlow, OnlyAppearingAndCheckAgainRefresh) {
     EXPECT_TRUE(refreshesDiskAccess(0, AssistantEvent::appeared));
-    EXPECT_FALSE(refreshesDiskAccess(0, AssistantEvent::pollTicked));
-    EXPECT_TRUE(refreshesDiskAccess(1, AssistantEvent::pollTicked));
     EXPECT_TRUE(refreshesDiskAccess(1, AssistantEvent::checkAgainPressed));
-    EXPECT_FALSE(refreshesDiskAccess(2, AssistantEvent::pollTicked));
+    EXPECT_FALSE(refreshesDiskAccess(2, AssistantEvent::checkAgainPressed));
     EXPECT_FALSE(refreshesDiskAccess(1, AssistantEvent::continuePressed));
 }
 
@@ -124,23 +117,27 @@ TEST(AssistantFlow, FooterShowsBackFromStepOneAndDoneOnTheLastStep) {
     const auto first = assistantLayout(0, facts(true, false));
     EXPECT_FALSE(first.showsBack);
     EXPECT_EQ(first.proceedTitle, "Continue");
+    EXPECT_FALSE(first.proceedCloses);
+    // Without access the access step is the last one reached: "Done" closes.
     const auto second = assistantLayout(1, facts(true, false));
     EXPECT_TRUE(second.showsBack);
-    EXPECT_EQ(second.proceedTitle, "Continue");
+    EXPECT_EQ(second.proceedTitle, "Done");
+    EXPECT_TRUE(second.proceedCloses);
+    EXPECT_EQ(assistantLayout(1, facts(true, true)).proceedTitle, "Continue");
     const auto last = assistantLayout(2, facts(true, true));
     EXPECT_TRUE(last.showsBack);
     EXPECT_EQ(last.proceedTitle, "Done");
+    EXPECT_TRUE(last.proceedCloses);
 }
 
-TEST(AssistantFlow, FinalStepConfirmsAndOffersAScanOnlyWithSomethingToScan) {
-    const auto granted = assistantLayout(2, facts(true, true, false, true));
-    EXPECT_TRUE(granted.finalConfirms);
-    EXPECT_TRUE(granted.offersScanStartupDisk);
-    EXPECT_FALSE(assistantLayout(2, facts(true, true, false, false)).offersScanStartupDisk);
+// The startup disk is scanned from here only when its scan was held back for access.
+TEST(AssistantFlow, ScanButtonsOnlyForAHeldBackScan) {
+    EXPECT_FALSE(assistantLayout(2, facts(true, true, false, true)).offersScanStartupDisk);
     EXPECT_TRUE(assistantLayout(2, facts(true, true, true, false)).offersScanStartupDisk);
-    const auto waiting = assistantLayout(2, facts(true, false, true, true));
-    EXPECT_FALSE(waiting.finalConfirms);
-    EXPECT_FALSE(waiting.offersScanStartupDisk);
+    EXPECT_FALSE(assistantLayout(2, facts(true, false, true, true)).offersScanStartupDisk);
+    EXPECT_TRUE(assistantLayout(1, facts(true, false, true)).offersScanWithoutAccess);
+    EXPECT_FALSE(assistantLayout(1, facts(true, false, false)).offersScanWithoutAccess);
+    EXPECT_FALSE(assistantLayout(1, facts(true, true, true)).offersScanWithoutAccess);
 }
 
 TEST(AssistantFlow, AnyStepBeyondTheAccessStepShowsTheLastOne) {

@@ -104,7 +104,7 @@ TEST(OnboardingModelBindings, AssistantFollowsTheModelsAccess) {
     auto& assistant = static_cast<PermissionAssistant&>(*sheet.content);
     EXPECT_EQ(assistant.step(), 1);  // no sandbox: the disk step is passed at once
     fixture.access = Permissions::Status::granted;
-    assistant.pollTick();
+    assistant.press(AssistantButton::checkAgain);
     EXPECT_EQ(assistant.step(), 2);
     EXPECT_EQ(visibleButton(*sheet.content, "Scan Without Full Disk Access"), nullptr);
     QPushButton* scan = visibleButton(*sheet.content, "Scan Startup Disk");
@@ -119,9 +119,12 @@ TEST(OnboardingModelBindings, WelcomeCardsFollowTheVolumesAndRequestScans) {
     AppModel model(environment(fixture));
     std::unique_ptr<QWidget> screen(makeWelcomeScreen(model, nullptr));
     auto& welcome = static_cast<WelcomeView&>(*screen);
-    ASSERT_EQ(welcome.grid().cards().size(), 1U);
+    // The startup disk, then the home on it.
+    ASSERT_EQ(welcome.grid().cards().size(), 2U);
+    EXPECT_EQ(welcome.grid().cards()[1]->volume().url, "/home/ann");
+    EXPECT_EQ(welcome.grid().cards()[1]->volume().total, 1000);
     model.setVolumes({{"/", "System", 1000, 400, true}, {"/media/ann/USB", "USB", 10, 5, false}});
-    EXPECT_EQ(welcome.grid().cards().size(), 2U);
+    EXPECT_EQ(welcome.grid().cards().size(), 3U);
     // The startup disk is held back for the assistant; the welcome screen stays.
     VolumeCard* card = welcome.grid().cards()[0];
     ASSERT_EQ(card->volume().url, "/");
@@ -149,7 +152,8 @@ TEST(OnboardingModelBindings, ACardHoldsBackOnlyTheRootAndFoldersAboveTheHome) {
         screen->resize(900, 800);
         screen->show();
         QApplication::processEvents();
-        ASSERT_EQ(welcome.grid().cards().size(), 1U) << c.mountPoint;
+        ASSERT_FALSE(welcome.grid().cards().empty()) << c.mountPoint;
+        ASSERT_EQ(welcome.grid().cards()[0]->volume().url, c.mountPoint);
         clickCentre(welcome.grid().cards()[0]);
         EXPECT_EQ(model.pendingScan().has_value(), c.heldBack) << c.mountPoint;
         EXPECT_EQ(model.showPermissionAssistant(), c.heldBack) << c.mountPoint;

@@ -34,7 +34,6 @@ struct SceneHost : AssistantHost {
     bool requestStartupDiskAccess() override { return false; }
     void scanAnyway() override {}
     void resumePendingScan() override {}
-    void relaunch() override {}
     void dismiss() override {}
 };
 
@@ -83,8 +82,6 @@ const bool assistants = [] {
     assistantScene("step0-choose-held", facts(false, false, true), 0);
     assistantScene("step1", facts(true, false, false), 0);
     assistantScene("step1-held", facts(true, false, true), 0);
-    assistantScene("step2-reopen", facts(true, false, false), 1);
-    assistantScene("step2-reopen-held", facts(true, false, true), 1);
     assistantScene("step2-granted", facts(true, true, false), 0);
     assistantScene("step2-granted-held", facts(true, true, true), 0);
     return true;

@@ -22,7 +22,6 @@ struct RecordingHost : AssistantHost {
     bool requestStartupDiskAccess() override { return false; }
     void scanAnyway() override { ++scansAnyway; }
     void resumePendingScan() override {}
-    void relaunch() override {}
     void dismiss() override { ++dismissals; }
 };
 
@@ -47,25 +46,24 @@ QPushButton* footerButton(const PermissionAssistant& assistant, const QString& t
     return nullptr;
 }
 
-TEST(PermissionAssistantWidget, PollMovesOnOnlyAtTheAccessStep) {
+TEST(PermissionAssistantWidget, CheckAgainMovesOnOnlyOnceAccessIsThere) {
     RecordingHost host;
     host.state.hasPendingScan = true;
     PermissionAssistant assistant(host);
     assistant.show();
     ASSERT_EQ(assistant.step(), 1);
-    EXPECT_TRUE(assistant.isPolling());
     EXPECT_NE(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
-    assistant.pollTick();
+    EXPECT_NE(footerButton(assistant, "Check Again"), nullptr);
+    EXPECT_EQ(footerButton(assistant, "Reopen Velmora"), nullptr);
+    assistant.press(AssistantButton::checkAgain);
     EXPECT_EQ(assistant.step(), 1);
     host.grantOnRefresh = true;
-    assistant.pollTick();
+    assistant.press(AssistantButton::checkAgain);
     EXPECT_EQ(assistant.step(), 2);
     QApplication::processEvents();
     // The link leaves as soon as access is granted.
     EXPECT_EQ(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
     EXPECT_NE(footerButton(assistant, "Done"), nullptr);
-    assistant.hide();
-    EXPECT_FALSE(assistant.isPolling());
 }
 
 TEST(PermissionAssistantWidget, EscapeIsNotNow) {
@@ -81,13 +79,14 @@ TEST(PermissionAssistantWidget, EscapeIsNotNow) {
 
 TEST(PermissionAssistantWidget, ClickingAButtonThatRebuildsTheSheetIsSafe) {
     RecordingHost host;
+    host.state.hasStartupDiskAccess = false;  // starts at the disk step
     PermissionAssistant assistant(host);
     assistant.show();
     QPushButton* proceed = footerButton(assistant, "Continue");
     ASSERT_NE(proceed, nullptr);
     proceed->click();  // the footer is rebuilt while its button's click runs
     QApplication::processEvents();
-    EXPECT_EQ(assistant.step(), 2);
+    EXPECT_EQ(assistant.step(), 1);
     EXPECT_NE(footerButton(assistant, "Back"), nullptr);
 }
 

@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "support/files.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace velmora {
 namespace {
@@ -41,6 +47,76 @@ TEST(AtomicFile, ReadRefusesMissingLargeAndNonRegularFiles) {
     const std::string link = folder.path() + "/link";
     ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
     EXPECT_EQ(readSmallFile(link, 1000), std::nullopt);
+}
+
+TEST(AtomicFile, AStoreReachedThroughALinkIsReadAndWrittenWhereTheLinkLeads) {
+    TemporaryFolder folder;
+    const std::string base = folder.path();
+    std::filesystem::create_directories(base + "/dotfiles");
+    std::filesystem::create_directories(base + "/config");
+    testing::writeFile(base + "/dotfiles/store.json", "kept");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& store)> make;
+        std::optional<std::string> read;  // nothing: unreadable and unwritable, the link kept
+    };
+    const std::vector<Case> cases = {
+        {"a link to the user's own file",
+         [&](const std::string& store) {
+             std::filesystem::create_symlink(base + "/dotfiles/store.json", store);
+         },
+         "kept"},
+        {"a relative link through another link",
+         [&](const std::string& store) {
+             std::filesystem::create_symlink("../dotfiles/store.json", base + "/config/hop");
+             std::filesystem::create_symlink("hop", store);
+         },
+         "kept"},
+        {"a link that leads nowhere",
+         [&](const std::string& store) {
+             std::filesystem::create_symlink(base + "/dotfiles/missing", store);
+         },
+         std::nullopt},
+        {"a link to a folder",
+         [&](const std::string& store) { std::filesystem::create_symlink(base, store); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string store = base + "/config/store.json";
+        std::filesystem::remove(store);
+        std::filesystem::remove(base + "/config/hop");
+        testing::writeFile(base + "/dotfiles/store.json", "kept");
+        c.make(store);
+        EXPECT_EQ(readStoreFile(store, 100), c.read);
+        EXPECT_EQ(writeStoreFile(store, "new"), c.read.has_value());
+        EXPECT_TRUE(std::filesystem::is_symlink(store)) << "the link is never replaced";
+        if (c.read) {
+            EXPECT_EQ(readSmallFile(base + "/dotfiles/store.json", 100), "new");
+            EXPECT_EQ(readStoreFile(store, 100), "new");
+        }
+    }
+    // A plain file and a missing one are the store itself.
+    const std::string plain = base + "/config/plain.json";
+    EXPECT_EQ(storeTarget(plain), plain);
+    EXPECT_TRUE(writeStoreFile(plain, "x"));
+    EXPECT_EQ(readStoreFile(plain, 100), "x");
+}
+
+TEST(AtomicFile, AStoreLinkToAnotherAccountsFileIsNeitherReadNorWritten) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a file of another account";
+    }
+    TemporaryFolder folder;
+    const std::string theirs = folder.path() + "/theirs.json";
+    const std::string store = folder.path() + "/store.json";
+    testing::writeFile(theirs, "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), testing::nobodyID, testing::nobodyID), 0);
+    ASSERT_EQ(::symlink(theirs.c_str(), store.c_str()), 0);
+    EXPECT_EQ(readStoreFile(store, 100), std::nullopt);
+    EXPECT_FALSE(writeStoreFile(store, "mine"));
+    EXPECT_EQ(readSmallFile(theirs, 100), "theirs");
+    EXPECT_TRUE(std::filesystem::is_symlink(store));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/file_path.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,57 @@ TEST(FilePath, OpensFoldersOnlyWithoutLinks) {
     EXPECT_FALSE(openFolderWithoutLinks(base + "/real/../real"));
     EXPECT_FALSE(openFolderWithoutLinks(base + "/missing"));
     EXPECT_EQ(resolvedPath(base + "/link/inner"), base + "/real/inner");
+}
+
+TEST(FilePath, OpensFoldersBelowAnAnchorWithoutLinksEitherWay) {
+    TemporaryFolder root;
+    const std::string base = *resolvedPath(root.path());
+    ASSERT_EQ(::mkdir((base + "/anchor").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/anchor/a").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/anchor/a/b").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/outside").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((base + "/outside").c_str(), (base + "/anchor/a/out").c_str()), 0);
+    ASSERT_EQ(::symlink("b", (base + "/anchor/a/near").c_str()), 0);
+    ASSERT_EQ(::close(::creat((base + "/anchor/a/file").c_str(), 0600)), 0);
+    const FileDescriptor anchor = openFolderWithoutLinks(base + "/anchor");
+    ASSERT_TRUE(anchor);
+    struct Case {
+        std::string relative;
+        int error;  // 0: opens
+    };
+    const std::vector<Case> cases = {
+        {"", 0},
+        {"a", 0},
+        {"a/b", 0},
+        {"a/out", ELOOP},
+        {"a/near", ELOOP},
+        {"a/out/x", ELOOP},
+        {"a/missing", ENOENT},
+        {"a/file", ENOTDIR},
+        {"a/../a", EINVAL},
+        {"./a", EINVAL},
+        {"/a", EINVAL},
+        {"a//b", EINVAL},
+        {"a/", EINVAL},
+    };
+    const auto opensLike = [&](const FileDescriptor& fd, int error, const Case& c) {
+        if (c.error == 0) {
+            EXPECT_TRUE(fd) << c.relative;
+            return;
+        }
+        EXPECT_FALSE(fd) << c.relative;
+        // A link reached as a folder may also be reported as not a folder.
+        EXPECT_TRUE(error == c.error || (c.error == ELOOP && error == ENOTDIR))
+            << c.relative << ": " << error;
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        const FileDescriptor opened = openFolderBeneath(anchor.get(), c.relative);
+        opensLike(opened, errno, c);
+        errno = 0;
+        const FileDescriptor byName = detail::openFolderBeneathByName(anchor.get(), c.relative);
+        opensLike(byName, errno, c);
+    }
 }
 
 }  // namespace

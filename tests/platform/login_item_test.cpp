@@ -66,13 +66,30 @@ TEST(LoginItem, RegisterWritesAnEntryThatRunsUsWithTheAutostartArgument) {
     const std::optional<DesktopEntry> entry = DesktopEntry::parse(*contents);
     ASSERT_TRUE(entry);
     ASSERT_TRUE(entry->isWellFormed());
-    EXPECT_EQ(entry->rawValue("Exec"), detail::execArgument(self) + " --autostart");
+    EXPECT_EQ(
+        entry->rawValue("Exec"),
+        detail::execArgument(detail::loginExecutable(self, installedProgram())) + " --autostart");
 
     // Registering again replaces the entry; unregistering twice is no failure.
     EXPECT_TRUE(item.registerItem());
     EXPECT_TRUE(item.unregister());
     EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
     EXPECT_TRUE(item.unregister());
+}
+
+TEST(LoginItem, RunsTheInstalledProgramWhereThereIsOne) {
+    testing::TemporaryFolder folder;
+    const std::string installed = folder / "velmora";
+    const std::string own = "/home/ann/src/velmora/build/release/bin/velmora";
+    EXPECT_EQ(detail::loginExecutable(own, installed), own);  // not installed
+    ASSERT_TRUE(writeFileAtomically(installed, "#!/bin/sh\n"));
+    EXPECT_EQ(detail::loginExecutable(own, installed), own);  // not a program
+    std::filesystem::permissions(installed, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(detail::loginExecutable(own, installed), installed);
+    EXPECT_EQ(detail::loginExecutable(own, "relative/velmora"), own);
+    EXPECT_TRUE(installedProgram().starts_with('/'));
+    EXPECT_TRUE(installedProgram().ends_with("/bin/velmora"));
 }
 
 TEST(LoginItem, EntryWithSpacesAndPercentPassesTheValidator) {
@@ -127,6 +144,22 @@ TEST(LoginItem, RegisterReplacesAHiddenEntry) {
     ASSERT_TRUE(writeFileAtomically(item.entryPath(), "[Desktop Entry]\nHidden=true\n"));
     ASSERT_TRUE(item.registerItem());
     EXPECT_EQ(item.status(), LoginItemStatus::enabled);
+}
+
+TEST(LoginItem, AnEntryInstalledAsALinkIsCheckedAndWrittenOnItsRealFile) {
+    const TemporaryFolder folder;
+    const LoginItem item(folder / "autostart", "velmora", "/usr/bin/velmora");
+    const std::string real = folder / "dotfiles/velmora.desktop";
+    ASSERT_TRUE(writeFileAtomically(real, "[Desktop Entry]\nExec=velmora\nHidden=true\n"));
+    ASSERT_TRUE(makeFolders(folder / "autostart"));
+    ASSERT_EQ(::symlink(real.c_str(), item.entryPath().c_str()), 0);
+    EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+    ASSERT_TRUE(item.registerItem());
+    EXPECT_EQ(item.status(), LoginItemStatus::enabled);
+    struct stat info {};
+    ASSERT_EQ(::lstat(item.entryPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(readSmallFile(real, 4096), detail::autostartEntry("/usr/bin/velmora"));
 }
 
 TEST(LoginItem, FailuresAreReported) {

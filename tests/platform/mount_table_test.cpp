@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/atomic_file.hpp"
+#include "support/private_mount.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -29,9 +35,9 @@ constexpr std::string_view fixture =
 TEST(MountTable, ParsesEveryWellFormedLineWithEscapesDecoded) {
     const auto entries = parseMountInfo(fixture);
     ASSERT_EQ(entries.size(), 12u);
-    EXPECT_EQ(entries[0], (MountEntry{0, 45, "/", "/", "overlay", "overlay"}));
+    EXPECT_EQ(entries[0], (MountEntry{0, 45, "/", "/", "overlay", "overlay", 21}));
     // Optional fields ("shared:4 master:1") come before the separator.
-    EXPECT_EQ(entries[5], (MountEntry{8, 17, "/", "/media/ann/My Disk", "exfat", "/dev/sdb1"}));
+    EXPECT_EQ(entries[5], (MountEntry{8, 17, "/", "/media/ann/My Disk", "exfat", "/dev/sdb1", 26}));
     EXPECT_EQ(entries[6].root, "/ann/shared");
 }
 
@@ -89,6 +95,45 @@ TEST(MountTable, SpaceOfTheRootIsConsistent) {
     EXPECT_LE(space->usedBytes, space->totalBytes);
     EXPECT_LE(space->availableBytes, space->totalBytes);
     EXPECT_EQ(fileSystemSpace("/no/such/mount"), std::nullopt);
+}
+
+TEST(MountTable, MountedSpaceAnswersOnlyWhileThePathIsStillThatMount) {
+    const auto root = readLocalDiskMounts(MountSystem{});
+    ASSERT_FALSE(root.empty());
+    const auto space = mountedSpace(root.front());
+    ASSERT_TRUE(space.has_value());
+    EXPECT_EQ(space->totalBytes, fileSystemSpace(root.front().mountPoint)->totalBytes);
+    MountEntry stale = root.front();
+    stale.mountId += 100'000;  // another mount took the place
+    EXPECT_EQ(mountedSpace(stale), std::nullopt);
+    MountEntry gone = root.front();
+    gone.mountPoint = "/no/such/mount";
+    EXPECT_EQ(mountedSpace(gone), std::nullopt);
+
+    // A disk unmounted after the table was read: its mount point is a folder of the disk above.
+    testing::TemporaryFolder folder;
+    const std::string source = folder / "source";
+    const std::string target = folder / "target";
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(target);
+    const int result = testing::runWithBindMount(source, target, [&] {
+        const auto text = readSmallFile("/proc/self/mountinfo", std::size_t{64} << 20);
+        const auto entries = parseMountInfo(text.value_or(""));
+        const auto mount = std::find_if(entries.rbegin(), entries.rend(), [&](const MountEntry& e) {
+            return e.mountPoint == target;
+        });
+        if (mount == entries.rend() || !mountedSpace(*mount)) {
+            return 1;
+        }
+        if (::umount(target.c_str()) != 0) {
+            return testing::mountUnavailable;
+        }
+        return mountedSpace(*mount) ? 2 : 0;
+    });
+    if (result == testing::mountUnavailable) {
+        GTEST_SKIP() << "no private mount namespace here";
+    }
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

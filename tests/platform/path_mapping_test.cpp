@@ -157,7 +157,7 @@ TEST(PathMapping, KnowsTheFoldersAboveRelocatedPlaces) {
 
 // Walkers map a folder whole only while its parent holds a relocated place; below that they
 // append names. That is sound only if such a child maps to its parent's path plus its name.
-TEST(PathMapping, KnowsTheAccountsTrashFolders) {
+TEST(PathMapping, KnowsEveryAccountsTrashFolders) {
     const PathMapping mapping = annsMapping();
     struct Case {
         std::string_view real;
@@ -171,12 +171,17 @@ TEST(PathMapping, KnowsTheAccountsTrashFolders) {
         {"/home/ann/.local/share/Trash/expunged", true},
         {"/home/ann/.local/share", false},
         {"/home/ann/.local/share/Trashcan", false},
-        {"/home/bob/.local/share/Trash/info", false},
+        {"/home/bob/.local/share/Trash", true},
+        {"/home/bob/.local/share/Trash/info", true},
+        {"/home/bob/.local/share/Trash/info/x.trashinfo", true},
+        {"/home/bob/.local/share/Trashcan", false},
+        {"/home/bob/.local/Trash", false},
         {"/media/ann/USB/.Trash-1000", true},
         {"/media/ann/USB/.Trash-1000/info/b.trashinfo", true},
         {"/run/media/ann/USB/.Trash-1000/info", true},
         {"/mnt/USB/.Trash-1000/info", true},
-        {"/media/ann/USB/.Trash-1001/info", false},
+        {"/media/ann/USB/.Trash-1001/info", true},
+        {"/media/ann/USB/.Trash-x/info", false},
         {"/media/ann/USB/photos/.Trash-1000/info", false},
         {"/media/ann/.Trash-1000", false},
         {"/", false},

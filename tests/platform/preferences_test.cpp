@@ -1,6 +1,8 @@
 #include "platform/preferences.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 
@@ -31,6 +33,25 @@ TEST(Preferences, EachTypeRoundTripsThroughTheFile) {
     EXPECT_EQ(reader.floatingPoint("when"), 1.5e9 + 0.25);
     EXPECT_EQ(reader.value("whole"), Preferences::Value(5.0));  // stays floating point
     EXPECT_EQ(reader.data("bytes"), std::string("\0\xff{}\"", 5));
+}
+
+TEST(Preferences, AFileInstalledAsALinkKeepsTheUsersSettingsAndStaysALink) {
+    TemporaryFolder folder;
+    const std::string real = folder / "dotfiles/velmora.json";
+    ASSERT_TRUE(writeFileAtomically(real, "{\"didSetUpLogin\": true, \"count\": 7}"));
+    const std::string path = folder / "config/Velmora/preferences.json";
+    ASSERT_TRUE(makeFolders(folder / "config/Velmora"));
+    ASSERT_EQ(::symlink(real.c_str(), path.c_str()), 0);
+
+    Preferences preferences(path);
+    EXPECT_TRUE(preferences.boolean("didSetUpLogin"));
+    EXPECT_EQ(preferences.integer("count"), 7);
+    ASSERT_TRUE(preferences.setInteger("count", 8));
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link is written through, never replaced";
+    EXPECT_EQ(Preferences(real).integer("count"), 8);
+    EXPECT_TRUE(Preferences(real).boolean("didSetUpLogin"));
 }
 
 TEST(Preferences, RegisteredDefaultsAnswerOnlyForAbsentKeys) {

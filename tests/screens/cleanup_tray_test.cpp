@@ -32,7 +32,9 @@ TEST(CleanupTrayPresenter, ConfirmationParagraphsFollowTheVerdictsPresent) {
         TrayBytesByVerdict bytes;
         QStringList paragraphs;
     };
-    const QString frees = QStringLiteral("This frees 3 GB.");
+    // A move frees nothing until the Trash is emptied, and the confirmation says so.
+    const QString frees =
+        QStringLiteral("The items (3 GB) go to the Trash. Emptying the Trash frees the space.");
     const QString trash =
         QStringLiteral("You can get the items back from the Trash until you empty it.");
     const QString personal =
@@ -270,7 +272,11 @@ TEST(CleanupTrayView, RealMoveThroughTheConfirmationThenClearKeepsWhatWasFreed) 
     QMessageBox* box = view.confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Move 1 items to the Trash?"));
-    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("This frees ")));
+    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("The items (")));
+    EXPECT_FALSE(box->informativeText().contains(QStringLiteral("This frees")));
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    EXPECT_EQ(view.presentation().rows.at(0).path,
+              QString::fromStdString(tray.t.fixture.folder / "junk"));
     box->findChild<QPushButton*>(QStringLiteral("confirmMove"))->click();
     tray.t.fixture.runner.drain();
     QCoreApplication::processEvents();

@@ -103,6 +103,13 @@ TEST(DuplicatesPresenter, HeaderAndContentFollowTheSearchState) {
     const std::vector<DuplicateGroup> found{copies.group};
     EXPECT_EQ(presentDuplicates(State::finished(), found).wastedText,
               QStringLiteral("20 MB wasted"));
+
+    // Nothing found: "unique" only when no candidate was left out as protected.
+    EXPECT_EQ(presentDuplicates(State::finished(), {}).emptyText,
+              QStringLiteral("Every file larger than 1 MB in this location is unique."));
+    const QString leftOut = presentDuplicates(State::finished(3), {}).emptyText;
+    EXPECT_FALSE(leftOut.contains(QStringLiteral("unique")));
+    EXPECT_TRUE(leftOut.contains(QStringLiteral("could harm the system"))) << leftOut.toStdString();
 }
 
 TEST(DuplicatesPresenter, GroupCardCountsCopiesWasteAndDates) {
@@ -121,6 +128,10 @@ TEST(DuplicatesPresenter, GroupCardCountsCopiesWasteAndDates) {
     EXPECT_EQ(card.rows[0].trayTooltip, QStringLiteral("Remove from Cleanup"));
     EXPECT_FALSE(card.rows[1].inTray);
     EXPECT_EQ(card.rows[0].location, QStringLiteral("/home/ann/Photos"));
+    // Each copy names itself and its whole path, so two copies in one folder differ.
+    EXPECT_EQ(card.rows[0].name, QStringLiteral("IMG_0042.jpg"));
+    EXPECT_EQ(card.rows[0].path, QStringLiteral("/home/ann/Photos/IMG_0042.jpg"));
+    EXPECT_EQ(card.rows[1].path, QStringLiteral("/home/ann/Backup/2024/IMG_0042.jpg"));
     EXPECT_EQ(card.rows[0].dateText, QStringLiteral("Mar 14, 2026"));
     EXPECT_EQ(card.rows[1].dateText, QStringLiteral("Jul 2, 2024"));
     EXPECT_EQ(card.rows[2].dateText, std::nullopt);

@@ -36,6 +36,9 @@ TEST(SystemVolumesCard, NamesVolumesByTheirLastComponentExactly) {
         {"/System/Volumes/PREBOOT", "PREBOOT"},
         {"/System/Volumes/Scratch Disk", "Scratch Disk"},
         {"/", "/"},
+        {"/boot", "Startup files"},
+        {"/boot/efi", "Firmware startup files"},
+        {"/boot/EFI", "EFI"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(systemVolumeName(c.path), QString::fromUtf8(c.name)) << c.path;
@@ -53,6 +56,20 @@ TEST(SystemVolumesCard, TotalsTheVolumesInTheModelsOrder) {
     ASSERT_EQ(card.rows.size(), 2U);
     EXPECT_EQ(card.rows[0].name, QStringLiteral("Virtual memory"));
     EXPECT_EQ(card.rows[1].usedText, QStringLiteral("500 MB"));
+}
+
+TEST(SystemVolumesCard, NamesALinuxDisksBootPartitionsAndSwap) {
+    const std::vector<VolumeUsage::Mounted> volumes = {
+        {"/boot", "/dev/nvme0n1p2", 300'000'000, {"nvme0n1"}},
+        {"/boot/efi", "/dev/nvme0n1p1", 6'000'000, {"nvme0n1"}},
+        {"/dev/nvme0n1p3", "/dev/nvme0n1p3", 8'000'000'000, {"nvme0n1"}, true},
+    };
+    const SystemVolumesPresentation card = presentSystemVolumes(volumes);
+    ASSERT_EQ(card.rows.size(), 3U);
+    EXPECT_EQ(card.rows[0].name, QStringLiteral("Startup files"));
+    EXPECT_EQ(card.rows[1].name, QStringLiteral("Firmware startup files"));
+    EXPECT_EQ(card.rows[2].name, QStringLiteral("Virtual memory"));
+    EXPECT_EQ(card.rows[2].path, QStringLiteral("/dev/nvme0n1p3"));
 }
 
 }  // namespace

@@ -175,6 +175,11 @@ std::vector<DuplicateGroup> duplicateGroups(ToolSceneHost& host, std::vector<Fil
     groups.push_back({"c",
                       {dated(builder.file(pictures, "IMG_0042.jpg", 10'000'000), 2026, 3, 14),
                        dated(builder.file(backup, "IMG_0042.jpg", 10'000'000), 2024, 7, 2)}});
+    // Two copies in one folder: only their names tell them apart.
+    groups.push_back(
+        {"d",
+         {dated(builder.file(pictures, "Scan 2025-11-02 (1).pdf", 4'200'000), 2025, 11, 2),
+          dated(builder.file(pictures, "Scan 2025-11-02.pdf", 4'200'000), 2025, 11, 2)}});
     host.tree = builder.finish();
     tray = {backup};
     return groups;
@@ -204,6 +209,9 @@ const bool duplicatesFound = registerScene("duplicates-found", {1000, 900},
                                            duplicatesScene(DuplicateState::finished(), true));
 const bool duplicatesNone = registerScene("duplicates-none-found", {1000, 500},
                                           duplicatesScene(DuplicateState::finished(), false));
+const bool duplicatesProtected =
+    registerScene("duplicates-none-found-protected-left-out", {1000, 500},
+                  duplicatesScene(DuplicateState::finished(4), false));
 
 SceneBuilder changesScene(std::size_t count, bool withBaseline) {
     return [count, withBaseline](const SceneContext& context) -> std::unique_ptr<QWidget> {

@@ -30,5 +30,45 @@ TEST(WindowCleanup, SafeSuggestionsGoThroughTheTrayIntoTheTrashAndCanComeBack) {
     EXPECT_TRUE(std::filesystem::exists(folder / "Downloads/setup.iso"));
 }
 
+// A new scan started while any screen shows the old tree, with an item hovered, selected and in
+// the tray, and the window painted at every step: no screen may paint a node of the old tree once
+// it is gone (the sanitizer build catches any read of freed memory).
+TEST(WindowCleanup, ANewScanFromEveryScreenPaintsNothingOfTheOldTree) {
+    testing::WindowCleanup cleanup;
+    AppModel& model = cleanup.app->model();
+    cleanup.window->resize(1100, 760);
+    cleanup.window->show();
+    for (const AppModel::Tool tool : AppModel::allTools) {
+        for (const AppModel::Visualization view : AppModel::allVisualizations) {
+            SCOPED_TRACE(static_cast<int>(tool) * 10 + static_cast<int>(view));
+            model.startScan(cleanup.fixture.folder.path());
+            cleanup.settle();
+            ASSERT_NE(model.root(), nullptr);
+            model.setVisualization(view);
+            model.setTool(tool);
+            model.startDuplicateSearch();
+            cleanup.settle();
+            FileNode* downloads = model.nodeForURL(cleanup.fixture.folder / "Downloads");
+            ASSERT_NE(downloads, nullptr);
+            model.setFocus(downloads);
+            FileNode* file = downloads->children().front();
+            model.setHovered(file);
+            model.setSelected(file);
+            model.addToTray(*file, false);
+            cleanup.settle();
+            cleanup.window->grab();
+
+            // Scan Again: the old tree goes while this screen is still up.
+            model.startScan(model.root()->url());
+            cleanup.window->grab();
+            QCoreApplication::processEvents();
+            cleanup.window->grab();
+            cleanup.settle();
+            cleanup.window->grab();
+            EXPECT_EQ(model.phase(), AppModel::Phase::done);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

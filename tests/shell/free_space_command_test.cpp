@@ -52,5 +52,25 @@ TEST(FreeSpaceCommand, PrintsTheValueAndTheSentenceOnTheirOwnStreams) {
         << sentence.toStdString();
 }
 
+TEST(ProgramCommandLine, HelpAndVersionPrintAndExitWithoutADisplay) {
+    struct Case {
+        QStringList arguments;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, "Usage: velmora [OPTION]"},
+        {{QStringLiteral("-h")}, "Usage: velmora [OPTION]"},
+        {{QStringLiteral("--version")}, "velmora " VELMORA_VERSION},
+        // Wherever it stands, even after the login argument.
+        {{QStringLiteral("--autostart"), QStringLiteral("--version")}, "velmora " VELMORA_VERSION},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.out.section('\n', 0, 0), QString::fromUtf8(c.firstLine));
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace velmora

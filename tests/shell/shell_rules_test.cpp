@@ -7,6 +7,7 @@
 #include "engine/system/byte_formatter.hpp"
 #include "kit/theme.hpp"
 #include "model/node_tint.hpp"
+#include "shell/alert_presenter.hpp"
 #include "shell/commands.hpp"
 #include "shell/main_window_rules.hpp"
 #include "shell/scanning_rules.hpp"
@@ -105,12 +106,20 @@ TEST(MainWindowRules, ProtectedItemTitleQuotesTheNameOnOneLine) {
     EXPECT_EQ(protectedItemTitle(item), QStringLiteral("Velmora won't delete “usr”"));
 }
 
-TEST(MainWindowRules, StartupTaskOpensTheAssistantOnlyOnceAndOnlyWithoutAccess) {
-    using S = Permissions::Status;
-    EXPECT_EQ(startupTask(false, S::missing), StartupTask::openAssistantAfterWait);
-    EXPECT_EQ(startupTask(false, S::unknown), StartupTask::openAssistantAfterWait);
-    EXPECT_EQ(startupTask(false, S::granted), StartupTask::nothing);
-    EXPECT_EQ(startupTask(true, S::missing), StartupTask::nothing);
+TEST(SheetPosition, CentresOverItsWindowAndStaysOnScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case {
+        QRect window;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {{100, 100, 1200, 800}, {100 + 600 - 300, 100 + 400 - 250}},
+        {{-400, -300, 600, 400}, {0, 0}},                   // partly off the top-left
+        {{1700, 900, 800, 600}, {1920 - 600, 1080 - 500}},  // partly off the bottom-right
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sheetPosition(c.window, QSize(600, 500), screen), c.at);
+    }
 }
 
 TEST(SidebarRules, BadgesFollowTheirThresholds) {

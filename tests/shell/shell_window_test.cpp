@@ -27,14 +27,10 @@ namespace {
 using Phase = AppModel::Phase;
 using Tool = AppModel::Tool;
 
-// The program's object on a fixture environment, with no wait before the assistant opens.
+// The program's object on a fixture environment.
 struct App {
     testing::ShellFixture fixture;
-    ShellScreens screens = [] {
-        ShellScreens s;
-        s.startupWait = std::chrono::milliseconds(0);
-        return s;
-    }();
+    ShellScreens screens;
     std::unique_ptr<VelmoraApp> app;
 
     App() { app = std::make_unique<VelmoraApp>(fixture.environment(), screens); }
@@ -169,45 +165,16 @@ TEST(MainWindow, SidebarKeepsItsWidthLimits) {
     EXPECT_EQ(window->minimumSize(), QSize(1040, 680));
 }
 
-TEST(StartupTask, MissingAccessOpensTheAssistantOnceAfterTheWait) {
-    App app;
-    app.fixture.access = Permissions::Status::missing;
-    app.app = std::make_unique<VelmoraApp>(app.fixture.environment(), app.screens);
-    Preferences& preferences = *app.model().environment().preferences;
-    MainWindow* window = app.app->openMainWindow();
-    EXPECT_TRUE(preferences.boolean(PreferenceKeys::didShowPermissionAssistant));
-    EXPECT_FALSE(app.model().showPermissionAssistant());
-    EXPECT_TRUE(window->isStartupTaskWaiting());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(app.model().showPermissionAssistant());
-
-    // The next window's task ends at once: the assistant was shown already.
-    app.model().setShowPermissionAssistant(false);
-    MainWindow* second = app.app->openMainWindow();
-    EXPECT_FALSE(second->isStartupTaskWaiting());
-}
-
-TEST(StartupTask, GrantedAccessOpensNothingAndLeavesThePreferenceUnset) {
-    App app;
-    app.app->openMainWindow();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(app.model().showPermissionAssistant());
-    EXPECT_FALSE(
-        app.model().environment().preferences->boolean(PreferenceKeys::didShowPermissionAssistant));
-}
-
-TEST(StartupTask, ClosingTheWindowDuringTheWaitStillOpensTheAssistant) {
-    App app;
-    app.fixture.access = Permissions::Status::unknown;
-    app.screens.startupWait = std::chrono::milliseconds(60'000);
-    app.app = std::make_unique<VelmoraApp>(app.fixture.environment(), app.screens);
-    {
-        WindowList windows;
-        MainWindow window(app.model(), app.screens, windows);
-        window.show();
-        EXPECT_TRUE(window.isStartupTaskWaiting());
+// The home scans without full access, so nothing offers access before a scan asks for it.
+TEST(FirstStart, OpensNoAccessAssistantByItself) {
+    for (const auto access : {Permissions::Status::missing, Permissions::Status::unknown}) {
+        App app;
+        app.fixture.access = access;
+        app.app = std::make_unique<VelmoraApp>(app.fixture.environment(), app.screens);
+        app.app->openMainWindow();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(app.model().showPermissionAssistant());
     }
-    EXPECT_TRUE(app.model().showPermissionAssistant());
 }
 
 TEST(Alerts, ErrorAppearsOnceOnTheMostRecentlyActiveWindowAndClosingClearsIt) {
@@ -308,7 +275,8 @@ TEST(Sidebar, DoneShowsTheRootsToolsWithBadgesAndTheTray) {
     app.model().setBaselineTotal(3'000'000 + 2'000'000'000);
     sidebar.rebuildNow();
     EXPECT_EQ(sidebar.sectionHeaders().front(), QStringLiteral("Projects"));
-    ASSERT_EQ(sidebar.rows().size(), 6u + 2u);
+    // Six tools, the startup disk, the home on it, "Choose Folder…".
+    ASSERT_EQ(sidebar.rows().size(), 6u + 3u);
     SidebarRow* map = rowTitled(sidebar, QStringLiteral("Disk Map"));
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->content().badge);

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
@@ -122,6 +126,36 @@ TEST(AppDetail, DefaultChoiceAndUninstallStartTheSessionWithTheChosenLeftovers) 
     detail->sheet()->trigger(SheetAction::done);
     EXPECT_EQ(world.model->reports.size(), 1U);
     EXPECT_TRUE(world.exists("/home/u/.config/Shared"));
+}
+
+// The program's own confirmation: a name that looks like markup stays text, and Return alone (the
+// default button) cancels.
+TEST(AppDetail, TheConfirmationShowsNamesAsTextAndReturnCancels) {
+    DetailFixture fixture;
+    fixture.world.add("/home/u/Applications/Foo.app");
+    InstalledApp app = fooApp();
+    app.name = "<i>Evil & Co";
+    AppDetailPorts ports = fixture.ports();
+    ports.confirm = {};
+    QWidget window;
+    auto* detail = new AppDetail(app, ports, &window);
+    window.show();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(informative, nullptr);
+        EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("<i>Evil & Co")));
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    detail->requestUninstall();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(fixture.sessions.empty()) << "Return must not uninstall";
 }
 
 TEST(AppDetail, ProtectedAppStartsWithThePasswordPrompt) {

@@ -92,6 +92,8 @@ TEST(UninstallSheetContent, ProblemOffersARetryOnlyWhereARetryCanHelp) {
         {Step::waitingForApp, Result::notAllowed(), std::nullopt},
         {Step::waitingForAdminItems, Result::cancelled(), SheetAction::tryAgainForItems},
         {Step::waitingForAdminItems, Result::notAllowed(), std::nullopt},
+        // A missing polkit is said as missing, with nothing to retry.
+        {Step::waitingForApp, Result::unavailable("polkit"), std::nullopt},
     };
     for (const Case& c : cases) {
         UninstallSheetSnapshot snapshot = at(c.step);
@@ -183,7 +185,9 @@ TEST(UninstallSheetContent, DoneSummaryAndEraseOffer) {
             EXPECT_EQ(actions(content.trailingButtons),
                       (std::vector{SheetAction::keepInTrash, SheetAction::freeNow}));
             EXPECT_EQ(content.trailingButtons[1].title, "Free " + bytes(c.erasable) + " Now");
-            EXPECT_TRUE(content.trailingButtons[1].isDefault);
+            // Return keeps the items in the Trash: erasing is never the default.
+            EXPECT_TRUE(content.trailingButtons[0].isDefault);
+            EXPECT_FALSE(content.trailingButtons[1].isDefault);
         } else {
             EXPECT_EQ(actions(content.trailingButtons), std::vector{SheetAction::done});
         }
@@ -195,23 +199,44 @@ TEST(UninstallSheetContent, DoneSummaryAndEraseOffer) {
               "Some items couldn't be deleted and stay in the Trash: a, b.");
 }
 
-TEST(UninstallSheetContent, AccessSetupOnlyWithoutFullAccess) {
+TEST(UninstallSheetContent, AccessSetupOnlyForADeniedReadWithoutFullAccess) {
+    using AppCatalog::MoveFailure;
     struct Case {
         std::optional<Permissions::Status> access;
+        std::vector<MoveFailure> reasons;
         bool offers;
     };
-    for (const Case& c : std::vector<Case>{{Permissions::Status::granted, false},
-                                           {Permissions::Status::missing, true},
-                                           {Permissions::Status::unknown, true},
-                                           {std::nullopt, true}}) {
+    const std::vector<MoveFailure> deniedRead = {MoveFailure::readOnly, MoveFailure::deniedRead};
+    for (const Case& c : std::vector<Case>{
+             {Permissions::Status::granted, deniedRead, false},
+             {Permissions::Status::missing, deniedRead, true},
+             {Permissions::Status::unknown, deniedRead, true},
+             {std::nullopt, deniedRead, true},
+             // Reading access never mends these.
+             {Permissions::Status::missing, {MoveFailure::denied, MoveFailure::gone}, false},
+             {Permissions::Status::missing, {}, false}}) {
         UninstallSheetSnapshot snapshot = at(Step::done);
         snapshot.failed = {"Foo", "cache"};
+        snapshot.failureReasons = c.reasons;
         snapshot.diskAccess = c.access;
         const SheetSummary summary = *uninstallSheetContent(snapshot).summary;
-        EXPECT_EQ(summary.failedNote, "Some items couldn't be moved: Foo, cache.");
         EXPECT_EQ(summary.offersAccessSetup, c.offers);
     }
     EXPECT_FALSE(uninstallSheetContent(at(Step::done)).summary->offersAccessSetup);
+}
+
+TEST(UninstallSheetContent, EachFailureSaysWhyItStayed) {
+    using AppCatalog::MoveFailure;
+    UninstallSheetSnapshot snapshot = at(Step::done);
+    snapshot.failed = {"Foo", "cache", "old", "plain"};
+    snapshot.failureReasons = {MoveFailure::readOnly, MoveFailure::deniedRead, MoveFailure::gone,
+                               MoveFailure::other};
+    EXPECT_EQ(uninstallSheetContent(snapshot).summary->failedNote,
+              "Some items couldn't be moved: Foo (its disk is read-only), cache (this account may "
+              "not read it), old (it is no longer there), plain.");
+    snapshot.failureReasons.clear();  // reasons not known: the names alone
+    EXPECT_EQ(uninstallSheetContent(snapshot).summary->failedNote,
+              "Some items couldn't be moved: Foo, cache, old, plain.");
 }
 
 TEST(UninstallSheetContent, NamesAreShownAsPlainLines) {

@@ -1,4 +1,5 @@
 #include "widget/disk_widget_view.hpp"
+#include "widget/disk_widget_window.hpp"
 
 #include <QImage>
 #include <QPainter>
@@ -68,6 +69,18 @@ TEST(DiskWidgetView, NoArcForAnEmptyOrInvertedVolume) {
                 << total << " " << available << " at " << degrees;
         }
     }
+}
+
+// The widget is a tool window, which never counts as a program's last window: closing it must be
+// announced, or the program would run on with nothing on screen.
+TEST(DiskWidgetWindow, ClosingItAnnouncesItSoTheProgramCanEnd) {
+    DiskWidgetWindow window(DiskWidgetFamily::small, DiskProvider{});
+    int closed = 0;
+    QObject::connect(&window, &DiskWidgetWindow::closed, [&closed] { ++closed; });
+    window.show();
+    window.close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

@@ -171,19 +171,22 @@ TEST(DuplicateFinder, FilesThatDifferAnywhereNeverGroup) {
     }
 }
 
-TEST(DuplicateFinder, SameContentInTwoSizeBucketsGetsDistinctIds) {
+TEST(DuplicateFinder, IdenticalFilesGivenADifferentAllocationStillFormOneGroup) {
+    // The file system may give identical files a different number of blocks: the group is made by
+    // content, and the bytes it wastes are the copies' own allocations.
     Fixture fixture;
     const std::string bytes = content(2 * MiB, 3);
-    fixture.file(fixture.root(), "a", bytes, std::nullopt, 2 * MiB);
-    fixture.file(fixture.root(), "b", bytes, std::nullopt, 2 * MiB);
-    fixture.file(fixture.root(), "c", bytes, std::nullopt, 2 * MiB + 4096);
-    fixture.file(fixture.root(), "d", bytes, std::nullopt, 2 * MiB + 4096);
+    FileNode* a = fixture.file(fixture.root(), "a", bytes, at(40), 2 * MiB);
+    FileNode* b = fixture.file(fixture.root(), "b", bytes, at(30), 2 * MiB);
+    FileNode* c = fixture.file(fixture.root(), "c", bytes, at(20), 2 * MiB + 4096);
+    FileNode* d = fixture.file(fixture.root(), "d", bytes, at(10), 2 * MiB + 8192);
     fixture.finish();
 
     const auto groups = search(fixture).groups;
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_NE(groups[0].id, groups[1].id);
-    EXPECT_EQ(groups[0].id.substr(0, 64), groups[1].id.substr(0, 64));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].files, (std::vector<FileNode*>{a, b, c, d}));
+    EXPECT_EQ(groups[0].id.substr(64), "-2097152");
+    EXPECT_EQ(groups[0].wastedBytes(), 3 * 2 * MiB + 4096 + 8192);
 }
 
 TEST(DuplicateFinder, PackagesAndProtectedFilesAreLeftOut) {

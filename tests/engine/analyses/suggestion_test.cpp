@@ -74,7 +74,9 @@ TEST(Suggestions, DownloadsFilesByExtensionSizeAndAge) {
         {"disc.iso", 25 * MiB, 2000 * day, "installers"},
         {"chrome.deb", 25 * MiB, 24h, "installers"},
         {"tool.x86_64.rpm", 25 * MiB, std::nullopt, "installers"},
-        {"Editor.AppImage", 25 * MiB, 24h, "installers"},
+        // An AppImage is the application itself, never an installer or an old download.
+        {"Editor.AppImage", 25 * MiB, 24h, std::nullopt},
+        {"Old.appimage", 25 * MiB, 400 * day, std::nullopt},
         {"old.zip", 25 * MiB, 91 * day, "oldDownloads"},
         {"small.zip", 19 * MiB, 91 * day, std::nullopt},
         {"exact.zip", 20 * MiB, 91 * day, "oldDownloads"},

@@ -204,8 +204,10 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
     const PathTree tree({"/home/ann/Videos/clip.mp4", "/home/ann/.local/share/Trash/files/a.txt",
                          "/home/ann/.local/share/Trash/info/a.txt.trashinfo",
                          "/media/ann/USB/.Trash-1000/files/b.txt",
-                         "/media/ann/USB/.Trash-1000/info/b.txt.trashinfo",
-                         "/home/annex/notes.txt"});
+                         "/media/ann/USB/.Trash-1000/info/b.txt.trashinfo", "/home/annex/notes.txt",
+                         "/home/bob/.local/share/Trash/info/x.trashinfo",
+                         "/home/bob/.local/share/Trash/files/x",
+                         "/media/ann/USB/.Trash-1001/info/y.trashinfo"});
     struct Case {
         std::string_view path;
         C category;
@@ -227,6 +229,13 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
         {"/media/ann/USB/.Trash-1000/info", C::trash, "Trash", true},
         {"/media/ann/USB", C::other, "Disk \u201cUSB\u201d", false},
         {"/home/annex/notes.txt", C::other, "Your file", true},
+        // Another account's trash and restore records are kept as carefully as this one's.
+        {"/home/bob/.local/share/Trash", C::trash, "Trash", false},
+        {"/home/bob/.local/share/Trash/info", C::trash, "Trash", true},
+        {"/home/bob/.local/share/Trash/info/x.trashinfo", C::trash, "Trash", true},
+        {"/home/bob/.local/share/Trash/files/x", C::trash, "Trash", true},
+        {"/media/ann/USB/.Trash-1001", C::trash, "Trash", false},
+        {"/media/ann/USB/.Trash-1001/info/y.trashinfo", C::trash, "Trash", true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.path));
@@ -235,6 +244,50 @@ TEST(Insight, ClassifiesANodeByItsMappedRealPath) {
         EXPECT_EQ(shownText(insight.title), row.title);
         EXPECT_EQ(insight.coversContents, row.coversContents);
         EXPECT_TRUE(insight.isProtected() || row.category != C::trash);
+    }
+}
+
+// The user folders' text names the folder as it is on disk, and an AppImage is an application
+// wherever it is kept, while the packages of other systems stay installers.
+TEST(Insight, LinuxUserFoldersAndAppImagesAreNamedAsTheyAre) {
+    AppNameCache names(testing::installedApplications());
+    const PathMapping mapping(PathMapping::Places{
+        .home = "/home/ann",
+        .userName = "ann",
+        .uid = 1000,
+        .videosFolder = "/home/ann/Vid\u00e9os",
+    });
+    const PathTree tree({"/home/ann/Vid\u00e9os/trip/clip.mp4", "/home/bob/Videos/film.mkv",
+                         "/home/ann/Music/song.ogg", "/home/ann/Downloads/Editor-1.2.AppImage",
+                         "/home/ann/Applications/Notes.appimage", "/home/ann/Downloads/tool.deb",
+                         "/home/ann/Downloads/tool.rpm"});
+    struct Case {
+        std::string_view path;
+        C category;
+        V verdict;
+        std::string explanation;
+    };
+    const std::vector<Case> cases = {
+        {"/home/ann/Vid\u00e9os", C::videos, V::personal,
+         "Personal files in your \u201cVid\u00e9os\u201d folder."},
+        {"/home/ann/Vid\u00e9os/trip/clip.mp4", C::videos, V::personal,
+         "Personal files in your \u201cVid\u00e9os\u201d folder."},
+        {"/home/bob/Videos/film.mkv", C::videos, V::personal,
+         "Personal files in your \u201cVideos\u201d folder."},
+        {"/home/ann/Music/song.ogg", C::music, V::personal,
+         "Personal files in your \u201cMusic\u201d folder."},
+        {"/home/ann/Downloads/Editor-1.2.AppImage", C::apps, V::review, "The Editor-1.2 app."},
+        {"/home/ann/Applications/Notes.appimage", C::apps, V::review, "The Notes app."},
+        {"/home/ann/Downloads/tool.deb", C::downloads, V::safe,
+         shownText(Insight::classify(*tree.node("/home/ann/Downloads/tool.rpm"), mapping, names)
+                       .explanation)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.path));
+        const Insight insight = Insight::classify(*tree.node(row.path), mapping, names);
+        EXPECT_EQ(insight.category, row.category);
+        EXPECT_EQ(insight.verdict, row.verdict);
+        EXPECT_EQ(shownText(insight.explanation), row.explanation);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/history/history_json.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/clock.hpp"
@@ -129,6 +132,75 @@ TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
         store.add(record(5), "/scan");
         EXPECT_EQ(HistoryStore(file).records().at("/scan").size(), c.records + 1) << c.what;
     }
+}
+
+// A record at every limit of the writer: the most folders it keeps, each four names of 255 bytes
+// that are not UTF-8, so every byte is written as an escape (about 8 MB of text per record).
+// Twice as many folders are offered as it keeps.
+ScanRecord largestRecord(std::int64_t seconds, char flavour) {
+    ScanRecord largest = record(seconds, 1);
+    for (std::size_t i = 0; i < 2 * HistoryStore::maximumSizesPerRecord; ++i) {
+        std::string name(255, '\xff');
+        name[0] = flavour;
+        std::snprintf(name.data() + 1, 8, "%07zu", i);
+        name[8] = '\xfe';
+        largest.sizes[name + "/" + name + "/" + name + "/" + name] =
+            30 * MiB + static_cast<std::int64_t>(i);
+    }
+    return largest;
+}
+
+TEST(HistoryStore, TheLargestStoreTheWriterMakesIsReadBackWhole) {
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    HistoryStore::Records written;
+    {
+        HistoryStore store(file);
+        // Three roots of the largest records: together far beyond what the file may hold.
+        ASSERT_TRUE(store.add(largestRecord(100, 'a'), "/one"));
+        ASSERT_TRUE(store.add(largestRecord(200, 'b'), "/two"));
+        ASSERT_TRUE(store.add(largestRecord(300, 'c'), "/one"));
+        written = store.records();
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(file);
+    EXPECT_LE(bytes, HistoryStore::maximumFileBytes);
+    EXPECT_GT(bytes, HistoryStore::maximumFileBytes / 2) << "the file is filled, not emptied";
+    // The oldest record went first; the one just added stayed.
+    ASSERT_EQ(written.at("/one").size(), 1u);
+    EXPECT_EQ(written.at("/one").front().date, date(300));
+    EXPECT_EQ(written.at("/two").front().date, date(200));
+    // Only the largest folders are kept: the second thousand offered.
+    const ScanRecord& kept = written.at("/one").front();
+    ASSERT_EQ(kept.sizes.size(), HistoryStore::maximumSizesPerRecord);
+    for (const auto& [path, size] : kept.sizes) {
+        EXPECT_GE(size, 30 * MiB + static_cast<std::int64_t>(HistoryStore::maximumSizesPerRecord));
+    }
+    EXPECT_EQ(HistoryStore(file).records(), written);
+}
+
+TEST(HistoryStore, ReadingKeepsTheLimitsWritingKeeps) {
+    // A file of an earlier writer: thirteen records for a root and one record over the cap.
+    std::string text = R"({"/scan":[)";
+    for (int i = 0; i < 13; ++i) {
+        text += (i > 0 ? "," : "") + std::string(R"({"date":)") + std::to_string(1000 - i) +
+                R"(,"total":1,"sizes":{)";
+        const std::size_t count = i == 0 ? HistoryStore::maximumSizesPerRecord + 5 : 1;
+        for (std::size_t j = 0; j < count; ++j) {
+            text += (j > 0 ? "," : "") + std::string("\"f") + std::to_string(j) +
+                    "\":" + std::to_string(30 * MiB + static_cast<std::int64_t>(j));
+        }
+        text += "}}";
+    }
+    text += "]}";
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    ASSERT_TRUE(writeFileAtomically(file, text));
+    const HistoryStore store(file);
+    const std::vector<ScanRecord>& list = store.records().at("/scan");
+    ASSERT_EQ(list.size(), HistoryStore::maximumRecordsPerRoot);
+    EXPECT_EQ(list.front().sizes.size(), HistoryStore::maximumSizesPerRecord);
+    EXPECT_FALSE(list.front().sizes.contains("f0")) << "the smallest folders go";
+    EXPECT_TRUE(list.front().sizes.contains("f1004"));
 }
 
 TEST(HistoryStore, ValuesThatCannotBeSizesOrDatesAreDropped) {

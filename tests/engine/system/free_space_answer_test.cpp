@@ -45,7 +45,8 @@ TEST(FreeSpaceAnswer, CommandWritesValueToOutputAndDialogToError) {
     system.mountInfoPath = folder / "mountinfo";
     system.blockClassFolder = folder / "class";
     system.labelFolder = folder / "by-label";
-    system.space = [](const std::string& mountPoint) -> std::optional<FileSystemSpace> {
+    system.space = [](const MountEntry& mount) -> std::optional<FileSystemSpace> {
+        const std::string& mountPoint = mount.mountPoint;
         if (mountPoint != "/") {
             return std::nullopt;
         }

@@ -24,15 +24,18 @@ class VolumeFixture {
         system_.mountInfoPath = folder_ / "mountinfo";
         system_.blockClassFolder = folder_ / "class";
         system_.labelFolder = folder_ / "by-label";
+        system_.osReleasePath = folder_ / "os-release";
         std::filesystem::create_directories(system_.blockClassFolder);
         std::filesystem::create_directories(system_.labelFolder);
-        system_.space = [this](const std::string& mountPoint) -> std::optional<FileSystemSpace> {
+        system_.space = [this](const MountEntry& mount) -> std::optional<FileSystemSpace> {
+            const std::string& mountPoint = mount.mountPoint;
             const auto found = spaces_.find(mountPoint);
             return found == spaces_.end() ? std::nullopt : found->second;
         };
     }
 
     void mounts(std::string_view table) { writeFileAtomically(system_.mountInfoPath, table); }
+    void osRelease(std::string_view text) { writeFileAtomically(system_.osReleasePath, text); }
     void space(const std::string& mountPoint, std::optional<FileSystemSpace> space) {
         spaces_[mountPoint] = space;
     }
@@ -65,10 +68,12 @@ TEST(VolumeInfo, ListsLocalDisksWithNamesSizesAndPlacement) {
     fixture.removable("velmora-test-vda1", "0");
     fixture.removable("velmora-test-sdb1", "1\n");
     fixture.label("STICK\\x20ONE", "velmora-test-sdb1");
+    fixture.osRelease(
+        "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n");
 
     const auto volumes = VolumeInfo::mountedVolumes(fixture.system());
     const std::vector<VolumeInfo> expected = {
-        {"/", "/", 100 * GB, 40 * GB, true},
+        {"/", "Debian GNU/Linux", 100 * GB, 40 * GB, true},
         {"/media/ann/USB Stick", "STICK ONE", 16 * GB, 2 * GB, false},
         {"/mnt/backup", "backup", 500 * GB, 0, false},  // sysfs says nothing: not internal
     };
@@ -94,6 +99,45 @@ TEST(VolumeInfo, LeavesOutVolumesWithoutSizeAndFullReadOnlyOnes) {
     EXPECT_EQ(volumes[0].available, 1);
     // "/" has no capacity, so there is no startup volume.
     EXPECT_EQ(VolumeInfo::startupVolume(fixture.system()), std::nullopt);
+}
+
+TEST(VolumeInfo, NamesAVolumeByLabelThenTheSystemsNameAndNeverSlash) {
+    struct Case {
+        const char* mountPoint;
+        const char* label;
+        std::optional<std::string_view> osRelease;  // nothing: no os-release file
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/", "Root", "NAME=Debian\n", "Root"},
+        {"/", "", "ID=debian\nNAME=\"Debian GNU/Linux\"\n", "Debian GNU/Linux"},
+        {"/", "", "NAME='Arch Linux'\n", "Arch Linux"},
+        {"/", "", "NAME=\"Say \\\"hi\\\"\"\n", "Say \"hi\""},
+        {"/", "", "NAME=Fedora", "Fedora"},  // no final newline
+        {"/", "", "PRETTY_NAME=Something\n", "Computer"},
+        {"/", "", "NAME=\n", "Computer"},
+        {"/", "", std::nullopt, "Computer"},
+        {"/mnt/backup", "", "NAME=Debian\n", "backup"},
+        {"/media/ann/USB Stick", "STICK", "NAME=Debian\n", "STICK"},
+    };
+    for (const Case& testCase : cases) {
+        VolumeFixture fixture;
+        if (testCase.osRelease) {
+            fixture.osRelease(*testCase.osRelease);
+        }
+        EXPECT_EQ(volumeName(testCase.mountPoint, testCase.label, fixture.system()), testCase.name)
+            << testCase.mountPoint << " " << testCase.osRelease.value_or("(none)");
+    }
+}
+
+TEST(VolumeInfo, TheSystemsNameIsReadThroughTheLinkDistributionsShip) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "usr/lib");
+    ASSERT_TRUE(writeFileAtomically(folder / "usr/lib/os-release", "NAME=\"Debian GNU/Linux\"\n"));
+    std::filesystem::create_directories(folder / "etc");
+    std::filesystem::create_symlink("../usr/lib/os-release", folder / "etc/os-release");
+    EXPECT_EQ(operatingSystemName(folder / "etc/os-release"), "Debian GNU/Linux");
+    EXPECT_EQ(operatingSystemName(folder / "etc/missing"), "");
 }
 
 TEST(VolumeInfo, NoMountTableMeansNoVolumes) {
@@ -124,6 +168,7 @@ TEST(VolumeInfo, TheRunningSystemHasAStartupVolume) {
     ASSERT_TRUE(startup.has_value());
     EXPECT_GE(startup->total, 1);
     EXPECT_LE(startup->available, startup->total);
+    EXPECT_NE(startup->name, "/");
 }
 
 }  // namespace

@@ -176,6 +176,61 @@ TEST_F(TrashPut, RefusesMissingRelativeAndRootPaths) {
     EXPECT_FALSE(trash_.put(work("missing")).trashed);
 }
 
+TEST_F(TrashPut, MovesBelowAnAnchorOnlyWhatIsStillTheExpectedItem) {
+    ASSERT_EQ(::mkdir(work("folder").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(work("real").c_str(), 0700), 0);
+    writeFile(work("folder/file"), "x");
+    writeFile(work("real/behind"), "x");
+    ASSERT_EQ(::symlink(work("real").c_str(), work("linked").c_str()), 0);
+    struct stat file {};
+    ASSERT_EQ(::lstat(work("folder/file").c_str(), &file), 0);
+    const FileIdentity identity{file.st_dev, file.st_ino};
+    const FileIdentity other{file.st_dev, file.st_ino + 1};
+    const ItemAnchor anchor = ItemAnchor::open(base_ + "/work", std::nullopt);
+    ASSERT_TRUE(anchor.isOpen());
+    struct Case {
+        const char* relative;
+        ItemExpectation expected;
+        TrashFailure failure;
+    };
+    const std::vector<Case> cases = {
+        {"folder", {false, std::nullopt}, TrashFailure::changed},  // a folder, not a file
+        {"folder/file", {true, std::nullopt}, TrashFailure::changed},
+        {"folder/file", {false, other}, TrashFailure::changed},
+        {"linked/behind", {}, TrashFailure::changed},  // no link on the way
+        {"folder/missing", {}, TrashFailure::missing},
+        {"missing/file", {}, TrashFailure::missing},
+        {"folder/../folder/file", {}, TrashFailure::failed},
+        {"folder/file", {false, identity}, TrashFailure::none},
+    };
+    for (const Case& c : cases) {
+        const TrashResult result = trash_.putBeneath(anchor, c.relative, c.expected);
+        EXPECT_EQ(result.failure, c.failure) << c.relative;
+        EXPECT_EQ(result.trashed.has_value(), c.failure == TrashFailure::none) << c.relative;
+    }
+    EXPECT_TRUE(existsHere(work("real/behind")));
+    EXPECT_TRUE(existsHere(homeFiles() + "/file"));
+    // Recorded where it came from, by the anchor's path.
+    EXPECT_EQ(anchor.pathOf("folder/file"), work("folder/file"));
+    // An anchor that is not the folder expected moves nothing.
+    struct stat real {};
+    ASSERT_EQ(::stat(work("real").c_str(), &real), 0);
+    const ItemAnchor wrong =
+        ItemAnchor::open(base_ + "/work", FileIdentity{real.st_dev, real.st_ino});
+    EXPECT_FALSE(wrong.isOpen());
+    EXPECT_EQ(trash_.putBeneath(wrong, "real/behind").failure, TrashFailure::changed);
+    EXPECT_TRUE(existsHere(work("real/behind")));
+}
+
+TEST_F(TrashPut, ReadsTheIdentityOnTheFileThatMoved) {
+    writeFile(work("item"), "x");
+    const TrashResult result = trash_.put(work("item"));
+    ASSERT_TRUE(result.trashed);
+    struct stat inTrash {};
+    ASSERT_EQ(::lstat(result.trashed->path.c_str(), &inTrash), 0);
+    EXPECT_EQ(result.trashed->identity, ExactFileIdentity::of(inTrash));
+}
+
 TEST_F(TrashPut, RefusesATrashFolderOfAnotherAccount) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to make a folder for another account";

@@ -85,6 +85,7 @@ TEST_P(PresenceLaunch, FollowsTheLaunchTable) {
     host.advance(milliseconds(1500));
     EXPECT_EQ(presence.mainWindowPresent(), c.windowLeftAfterLaunch);
     EXPECT_EQ(host.activations, c.activations);
+    host.advance(MenuBarPresence::kLoginTrayWait);
     EXPECT_EQ(host.scheduler.timerCount(), 0u);
 }
 
@@ -213,6 +214,59 @@ TEST(PresenceWindows, SwitchingTheTrayWithNoMainWindowTakesEffectAtOnce) {
     host.tray = false;
     presence.updateActivationPolicy();
     EXPECT_EQ(host.current, ActivationPolicy::regular);
+}
+
+TEST(PresenceTray, ATrayComingSoonAfterALoginLaunchTakesTheProgramToIt) {
+    struct Case {
+        const char* name;
+        bool loginLaunch;
+        milliseconds trayAfter;
+        bool windowLeft;
+    };
+    const Case cases[] = {
+        {"panel starts after the login launch", true, milliseconds(3000), false},
+        {"panel starts at the end of the wait", true, milliseconds(19'999), false},
+        {"panel starts much later", true, milliseconds(20'000), true},
+        {"ordinary launch", false, milliseconds(3000), true},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.tray = false;
+        host.shown = {mainWindow(&mainA)};
+        MenuBarPresence presence(host);
+        presence.setUp(c.loginLaunch);
+        host.advance(c.trayAfter);
+        host.tray = true;
+        presence.trayChanged();
+        host.advance(milliseconds(0));
+        EXPECT_EQ(presence.mainWindowPresent(), c.windowLeft) << c.name;
+        EXPECT_EQ(host.current,
+                  c.windowLeft ? ActivationPolicy::regular : ActivationPolicy::accessory)
+            << c.name;
+        host.advance(MenuBarPresence::kLoginTrayWait);
+        EXPECT_EQ(host.opens, 0) << c.name;
+    }
+}
+
+TEST(PresenceTray, ATrayGoingAwayWithNoWindowOpensOne) {
+    FakeHost host;
+    host.shown = {settingsWindow()};
+    host.current = ActivationPolicy::accessory;
+    MenuBarPresence presence(host);
+    host.tray = false;
+    presence.trayChanged();
+    EXPECT_EQ(host.opens, 1);
+    EXPECT_EQ(host.activations, 1);
+    EXPECT_EQ(host.current, ActivationPolicy::regular);
+
+    // With a window open, the tray's going changes nothing on screen; its coming makes closing
+    // that window leave the program in the tray.
+    presence.trayChanged();
+    EXPECT_EQ(host.opens, 1);
+    host.tray = true;
+    presence.trayChanged();
+    EXPECT_EQ(host.current, ActivationPolicy::regular);
+    EXPECT_EQ(host.closes, 0);
 }
 
 TEST(PresenceLaunchArguments, OnlyTheAutostartArgumentMarksALoginLaunch) {

@@ -7,6 +7,7 @@
 #include "model/app_model.hpp"
 #include "shell/presence/qt_presence_host.hpp"
 #include "shell/presence/status_tray.hpp"
+#include "shell/presence/tray_host.hpp"
 #include "shell/shell_fixture.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
@@ -14,12 +15,27 @@
 namespace velmora {
 namespace {
 
+// A tray the test switches on and off.
+class FakeTrayHost final : public TrayHost {
+  public:
+    bool available() const override { return present; }
+    void set(bool value) {
+        present = value;
+        emit changed();
+    }
+    bool present = false;
+};
+
 struct PresenceApp {
     testing::ShellFixture fixture;
     int registrations = 0;
+    FakeTrayHost* trayHost = nullptr;
     std::unique_ptr<VelmoraApp> app;
 
-    PresenceApp() {
+    explicit PresenceApp(bool tray = false) {
+        auto host = std::make_unique<FakeTrayHost>();
+        host->present = tray;
+        trayHost = host.get();
         app = std::make_unique<VelmoraApp>(
             fixture.environment(), ShellScreens{}, nullptr,
             LoginItemControl{[] { return LoginItemStatus::notRegistered; },
@@ -27,7 +43,8 @@ struct PresenceApp {
                                  ++registrations;
                                  return true;
                              },
-                             [] { return true; }});
+                             [] { return true; }},
+            std::move(host));
     }
     std::size_t mainWindows() const { return app->windows().windows().size(); }
 };
@@ -42,6 +59,21 @@ TEST(PresenceApp, WithoutATrayEveryLaunchShowsAWindow) {
         EXPECT_TRUE(isMainWindow(run.app->windows().windows().front()));
         EXPECT_TRUE(run.app->quitsAfterLastWindowClosed());
     }
+}
+
+// The tray's host can stop while the program runs: from then on no icon leads back to it, so
+// closing the last window must end it.
+TEST(PresenceApp, ATrayWhoseHostStoppedKeepsNothingRunning) {
+    PresenceApp run(true);
+    run.app->model().environment().preferences->setBoolean(PreferenceKeys::showMenuBar, true);
+    run.app->tray().sync();
+    ASSERT_TRUE(run.app->tray().shown());
+    EXPECT_FALSE(run.app->quitsAfterLastWindowClosed()) << "the icon leads back";
+
+    run.trayHost->set(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(run.app->tray().shown());
+    EXPECT_TRUE(run.app->quitsAfterLastWindowClosed());
 }
 
 TEST(PresenceApp, TheFirstLaunchRegistersTheLoginItemOnce) {
@@ -80,6 +112,37 @@ TEST(PresenceApp, SettingsIsOneWindowOfItsOwn) {
     EXPECT_EQ(run.app->settingsWindow(), first);
     EXPECT_FALSE(isMainWindow(first));
     EXPECT_EQ(first->parentWidget(), nullptr);
+}
+
+TEST(PresenceApp, TheIconFollowsTheTrayComingAndGoing) {
+    PresenceApp run;
+    run.app->launch(false);
+    EXPECT_FALSE(run.app->tray().shown());
+    run.trayHost->set(true);
+    EXPECT_TRUE(run.app->tray().shown());
+    EXPECT_FALSE(run.app->quitsAfterLastWindowClosed());
+
+    // Closed to the tray, then the tray goes: a window comes back.
+    run.app->windows().windows().front()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(run.mainWindows(), 0u);
+    run.trayHost->set(false);
+    EXPECT_FALSE(run.app->tray().shown());
+    EXPECT_EQ(run.mainWindows(), 1u);
+    EXPECT_TRUE(run.app->quitsAfterLastWindowClosed());
+}
+
+TEST(PresenceApp, ALoginLaunchGoesToATrayThatStartsAfterIt) {
+    PresenceApp run;
+    run.app->launch(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(run.mainWindows(), 1u);  // no tray yet: the window shows meanwhile
+    run.trayHost->set(true);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(run.app->tray().shown());
+    EXPECT_EQ(run.mainWindows(), 0u);
 }
 
 TEST(PresenceApp, ClosingTheLastMainWindowKeepsTheRegularPolicyWithoutATray) {

@@ -73,6 +73,26 @@ TEST(SettingsView, AFreshInstallationShowsTheDefaults) {
     EXPECT_EQ(view->findChild<QLabel*>("version")->text(), QStringLiteral("0.1.0"));
 }
 
+TEST(SettingsView, TheLoginItemFailureNamesTheEntryAndTheDesktopsSettings) {
+    const QString on = loginItemFailureText(true, "/home/ann/.config/autostart/velmora.desktop");
+    EXPECT_TRUE(on.contains("couldn't write /home/ann/.config/autostart/velmora.desktop"));
+    EXPECT_TRUE(on.contains("startup applications"));
+    const QString off = loginItemFailureText(false, "");
+    EXPECT_TRUE(off.contains("couldn't remove its autostart entry"));
+    EXPECT_TRUE(off.contains("startup applications"));
+}
+
+TEST(SettingsView, SaysTheTrayChoiceHasNoEffectWithoutATray) {
+    for (const bool tray : {true, false}) {
+        SettingsFixture fixture;
+        const SettingsView view(fixture.preferences, fixture.login.control(),
+                                SettingsView::Actions{[] {}, [] {}, [tray] { return tray; }},
+                                QStringLiteral("0.1.0"));
+        EXPECT_EQ(view.findChild<QLabel*>("noTray") != nullptr, !tray);
+        EXPECT_TRUE(view.findChild<QCheckBox*>("showMenuBar")->isEnabled());
+    }
+}
+
 TEST(SettingsView, AFailedLoginItemChangeAlertsOnceAndShowsTheRealState) {
     struct Case {
         const char* name;
@@ -94,7 +114,9 @@ TEST(SettingsView, AFailedLoginItemChangeAlertsOnceAndShowsTheRealState) {
         EXPECT_EQ(toggle->isChecked(), c.before == LoginItemStatus::enabled) << c.name;
         const auto alerts = view->findChildren<QMessageBox*>("loginItemAlert");
         ASSERT_EQ(alerts.size(), 1) << c.name;
-        EXPECT_EQ(alerts.front()->text(), QStringLiteral("Couldn't change the login item"));
+        EXPECT_EQ(alerts.front()->windowTitle(), QStringLiteral("Couldn't change the login item"));
+        // The text says what failed, not the title again.
+        EXPECT_EQ(alerts.front()->text(), loginItemFailureText(c.turnOn, ""));
     }
 }
 

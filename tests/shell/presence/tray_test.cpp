@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <cmath>
 
 #include "kit/ring_gauge.hpp"
 #include "shell/presence/menu_bar_view.hpp"
@@ -58,6 +60,32 @@ TEST(TrayIcon, PaintsTheUsedShareAsAWedgeInTheTintsColour) {
     EXPECT_EQ(quarter.pixelColor(44, 20).alpha(), 255);
     EXPECT_LT(quarter.pixelColor(20, 44).alpha(), 255);
     EXPECT_GT(quarter.pixelColor(20, 44).alpha(), 0);
+}
+
+// The neutral pie over a light and a dark panel, each under a light and a dark palette: some of
+// it stands out from the panel.
+TEST(TrayIcon, TheNeutralPieReadsOnLightAndDarkPanels) {
+    for (const QColor text : {QColor(Qt::black), QColor(230, 230, 230)}) {
+        QPalette palette;
+        palette.setColor(QPalette::WindowText, text);
+        const QImage icon = trayIconImage(volume(1000, 500), 22, palette);
+        for (const QColor panel : {QColor(Qt::white), QColor(40, 40, 40)}) {
+            QImage onPanel(icon.size(), QImage::Format_ARGB32_Premultiplied);
+            onPanel.fill(panel);
+            QPainter(&onPanel).drawImage(0, 0, icon);
+            double contrast = 0;
+            for (int y = 0; y < onPanel.height(); ++y) {
+                for (int x = 0; x < onPanel.width(); ++x) {
+                    contrast = std::max(
+                        contrast,
+                        std::abs(static_cast<double>(onPanel.pixelColor(x, y).lightnessF()) -
+                                 panel.lightnessF()));
+                }
+            }
+            EXPECT_GT(contrast, 0.6)
+                << text.name().toStdString() << " on " << panel.name().toStdString();
+        }
+    }
 }
 
 TEST(MenuBarPanel, RowsShowEachVolumeWithItsUsage) {

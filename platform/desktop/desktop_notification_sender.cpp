@@ -1,0 +1,62 @@
+#include "platform/desktop/desktop_notification_sender.hpp"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+#include <QVariantMap>
+#include <map>
+
+namespace velmora {
+
+// The server's id of the notification last shown for each identifier. Shared with the answers
+// still on their way, which may arrive after the sender is gone.
+struct DesktopNotificationSender::State {
+    std::map<std::string, std::uint32_t> shownIds;
+};
+
+DesktopNotificationSender::DesktopNotificationSender(QDBusConnection bus, Application application)
+    : bus_(std::move(bus)),
+      application_(std::move(application)),
+      state_(std::make_shared<State>()) {}
+
+DesktopNotificationSender::~DesktopNotificationSender() = default;
+
+std::uint32_t DesktopNotificationSender::shownId(const std::string& identifier) const {
+    const auto shown = state_->shownIds.find(identifier);
+    return shown == state_->shownIds.end() ? 0 : shown->second;
+}
+
+void DesktopNotificationSender::post(const UserNotification& notification) {
+    if (!bus_.isConnected()) {
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    const std::uint32_t replaces = shownId(notification.identifier);
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"),
+                 QString::fromStdString(application_.desktopEntry));
+    if (notification.playsDefaultSound) {
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    } else {
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    }
+    call << QString::fromStdString(application_.name) << replaces
+         << QString::fromStdString(application_.icon) << QString::fromStdString(notification.title)
+         << QString::fromStdString(notification.body) << QStringList() << hints << std::int32_t{-1};
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &calls_);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [state = std::weak_ptr<State>(state_),
+                      identifier = notification.identifier](QDBusPendingCallWatcher* finished) {
+                         const QDBusPendingReply<std::uint32_t> reply = *finished;
+                         if (const auto alive = state.lock(); alive && reply.isValid()) {
+                             alive->shownIds[identifier] = reply.value();
+                         }
+                         finished->deleteLater();
+                     });
+}
+
+}  // namespace velmora

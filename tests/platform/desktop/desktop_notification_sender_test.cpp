@@ -1,0 +1,74 @@
+// The notification sender against a notification server on the session bus. Runs under its own
+// dbus-run-session.
+#include "platform/desktop/desktop_notification_sender.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_notification_server.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::FakeNotificationServer;
+
+const DesktopNotificationSender::Application velmora{"Velmora", "velmora", "velmora"};
+
+TEST(DesktopNotificationSender, PostsUnderTheProgramsNameIconAndEntry) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.registered());
+    DesktopNotificationSender sender(QDBusConnection::sessionBus(), velmora);
+
+    // The body comes escaped and is passed on as it is; the title is plain text.
+    sender.post({"low-space", "Your <disk>", "Only 1 GB left on A &amp; B.", true});
+    server.waitForCalls(1);
+
+    ASSERT_EQ(server.calls.size(), 1u);
+    const auto& call = server.calls[0];
+    EXPECT_EQ(call.appName, "Velmora");
+    EXPECT_EQ(call.appIcon, "velmora");
+    EXPECT_EQ(call.summary, "Your <disk>");
+    EXPECT_EQ(call.body, "Only 1 GB left on A &amp; B.");
+    EXPECT_EQ(call.replacesId, 0u);
+    EXPECT_TRUE(call.actions.isEmpty());
+    EXPECT_EQ(call.hints.value("desktop-entry").toString(), "velmora");
+    EXPECT_EQ(call.hints.value("sound-name").toString(), "message-new-instant");
+    EXPECT_FALSE(call.hints.contains("suppress-sound"));
+    EXPECT_EQ(call.expireTimeout, -1);
+}
+
+TEST(DesktopNotificationSender, ANotificationReplacesTheOneShownUnderItsIdentifier) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.registered());
+    DesktopNotificationSender sender(QDBusConnection::sessionBus(), velmora);
+
+    sender.post({"low-space", "First", "", false});
+    server.waitForCalls(1);
+    sender.post({"other", "Other", "", false});
+    server.waitForCalls(2);
+    const QDeadlineTimer deadline(10'000);
+    while (sender.shownId("low-space") == 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_EQ(sender.shownId("low-space"), 1u);
+    sender.post({"low-space", "Second", "", false});
+    server.waitForCalls(3);
+
+    ASSERT_EQ(server.calls.size(), 3u);
+    EXPECT_EQ(server.calls[1].replacesId, 0u);
+    EXPECT_EQ(server.calls[2].replacesId, 1u);  // the server's id for the first
+    EXPECT_TRUE(server.calls[2].hints.value("suppress-sound").toBool());
+    EXPECT_FALSE(server.calls[2].hints.contains("sound-name"));
+}
+
+TEST(DesktopNotificationSender, WithoutAServerNothingBlocksOrFails) {
+    DesktopNotificationSender sender(QDBusConnection::sessionBus(), velmora);
+    sender.post({"low-space", "Nobody listens", "", true});
+    QCoreApplication::processEvents();
+
+    DesktopNotificationSender unconnected(
+        QDBusConnection(QStringLiteral("velmora-no-such-connection")), velmora);
+    unconnected.post({"low-space", "Nowhere", "", true});
+}
+
+}  // namespace
+}  // namespace velmora
