@@ -43,8 +43,8 @@ namespace {
 
 // Books a move's result into the outcome, as `trashItem` does; on a failure `why` (when given)
 // says why.
-bool record(const TrashResult& result, const std::string& url, std::int64_t size,
-            Outcome& outcome, MoveFailure* why = nullptr) {
+bool record(const TrashResult& result, const std::string& url, std::int64_t size, Outcome& outcome,
+            MoveFailure* why = nullptr) {
     if (!result.trashed) {
         if (why != nullptr) {
             *why = moveFailure(url, result.error);

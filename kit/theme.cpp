@@ -29,6 +29,18 @@ QColor hsb(double h, double s, double b, double opacity) {
                             static_cast<float>(unit(b)), static_cast<float>(unit(opacity)));
 }
 
+QColor success() {
+    return hsb(0.38, 0.65, 0.75);
+}
+
+QColor warning() {
+    return hsb(0.11, 0.8, 0.92);
+}
+
+QColor danger() {
+    return hsb(0.99, 0.7, 0.88);
+}
+
 QColor withOpacity(QColor c, double opacity) {
     c.setAlphaF(static_cast<float>(unit(c.alphaF() * opacity)));
     return c;

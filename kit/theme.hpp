@@ -33,6 +33,12 @@ QColor controlBackground(const QPalette& palette);
 // True when the window colour is darker than half brightness.
 bool isDarkAppearance(const QPalette& palette);
 
+// The signal colours every screen shares: green for what is safe and for success, amber for what
+// to check first and for warnings, red for the tint of destructive buttons.
+QColor success();
+QColor warning();
+QColor danger();
+
 // The two colours of a usage meter for a used share: start colour, then end colour. Above 0.9
 // red, above 0.75 orange, otherwise (also for a share that is not a number) blue. The tests are
 // strict, so exactly 0.9 is orange and exactly 0.75 blue.

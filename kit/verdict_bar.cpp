@@ -9,8 +9,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "kit/theme.hpp"
 #include "kit/verdict_style.hpp"
 
@@ -59,8 +59,7 @@ std::vector<VerdictBar::Segment> VerdictBar::segments(const Bytes& bytes, double
 }
 
 QString VerdictBar::segmentToolTip(const Segment& segment) {
-    return uiText("%1 · %2", {verdictStyle(segment.verdict).title,
-                              QString::fromStdString(byteFormatter().string(segment.bytes))});
+    return uiText("%1 · %2", {verdictStyle(segment.verdict).title, bytesText(segment.bytes)});
 }
 
 void VerdictBar::paint(QPainter& painter, const QRectF& rect, const Bytes& bytes,

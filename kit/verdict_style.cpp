@@ -8,10 +8,9 @@ namespace velmora {
 VerdictStyle verdictStyle(Insight::Verdict verdict) {
     switch (verdict) {
         case Insight::Verdict::safe:
-            return {uiText("Safe to delete"), "checkmark.shield.fill",
-                    Theme::hsb(0.38, 0.65, 0.75)};
+            return {uiText("Safe to delete"), "checkmark.shield.fill", Theme::success()};
         case Insight::Verdict::review:
-            return {uiText("Check first"), "eye.fill", Theme::hsb(0.11, 0.80, 0.92)};
+            return {uiText("Check first"), "eye.fill", Theme::warning()};
         case Insight::Verdict::personal:
             return {uiText("Your files"), "person.crop.circle.fill", Theme::hsb(0.78, 0.50, 0.90)};
         case Insight::Verdict::system:
@@ -23,9 +22,9 @@ VerdictStyle verdictStyle(Insight::Verdict verdict) {
 VerdictStyle safetyStyle(Suggestion::Safety safety) {
     switch (safety) {
         case Suggestion::Safety::safe:
-            return {uiText("Safe to remove"), "checkmark.seal.fill", Theme::hsb(0.38, 0.65, 0.75)};
+            return {uiText("Safe to remove"), "checkmark.seal.fill", Theme::success()};
         case Suggestion::Safety::review:
-            return {uiText("Review first"), "eye.fill", Theme::hsb(0.11, 0.80, 0.92)};
+            return {uiText("Review first"), "eye.fill", Theme::warning()};
         case Suggestion::Safety::caution:
             break;
     }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "kit/display_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -20,12 +21,9 @@ DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, QWidget* parent)
     row->setSpacing(12);
     auto* symbol = new QLabel(symbolText("lock.trianglebadge.exclamationmark.fill"), this);
     symbol->setFont(symbolFont(QFontMetricsF(textFont(TextStyle::title3)).height()));
-    QPalette orange = symbol->palette();
-    orange.setColor(QPalette::WindowText, Theme::hsb(0.08, 0.9, 0.98));
-    symbol->setPalette(orange);
+    setTextColor(symbol, Theme::hsb(0.08, 0.9, 0.98));
     row->addWidget(symbol);
-    text_ = new QLabel(this);
-    text_->setTextFormat(Qt::PlainText);
+    text_ = plainLabel({}, this);
     text_->setWordWrap(true);
     text_->setFont(textFont(TextStyle::callout));
     row->addWidget(text_, 1);

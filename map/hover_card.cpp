@@ -11,6 +11,7 @@
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/item_symbol.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -23,13 +24,10 @@ namespace velmora {
 namespace {
 
 QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = plainLabel({}, parent);
     label->setWordWrap(true);
     label->setFont(textFont(style, weight));
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, colour);
-    label->setPalette(ink);
+    setTextColor(label, colour);
     return label;
 }
 
@@ -89,9 +87,7 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::WindowText, Theme::primary(colours, 0.12));
-    divider->setPalette(line);
+    setTextColor(divider, Theme::primary(colours, 0.12));
     column->addWidget(divider);
     column->addSpacing(6);
     auto* insight = new QVBoxLayout();
@@ -148,15 +144,9 @@ void HoverCard::refresh() {
         auto* stack = new QVBoxLayout(cell);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(1);
-        auto* value = new QLabel(fact.value, cell);
-        value->setTextFormat(Qt::PlainText);
-        value->setFont(textFont(TextStyle::callout, QFont::DemiBold));
-        auto* label = new QLabel(fact.label, cell);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(textFont(TextStyle::caption));
-        QPalette secondary = label->palette();
-        secondary.setColor(QPalette::WindowText, Theme::secondary(colours));
-        label->setPalette(secondary);
+        auto* value = plainLabel(fact.value, textFont(TextStyle::callout, QFont::DemiBold), cell);
+        auto* label = plainLabel(fact.label, textFont(TextStyle::caption), cell);
+        setTextColor(label, Theme::secondary(colours));
         stack->addWidget(value);
         stack->addWidget(label);
         factsRow_->addWidget(cell);

@@ -18,10 +18,12 @@
 #include "kit/item_menu.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/percent_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
+#include "kit/tray_button.hpp"
 #include "kit/verdict_style.hpp"
 #include "map/map_text.hpp"
 #include "map/segmented_picker.hpp"
@@ -35,10 +37,6 @@ constexpr double tileSize = 30;
 constexpr double stackSpacing = 11;
 constexpr double minimumGap = 6;
 constexpr double percentWidth = 40;
-
-QColor successGreen() {
-    return Theme::hsb(0.38, 0.65, 0.75);
-}
 
 QColor colourOf(const Tint& tint, double opacity = 1) {
     return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
@@ -147,9 +145,7 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
         model_.setListMode(index == 0 ? AppModel::ListMode::contents : AppModel::ListMode::largest);
     });
     headerRow->addWidget(picker_, 1);
-    results_ = new QLabel(header_);
-    results_->setTextFormat(Qt::PlainText);
-    results_->setFont(textFont(TextStyle::headline));
+    results_ = plainLabel({}, textFont(TextStyle::headline), header_);
     results_->setFixedHeight(picker_->sizeHint().height());
     headerRow->addWidget(results_, 1);
     column->addWidget(header_);
@@ -165,8 +161,7 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
     emptySymbol_ = new QLabel(empty_);
     emptySymbol_->setAlignment(Qt::AlignCenter);
     emptySymbol_->setFont(symbolFont(40));
-    emptyTitle_ = new QLabel(empty_);
-    emptyTitle_->setTextFormat(Qt::PlainText);
+    emptyTitle_ = plainLabel({}, empty_);
     emptyTitle_->setAlignment(Qt::AlignCenter);
     emptyTitle_->setFont(textFont(TextStyle::title3, QFont::Bold));
     QPalette secondary = empty_->palette();
@@ -370,15 +365,10 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
 
     const double opacity = trayButtonOpacity(inTray, highlighted, selected);
     if (opacity > 0) {
-        const char* symbol = "plus.circle";
-        QColor ink = Theme::secondary(colours);
-        if (insight.isProtected()) {
-            symbol = "lock.circle";
-        } else if (inTray) {
-            symbol = "checkmark.circle.fill";
-            ink = successGreen();
-        }
-        drawSymbol(painter, parts.button, symbol, parts.button.height(), ink);
+        const TrayButtonLook look = trayButtonLook(inTray);
+        const bool locked = insight.isProtected();
+        drawSymbol(painter, parts.button, locked ? "lock.circle" : look.symbol,
+                   parts.button.height(), locked ? Theme::secondary(colours) : look.color(colours));
     }
     painter.restore();
 }
@@ -395,7 +385,7 @@ QString ItemListView::rowHelp(int row, QPointF position) {
         if (insight.isProtected()) {
             return uiText("Why can't I delete this?");
         }
-        return model_.isInTray(*node) ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+        return trayButtonLook(model_.isInTray(*node)).toolTip;
     }
     if (parts.mark.adjusted(-3, -3, 3, 3).contains(position)) {
         return verdictMarkHelp(insight);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/map_text.hpp"

@@ -9,6 +9,7 @@
 #include "kit/elided_label.hpp"
 #include "kit/motion.hpp"
 #include "kit/percent_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
@@ -170,12 +171,8 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
     name_ = new ElidedLabel({}, Qt::ElideMiddle, this);
     name_->setFont(scaledFont(28, QFont::Bold));
     name_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    size_ = new QLabel(this);
-    size_->setTextFormat(Qt::PlainText);
-    size_->setFont(scaledFont(20, QFont::Medium));
-    QPalette sizePalette = size_->palette();
-    sizePalette.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    size_->setPalette(sizePalette);
+    size_ = plainLabel({}, scaledFont(20, QFont::Medium), this);
+    setTextColor(size_, Theme::secondary(palette()));
     titleRow->addWidget(name_, 0, Qt::AlignBaseline);
     titleRow->addWidget(size_, 0, Qt::AlignBaseline);
     titleRow->addStretch(1);
@@ -191,15 +188,9 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
     chip_->contentLayout()->addWidget(gauge_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
-    share_ = new QLabel(chip_);
-    share_->setTextFormat(Qt::PlainText);
-    share_->setFont(textFont(TextStyle::headline));
-    volumeName_ = new QLabel(chip_);
-    volumeName_->setTextFormat(Qt::PlainText);
-    volumeName_->setFont(textFont(TextStyle::caption));
-    QPalette captionPalette = volumeName_->palette();
-    captionPalette.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    volumeName_->setPalette(captionPalette);
+    share_ = plainLabel({}, textFont(TextStyle::headline), chip_);
+    volumeName_ = plainLabel({}, textFont(TextStyle::caption), chip_);
+    setTextColor(volumeName_, Theme::secondary(palette()));
     texts->addWidget(share_);
     texts->addWidget(volumeName_);
     chip_->contentLayout()->addLayout(texts);

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "engine/system/byte_formatter.hpp"
 #include "engine/tree/file_node.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 
 namespace velmora {
 
@@ -16,10 +16,6 @@ QString nodeName(const FileNode& node) {
 
 QString nodeSizeText(const FileNode& node) {
     return bytesText(node.size());
-}
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
 }
 
 double drawWrappedText(QPainter* painter, const QString& text, const QFont& font,

@@ -14,7 +14,6 @@ class FileNode;
 // Texts the maps draw: a node's name as one line of display text and its size.
 QString nodeName(const FileNode& node);
 QString nodeSizeText(const FileNode& node);
-QString bytesText(std::int64_t bytes);
 
 // Draws `text` centred in `width` at most `lines` lines, the last one cut with "…"; returns the
 // height used. With `measureOnly` nothing is drawn.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -60,15 +61,9 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     auto* titleColumn = new QVBoxLayout(titles);
     titleColumn->setContentsMargins(8, 0, 8, 0);
     titleColumn->setSpacing(0);
-    title_ = new QLabel(titles);
-    title_->setTextFormat(Qt::PlainText);
-    title_->setFont(textFont(TextStyle::headline));
-    subtitle_ = new QLabel(titles);
-    subtitle_->setTextFormat(Qt::PlainText);
-    subtitle_->setFont(textFont(TextStyle::caption));
-    QPalette secondary = subtitle_->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    subtitle_->setPalette(secondary);
+    title_ = plainLabel({}, textFont(TextStyle::headline), titles);
+    subtitle_ = plainLabel({}, textFont(TextStyle::caption), titles);
+    setTextColor(subtitle_, Theme::secondary(palette()));
     titleColumn->addWidget(title_);
     titleColumn->addWidget(subtitle_);
     addWidget(titles);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"

@@ -14,6 +14,7 @@
 #include "engine/system/preference_keys.hpp"
 #include "model/locations.hpp"
 #include "model/node_tint.hpp"
+#include "model/overview_totals.hpp"
 #include "model/scan_gate.hpp"
 #include "platform/file_path.hpp"
 #include "platform/localized.hpp"
@@ -327,13 +328,10 @@ void AppModel::setAccessedURL(OptionalPath value) {
 // Computed values.
 
 std::int64_t AppModel::accountedBytes() const {
-    std::int64_t systemBytes = 0;
-    for (const auto& volume : systemVolumes_) {
-        systemBytes = saturatingAdd(systemBytes, volume.used);
-    }
+    // Items this program moved into a Trash inside the scanned folder are still in it.
     const std::int64_t rootBytes = root() != nullptr ? root()->size() : 0;
-    const std::int64_t scanned = saturatingAdd(rootBytes, trashedBytes_);
-    return saturatingAdd(saturatingAdd(scanned, hiddenBytes_), systemBytes);
+    return velmora::accountedBytes(saturatingAdd(rootBytes, trashedBytes_), hiddenBytes_,
+                                   systemVolumes_);
 }
 
 std::int64_t AppModel::appsTotalSize() const {
@@ -352,10 +350,8 @@ std::int64_t AppModel::appsTotalSize() const {
 
 AppModel::Overview AppModel::visibleCategories() const {
     Overview visible;
-    for (const auto& usage : overview_) {
-        if (usage.bytes > 49'999'999) {
-            visible.push_back(usage);
-        }
+    for (const CategoryUsage* usage : velmora::visibleCategories(overview_)) {
+        visible.push_back(*usage);
     }
     return visible;
 }

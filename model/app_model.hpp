@@ -371,6 +371,11 @@ class AppModel : public QObject {
     // A saved location: its place when the bookmark still resolves, else it is forgotten and the
     // folder dialog opens at its parent.
     void scanSavedLocation(const SavedLocation& location);
+    // A listed volume: through its saved location when that resolves, else its own path; the
+    // request applies the access gate.
+    void scanVolume(const std::string& url);
+    // Drops a saved location and shows the rest as `recents`.
+    void forgetLocation(const std::string& path);
     // The user accepts scanning without full disk access from now on; starts a parked scan.
     void scanAnyway();
     // Starts a parked scan, or requests one of the startup disk when none is parked.

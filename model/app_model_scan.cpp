@@ -238,6 +238,16 @@ void AppModel::scanSavedLocation(const SavedLocation& location) {
     chooseAndScan(saved.starts_with('/') ? parentPath(saved) : std::string("/"));
 }
 
+void AppModel::scanVolume(const std::string& url) {
+    const std::optional<std::string> saved = bookmarks_->resolve(url);
+    requestScan(saved.value_or(url));
+}
+
+void AppModel::forgetLocation(const std::string& path) {
+    bookmarks_->forget(path);
+    setRecents(bookmarks_->locations());
+}
+
 void AppModel::scanAnyway() {
     env_.preferences->setBoolean(PreferenceKeys::scanWithoutFullDiskAccess, true);
     if (pendingScan_) {

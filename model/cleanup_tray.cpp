@@ -30,12 +30,13 @@ bool isAncestor(const FileNode& candidate, const FileNode& node) {
 
 }  // namespace
 
-FileNode* CleanupTray::coveringEntry(const FileNode& node) const {
-    if (entrySet_.empty()) {
+FileNode* CleanupTray::coveringEntry(const std::unordered_set<const FileNode*>& entries,
+                                     const FileNode& node) {
+    if (entries.empty()) {
         return nullptr;
     }
     for (const FileNode* current = &node; current != nullptr; current = current->parent()) {
-        if (entrySet_.contains(current)) {
+        if (entries.contains(current)) {
             return const_cast<FileNode*>(current);
         }
     }

@@ -56,7 +56,10 @@ class CleanupTray {
     // The node is an entry or lies inside one.
     bool covers(const FileNode& node) const { return coveringEntry(node) != nullptr; }
     // The entry that is the node or holds it; null when the node is not covered.
-    FileNode* coveringEntry(const FileNode& node) const;
+    FileNode* coveringEntry(const FileNode& node) const { return coveringEntry(entrySet_, node); }
+    // The same walk over any set of entries (a screen's copy of the tray).
+    static FileNode* coveringEntry(const std::unordered_set<const FileNode*>& entries,
+                                   const FileNode& node);
 
     // Adds the node unless it is the root, lies outside the tree (detached) or is already covered
     // (both change nothing and are no refusal). A node the classifier protects is refused: the

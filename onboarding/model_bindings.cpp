@@ -62,10 +62,7 @@ void ModelAssistantHost::dismiss() {
 
 QWidget* makeWelcomeScreen(AppModel& model, QWidget* parent) {
     WelcomeActions actions;
-    actions.scanVolume = [&model](const VolumeInfo& volume) {
-        const std::optional<std::string> saved = model.bookmarks().resolve(volume.url);
-        model.requestScan(saved ? *saved : volume.url);
-    };
+    actions.scanVolume = [&model](const VolumeInfo& volume) { model.scanVolume(volume.url); };
     actions.chooseFolder = [&model] { model.chooseAndScan(); };
     actions.setUpAccess = [&model] { model.setShowPermissionAssistant(true); };
     auto* view = new WelcomeView(std::move(actions), parent, model.environment().clock);

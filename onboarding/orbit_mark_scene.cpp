@@ -3,29 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora {
+#include "model/node_tint.hpp"
 
-Tint orbitMarkRingTint(FileKind kind) {
-    switch (kind) {
-        case FileKind::video:
-            return {0.96, 0.62, 0.95};
-        case FileKind::image:
-            return {0.07, 0.7, 0.98};
-        case FileKind::audio:
-            return {0.77, 0.55, 0.92};
-        case FileKind::archive:
-            return {0.13, 0.74, 0.98};
-        case FileKind::app:
-            return {0.61, 0.64, 0.97};
-        case FileKind::code:
-            return {0.4, 0.6, 0.8};
-        case FileKind::document:
-            return {0.51, 0.66, 0.84};
-        case FileKind::other:
-            return {0.69, 0.2, 0.8};
-    }
-    return {0.69, 0.2, 0.8};
-}
+namespace velmora {
 
 OrbitMarkScene orbitMarkScene(double width, double height, double turn) {
     OrbitMarkScene scene;
@@ -44,7 +24,7 @@ OrbitMarkScene orbitMarkScene(double width, double height, double turn) {
         ring.arcFraction = 0.66 - 0.05 * i;
         const double direction = i % 2 == 0 ? 1.0 : -1.0;
         ring.angleDegrees = 47.0 * i + direction * 360.0 * turn;
-        ring.endColour = orbitMarkRingTint(ring.kind);
+        ring.endColour = kindTint(ring.kind);
         ring.startColour = {ring.endColour.hue, ring.endColour.saturation + 0.024,
                             ring.endColour.brightness - 0.12};
     }

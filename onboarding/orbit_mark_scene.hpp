@@ -32,9 +32,6 @@ struct OrbitMarkScene {
     double centreShadowRadius = 0;  // 0.04 × s
 };
 
-// The colour of a kind of file, as the maps colour files.
-Tint orbitMarkRingTint(FileKind kind);
-
 // The mark in a `width` × `height` frame. `turn` is the share of a full turn the arcs have made
 // (0 at rest): even-indexed rings turn clockwise and odd-indexed ones anticlockwise, each from
 // its own resting angle of 47° × index.

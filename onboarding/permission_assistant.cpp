@@ -15,6 +15,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/motion.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -32,26 +33,11 @@ QColor green() {
     return Theme::hsb(0.36, 0.7, 0.75);
 }
 
-QLabel* textLabel(const QString& text, const QFont& font, QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, Theme::primary(palette, 0.1));
-    line->setPalette(palette);
+    setTextColor(line, Theme::primary(line->palette(), 0.1));
     return line;
 }
 
@@ -102,8 +88,8 @@ QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& 
     const double size = std::round(QFontMetricsF(font).height());
     icon->setPixmap(buttonSymbolIcon(symbol, size, colour).pixmap(QSize(size, size)));
     row->addWidget(icon);
-    auto* label = textLabel(text, font);
-    setTextColour(label, colour);
+    auto* label = plainLabel(text, font);
+    setTextColor(label, colour);
     row->addWidget(label);
     row->addStretch(1);
     return widget;
@@ -115,14 +101,14 @@ QWidget* instruction(int number, const QString& text) {
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* badge = textLabel(QString::number(number), textFont(TextStyle::caption, QFont::Bold));
+    auto* badge = plainLabel(QString::number(number), textFont(TextStyle::caption, QFont::Bold));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(20, 20);
     badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: "
                                         "10px; }")
                              .arg(Theme::accent(badge->palette()).name()));
     row->addWidget(badge, 0, Qt::AlignTop);
-    auto* label = textLabel(text, textFont(TextStyle::body));
+    auto* label = plainLabel(text, textFont(TextStyle::body));
     label->setWordWrap(true);
     row->addWidget(label, 1);
     return widget;
@@ -238,11 +224,11 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
                       Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(textLabel(uiText("Let Velmora see your whole disk"),
-                                textFont(TextStyle::title2, QFont::Bold)));
-    subtitle_ = textLabel(QString(), textFont(TextStyle::callout));
+    titles->addWidget(plainLabel(uiText("Let Velmora see your whole disk"),
+                                 textFont(TextStyle::title2, QFont::Bold)));
+    subtitle_ = plainLabel(QString(), textFont(TextStyle::callout));
     subtitle_->setWordWrap(true);
-    setTextColour(subtitle_, Theme::secondary(subtitle_->palette()));
+    setTextColor(subtitle_, Theme::secondary(subtitle_->palette()));
     titles->addWidget(subtitle_);
     header->addLayout(titles, 1);
     column->addLayout(header);
@@ -397,7 +383,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         row->setSpacing(18);
         row->addWidget(new LargeSymbol("internaldrive.fill", 54, std::nullopt, 90));
         auto* text =
-            textLabel(QString::fromStdString(layout.diskStepText), textFont(TextStyle::body));
+            plainLabel(QString::fromStdString(layout.diskStepText), textFont(TextStyle::body));
         text->setWordWrap(true);
         row->addWidget(text, 1);
         column->addLayout(row);
@@ -451,12 +437,12 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
             column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, green(), 64), 0,
                               Qt::AlignHCenter);
             auto* title =
-                textLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));
+                plainLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));
             title->setAlignment(Qt::AlignHCenter);
             column->addWidget(title, 0, Qt::AlignHCenter);
-            auto* text = textLabel(uiText("Velmora can now see every folder on your disk."),
-                                   textFont(TextStyle::body));
-            setTextColour(text, Theme::secondary(text->palette()));
+            auto* text = plainLabel(uiText("Velmora can now see every folder on your disk."),
+                                    textFont(TextStyle::body));
+            setTextColor(text, Theme::secondary(text->palette()));
             column->addWidget(text, 0, Qt::AlignHCenter);
             if (layout.offersScanStartupDisk) {
                 auto* scan = largeButton(uiText("Scan Startup Disk"), "internaldrive", true);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/system/byte_formatter.hpp"
+#include "engine/system/volume_share.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {
@@ -19,15 +20,6 @@ WelcomeGrid welcomeGrid(double availableWidth) {
     return grid;
 }
 
-double welcomeUsedFraction(std::int64_t total, std::int64_t available) {
-    if (total < 1) {
-        return 0;
-    }
-    // In doubles: a difference of two 64-bit counts may not fit 64 bits.
-    const double used = static_cast<double>(total) - static_cast<double>(available);
-    return std::clamp(used / static_cast<double>(total), 0.0, 1.0);
-}
-
 VolumeCardContent volumeCardContent(const VolumeInfo& volume) {
     VolumeCardContent card;
     card.name = volume.name;
@@ -35,7 +27,7 @@ VolumeCardContent volumeCardContent(const VolumeInfo& volume) {
     card.freeText = fillPlaceholders(
         localized("%1 free of %2"),
         {byteFormatter().string(volume.available), byteFormatter().string(volume.total)});
-    card.usedFraction = welcomeUsedFraction(volume.total, volume.available);
+    card.usedFraction = usedShare(volume);
     return card;
 }
 

@@ -31,10 +31,6 @@ inline constexpr double welcomeGridSpacing = 16;
 // one), each sharing the width up to the maximum.
 WelcomeGrid welcomeGrid(double availableWidth);
 
-// The share of a volume in use for its card's ring: 0 for a total below 1, never below 0 when
-// a volume reports more available than its total, and never above 1 (the ring's range).
-double welcomeUsedFraction(std::int64_t total, std::int64_t available);
-
 // What a volume card shows.
 struct VolumeCardContent {
     std::string name;      // shown as written, on one line

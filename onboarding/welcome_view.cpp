@@ -14,6 +14,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/motion.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
@@ -31,19 +32,6 @@ constexpr double cardPadding = 16;
 constexpr double cardCornerRadius = 20;
 constexpr double gaugeSide = 62;
 constexpr double hoverScale = 1.02;
-
-QLabel* textLabel(const QString& text, const QFont& font, QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // One line in `rect`, shrunk to `minimumScale` of its size before it is cut at the end.
 void drawFittedText(QPainter& painter, const QRectF& rect, const QString& text, QFont font,
@@ -76,10 +64,10 @@ QWidget* featureCard(const WelcomeFeature& feature) {
                      Theme::hsb(feature.tint.hue, feature.tint.saturation, feature.tint.brightness),
                      34),
         0, Qt::AlignLeft);
-    layout->addWidget(textLabel(uiText(feature.title), textFont(TextStyle::headline)));
-    auto* text = textLabel(uiText(feature.text), textFont(TextStyle::callout));
+    layout->addWidget(plainLabel(uiText(feature.title), textFont(TextStyle::headline)));
+    auto* text = plainLabel(uiText(feature.text), textFont(TextStyle::callout));
     text->setWordWrap(true);
-    setTextColour(text, Theme::secondary(text->palette()));
+    setTextColor(text, Theme::secondary(text->palette()));
     layout->addWidget(text);
     layout->addStretch(1);
     return card;
@@ -291,12 +279,12 @@ void FullDiskAccessHint::rebuild() {
     column->setSpacing(2);
     if (content.granted) {
         column->addWidget(
-            textLabel(uiText(content.title), textFont(TextStyle::callout, QFont::DemiBold)));
-        auto* detail = textLabel(uiText(content.detail), textFont(TextStyle::callout));
-        setTextColour(detail, Theme::secondary(detail->palette()));
+            plainLabel(uiText(content.title), textFont(TextStyle::callout, QFont::DemiBold)));
+        auto* detail = plainLabel(uiText(content.detail), textFont(TextStyle::callout));
+        setTextColor(detail, Theme::secondary(detail->palette()));
         column->addWidget(detail);
     } else {
-        auto* prompt = textLabel(uiText(content.title), textFont(TextStyle::callout));
+        auto* prompt = plainLabel(uiText(content.title), textFont(TextStyle::callout));
         prompt->setWordWrap(true);
         column->addWidget(prompt);
     }
@@ -337,18 +325,18 @@ WelcomeView::WelcomeView(WelcomeActions actions, QWidget* parent, Clock clock)
     heroBlock->addLayout(centredRow(hero_));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(10);
-    auto* headline = textLabel(uiText("See where your space went"), scaledFont(34, QFont::Bold));
+    auto* headline = plainLabel(uiText("See where your space went"), scaledFont(34, QFont::Bold));
     headline->setAlignment(Qt::AlignHCenter);
     headline->setWordWrap(true);
     texts->addWidget(headline);
-    auto* subtitle = textLabel(
+    auto* subtitle = plainLabel(
         uiText("Scan a disk to explore everything in an interactive map and free up space "
                "safely."),
         textFont(TextStyle::title3));
     subtitle->setAlignment(Qt::AlignHCenter);
     subtitle->setWordWrap(true);
     subtitle->setMaximumWidth(520);
-    setTextColour(subtitle, Theme::secondary(subtitle->palette()));
+    setTextColor(subtitle, Theme::secondary(subtitle->palette()));
     texts->addLayout(centredRow(subtitle));
     heroBlock->addLayout(texts);
     column->addLayout(heroBlock);

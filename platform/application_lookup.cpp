@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "platform/desktop_entry.hpp"
+
 namespace velmora {
 namespace {
 
@@ -45,46 +47,6 @@ ReadResult readEntry(const std::string& path, std::string& text) {
     return ReadResult::read;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// String values of desktop entries escape space, newline, tab, carriage return and backslash.
-std::string unescaped(std::string_view value) {
-    std::string result;
-    result.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            result.push_back(value[i]);
-            continue;
-        }
-        switch (value[++i]) {
-            case 's':
-                result.push_back(' ');
-                break;
-            case 'n':
-                result.push_back('\n');
-                break;
-            case 't':
-                result.push_back('\t');
-                break;
-            case 'r':
-                result.push_back('\r');
-                break;
-            default:
-                result.push_back(value[i]);
-                break;
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 DesktopEntryLookup::DesktopEntryLookup(std::vector<std::string> applicationFolders)
@@ -122,33 +84,12 @@ std::optional<std::string> DesktopEntryLookup::applicationName(std::string_view 
 }
 
 std::optional<std::string> DesktopEntryLookup::nameFromDesktopEntry(std::string_view text) {
-    bool inMainGroup = false;
-    std::optional<std::string> name;
-    bool hidden = false;
-    while (!text.empty()) {
-        const auto newline = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, newline));
-        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!inMainGroup || equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view key = trimmed(line.substr(0, equals));
-        const std::string_view value = trimmed(line.substr(equals + 1));
-        if (key == "Name" && !name) {
-            name = unescaped(value);
-        } else if (key == "Hidden") {
-            hidden = value == "true";
-        }
+    const std::optional<DesktopEntry> entry = DesktopEntry::parse(text);
+    if (!entry || entry->boolean("Hidden") == true) {
+        return std::nullopt;
     }
-    if (hidden || !name || name->empty()) {
+    std::optional<std::string> name = entry->string("Name");
+    if (!name || name->empty()) {
         return std::nullopt;
     }
     return name;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.hpp"
+#include "platform/desktop_entry.hpp"
 #include "platform/xdg_folders.hpp"
 
 namespace velmora {
@@ -22,16 +23,6 @@ std::string ownExecutable() {
     }
     buffer.resize(static_cast<std::size_t>(length));
     return buffer;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 }  // namespace
@@ -89,48 +80,6 @@ std::string autostartEntry(std::string_view executable) {
     return entry;
 }
 
-DesktopEntryLookup desktopEntryValue(std::string_view contents, std::string_view key) {
-    DesktopEntryLookup result;
-    if (contents.find('\0') != std::string_view::npos) {
-        return result;
-    }
-    bool sawGroup = false;
-    bool inDesktopEntry = false;
-    std::optional<std::string> value;
-    while (!contents.empty()) {
-        const std::size_t end = contents.find('\n');
-        const std::string_view line = trimmed(contents.substr(0, end));
-        contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) {
-                return result;
-            }
-            const std::string_view group = line.substr(1, line.size() - 2);
-            if (!sawGroup && group != "Desktop Entry") {
-                return result;  // the main group must come first
-            }
-            sawGroup = true;
-            inDesktopEntry = group == "Desktop Entry";
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (!sawGroup || equals == std::string_view::npos || equals == 0) {
-            return result;
-        }
-        if (inDesktopEntry && trimmed(line.substr(0, equals)) == key) {
-            value = std::string(trimmed(line.substr(equals + 1)));
-        }
-    }
-    result.wellFormed = sawGroup;
-    if (sawGroup) {
-        result.value = std::move(value);
-    }
-    return result;
-}
-
 std::string loginExecutable(std::string_view own, std::string_view installed) {
     std::string program(installed);
     if (program.starts_with('/') && ::access(program.c_str(), X_OK) == 0) {
@@ -164,8 +113,9 @@ LoginItemStatus LoginItem::status() const {
     if (!contents) {
         return LoginItemStatus::notRegistered;
     }
-    const detail::DesktopEntryLookup hidden = detail::desktopEntryValue(*contents, "Hidden");
-    if (!hidden.wellFormed || hidden.value == "true") {
+    // The desktop skips an entry it cannot read as a whole, as it skips a hidden one.
+    const std::optional<DesktopEntry> entry = DesktopEntry::parse(*contents);
+    if (!entry || !entry->isWellFormed() || entry->boolean("Hidden") == true) {
         return LoginItemStatus::notRegistered;
     }
     return LoginItemStatus::enabled;

@@ -66,15 +66,6 @@ std::string loginExecutable(std::string_view own, std::string_view installed);
 // The whole autostart entry for `executable`.
 std::string autostartEntry(std::string_view executable);
 
-// The value of `key` in the [Desktop Entry] group of `contents`; nothing when the file is not a
-// well-formed desktop entry (no [Desktop Entry] group first, a line that is neither a comment, a
-// group header nor key=value, a NUL byte) or the key is absent.
-struct DesktopEntryLookup {
-    bool wellFormed = false;
-    std::optional<std::string> value;
-};
-DesktopEntryLookup desktopEntryValue(std::string_view contents, std::string_view key);
-
 }  // namespace detail
 
 }  // namespace velmora

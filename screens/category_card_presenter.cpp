@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
 #include "screens/share_text.hpp"
@@ -18,7 +18,7 @@ std::optional<CardStatusLine> cardStatusLine(const CategoryUsage& usage) {
     }
     const auto safe = usage.bytesByVerdict.find(Insight::Verdict::safe);
     if (safe != usage.bytesByVerdict.end() && safe->second > 0) {
-        const QString bytes = QString::fromStdString(byteFormatter().string(safe->second));
+        const QString bytes = bytesText(safe->second);
         return CardStatusLine{CardStatusLine::Kind::safeBytes,
                               uiText("%1 can be safely deleted", {bytes}),
                               QStringLiteral("checkmark.shield.fill")};
@@ -33,7 +33,7 @@ CategoryCardPresentation presentCategoryCard(const CategoryUsage& usage, std::in
     card.detail = utf8Text(categoryDetail(usage.category));
     card.symbol = utf8Text(categorySymbol(usage.category));
     card.tint = categoryTint(usage.category);
-    card.bytesText = QString::fromStdString(byteFormatter().string(usage.bytes));
+    card.bytesText = bytesText(usage.bytes);
     card.share = static_cast<double>(usage.bytes) /
                  static_cast<double>(std::max<std::int64_t>(accounted, 1));
     card.shareText = shareText(card.share, localeName);

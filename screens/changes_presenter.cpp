@@ -5,25 +5,14 @@
 #include "engine/system/byte_formatter.hpp"
 #include "kit/date_text.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "kit/theme.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
 
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
-
-}  // namespace
-
 QColor grewColor() {
     return Theme::hsb(0.08, 0.85, 0.98);
-}
-
-QColor shrankColor() {
-    return Theme::hsb(0.38, 0.65, 0.75);
 }
 
 std::int64_t changeReference(std::span<const ChangeEntry> changes) {

@@ -15,9 +15,8 @@
 
 namespace velmora {
 
-// The two colours of a change: orange for growth, green for the rest (a shrink, or nothing).
+// The colour of a growth, orange; the rest (a shrink, or nothing) is the kit's success green.
 QColor grewColor();
-QColor shrankColor();
 
 // The list shows at most this many folders.
 inline constexpr std::size_t shownChanges = 200;

@@ -50,7 +50,7 @@ ChangeRow::ChangeRow(ChangeRowPresentation presentation, ToolActions& actions, Q
     // A button's children would otherwise draw in the button text colour, not their own tones.
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
-    const QColor color = presentation_.grew ? grewColor() : shrankColor();
+    const QColor color = presentation_.grew ? grewColor() : Theme::success();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -140,7 +140,7 @@ void ChangesView::rebuild() {
         summary->setSpacing(4);
         auto* total = new ToneLabel(presentation_.header->totalText, scaledFont(26, QFont::Bold),
                                     TextTone::tinted, trailing,
-                                    presentation_.header->grew ? grewColor() : shrankColor());
+                                    presentation_.header->grew ? grewColor() : Theme::success());
         total->setObjectName(QStringLiteral("changesTotal"));
         summary->addWidget(total, 0, Qt::AlignRight);
         auto* since = new ToneLabel(presentation_.header->sinceText, textFont(TextStyle::caption),

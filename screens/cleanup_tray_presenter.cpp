@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "kit/verdict_style.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_text.hpp"
@@ -14,10 +14,6 @@
 namespace velmora {
 
 namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
 
 std::optional<std::int64_t> bytesOf(const TrayBytesByVerdict& bytes, Insight::Verdict verdict) {
     const auto found = bytes.find(verdict);

@@ -40,11 +40,6 @@ bool carriesFiles(const QMimeData* mime) {
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-// The destructive tint of "Move to Trash".
-QColor destructiveTint() {
-    return Theme::hsb(0.99, 0.7, 0.88);
-}
-
 }  // namespace
 
 TrayList::TrayList(ToolActions& actions, QWidget* parent) : QWidget(parent), actions_(actions) {
@@ -259,7 +254,7 @@ void CleanupTrayView::rebuild() {
     auto* move = new QPushButton(menuSafe(uiText("Move to Trash")), content_);
     move->setObjectName(QStringLiteral("moveToTrash"));
     QPalette tinted = move->palette();
-    tinted.setColor(QPalette::Highlight, destructiveTint());
+    tinted.setColor(QPalette::Highlight, Theme::danger());
     tinted.setColor(QPalette::HighlightedText, Qt::white);
     move->setPalette(tinted);
     applyGlassProminentButtonStyle(move);

@@ -2,23 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/date_text.hpp"
 #include "kit/display_text.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/percent_text.hpp"
+#include "kit/size_text.hpp"
+#include "kit/tray_button.hpp"
 #include "model/node_tint.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
-
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
-
-}  // namespace
 
 std::int64_t groupWastedBytes(const DuplicateGroup& group) {
     return std::max<std::int64_t>(0, group.wastedBytes());
@@ -84,8 +77,9 @@ CopyRowPresentation presentCopyRow(FileNode& file, bool isNewest, const TrayCove
     if (const auto modified = file.modified()) {
         row.dateText = skeletonDateText(*modified, "yMMMd", locale, zone);
     }
-    row.traySymbol = row.inTray ? "checkmark.circle.fill" : "plus.circle";
-    row.trayTooltip = row.inTray ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+    const TrayButtonLook look = trayButtonLook(row.inTray);
+    row.traySymbol = look.symbol;
+    row.trayTooltip = look.toolTip;
     return row;
 }
 

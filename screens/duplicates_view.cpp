@@ -16,16 +16,12 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
+#include "kit/tray_button.hpp"
 #include "screens/tool_actions.hpp"
 
 namespace velmora {
 
 namespace {
-
-// The platform's green of "Keep" and of a copy's check.
-QColor keepGreen() {
-    return Theme::hsb(0.38, 0.65, 0.75);
-}
 
 // The "Keep" capsule of the newest copy.
 class KeepBadge : public QLabel {
@@ -36,7 +32,7 @@ class KeepBadge : public QLabel {
         setFont(scaledFont(10, QFont::Bold));
         setContentsMargins(6, 2, 6, 2);
         QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, keepGreen());
+        colours.setColor(QPalette::WindowText, Theme::success());
         setPalette(colours);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -46,7 +42,7 @@ class KeepBadge : public QLabel {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::capsule()),
-                         Theme::withOpacity(keepGreen(), 0.14));
+                         Theme::withOpacity(Theme::success(), 0.14));
         painter.end();
         QLabel::paintEvent(event);
     }
@@ -117,8 +113,9 @@ void CopyRow::setInTray(bool inTray) {
         return;
     }
     presentation_.inTray = inTray;
-    presentation_.traySymbol = inTray ? "checkmark.circle.fill" : "plus.circle";
-    presentation_.trayTooltip = inTray ? uiText("Remove from Cleanup") : uiText("Add to Cleanup");
+    const TrayButtonLook look = trayButtonLook(inTray);
+    presentation_.traySymbol = look.symbol;
+    presentation_.trayTooltip = look.toolTip;
     applyTray();
 }
 
@@ -128,9 +125,8 @@ void CopyRow::applyTray() {
     name_->setFont(font);
     name_->setColor(presentation_.inTray ? Theme::secondary(palette()) : Theme::primary(palette()));
     trayButton_->setToolTip(presentation_.trayTooltip);
-    trayButton_->setIcon(
-        symbolIcon(presentation_.traySymbol, 20,
-                   presentation_.inTray ? keepGreen() : Theme::secondary(palette())));
+    trayButton_->setIcon(symbolIcon(presentation_.traySymbol, 20,
+                                    trayButtonLook(presentation_.inTray).color(palette())));
 }
 
 void CopyRow::paintEvent(QPaintEvent*) {

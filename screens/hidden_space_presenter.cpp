@@ -1,7 +1,7 @@
 #include "screens/hidden_space_presenter.hpp"
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "screens/insight_row_presenter.hpp"
 #include "screens/overview_presenter.hpp"
 #include "screens/screen_text.hpp"
@@ -9,10 +9,6 @@
 namespace velmora {
 
 namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
 
 std::string_view lastComponent(std::string_view path) {
     while (path.size() > 1 && path.ends_with('/')) {

@@ -20,14 +20,7 @@
 
 namespace velmora {
 
-namespace {
-
-// The success green of a tray item's check.
-QColor successGreen() {
-    return Theme::hsb(0.38, 0.65, 0.75);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 InsightRow::InsightRow(FileNode& node, Insight insight, OverviewActions& actions,
                        std::span<FileNode* const> tray, QWidget* parent)
@@ -118,7 +111,7 @@ void InsightRow::applyPresentation() {
     actionButton_->setToolTip(button.tooltip);
     actionButton_->setIcon(
         symbolIcon(button.symbol.toStdString(), 18,
-                   button.tinted ? successGreen() : Theme::secondary(palette())));
+                   button.tinted ? Theme::success() : Theme::secondary(palette())));
     buttonsOpacity_->setOpacity(actionButtonsOpacity(hover_, presentation_.inTray));
 }
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
+#include "kit/tray_button.hpp"
 #include "platform/unicode_text.hpp"
 #include "screens/screen_text.hpp"
 
@@ -58,11 +59,8 @@ RowActionButton rowActionButton(RowAction action, bool inTray) {
         case RowAction::tray:
             break;
     }
-    if (inTray) {
-        return {action, QStringLiteral("checkmark.circle.fill"), uiText("Remove from Cleanup"),
-                true};
-    }
-    return {action, QStringLiteral("plus.circle"), uiText("Add to Cleanup")};
+    const TrayButtonLook look = trayButtonLook(inTray);
+    return {action, QString::fromLatin1(look.symbol), look.toolTip, look.tinted};
 }
 
 double actionButtonsOpacity(bool hover, bool inTray) {
@@ -76,7 +74,7 @@ InsightRowPresentation presentInsightRow(const FileNode& node, const Insight& in
     row.title = utf8Text(shownText(insight.title));
     row.secondName = secondName(row.title, node.name());
     row.impact = utf8Text(shownText(insight.impact));
-    row.sizeText = QString::fromStdString(byteFormatter().string(node.size()));
+    row.sizeText = bytesText(node.size());
     row.tooltip = utf8Text(shownText(insight.explanation));
     row.inTray = isInTray(node, tray);
     row.button = rowActionButton(rowAction(node, insight), row.inTray);

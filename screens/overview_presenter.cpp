@@ -2,47 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
 
 namespace velmora {
 
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
-
-}  // namespace
-
 QString categoryCardId(StorageCategory category) {
     return QStringLiteral("category-%1").arg(rawValue(category));
 }
 
-std::int64_t systemVolumesBytes(std::span<const VolumeUsage::Mounted> volumes) {
-    std::int64_t sum = 0;
-    for (const VolumeUsage::Mounted& volume : volumes) {
-        sum = saturatingAdd(sum, volume.used);
-    }
-    return sum;
-}
-
 std::int64_t accountedBytes(const OverviewFacts& facts) {
-    const std::int64_t scanned = saturatingAdd(facts.rootBytes, facts.hiddenBytes);
-    return saturatingAdd(scanned, systemVolumesBytes(facts.systemVolumes));
-}
-
-std::vector<const CategoryUsage*> visibleCategories(std::span<const CategoryUsage> overview) {
-    std::vector<const CategoryUsage*> visible;
-    for (const CategoryUsage& usage : overview) {
-        if (usage.bytes >= smallestVisibleCategoryBytes) {
-            visible.push_back(&usage);
-        }
-    }
-    return visible;
+    return accountedBytes(facts.rootBytes, facts.hiddenBytes, facts.systemVolumes);
 }
 
 bool showsHiddenSpace(std::int64_t hiddenBytes) {

@@ -11,6 +11,7 @@
 #include "engine/analyses/category_usage.hpp"
 #include "engine/classifier/insight.hpp"
 #include "engine/system/volume_usage.hpp"
+#include "model/overview_totals.hpp"
 
 namespace velmora {
 
@@ -23,8 +24,6 @@ struct OverviewFacts {
     std::span<const VolumeUsage::Mounted> systemVolumes;
 };
 
-// Categories of at least this many bytes get a segment and a card (decimal, not 50 MiB).
-inline constexpr std::int64_t smallestVisibleCategoryBytes = 50'000'000;
 // Hidden space of at least this many bytes gets a segment and a card.
 inline constexpr std::int64_t smallestShownHiddenBytes = 300'000'000;
 // A summary segment is never drawn narrower than this, however small its share.
@@ -38,12 +37,9 @@ QString categoryCardId(StorageCategory category);  // "category-" and the raw va
 inline constexpr const char* hiddenCardId = "hidden";
 inline constexpr const char* volumesCardId = "volumes";
 
-// The root's size, the hidden bytes and the system volumes' used bytes, added without overflow.
+// The model's `accountedBytes` of the facts. The model's `visibleCategories` get a segment and a
+// card.
 std::int64_t accountedBytes(const OverviewFacts& facts);
-std::int64_t systemVolumesBytes(std::span<const VolumeUsage::Mounted> volumes);
-
-// The entries of the overview that get a card, in the overview's order.
-std::vector<const CategoryUsage*> visibleCategories(std::span<const CategoryUsage> overview);
 bool showsHiddenSpace(std::int64_t hiddenBytes);
 
 // One part of the summary bar and one legend entry.

@@ -10,10 +10,10 @@
 
 #include <cmath>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/flow_layout.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -23,10 +23,6 @@
 namespace velmora {
 
 namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
 
 // The round verdict badge of a total: the symbol in white on a shaded circle of the tint.
 class VerdictDisc : public QWidget {

@@ -1,8 +1,9 @@
 #include "screens/suggestions_presenter.hpp"
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/item_symbol.hpp"
+#include "kit/size_text.hpp"
+#include "kit/tray_button.hpp"
 #include "kit/verdict_style.hpp"
 #include "model/node_tint.hpp"
 #include "platform/localized.hpp"
@@ -10,14 +11,6 @@
 #include "screens/screen_text.hpp"
 
 namespace velmora {
-
-namespace {
-
-QString bytesText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
-
-}  // namespace
 
 QColor safetyTint(Suggestion::Safety safety) {
     return safetyStyle(safety).color;
@@ -90,7 +83,7 @@ SuggestionCardPresentation presentSuggestionCard(const Suggestion& suggestion,
     card.button = suggestionButton(suggestion);
     card.allInTray = allInTray(suggestion, tray);
     card.trayButtonText = card.allInTray ? uiText("Added to Cleanup") : uiText("Add to Cleanup");
-    card.trayButtonSymbol = card.allInTray ? "checkmark.circle.fill" : "plus.circle";
+    card.trayButtonSymbol = trayButtonLook(card.allInTray).symbol;
     card.showsMap = !suggestion.nodes.empty();
     return card;
 }

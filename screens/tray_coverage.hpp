@@ -7,9 +7,9 @@
 
 namespace velmora {
 
-// The tray test of every row of a screen: a node is in the tray when it or one of its ancestors
-// is an entry (compared by identity). The entries go into a hash set once per update, so a test
-// costs the node's depth, not the tray's length, and a screen of thousands of rows stays cheap.
+// The tray test of every row of a screen, on the screen's copy of the tray: the tray's own
+// coverage walk over a hash set of the entries, filled once per update, so a test costs the
+// node's depth, not the tray's length, and a screen of thousands of rows stays cheap.
 class TrayCoverage {
   public:
     TrayCoverage() = default;

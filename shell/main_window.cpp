@@ -71,8 +71,7 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
       model_(model),
       screens_(screens),
       current_(detailScreen(model.phase(), model.tool())),
-      lastPhase_(model.phase()),
-      lastTool_(model.tool()) {
+      lastPhase_(model.phase()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     screen_ = makeScreen(current_);
@@ -158,7 +157,6 @@ void DetailArea::refresh() {
     }
     glowFocus_ = focus;
     lastPhase_ = phase;
-    lastTool_ = tool;
 }
 
 void DetailArea::paintEvent(QPaintEvent*) {

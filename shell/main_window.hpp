@@ -48,7 +48,6 @@ class DetailArea : public QWidget {
     QColor backdropWindow_;
     const FileNode* glowFocus_ = nullptr;
     AppModel::Phase lastPhase_;
-    AppModel::Tool lastTool_;
     QTimer refreshTimer_;
 };
 

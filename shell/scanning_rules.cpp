@@ -1,7 +1,7 @@
 #include "shell/scanning_rules.hpp"
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
@@ -44,7 +44,7 @@ std::array<SpinnerArc, 5> spinnerArcs(double seconds) {
 
 ScanningTexts scanningTexts(const ScanProgress::State& progress, const QLocale& locale) {
     return {
-        QString::fromStdString(byteFormatter().string(progress.bytes)),
+        bytesText(progress.bytes),
         locale.toString(static_cast<qlonglong>(progress.files)),
         locale.toString(static_cast<qlonglong>(progress.folders)),
         displayLine(progress.current),

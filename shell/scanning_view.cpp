@@ -11,10 +11,11 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/motion.hpp"
+#include "kit/plain_label.hpp"
+#include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -28,30 +29,18 @@ namespace {
 // About one display frame; the spinner keeps no state, so a late frame only skips ahead.
 constexpr int frameMilliseconds = 16;
 
-QLabel* plainLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void setForeground(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
-
 // One labelled count: the value at semibold weight, then its label in the secondary colour.
 QWidget* makeStat(QLabel*& value, const QString& label, QWidget* parent) {
     auto* stat = new QWidget(parent);
     auto* row = new QHBoxLayout(stat);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    value = plainLabel(stat);
+    value = plainLabel({}, stat);
     value->setFont(textFont(TextStyle::title3, QFont::DemiBold));
-    auto* caption = plainLabel(stat);
+    auto* caption = plainLabel({}, stat);
     caption->setText(label);
     caption->setFont(textFont(TextStyle::title3));
-    setForeground(caption, Theme::secondary(caption->palette()));
+    setTextColor(caption, Theme::secondary(caption->palette()));
     row->addWidget(value);
     row->addWidget(caption);
     return stat;
@@ -136,7 +125,7 @@ ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
 
     auto* counters = new QVBoxLayout;
     counters->setSpacing(8);
-    bytes_ = plainLabel(this);
+    bytes_ = plainLabel({}, this);
     bytes_->setFont(scaledFont(46, QFont::Bold));
     bytes_->setAlignment(Qt::AlignCenter);
     counters->addWidget(bytes_, 0, Qt::AlignHCenter);
@@ -194,8 +183,7 @@ void ScanningView::refresh() {
 }
 
 void ScanningView::showBytes(std::int64_t bytes) {
-    bytes_->setText(
-        QString::fromStdString(byteFormatter().string(std::max<std::int64_t>(bytes, 0))));
+    bytes_->setText(velmora::bytesText(std::max<std::int64_t>(bytes, 0)));
 }
 
 QString ScanningView::bytesText() const {

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
@@ -40,10 +41,8 @@ QWidget* makeEmptyView(const QString& title, const char* symbol, QWidget* parent
     column->addStretch(1);
     auto* tile = new TileIcon(symbol, Theme::accent(view->palette()), 56, view);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    auto* label = new QLabel(title, view);
+    QLabel* label = plainLabel(title, textFont(TextStyle::title2, QFont::DemiBold), view);
     label->setObjectName(QStringLiteral("emptyViewTitle"));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(textFont(TextStyle::title2, QFont::DemiBold));
     column->addWidget(label, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;

@@ -4,15 +4,12 @@
 
 #include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
 
 namespace {
-
-QString sizeText(std::int64_t bytes) {
-    return QString::fromStdString(byteFormatter().string(bytes));
-}
 
 constexpr std::int64_t oneMebibyte = 0x100000;
 
@@ -67,17 +64,17 @@ std::optional<QString> toolBadge(AppModel::Tool tool, const BadgeInputs& inputs)
             if (!inputs.rootSize) {
                 return std::nullopt;
             }
-            return sizeText(*inputs.rootSize);
+            return bytesText(*inputs.rootSize);
         case Tool::suggestions:
             if (inputs.actionableSuggestionBytes <= 0) {
                 return std::nullopt;
             }
-            return sizeText(inputs.actionableSuggestionBytes);
+            return bytesText(inputs.actionableSuggestionBytes);
         case Tool::duplicates:
             if (!inputs.duplicatesFinished || inputs.wastedDuplicateBytes <= 0) {
                 return std::nullopt;
             }
-            return sizeText(inputs.wastedDuplicateBytes);
+            return bytesText(inputs.wastedDuplicateBytes);
         case Tool::changes: {
             if (!inputs.baselineTotal || !inputs.rootSize) {
                 return std::nullopt;
@@ -97,7 +94,7 @@ std::optional<QString> toolBadge(AppModel::Tool tool, const BadgeInputs& inputs)
     if (!inputs.appsLoaded) {
         return std::nullopt;
     }
-    return sizeText(inputs.appsTotalSize);
+    return bytesText(inputs.appsTotalSize);
 }
 
 std::optional<AppModel::Tool> sidebarSelection(AppModel::Phase phase, AppModel::Tool tool) {
@@ -108,17 +105,6 @@ std::optional<AppModel::Tool> sidebarSelection(AppModel::Phase phase, AppModel::
         return tool;
     }
     return std::nullopt;
-}
-
-double usedFraction(std::int64_t total, std::int64_t available) {
-    if (total < 1) {
-        return 0;
-    }
-    std::int64_t used = saturatingSubtract(total, available);
-    if (used < 0) {
-        used = 0;
-    }
-    return static_cast<double>(used) / static_cast<double>(total);
 }
 
 std::optional<ToolsSection> toolsSection(AppModel::Phase phase, const FileNode* root) {
@@ -133,7 +119,7 @@ std::optional<ToolsSection> toolsSection(AppModel::Phase phase, const FileNode* 
 }
 
 QString volumeFreeText(std::int64_t available) {
-    return uiText("%1 free", {sizeText(available)});
+    return uiText("%1 free", {bytesText(available)});
 }
 
 }  // namespace velmora

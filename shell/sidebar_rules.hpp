@@ -37,9 +37,6 @@ std::optional<QString> toolBadge(AppModel::Tool tool, const BadgeInputs& inputs)
 // the apps tool, otherwise none.
 std::optional<AppModel::Tool> sidebarSelection(AppModel::Phase phase, AppModel::Tool tool);
 
-// The share of a volume in use, for its ring: 0 for a total below 1, and never below 0.
-double usedFraction(std::int64_t total, std::int64_t available);
-
 // The tools section: the root's name over all six tools when a scan is done, "Tools" over the
 // apps tool alone while idle, and no section otherwise.
 struct ToolsSection {

@@ -7,7 +7,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -160,30 +162,16 @@ SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* pare
     rebuild();
 }
 
-void SidebarView::scanVolume(AppModel& model, const std::string& url) {
-    const std::optional<std::string> resolved = model.bookmarks().resolve(url);
-    model.requestScan(resolved.value_or(url));
-}
-
-void SidebarView::forgetLocation(const std::string& path) {
-    model_.bookmarks().forget(path);
-    model_.setRecents(model_.bookmarks().locations());
-}
-
 void SidebarView::rebuildNow() {
     rebuildTimer_.stop();
     rebuild();
 }
 
 void SidebarView::addHeader(const QString& text) {
-    auto* header = new QLabel(text, list_);
+    QLabel* header = plainLabel(text, textFont(TextStyle::subheadline, QFont::DemiBold), list_);
     header->setObjectName(QStringLiteral("sectionHeader"));
-    header->setTextFormat(Qt::PlainText);
-    header->setFont(textFont(TextStyle::subheadline, QFont::DemiBold));
     header->setContentsMargins(10, listLayout_->count() == 0 ? 0 : 12, 10, 4);
-    QPalette p = header->palette();
-    p.setColor(QPalette::WindowText, Theme::secondary(p));
-    header->setPalette(p);
+    setTextColor(header, Theme::secondary(header->palette()));
     // A root name is one line; a long one is cut rather than widening the column.
     header->setMinimumWidth(1);
     header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -223,14 +211,14 @@ void SidebarView::rebuild() {
     addHeader(uiText("Locations"));
     for (const VolumeInfo& volume : model_.locations()) {
         SidebarRow* row = addRow({{},
-                                  usedFraction(volume.total, volume.available),
+                                  usedShare(volume),
                                   displayLine(volume.name),
                                   volumeFreeText(volume.available),
                                   std::nullopt,
                                   false});
         row->setToolTip(plainToolTip(displayLine(volume.url)));
         const std::string url = volume.url;
-        connect(row, &QAbstractButton::clicked, this, [this, url] { scanVolume(model_, url); });
+        connect(row, &QAbstractButton::clicked, this, [this, url] { model_.scanVolume(url); });
     }
     SidebarRow* choose = addRow(
         {"folder.badge.plus", std::nullopt, uiText("Choose Folder…"), {}, std::nullopt, false});
@@ -255,7 +243,7 @@ void SidebarView::rebuild() {
                         QMenu menu(row);
                         QAction* forget = menu.addAction(menuSafe(uiText("Forget")));
                         if (menu.exec(row->mapToGlobal(at)) == forget) {
-                            forgetLocation(path);
+                            model_.forgetLocation(path);
                         }
                     });
         }

@@ -61,12 +61,6 @@ class SidebarView : public QWidget {
 
     SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* parent = nullptr);
 
-    // Scans a listed volume: through its saved bookmark when one resolves, else its own path;
-    // the model's request applies the access gate. The welcome screen's volume cards use it too.
-    static void scanVolume(AppModel& model, const std::string& url);
-    // "Forget" on a recent location: drops it from the saved locations and the list.
-    void forgetLocation(const std::string& path);
-
     // The rows as shown now, top to bottom, and the section headers (for tests and scenes).
     std::vector<SidebarRow*> rows() const;
     QStringList sectionHeaders() const;

@@ -142,7 +142,7 @@ void VelmoraApp::scanStartupDisk() {
     const std::optional<VolumeInfo> volume = model_->startupVolume();
     activate();
     if (volume) {
-        SidebarView::scanVolume(*model_, volume->url);
+        model_->scanVolume(volume->url);
     }
 }
 

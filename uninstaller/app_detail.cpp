@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "catalogue/launch_items.hpp"
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -27,10 +27,6 @@
 #include "uninstaller/uninstall_sheet_content.hpp"
 
 namespace velmora {
-
-QColor runningColor() {
-    return Theme::hsb(0.11, 0.8, 0.92);
-}
 
 // One labelled size on a faint rounded box.
 class SizeFact : public QWidget {
@@ -43,12 +39,10 @@ class SizeFact : public QWidget {
             new ToneLabel(title, textFont(TextStyle::caption), TextTone::secondary, this));
         value_ = new ToneLabel({}, scaledFont(19, QFont::Bold),
                                highlight ? TextTone::tinted : TextTone::primary, this,
-                               highlight ? successColor() : QColor());
+                               highlight ? Theme::success() : QColor());
         column->addWidget(value_);
     }
-    void setValue(std::int64_t bytes) {
-        value_->setText(QString::fromStdString(byteFormatter().string(bytes)));
-    }
+    void setValue(std::int64_t bytes) { value_->setText(bytesText(bytes)); }
     QString valueText() const { return value_->text(); }
 
   protected:
@@ -92,7 +86,7 @@ class LeftoverRow : public QWidget {
         if (content.note) {
             texts->addWidget(new SymbolLabel(content.noteSymbol, *content.note,
                                              textFont(TextStyle::caption), TextTone::tinted,
-                                             runningColor(), false, this));
+                                             Theme::warning(), false, this));
         }
         if (content.adminNote) {
             texts->addWidget(new SymbolLabel("lock.fill", *content.adminNote,
@@ -222,7 +216,7 @@ void AppDetail::rebuild() {
     } else {
         column_->addWidget(new SymbolLabel(removal.symbol, removal.text,
                                            textFont(TextStyle::callout), TextTone::tinted,
-                                           successColor(), false, this));
+                                           Theme::success(), false, this));
     }
     if (std::optional<std::string> note = AppCatalog::sharedNote(app_)) {
         column_->addWidget(new Banner("lightbulb.fill", Theme::hsb(0.13, 0.7, 0.95),
@@ -290,8 +284,8 @@ void AppDetail::rebuild() {
     uninstallButton_->setObjectName("uninstallButton");
     applyGlassProminentButtonStyle(uninstallButton_);
     QPalette tinted = uninstallButton_->palette();
-    tinted.setColor(QPalette::Button, Theme::hsb(0.99, 0.7, 0.88));
-    tinted.setColor(QPalette::Highlight, Theme::hsb(0.99, 0.7, 0.88));
+    tinted.setColor(QPalette::Button, Theme::danger());
+    tinted.setColor(QPalette::Highlight, Theme::danger());
     uninstallButton_->setPalette(tinted);
     connect(uninstallButton_, &QPushButton::clicked, this, &AppDetail::requestUninstall);
     footer->addWidget(uninstallButton_);
@@ -346,8 +340,8 @@ void AppDetail::showRunning() {
             new QPushButton(menuSafe(uiText("Quit %1", {displayLine(app_.name)})), runningSlot_);
         applyGlassButtonStyle(quit);
         connect(quit, &QPushButton::clicked, this, &AppDetail::quitRunning);
-        runningBanner_ = new Banner("exclamationmark.triangle.fill", runningColor(), message, quit,
-                                    runningSlot_);
+        runningBanner_ = new Banner("exclamationmark.triangle.fill", Theme::warning(), message,
+                                    quit, runningSlot_);
         runningSlot_->layout()->addWidget(runningBanner_);
     } else if (!shown && runningBanner_ != nullptr) {
         delete runningBanner_;

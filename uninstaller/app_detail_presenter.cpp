@@ -3,17 +3,13 @@
 #include <QStringList>
 
 #include "catalogue/app_catalog.hpp"
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "platform/saturating_math.hpp"
 #include "uninstaller/last_opened_text.hpp"
 
 namespace velmora {
 namespace {
-
-QString bytes(std::int64_t count) {
-    return QString::fromStdString(byteFormatter().string(count));
-}
 
 // Every occurrence of the home folder's path written as "~", the short form the rows show. Only
 // a whole folder counts: with the home /home/ann, /home/annex stays as it is.
@@ -82,14 +78,14 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
             chosenCount > 0
                 ? uiText("flatpak uninstalls “%1”, and what it left behind goes to the Trash. "
                          "You get back %2.",
-                         {name, bytes(totalBytes)})
-                : uiText("flatpak uninstalls “%1”. You get back %2.", {name, bytes(totalBytes)}));
+                         {name, bytesText(totalBytes)})
+                : uiText("flatpak uninstalls “%1”. You get back %2.", {name, bytesText(totalBytes)}));
     } else {
         paragraphs.push_back(
             chosenCount > 0
                 ? uiText("“%1” and what it left behind go to the Trash. You get back %2.",
-                         {name, bytes(totalBytes)})
-                : uiText("“%1” goes to the Trash. You get back %2.", {name, bytes(totalBytes)}));
+                         {name, bytesText(totalBytes)})
+                : uiText("“%1” goes to the Trash. You get back %2.", {name, bytesText(totalBytes)}));
     }
     paragraphs.push_back(
         uiText("Its settings and the data it keeps in its own folders go too. Documents you saved "
@@ -197,7 +193,7 @@ LeftoverRowContent leftoverRowContent(const Leftover& leftover, const std::strin
     if (leftover.needsAdmin) {
         row.adminNote = uiText("Needs the administrator password to remove");
     }
-    row.sizeText = bytes(leftover.size);
+    row.sizeText = bytesText(leftover.size);
     return row;
 }
 

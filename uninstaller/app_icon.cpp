@@ -5,12 +5,12 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include "catalogue/property_list.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/theme.hpp"
+#include "platform/desktop_entry.hpp"
 
 namespace velmora {
 namespace {
@@ -48,11 +48,14 @@ QIcon desktopEntryIcon(const std::optional<PropertyList>& info) {
     if (entry.isEmpty()) {
         return {};
     }
-    QSettings settings(entry, QSettings::IniFormat);
-    const QString icon = settings.value("Desktop Entry/Icon").toString();
-    if (icon.isEmpty()) {
+    const std::optional<DesktopEntry> desktopEntry =
+        DesktopEntry::readFile(QFile::encodeName(entry).toStdString());
+    const std::optional<std::string> name =
+        desktopEntry ? desktopEntry->string("Icon") : std::nullopt;
+    if (!name || name->empty()) {
         return {};
     }
+    const QString icon = QFile::decodeName(QByteArray::fromStdString(*name));
     if (icon.startsWith('/')) {
         return QIcon(icon);
     }

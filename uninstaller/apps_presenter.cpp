@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "uninstaller/last_opened_text.hpp"
 
 namespace velmora {
@@ -111,13 +111,12 @@ bool isUnused(std::optional<InstalledApp::Date> lastUsed, InstalledApp::Date now
 }
 
 AppRowContent appRowContent(const InstalledApp& app, InstalledApp::Date now) {
-    return {displayLine(app.name), QString::fromStdString(byteFormatter().string(app.total())),
-            lastOpenedText(app.lastUsed, now), isUnused(app.lastUsed, now)};
+    return {displayLine(app.name), bytesText(app.total()), lastOpenedText(app.lastUsed, now),
+            isUnused(app.lastUsed, now)};
 }
 
 AppsHeaderTotals appsHeaderTotals(std::int64_t totalBytes, std::size_t appCount) {
-    return {QString::fromStdString(byteFormatter().string(totalBytes)),
-            uiText("in %1 apps", {QString::number(appCount)})};
+    return {bytesText(totalBytes), uiText("in %1 apps", {QString::number(appCount)})};
 }
 
 }  // namespace velmora

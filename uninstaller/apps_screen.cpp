@@ -15,13 +15,13 @@
 #include "kit/display_text.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "uninstaller/app_icon.hpp"
-#include "uninstaller/busy_indicator.hpp"
 #include "uninstaller/uninstall_sheet_content.hpp"
 
 namespace velmora {
@@ -105,9 +105,9 @@ class AppListView : public QWidget {
                 const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
                 QPainterPath pill;
                 pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-                painter.fillPath(pill, Theme::withOpacity(warningColor(), 0.14));
+                painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
                 painter.setFont(badgeFont);
-                painter.setPen(warningColor());
+                painter.setPen(Theme::warning());
                 painter.drawText(capsule, Qt::AlignCenter, badge);
             }
             y += nameMetrics.height() + 3;
@@ -315,7 +315,7 @@ void AppsScreen::rebuild() {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted,
-                                      successColor(), glass));
+                                      Theme::success(), glass));
         auto* text =
             new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
         text->setWordWrap(true);
@@ -375,7 +375,7 @@ void AppsScreen::rebuild() {
     }
     if (!loaded) {
         content_ = centredMessage(this, [this](QVBoxLayout* column) {
-            column->addWidget(new BusyIndicator(28, this), 0, Qt::AlignHCenter);
+            column->addWidget(new Spinner(28, systemClock(), this), 0, Qt::AlignHCenter);
             column->addWidget(new ToneLabel(uiText("Looking for apps and the files they keep…"),
                                             textFont(TextStyle::body), TextTone::secondary, this),
                               0, Qt::AlignHCenter);

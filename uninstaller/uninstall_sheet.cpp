@@ -12,12 +12,12 @@
 #include "kit/display_text.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/banner.hpp"
-#include "uninstaller/busy_indicator.hpp"
 
 namespace velmora {
 namespace {
@@ -29,7 +29,7 @@ QWidget* waitingRow(const QString& text, QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new BusyIndicator(16, row));
+    layout->addWidget(new Spinner(16, systemClock(), row));
     layout->addWidget(new ToneLabel(text, textFont(TextStyle::callout), TextTone::secondary, row),
                       1);
     return row;
@@ -40,9 +40,9 @@ QColor toneColor(NoticeTone tone, const QPalette& palette) {
         case NoticeTone::accent:
             return Theme::accent(palette);
         case NoticeTone::warning:
-            return warningColor();
+            return Theme::warning();
         case NoticeTone::success:
-            return successColor();
+            return Theme::success();
     }
     return Theme::accent(palette);
 }
@@ -182,7 +182,7 @@ void UninstallSheet::rebuild() {
     if (content_.problem) {
         QWidget* action =
             content_.problem->action ? makeButton(*content_.problem->action) : nullptr;
-        column->addWidget(new Banner("exclamationmark.triangle.fill", warningColor(),
+        column->addWidget(new Banner("exclamationmark.triangle.fill", Theme::warning(),
                                      content_.problem->message, action, stepContent_));
     }
     if (content_.notice) {
@@ -209,7 +209,7 @@ void UninstallSheet::rebuild() {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new SymbolView("checkmark.circle.fill", 26, 30, TextTone::tinted,
-                                      successColor(), stepContent_),
+                                      Theme::success(), stepContent_),
                        0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);

@@ -4,18 +4,14 @@
 
 #include <QStringList>
 
-#include "engine/system/byte_formatter.hpp"
 #include "kit/display_text.hpp"
+#include "kit/size_text.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
 namespace {
 
 using Step = UninstallSession::Step;
-
-QString bytes(std::int64_t count) {
-    return QString::fromStdString(byteFormatter().string(count));
-}
 
 QString names(const std::vector<std::string>& list) {
     QStringList shown;
@@ -187,17 +183,17 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
     } else if (s.didErase) {
         if (s.erasedBytes >= 1) {
             summary.summary = uiText("You got back %1. The rest of your Trash stayed as it was.",
-                                     {bytes(s.erasedBytes)});
+                                     {bytesText(s.erasedBytes)});
         }
     } else if (s.erasableBytes > 0) {
         summary.summary = uiText(
             "%1 went to the Trash. To free the space now, Velmora deletes for good only what came "
             "from “%2”. The rest of your Trash stays as it is.",
-            {bytes(s.freedBytes), name});
+            {bytesText(s.freedBytes), name});
     } else {
         summary.summary =
             uiText("%1 went to the Trash. Empty the Trash to free the space for good.",
-                   {bytes(s.freedBytes)});
+                   {bytesText(s.freedBytes)});
     }
     if (s.leftProtectedInTrash && (s.didErase || s.erasableBytes >= 1)) {
         summary.protectedNote = uiText(
@@ -362,7 +358,7 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
                     // Return keeps: erasing for good is never one key away.
                     {SheetAction::keepInTrash, uiText("Keep in Trash"), SheetButtonLook::glass,
                      true},
-                    {SheetAction::freeNow, uiText("Free %1 Now", {bytes(s.erasableBytes)}),
+                    {SheetAction::freeNow, uiText("Free %1 Now", {bytesText(s.erasableBytes)}),
                      SheetButtonLook::prominent, false},
                 };
             } else {
@@ -379,14 +375,6 @@ EraseConfirmation eraseConfirmation(const std::string& appName) {
     return {uiText("Delete what came from “%1” for good?", {displayLine(appName)}),
             uiText("You can't undo this. The rest of your Trash stays as it is."),
             uiText("Delete for Good")};
-}
-
-QColor warningColor() {
-    return Theme::hsb(0.11, 0.8, 0.92);
-}
-
-QColor successColor() {
-    return Theme::hsb(0.38, 0.65, 0.75);
 }
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 #include <cstdint>
@@ -122,9 +121,5 @@ struct EraseConfirmation {
     QString action;  // destructive
 };
 EraseConfirmation eraseConfirmation(const std::string& appName);
-
-// The colours the sheet and the detail share.
-QColor warningColor();  // amber
-QColor successColor();  // green
 
 }  // namespace velmora

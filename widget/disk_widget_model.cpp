@@ -1,29 +1,17 @@
 #include "widget/disk_widget_model.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "engine/system/byte_formatter.hpp"
+#include "engine/system/percent_format.hpp"
+#include "engine/system/volume_share.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {
 
-double widgetUsedFraction(std::int64_t total, std::int64_t available) {
-    if (total <= 0) {
-        return 0;
-    }
-    // In doubles: the difference of two 64-bit counts may not fit 64 bits.
-    const double used = static_cast<double>(total) - static_cast<double>(available);
-    return std::clamp(used / static_cast<double>(total), 0.0, 1.0);
-}
-
 double widgetUsedFraction(const DiskEntry::Volume& volume) {
-    return widgetUsedFraction(volume.total, volume.available);
+    return usedShare(volume.total, volume.available);
 }
 
 WidgetGaugeColours widgetGaugeColours(double fraction) {
@@ -37,20 +25,7 @@ WidgetGaugeColours widgetGaugeColours(double fraction) {
 }
 
 std::string widgetPercentText(double fraction, const std::string& localeName) {
-    const icu::Locale locale =
-        localeName.empty() ? icu::Locale::getDefault() : icu::Locale(localeName.c_str());
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createPercentInstance(locale, status));
-    if (U_FAILURE(status) || !format) {
-        return std::to_string(static_cast<int>(std::lround(fraction * 100))) + "%";
-    }
-    format->setMaximumFractionDigits(0);
-    icu::UnicodeString text;
-    format->format(fraction, text);
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    return formatPercent(fraction, 0, 0, localeName);
 }
 
 std::string widgetFreeText(std::int64_t available) {

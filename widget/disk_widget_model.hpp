@@ -12,9 +12,7 @@ namespace velmora {
 // The desktop widget's rules, apart from its painting: the used share, the gauge colours, the
 // texts and the rows of the medium size.
 
-// The share of a volume in use, kept within 0...1: 0 for a total of 0, and 0 when a volume
-// reports more available than its total, so no arc or percentage ever runs backwards.
-double widgetUsedFraction(std::int64_t total, std::int64_t available);
+// The share of a disk in use (`usedShare`), so no arc or percentage ever runs backwards.
 double widgetUsedFraction(const DiskEntry::Volume& volume);
 
 // The gauge's two colours for a used share; the thresholds are strict (0.75 and 0.9 belong to

@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "engine/system/byte_formatter.hpp"
+#include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
+#include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -20,13 +22,6 @@ namespace velmora {
 namespace {
 
 constexpr int kSymbolPixels = 16;
-
-QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
 
 QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -48,9 +43,7 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
     texts->addWidget(name);
     QLabel* detail = plainLabel(row.detail, textFont(TextStyle::caption), widget);
     detail->setObjectName("volumeDetail");
-    QPalette secondary = detail->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary(detail->palette()));
-    detail->setPalette(secondary);
+    setTextColor(detail, Theme::secondary(detail->palette()));
     texts->addWidget(detail);
     auto* bar = new UsageBar(row.usedFraction, 4, widget);
     bar->setFixedHeight(4);
@@ -62,11 +55,9 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
 }  // namespace
 
 MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume) {
-    const ByteFormatter& formatter = byteFormatter();
     return {displayLine(volume.name),
-            uiText("%1 free of %2", {QString::fromStdString(formatter.string(volume.available)),
-                                     QString::fromStdString(formatter.string(volume.total))}),
-            menuBarUsedFraction(volume)};
+            uiText("%1 free of %2", {bytesText(volume.available), bytesText(volume.total)}),
+            usedShare(volume)};
 }
 
 MenuButton::MenuButton(const QString& title, const char* symbol, QWidget* parent)
@@ -140,9 +131,7 @@ MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartup
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    QPalette faint = divider->palette();
-    faint.setColor(QPalette::WindowText, Theme::primary(palette(), 0.12));
-    divider->setPalette(faint);
+    setTextColor(divider, Theme::primary(palette(), 0.12));
     layout->addWidget(divider);
 
     auto* buttons = new QVBoxLayout;

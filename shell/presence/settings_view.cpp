@@ -15,6 +15,7 @@
 #include "engine/system/space_monitor.hpp"
 #include "kit/display_text.hpp"
 #include "kit/percent_text.hpp"
+#include "kit/plain_label.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
@@ -24,12 +25,6 @@ QGroupBox* section(const QString& title, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
     box->setFlat(false);
     return box;
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 }  // namespace
@@ -141,9 +136,7 @@ SettingsView::SettingsView(std::shared_ptr<Preferences> preferences, LoginItemCo
                                         "uploads or shares anything about your files."),
                                  privacy);
     promise->setWordWrap(true);
-    QPalette secondary = promise->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary(promise->palette()));
-    promise->setPalette(secondary);
+    setTextColor(promise, Theme::secondary(promise->palette()));
     privacyLayout->addWidget(promise);
     auto* access = new QPushButton(menuSafe(uiText("Set Up Access…")), privacy);
     access->setObjectName("setUpAccess");

@@ -5,28 +5,16 @@
 #include <QPen>
 #include <algorithm>
 
+#include "engine/system/volume_share.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
-
-double menuBarUsedFraction(std::int64_t total, std::int64_t available) {
-    if (total <= 0) {
-        return 0;
-    }
-    // In double: total − available cannot overflow, whatever a file system reports.
-    const double used = static_cast<double>(total) - static_cast<double>(available);
-    return used > 0 ? used / static_cast<double>(total) : 0;
-}
-
-double menuBarUsedFraction(const VolumeInfo& volume) {
-    return menuBarUsedFraction(volume.total, volume.available);
-}
 
 TrayIconTint trayIconTint(const std::optional<VolumeInfo>& startupVolume) {
     if (!startupVolume) {
         return TrayIconTint::neutral;
     }
-    const double free = 1.0 - menuBarUsedFraction(*startupVolume);
+    const double free = 1.0 - usedShare(*startupVolume);
     if (free < 0.1) {
         return TrayIconTint::red;
     }
@@ -75,7 +63,7 @@ QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
     painter.setBrush(Theme::withOpacity(colour, 0.35));
     painter.drawEllipse(disc);
     // Without a volume the pie shows a fixed quarter, as a plain symbol would.
-    const double used = startupVolume ? menuBarUsedFraction(*startupVolume) : 0.25;
+    const double used = startupVolume ? usedShare(*startupVolume) : 0.25;
     QPainterPath wedge;
     wedge.moveTo(disc.center());
     // Qt's arcs start at 3 o'clock and run counter-clockwise: 12 o'clock is 90°, clockwise

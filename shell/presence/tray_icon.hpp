@@ -12,11 +12,6 @@
 
 namespace velmora {
 
-// The share of a volume in use: (total − available) ÷ total kept at or above 0; 0 for a volume
-// without capacity. The tray icon and the panel's rows use this one value.
-double menuBarUsedFraction(std::int64_t total, std::int64_t available);
-double menuBarUsedFraction(const VolumeInfo& volume);
-
 // How the tray icon is coloured.
 enum class TrayIconTint {
     neutral,  // no volume, or 20 % free or more: drawn in the panel's text colour

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "kit/ring_gauge.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/spinner.hpp"
 #include "kit/theme.hpp"
 #include "kit/usage_bar.hpp"
 #include "kit/verdict_bar.hpp"
@@ -207,6 +209,21 @@ TEST(ScreenHeader, SubtitleStopsAtTheThirdLine) {
     EXPECT_EQ(
         header.subtitle().heightForWidth(header.subtitle().width()),
         static_cast<int>(std::ceil(QFontMetricsF(header.subtitle().font()).lineSpacing() * 3)));
+}
+
+TEST(Spinner, TurnsOnceASecondFromTheTop) {
+    using std::chrono::milliseconds;
+    const struct {
+        milliseconds elapsed;
+        double degrees;
+    } cases[] = {
+        {milliseconds(0), 0},           {milliseconds(250), 90},   {milliseconds(999), 359.64},
+        {milliseconds(1000), 0},        {milliseconds(1750), 270}, {milliseconds(-250), 270},
+        {milliseconds(3'600'500), 180},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(Spinner::turnDegrees(c.elapsed), c.degrees, 1e-9) << c.elapsed.count();
+    }
 }
 
 }  // namespace

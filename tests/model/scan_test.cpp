@@ -411,6 +411,24 @@ TEST(ScanRequest, ASavedLocationThatNoLongerResolvesIsForgottenAndThePickerOffer
     EXPECT_EQ(model.phase(), AppModel::Phase::idle);  // the picker was cancelled
 }
 
+TEST(ScanRequest, AVolumeIsScannedThroughItsSavedLocationAndAForgottenOneLeavesTheRecents) {
+    ModelFixture fixture;
+    auto environment = fixture.environment();
+    const std::string volume = makeTree(fixture, "volume");
+    BookmarkStore(*environment.preferences, environment.clock).remember(volume, "volume");
+    AppModel model(environment);
+    ASSERT_EQ(model.recents().size(), 1u);
+
+    model.forgetLocation(volume);
+    EXPECT_TRUE(model.recents().empty());
+    EXPECT_TRUE(model.bookmarks().locations().empty());
+
+    model.scanVolume(volume);  // no saved location now: its own path
+    EXPECT_EQ(model.phase(), AppModel::Phase::scanning);
+    ASSERT_EQ(model.recents().size(), 1u);
+    EXPECT_EQ(model.recents()[0].path, volume);
+}
+
 TEST(ScanRequest, ThePickedFolderIsRequested) {
     ModelFixture fixture;
     AppModel model(fixture.environment());

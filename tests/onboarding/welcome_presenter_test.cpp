@@ -31,27 +31,6 @@ TEST(WelcomePresenter, GridFitsAtMostThreeColumnsOfTheMinimumWidth) {
     }
 }
 
-TEST(WelcomePresenter, UsedFractionIsFlooredAtZero) {
-    struct Case {
-        std::int64_t total;
-        std::int64_t available;
-        double fraction;
-    };
-    constexpr auto most = std::numeric_limits<std::int64_t>::max();
-    const Case cases[] = {
-        {0, 0, 0},
-        {-5, 10, 0},
-        {100, 25, 0.75},
-        {100, 150, 0},  // more available than total shows an empty ring
-        {100, 0, 1},
-        {most, std::numeric_limits<std::int64_t>::min(), 1},  // no overflow, never past full
-    };
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(welcomeUsedFraction(c.total, c.available), c.fraction)
-            << c.total << " " << c.available;
-    }
-}
-
 TEST(WelcomePresenter, CardShowsNameSymbolAndFreeText) {
     VolumeInfo volume;
     volume.url = "/media/ada/Backup & Photos";

@@ -10,6 +10,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/child_process.hpp"
+#include "platform/desktop_entry.hpp"
 #include "support/environment_override.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -62,10 +63,12 @@ TEST(LoginItem, RegisterWritesAnEntryThatRunsUsWithTheAutostartArgument) {
     const std::optional<std::string> contents = readSmallFile(item.entryPath(), 65536);
     ASSERT_TRUE(contents);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const auto exec = detail::desktopEntryValue(*contents, "Exec");
-    ASSERT_TRUE(exec.wellFormed);
-    EXPECT_EQ(exec.value, detail::execArgument(detail::loginExecutable(self, installedProgram())) +
-                              " --autostart");
+    const std::optional<DesktopEntry> entry = DesktopEntry::parse(*contents);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->isWellFormed());
+    EXPECT_EQ(
+        entry->rawValue("Exec"),
+        detail::execArgument(detail::loginExecutable(self, installedProgram())) + " --autostart");
 
     // Registering again replaces the entry; unregistering twice is no failure.
     EXPECT_TRUE(item.registerItem());

@@ -187,18 +187,6 @@ TEST(SidebarRules, SelectionShowsTheToolOnlyWhenItsScreenIsUp) {
     EXPECT_FALSE(sidebarSelection(Phase::scanning, Tool::apps));
 }
 
-TEST(SidebarRules, UsedFractionOfAVolume) {
-    const struct {
-        std::int64_t total, available;
-        double fraction;
-    } cases[] = {{1000, 250, 0.75}, {1000, 1000, 0}, {1000, 1500, 0},
-                 {0, 0, 0},         {-5, 3, 0},      {1000, 0, 1}};
-    for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(usedFraction(c.total, c.available), c.fraction)
-            << c.total << " " << c.available;
-    }
-}
-
 TEST(SidebarRules, ToolsSectionByPhase) {
     testing::TreeBuilder builder("/data/Projects", "Projects");
     const auto tree = builder.finish();

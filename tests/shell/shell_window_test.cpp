@@ -296,7 +296,7 @@ TEST(Sidebar, ForgettingTheLastRecentRemovesTheSection) {
     SidebarView sidebar(app.model(), {});
     EXPECT_TRUE(sidebar.sectionHeaders().contains(QStringLiteral("Recent")));
     EXPECT_NE(rowTitled(sidebar, QStringLiteral("Place")), nullptr);
-    sidebar.forgetLocation(place.path());
+    app.model().forgetLocation(place.path());
     sidebar.rebuildNow();
     EXPECT_FALSE(sidebar.sectionHeaders().contains(QStringLiteral("Recent")));
 }

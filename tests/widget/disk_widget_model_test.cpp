@@ -7,27 +7,6 @@
 namespace velmora {
 namespace {
 
-TEST(DiskWidgetModel, UsedFractionStaysWithinZeroAndOne) {
-    struct Case {
-        std::int64_t total;
-        std::int64_t available;
-        double fraction;
-    };
-    const Case cases[] = {
-        {0, 0, 0},
-        {0, 500, 0},
-        {1000, 250, 0.75},
-        {1000, 1500, 0},  // more available than total: no negative arc or percentage
-        {1000, 0, 1},
-        {1000, -50, 1},
-        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(widgetUsedFraction(c.total, c.available), c.fraction)
-            << c.total << " " << c.available;
-    }
-}
-
 TEST(DiskWidgetModel, GaugeColoursChangeStrictlyAboveTheThresholds) {
     const WidgetGaugeColours calm = {{0.52, 0.65, 0.98}, {0.7, 0.55, 1.0}};
     const WidgetGaugeColours warm = {{0.12, 0.75, 0.99}, {0.07, 0.75, 0.97}};

@@ -18,14 +18,6 @@ VolumeInfo volume(std::int64_t total, std::int64_t available, std::string name =
     return {"/media/ann/" + name, std::move(name), total, available, false};
 }
 
-TEST(TrayIcon, UsedFractionNeverLeavesZeroToOne) {
-    EXPECT_DOUBLE_EQ(menuBarUsedFraction(1000, 250), 0.75);
-    EXPECT_DOUBLE_EQ(menuBarUsedFraction(1000, 2000), 0.0);  // more available than total
-    EXPECT_DOUBLE_EQ(menuBarUsedFraction(0, 0), 0.0);
-    EXPECT_DOUBLE_EQ(menuBarUsedFraction(-5, 0), 0.0);
-    EXPECT_DOUBLE_EQ(menuBarUsedFraction(std::numeric_limits<std::int64_t>::max(), 0), 1.0);
-}
-
 TEST(TrayIcon, TintChangesAtTenAndTwentyPercentFree) {
     struct Case {
         std::optional<VolumeInfo> startup;
