@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
-SOURCE_DIRS := platform engine catalogue helper model shell map screens uninstaller onboarding widget tests bench
+SOURCE_DIRS := platform engine catalogue helper model kit map screens uninstaller onboarding shell widget tests bench
 
 .PHONY: deps test build-debug bench format format-check tidy clean screenshots run
 

@@ -13,6 +13,7 @@
 #include "bench/bench_support.hpp"
 #include "bench/commands.hpp"
 #include "engine/classifier/app_name_cache.hpp"
+#include "kit/fixed_appearance.hpp"
 #include "map/geometry/orbit_layout.hpp"
 #include "map/geometry/sunburst_geometry.hpp"
 #include "map/geometry/treemap_layout.hpp"
@@ -22,7 +23,6 @@
 #include "model/app_model.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/preferences.hpp"
-#include "shell/kit/fixed_appearance.hpp"
 
 namespace velmora::bench {
 namespace {

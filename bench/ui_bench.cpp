@@ -22,10 +22,10 @@
 #include <QTemporaryDir>
 
 #include "bench/ui_figures.hpp"
+#include "kit/fixed_appearance.hpp"
+#include "kit/symbol_table.hpp"
 #include "model/app_model.hpp"
 #include "shell/installed_screens.hpp"
-#include "shell/kit/fixed_appearance.hpp"
-#include "shell/kit/symbol_table.hpp"
 #include "shell/main_window.hpp"
 #include "shell/scanning_view.hpp"
 #include "shell/velmora_app.hpp"

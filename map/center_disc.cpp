@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/display_text.hpp"
+#include "kit/item_symbol.hpp"
+#include "kit/percent_text.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "map/geometry/sunburst_geometry.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/item_symbol.hpp"
-#include "shell/kit/percent_text.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 

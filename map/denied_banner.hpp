@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/kit/surface_style.hpp"
+#include "kit/surface_style.hpp"
 
 class QLabel;
 class QPushButton;

@@ -7,17 +7,16 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
+#include "kit/badge.hpp"
+#include "kit/display_text.hpp"
+#include "kit/elided_label.hpp"
+#include "kit/item_symbol.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/tile_icon.hpp"
 #include "map/hover_card_rules.hpp"
-#include "map/node_insight.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/badge.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/elided_label.hpp"
-#include "shell/kit/item_symbol.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/tile_icon.hpp"
 
 namespace velmora {
 
@@ -167,7 +166,7 @@ void HoverCard::refresh() {
     }
     factsRow_->addStretch(1);
 
-    const Insight insight = classifyNode(model_, *node);
+    const Insight insight = model_.classify(*node);
     delete badge_;
     badge_ = new VerdictBadge(insight.verdict, badgeSlot_);
     badgeRow_->insertWidget(0, badge_);

@@ -1,9 +1,9 @@
 #include "map/hover_card_rules.hpp"
 
+#include "kit/date_text.hpp"
+#include "kit/display_text.hpp"
+#include "kit/percent_text.hpp"
 #include "map/map_text.hpp"
-#include "shell/kit/date_text.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/percent_text.hpp"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "kit/display_text.hpp"
 #include "platform/desktop/file_uri.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/verdict_style.hpp"
+#include "kit/display_text.hpp"
+#include "kit/verdict_style.hpp"
 
 namespace velmora {
 

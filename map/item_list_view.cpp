@@ -14,18 +14,18 @@
 
 #include <algorithm>
 
+#include "kit/display_text.hpp"
+#include "kit/item_menu.hpp"
+#include "kit/item_symbol.hpp"
+#include "kit/percent_text.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/tile_icon.hpp"
+#include "kit/verdict_style.hpp"
 #include "map/map_text.hpp"
-#include "map/node_menu_hook.hpp"
 #include "map/segmented_picker.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/item_symbol.hpp"
-#include "shell/kit/percent_text.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/tile_icon.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 namespace {
@@ -466,7 +466,7 @@ void ItemListView::activateRow(int row) {
 }
 
 void ItemListView::showRowMenu(int row, QPoint globalPosition) {
-    showNodeMenu(model_, rows_.nodeAt(row), list_, globalPosition);
+    showItemMenu(itemMenu_.get(), rows_.nodeAt(row), list_, globalPosition);
 }
 
 void ItemListView::followHover() {

@@ -4,8 +4,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+#include "map/insight_cache.hpp"
 #include "map/item_list_model.hpp"
-#include "map/node_insight.hpp"
 
 class QLabel;
 class QStackedWidget;
@@ -13,6 +15,7 @@ class QStackedWidget;
 namespace velmora {
 
 class AppModel;
+class ItemMenu;
 class SegmentedPicker;
 class ItemListView;
 
@@ -41,6 +44,8 @@ class ItemListView : public QWidget {
     explicit ItemListView(AppModel& model, QWidget* parent = nullptr);
 
     AppModel& model() const { return model_; }
+    // The menu a secondary click on a row shows; none until one is given.
+    void setItemMenu(std::shared_ptr<ItemMenu> menu) { itemMenu_ = std::move(menu); }
     ItemListModel& rows() { return rows_; }
     ItemRows* list() const { return list_; }
     // Whether the empty state shows in place of the rows, and its title.
@@ -92,6 +97,7 @@ class ItemListView : public QWidget {
     void followSelection();
 
     AppModel& model_;
+    std::shared_ptr<ItemMenu> itemMenu_;
     ItemListModel rows_;
     InsightCache insights_;
     QWidget* header_;

@@ -3,12 +3,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "kit/display_text.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
 #include "model/node_tint.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 namespace {

@@ -5,17 +5,17 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/elided_label.hpp"
+#include "kit/motion.hpp"
+#include "kit/percent_text.hpp"
+#include "kit/ring_gauge.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/elided_label.hpp"
-#include "shell/kit/motion.hpp"
-#include "shell/kit/percent_text.hpp"
-#include "shell/kit/ring_gauge.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 namespace {

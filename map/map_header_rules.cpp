@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/display_text.hpp"
 #include "map/map_text.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

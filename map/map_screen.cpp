@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "kit/theme.hpp"
 #include "map/denied_banner.hpp"
 #include "map/hover_card.hpp"
 #include "map/item_list_view.hpp"
@@ -17,12 +18,12 @@
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 
-MapScreen::MapScreen(AppModel& model, Clock clock, QWidget* parent)
-    : QWidget(parent), model_(model), clock_(std::move(clock)) {
+MapScreen::MapScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu, Clock clock,
+                     QWidget* parent)
+    : QWidget(parent), model_(model), itemMenu_(std::move(itemMenu)), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("mapScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +61,7 @@ MapScreen::MapScreen(AppModel& model, Clock clock, QWidget* parent)
     row->addWidget(divider);
 
     list_ = new ItemListView(model, this);
+    list_->setItemMenu(itemMenu_);
     list_->setFixedWidth(listWidth);
     row->addWidget(list_);
 
@@ -118,6 +120,7 @@ void MapScreen::showVisualization() {
             view_ = new OrbitView(model_, clock_, mapArea_);
             break;
     }
+    view_->setItemMenu(itemMenu_);
     view_->setGeometry(mapArea_->rect());
     view_->show();
     card_->raise();

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include "platform/clock.hpp"
 
 namespace velmora {
@@ -10,6 +12,7 @@ namespace velmora {
 class AppModel;
 class DeniedBanner;
 class HoverCard;
+class ItemMenu;
 class ItemListView;
 class KindLegend;
 class MapHeader;
@@ -22,7 +25,9 @@ class MapView;
 // title; both leave with the screen. It keeps no state: everything is the model's.
 class MapScreen : public QWidget {
   public:
-    explicit MapScreen(AppModel& model, Clock clock = systemClock(), QWidget* parent = nullptr);
+    // `itemMenu` is what a secondary click on an item shows, in the maps and the list.
+    explicit MapScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
+                       Clock clock = systemClock(), QWidget* parent = nullptr);
     ~MapScreen() override;
 
     MapToolbar* toolbar() const { return toolbar_; }
@@ -48,6 +53,7 @@ class MapScreen : public QWidget {
     void placeToolbar();
 
     AppModel& model_;
+    std::shared_ptr<ItemMenu> itemMenu_;
     Clock clock_;
     MapToolbar* toolbar_;
     QWidget* mapColumn_;

@@ -6,7 +6,7 @@
 
 #include "engine/system/byte_formatter.hpp"
 #include "engine/tree/file_node.hpp"
-#include "shell/kit/display_text.hpp"
+#include "kit/display_text.hpp"
 
 namespace velmora {
 

@@ -7,13 +7,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "map/map_header_rules.hpp"
 #include "map/segmented_picker.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 namespace {

@@ -3,9 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
-#include "map/node_menu_hook.hpp"
+#include "kit/item_menu.hpp"
+#include "kit/motion.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/motion.hpp"
 
 namespace velmora {
 MapView::MapView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -94,7 +94,7 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse) {
         hoverAt(event->pos());
     }
-    showNodeMenu(model_, model_.hovered(), this, event->globalPos());
+    showItemMenu(itemMenu_.get(), model_.hovered(), this, event->globalPos());
     event->accept();
 }
 

@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 namespace velmora {
 
 class AppModel;
 class FileNode;
+class ItemMenu;
 
 // What the three maps share: pointer hovering written to the model only on a change, leaving that
 // clears only the item this view set, clicks and the item context menu, and the opening
@@ -21,6 +24,8 @@ class MapView : public QWidget {
     explicit MapView(AppModel& model, QWidget* parent = nullptr);
 
     AppModel& model() const { return model_; }
+    // The menu a secondary click shows for an item; none until one is given.
+    void setItemMenu(std::shared_ptr<ItemMenu> menu) { itemMenu_ = std::move(menu); }
     // The opening animation's progress, 0 to 1 (a spring may pass 1 briefly).
     double reveal() const { return reveal_; }
 
@@ -63,6 +68,7 @@ class MapView : public QWidget {
     void dropNodes();
 
     AppModel& model_;
+    std::shared_ptr<ItemMenu> itemMenu_;
     double reveal_ = 1;
     FileNode* lastFocus_ = nullptr;
     FileNode* ownHover_ = nullptr;  // the item this view last wrote to the model

@@ -2,8 +2,8 @@
 
 #include <QMenu>
 
-#include "map/node_insight.hpp"
-#include "map/node_menu_hook.hpp"
+#include <utility>
+
 #include "model/app_model.hpp"
 #include "platform/desktop/workspace.hpp"
 
@@ -40,7 +40,7 @@ QMenu* makeNodeMenu(AppModel& model, FileNode& node, Workspace& workspace, QWidg
     auto* menu = new QMenu(parent);
     const bool inTray = model.isInTray(node);
     // The classifier is asked only when the tray does not decide the last item.
-    const bool isProtected = !inTray && classifyNode(model, node).isProtected();
+    const bool isProtected = !inTray && model.classify(node).isProtected();
     // The tree is held while the menu lives, and an item acts only while it is still the
     // model's, so a scan that ends while the menu is open cannot hand it a dropped node.
     const std::shared_ptr<ScanTree> tree = model.tree();
@@ -60,13 +60,16 @@ QMenu* makeNodeMenu(AppModel& model, FileNode& node, Workspace& workspace, QWidg
     return menu;
 }
 
-void installNodeMenu(std::shared_ptr<Workspace> workspace) {
-    setNodeMenuHook([workspace = std::move(workspace)](AppModel& model, FileNode& node,
-                                                       QWidget* host, QPoint globalPosition) {
-        QMenu* menu = makeNodeMenu(model, node, *workspace, host);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(globalPosition);
-    });
+NodeMenu::NodeMenu(AppModel& model, std::shared_ptr<Workspace> workspace)
+    : model_(model), workspace_(std::move(workspace)) {}
+
+void NodeMenu::show(FileNode& node, QWidget* host, QPoint globalPosition) {
+    QMenu* menu = makeNodeMenu(model_, node, *workspace_, host);
+    // The menu's items use the workspace; it lives as long as the menu, whatever becomes of the
+    // screen that asked for it.
+    QObject::connect(menu, &QObject::destroyed, [keep = workspace_] {});
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "kit/item_menu.hpp"
 #include "map/node_menu_items.hpp"
 
 class QMenu;
@@ -20,8 +21,16 @@ void runNodeMenuAction(NodeMenuAction action, AppModel& model, FileNode& node,
 // `parent`. Its items act only while the model still shows the tree the node belongs to.
 QMenu* makeNodeMenu(AppModel& model, FileNode& node, Workspace& workspace, QWidget* parent);
 
-// Makes this menu the one every view of the program shows for an item (the maps, the item list,
-// the overview's rows). Main thread only.
-void installNodeMenu(std::shared_ptr<Workspace> workspace);
+// The item menu of one model's views (the maps, the item list, the overview's and the tools'
+// rows): `makeNodeMenu`, popped up and deleted when it closes.
+class NodeMenu final : public ItemMenu {
+  public:
+    NodeMenu(AppModel& model, std::shared_ptr<Workspace> workspace);
+    void show(FileNode& node, QWidget* host, QPoint globalPosition) override;
+
+  private:
+    AppModel& model_;
+    std::shared_ptr<Workspace> workspace_;
+};
 
 }  // namespace velmora

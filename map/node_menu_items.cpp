@@ -1,6 +1,6 @@
 #include "map/node_menu_items.hpp"
 
-#include "shell/kit/display_text.hpp"
+#include "kit/display_text.hpp"
 
 namespace velmora {
 

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "map/geometry/label_text.hpp"
 #include "map/map_text.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 namespace {

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "map/blurred_shadow.hpp"
 #include "map/geometry/label_text.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 namespace {

@@ -3,9 +3,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "kit/theme.hpp"
 #include "map/center_disc.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
+#include "kit/motion.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "map/geometry/map_geometry.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/motion.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 namespace {

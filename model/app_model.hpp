@@ -394,6 +394,8 @@ class AppModel : public QObject {
     void trayAllDuplicates();
     // Sets `protectedItem` to the node's classification, protected or not.
     void explainProtection(FileNode& node);
+    // What the classifier says of a node of the tree, through the environment's path mapping.
+    Insight classify(const FileNode& node) const;
     // The node is in the tray or inside an entry of it (a walk up its parents).
     bool isInTray(const FileNode& node) const { return tray_.covers(node); }
     // Per verdict, how many entries and their bytes, classified afresh (trayChanged).
@@ -476,7 +478,6 @@ class AppModel : public QObject {
   private:
     struct ScanJob;
 
-    Insight classify(const FileNode& node) const;
     void reportDuplicateProgress(double fraction);
     // Cancels both searches and runs `change` once no search reads the tree, unless another tree
     // has come meanwhile.

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "shell/kit/symbol_table.hpp"
+#include "kit/symbol_table.hpp"
 
 namespace velmora {
 

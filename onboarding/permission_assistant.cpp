@@ -14,14 +14,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/display_text.hpp"
+#include "kit/motion.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/tile_icon.hpp"
 #include "onboarding/button_symbol.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/motion.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/tile_icon.hpp"
 
 namespace velmora {
 namespace {

@@ -5,16 +5,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/text_style.hpp"
+#include "kit/tile_icon.hpp"
+#include "kit/verdict_bar.hpp"
+#include "kit/verdict_style.hpp"
 #include "screens/category_card_presenter.hpp"
 #include "screens/insight_row.hpp"
 #include "screens/overview_presenter.hpp"
 #include "screens/screen_text.hpp"
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/tile_icon.hpp"
-#include "shell/kit/verdict_bar.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 

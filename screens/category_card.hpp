@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/analyses/category_usage.hpp"
-#include "shell/kit/surface_style.hpp"
+#include "kit/surface_style.hpp"
 
 class QPushButton;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/date_text.hpp"
+#include "kit/display_text.hpp"
+#include "kit/theme.hpp"
 #include "platform/saturating_math.hpp"
-#include "shell/kit/date_text.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 

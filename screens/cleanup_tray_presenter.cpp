@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
+#include "kit/verdict_style.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_text.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 

@@ -12,14 +12,14 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "screens/screen_widgets.hpp"
+#include "kit/display_text.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/verdict_style.hpp"
 #include "screens/tool_actions.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "map/desktop_workspace.hpp"
+#include "platform/desktop/desktop_workspace.hpp"
 
 namespace velmora {
 

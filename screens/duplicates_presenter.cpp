@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/date_text.hpp"
+#include "kit/display_text.hpp"
+#include "kit/item_symbol.hpp"
+#include "kit/percent_text.hpp"
 #include "model/node_tint.hpp"
 #include "platform/saturating_math.hpp"
-#include "shell/kit/date_text.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/item_symbol.hpp"
-#include "shell/kit/percent_text.hpp"
 
 namespace velmora {
 

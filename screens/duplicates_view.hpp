@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "kit/surface_style.hpp"
 #include "screens/duplicates_presenter.hpp"
-#include "shell/kit/surface_style.hpp"
 
 class QLabel;
 class QProgressBar;

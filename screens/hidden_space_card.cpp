@@ -4,15 +4,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/text_style.hpp"
+#include "kit/tile_icon.hpp"
 #include "screens/hidden_space_presenter.hpp"
 #include "screens/overview_actions.hpp"
 #include "screens/overview_presenter.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/tile_icon.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/system/permissions.hpp"
-#include "shell/kit/surface_style.hpp"
+#include "kit/surface_style.hpp"
 
 namespace velmora {
 

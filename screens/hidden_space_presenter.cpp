@@ -1,10 +1,10 @@
 #include "screens/hidden_space_presenter.hpp"
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
 #include "screens/insight_row_presenter.hpp"
 #include "screens/overview_presenter.hpp"
 #include "screens/screen_text.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

@@ -7,16 +7,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/elided_label.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/verdict_style.hpp"
 #include "screens/overview_actions.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/elided_label.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 

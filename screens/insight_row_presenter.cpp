@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
 #include "platform/unicode_text.hpp"
 #include "screens/screen_text.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

@@ -2,14 +2,18 @@
 
 #include <QApplication>
 
-#include "map/node_menu_hook.hpp"
+#include "kit/item_menu.hpp"
 #include "model/app_model.hpp"
 #include "screens/desktop_opener.hpp"
 
 namespace velmora {
 
-ModelToolActions::ModelToolActions(AppModel& model, Opener openFolder, Opener revealItem)
-    : model_(model), openFolder_(std::move(openFolder)), revealItem_(std::move(revealItem)) {}
+ModelToolActions::ModelToolActions(AppModel& model, std::shared_ptr<ItemMenu> itemMenu,
+                                   Opener openFolder, Opener revealItem)
+    : model_(model),
+      itemMenu_(std::move(itemMenu)),
+      openFolder_(std::move(openFolder)),
+      revealItem_(std::move(revealItem)) {}
 
 ModelToolActions::Opener ModelToolActions::defaultOpenFolder() {
     return [](const std::string& path) { openFolderInFileManager(path); };
@@ -68,7 +72,7 @@ void ModelToolActions::revealItem(const std::string& path) {
 }
 
 void ModelToolActions::showItemMenu(FileNode& node, QPoint globalPosition) {
-    showNodeMenu(model_, &node, QApplication::activeWindow(), globalPosition);
+    velmora::showItemMenu(itemMenu_.get(), &node, QApplication::activeWindow(), globalPosition);
 }
 
 }  // namespace velmora

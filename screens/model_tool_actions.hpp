@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "screens/tool_actions.hpp"
@@ -8,6 +9,7 @@
 namespace velmora {
 
 class AppModel;
+class ItemMenu;
 
 // The tool screens' requests, answered by the application model and the desktop. The desktop
 // services are injected so a test sees what would have been opened.
@@ -15,7 +17,9 @@ class ModelToolActions : public ToolActions {
   public:
     using Opener = std::function<void(const std::string& path)>;
 
-    explicit ModelToolActions(AppModel& model, Opener openFolder = defaultOpenFolder(),
+    // `itemMenu` is what a secondary click on an item shows; none when null.
+    explicit ModelToolActions(AppModel& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
+                              Opener openFolder = defaultOpenFolder(),
                               Opener revealItem = defaultRevealItem());
 
     static Opener defaultOpenFolder();
@@ -36,6 +40,7 @@ class ModelToolActions : public ToolActions {
 
   private:
     AppModel& model_;
+    std::shared_ptr<ItemMenu> itemMenu_;
     Opener openFolder_;
     Opener revealItem_;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

@@ -3,17 +3,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "map/node_menu_hook.hpp"
+#include "kit/item_menu.hpp"
+#include "kit/motion.hpp"
 #include "model/app_model.hpp"
 #include "screens/overview_actions.hpp"
 #include "screens/overview_view.hpp"
-#include "shell/kit/motion.hpp"
 
 namespace velmora {
 
 class OverviewScreen::Actions : public OverviewActions {
   public:
-    Actions(AppModel& model, QWidget& host) : model_(model), host_(host) {}
+    Actions(AppModel& model, std::shared_ptr<ItemMenu> itemMenu, QWidget& host)
+        : model_(model), itemMenu_(std::move(itemMenu)), host_(host) {}
 
     void showInMap(FileNode& node) override { model_.showInMap(node); }
     void showApp(const std::string& path) override { model_.showApp(path); }
@@ -25,16 +26,19 @@ class OverviewScreen::Actions : public OverviewActions {
     void openDiskMap() override { model_.setTool(AppModel::Tool::map); }
     void showPermissionAssistant() override { model_.setShowPermissionAssistant(true); }
     void showItemMenu(FileNode& node, QPoint globalPosition) override {
-        showNodeMenu(model_, &node, &host_, globalPosition);
+        velmora::showItemMenu(itemMenu_.get(), &node, &host_, globalPosition);
     }
 
   private:
     AppModel& model_;
+    std::shared_ptr<ItemMenu> itemMenu_;
     QWidget& host_;
 };
 
-OverviewScreen::OverviewScreen(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), actions_(std::make_unique<Actions>(model, *this)) {
+OverviewScreen::OverviewScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      actions_(std::make_unique<Actions>(model, std::move(itemMenu), *this)) {
     setObjectName(QStringLiteral("overviewScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 namespace velmora {
 
 class AppModel;
+class ItemMenu;
 class OverviewView;
 
 // The overview as the main window shows it: the view, fed from the model and asking the model
@@ -14,7 +15,9 @@ class OverviewView;
 // many properties changed, and a tray change only refreshes the rows.
 class OverviewScreen : public QWidget {
   public:
-    explicit OverviewScreen(AppModel& model, QWidget* parent = nullptr);
+    // `itemMenu` is what a secondary click on a row's item shows.
+    explicit OverviewScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
+                            QWidget* parent = nullptr);
     ~OverviewScreen() override;
 
     OverviewView& view() const { return *view_; }

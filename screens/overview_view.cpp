@@ -6,21 +6,21 @@
 
 #include <algorithm>
 
+#include "kit/display_text.hpp"
+#include "kit/motion.hpp"
+#include "kit/screen_header.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "screens/adaptive_grid.hpp"
 #include "screens/category_card.hpp"
 #include "screens/hidden_space_card.hpp"
 #include "screens/overview_actions.hpp"
 #include "screens/overview_presenter.hpp"
-#include "screens/screen_header.hpp"
 #include "screens/screen_text.hpp"
-#include "screens/screen_widgets.hpp"
 #include "screens/space_summary.hpp"
 #include "screens/system_volumes_card.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/motion.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "kit/display_text.hpp"
 #include "screens/screen_text.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

@@ -11,14 +11,14 @@
 #include <cmath>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
+#include "kit/flow_layout.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/verdict_style.hpp"
 #include "screens/screen_styles.hpp"
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/flow_layout.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 

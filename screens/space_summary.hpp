@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/classifier/insight.hpp"
+#include "kit/surface_style.hpp"
 #include "screens/overview_presenter.hpp"
-#include "shell/kit/surface_style.hpp"
 
 namespace velmora {
 

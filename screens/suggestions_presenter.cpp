@@ -1,13 +1,13 @@
 #include "screens/suggestions_presenter.hpp"
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
+#include "kit/item_symbol.hpp"
+#include "kit/verdict_style.hpp"
 #include "model/node_tint.hpp"
 #include "platform/localized.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_text.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/item_symbol.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 

@@ -5,16 +5,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "kit/badge.hpp"
+#include "kit/display_text.hpp"
+#include "kit/elided_label.hpp"
+#include "kit/screen_header.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/tile_icon.hpp"
 #include "screens/adaptive_grid.hpp"
-#include "screens/screen_header.hpp"
-#include "screens/screen_widgets.hpp"
 #include "screens/tool_actions.hpp"
-#include "shell/kit/badge.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/elided_label.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/tile_icon.hpp"
 
 namespace velmora {
 

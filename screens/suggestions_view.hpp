@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/analyses/suggestion.hpp"
+#include "kit/surface_style.hpp"
 #include "screens/suggestions_presenter.hpp"
-#include "shell/kit/surface_style.hpp"
 
 class QPushButton;
 

@@ -3,16 +3,16 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/text_style.hpp"
+#include "kit/tile_icon.hpp"
+#include "kit/verdict_bar.hpp"
+#include "kit/verdict_style.hpp"
 #include "screens/hidden_space_presenter.hpp"
 #include "screens/overview_presenter.hpp"
 #include "screens/screen_styles.hpp"
 #include "screens/screen_text.hpp"
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/tile_icon.hpp"
-#include "shell/kit/verdict_bar.hpp"
-#include "shell/kit/verdict_style.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "engine/system/volume_usage.hpp"
-#include "shell/kit/surface_style.hpp"
+#include "kit/surface_style.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "map/node_insight.hpp"
 #include "model/app_model.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/changes_view.hpp"
@@ -99,7 +98,7 @@ void CleanupTrayScreen::rebuild() {
     // Each entry is classified once here; the bytes per verdict follow from those answers rather
     // than from the model classifying every entry a second time.
     for (FileNode* node : model_.tray()) {
-        TrayItem& item = data.items.emplace_back(TrayItem{node, classifyNode(model_, *node)});
+        TrayItem& item = data.items.emplace_back(TrayItem{node, model_.classify(*node)});
         std::int64_t& bytes = data.bytesByVerdict[item.insight.verdict];
         bytes = saturatingAdd(bytes, node->size());
     }

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/display_text.hpp"
 #include "shell/main_window_rules.hpp"
 #include "shell/window_list.hpp"
 

@@ -4,8 +4,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
+#include "kit/display_text.hpp"
 #include "shell/commands.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

@@ -2,11 +2,12 @@
 
 #include <memory>
 
-#include "map/desktop_workspace.hpp"
 #include "map/map_screen.hpp"
 #include "map/node_menu.hpp"
 #include "model/app_model.hpp"
 #include "onboarding/model_bindings.hpp"
+#include "platform/desktop/desktop_workspace.hpp"
+#include "screens/model_tool_actions.hpp"
 #include "screens/overview_screen.hpp"
 #include "screens/tool_screens.hpp"
 #include "uninstaller/system_uninstall_ports.hpp"
@@ -14,29 +15,40 @@
 namespace velmora {
 
 ShellScreens installedScreens() {
-    // Every view of an item (the maps, the item list, the overview's rows) shows this one menu.
-    installNodeMenu(std::make_shared<DesktopWorkspace>());
+    // Every view of an item (the maps, the item list, the overview's and the tools' rows) shows
+    // the one item menu, over the desktop's file manager and launcher.
+    auto workspace = std::make_shared<DesktopWorkspace>();
+    const auto itemMenu = [workspace](AppModel& model) {
+        return std::make_shared<NodeMenu>(model, workspace);
+    };
+    const auto toolActions = [itemMenu](AppModel& model) {
+        return std::make_unique<ModelToolActions>(model, itemMenu(model));
+    };
     ShellScreens screens;
     screens.screens[DetailScreen::welcome] = [](AppModel& model, QWidget* parent) {
         return makeWelcomeScreen(model, parent);
     };
-    screens.screens[DetailScreen::overview] = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new OverviewScreen(model, parent);
+    screens.screens[DetailScreen::overview] = [itemMenu](AppModel& model,
+                                                         QWidget* parent) -> QWidget* {
+        return new OverviewScreen(model, itemMenu(model), parent);
     };
-    screens.screens[DetailScreen::map] = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new MapScreen(model, systemClock(), parent);
+    screens.screens[DetailScreen::map] = [itemMenu](AppModel& model, QWidget* parent) -> QWidget* {
+        return new MapScreen(model, itemMenu(model), systemClock(), parent);
     };
-    screens.screens[DetailScreen::suggestions] = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new SuggestionsScreen(model, nullptr, parent);
+    screens.screens[DetailScreen::suggestions] = [toolActions](AppModel& model,
+                                                               QWidget* parent) -> QWidget* {
+        return new SuggestionsScreen(model, toolActions(model), parent);
     };
-    screens.screens[DetailScreen::duplicates] = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new DuplicatesScreen(model, nullptr, parent);
+    screens.screens[DetailScreen::duplicates] = [toolActions](AppModel& model,
+                                                              QWidget* parent) -> QWidget* {
+        return new DuplicatesScreen(model, toolActions(model), parent);
     };
-    screens.screens[DetailScreen::changes] = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new ChangesScreen(model, nullptr, parent);
+    screens.screens[DetailScreen::changes] = [toolActions](AppModel& model,
+                                                           QWidget* parent) -> QWidget* {
+        return new ChangesScreen(model, toolActions(model), parent);
     };
-    screens.cleanupTray = [](AppModel& model, QWidget* parent) -> QWidget* {
-        return new CleanupTrayScreen(model, nullptr, parent);
+    screens.cleanupTray = [toolActions](AppModel& model, QWidget* parent) -> QWidget* {
+        return new CleanupTrayScreen(model, toolActions(model), parent);
     };
     screens.screens[DetailScreen::apps] = makeAppsScreen;
     screens.permissionAssistant = [](AppModel& model, std::function<void()> dismiss,

@@ -11,8 +11,8 @@
 #include <QIcon>
 
 #include "engine/system/free_space_answer.hpp"
+#include "kit/symbol_table.hpp"
 #include "shell/installed_screens.hpp"
-#include "shell/kit/symbol_table.hpp"
 #include "shell/presence/single_instance.hpp"
 #include "shell/velmora_app.hpp"
 

@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "engine/system/preference_keys.hpp"
+#include "kit/motion.hpp"
+#include "kit/theme.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/motion.hpp"
-#include "shell/kit/theme.hpp"
 #include "shell/scanning_view.hpp"
 #include "shell/sidebar_view.hpp"
 #include "shell/tool_presentation.hpp"

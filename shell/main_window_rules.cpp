@@ -1,8 +1,8 @@
 #include "shell/main_window_rules.hpp"
 
+#include "kit/display_text.hpp"
+#include "kit/theme.hpp"
 #include "model/node_tint.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/theme.hpp"
 
 namespace velmora {
 

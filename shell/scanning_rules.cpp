@@ -1,8 +1,8 @@
 #include "shell/scanning_rules.hpp"
 
 #include "engine/system/byte_formatter.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/theme.hpp"
+#include "kit/display_text.hpp"
+#include "kit/theme.hpp"
 
 namespace velmora {
 

@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
+#include "kit/elided_label.hpp"
+#include "kit/motion.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/elided_label.hpp"
-#include "shell/kit/motion.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 #include "shell/scanning_rules.hpp"
 
 namespace velmora {

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/tile_icon.hpp"
+#include "kit/display_text.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/tile_icon.hpp"
 #include "shell/tool_presentation.hpp"
 
 namespace velmora {

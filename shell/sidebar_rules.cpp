@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
 #include "platform/saturating_math.hpp"
-#include "shell/kit/display_text.hpp"
 
 namespace velmora {
 

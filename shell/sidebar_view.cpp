@@ -7,12 +7,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/ring_gauge.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "shell/commands.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/ring_gauge.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 #include "shell/sidebar_rules.hpp"
 #include "shell/tool_presentation.hpp"
 

@@ -1,6 +1,6 @@
 #include "shell/tool_presentation.hpp"
 
-#include "shell/kit/display_text.hpp"
+#include "kit/display_text.hpp"
 
 namespace velmora {
 

@@ -7,12 +7,12 @@
 
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
+#include "kit/display_text.hpp"
 #include "model/app_model.hpp"
 #include "shell/alert_presenter.hpp"
 #include "shell/app_commands.hpp"
 #include "shell/commands.hpp"
 #include "shell/folder_dialog_picker.hpp"
-#include "shell/kit/display_text.hpp"
 #include "shell/main_window.hpp"
 #include "shell/presence/qt_presence_host.hpp"
 #include "shell/presence/settings_view.hpp"

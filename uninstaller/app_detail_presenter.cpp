@@ -4,8 +4,8 @@
 
 #include "catalogue/app_catalog.hpp"
 #include "engine/system/byte_formatter.hpp"
+#include "kit/display_text.hpp"
 #include "platform/saturating_math.hpp"
-#include "shell/kit/display_text.hpp"
 #include "uninstaller/last_opened_text.hpp"
 
 namespace velmora {

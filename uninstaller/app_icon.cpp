@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 
 #include "catalogue/property_list.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/theme.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/theme.hpp"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/system/byte_formatter.hpp"
-#include "shell/kit/display_text.hpp"
+#include "kit/display_text.hpp"
 #include "uninstaller/last_opened_text.hpp"
 
 namespace velmora {

@@ -12,14 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/screen_header.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "model/app_model.hpp"
-#include "screens/screen_header.hpp"
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/busy_indicator.hpp"
 #include "uninstaller/uninstall_sheet_content.hpp"

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 
 namespace velmora {
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "shell/kit/motion.hpp"
-#include "shell/kit/theme.hpp"
+#include "kit/motion.hpp"
+#include "kit/theme.hpp"
 
 namespace velmora {
 

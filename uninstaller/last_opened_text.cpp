@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <memory>
 
-#include "shell/kit/display_text.hpp"
+#include "kit/display_text.hpp"
 
 namespace velmora {
 namespace {

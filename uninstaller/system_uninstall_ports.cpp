@@ -10,8 +10,8 @@
 
 #include "catalogue/app_trash.hpp"
 #include "catalogue/finder_trash.hpp"
-#include "map/desktop_workspace.hpp"
 #include "model/app_model.hpp"
+#include "platform/desktop/desktop_workspace.hpp"
 #include "platform/trash/exact_file_identity.hpp"
 #include "uninstaller/apps_screen.hpp"
 #include "uninstaller/trash_lookup.hpp"

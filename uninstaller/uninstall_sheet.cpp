@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "screens/screen_widgets.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/surface_style.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
+#include "kit/display_text.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/surface_style.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/banner.hpp"
 #include "uninstaller/busy_indicator.hpp"

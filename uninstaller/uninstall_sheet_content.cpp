@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "engine/system/byte_formatter.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/theme.hpp"
+#include "kit/display_text.hpp"
+#include "kit/theme.hpp"
 
 namespace velmora {
 namespace {

@@ -7,13 +7,13 @@
 #include <QVBoxLayout>
 
 #include "engine/system/byte_formatter.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/elided_label.hpp"
-#include "shell/kit/ring_gauge.hpp"
-#include "shell/kit/symbol_table.hpp"
-#include "shell/kit/text_style.hpp"
-#include "shell/kit/theme.hpp"
-#include "shell/kit/usage_bar.hpp"
+#include "kit/display_text.hpp"
+#include "kit/elided_label.hpp"
+#include "kit/ring_gauge.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+#include "kit/theme.hpp"
+#include "kit/usage_bar.hpp"
 #include "shell/presence/tray_icon.hpp"
 
 namespace velmora {

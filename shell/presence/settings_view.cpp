@@ -13,9 +13,9 @@
 
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/percent_text.hpp"
-#include "shell/kit/theme.hpp"
+#include "kit/display_text.hpp"
+#include "kit/percent_text.hpp"
+#include "kit/theme.hpp"
 
 namespace velmora {
 namespace {

@@ -9,9 +9,9 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include "kit/display_text.hpp"
+#include "kit/symbol_table.hpp"
 #include "model/app_model.hpp"
-#include "shell/kit/display_text.hpp"
-#include "shell/kit/symbol_table.hpp"
 #include "shell/presence/tray_icon.hpp"
 
 namespace velmora {

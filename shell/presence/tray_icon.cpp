@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "shell/kit/theme.hpp"
+#include "kit/theme.hpp"
 
 namespace velmora {
 

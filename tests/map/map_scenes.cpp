@@ -6,7 +6,7 @@
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
 #include "map_fixture.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 
 namespace velmora::screenshots {
 namespace {

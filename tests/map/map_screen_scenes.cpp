@@ -6,13 +6,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "kit/theme.hpp"
 #include "map/map_screen.hpp"
 #include "map/node_menu.hpp"
 #include "map_fixture.hpp"
 #include "model/scan_analysis.hpp"
-#include "shell/kit/theme.hpp"
 #include "support/fake_workspace.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 
 namespace velmora::screenshots {
 namespace {
@@ -111,7 +111,7 @@ class MapScreenPage : public QMainWindow {
         auto* backdrop = new Backdrop(this);
         auto* layout = new QVBoxLayout(backdrop);
         layout->setContentsMargins(0, 0, 0, 0);
-        screen_ = new MapScreen(model, context.clock, backdrop);
+        screen_ = new MapScreen(model, nullptr, context.clock, backdrop);
         layout->addWidget(screen_);
         setCentralWidget(backdrop);
 

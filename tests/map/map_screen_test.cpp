@@ -62,7 +62,7 @@ struct Screen {
         if (withTree) {
             fixture.show(sample.tree);
         }
-        screen = std::make_unique<MapScreen>(fixture.model(), fixedClock());
+        screen = std::make_unique<MapScreen>(fixture.model(), nullptr, fixedClock());
         screen->resize(1320, 840);
         screen->show();
         settle();

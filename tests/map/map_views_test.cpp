@@ -4,9 +4,11 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "kit/item_menu.hpp"
 #include "map/geometry/map_geometry.hpp"
-#include "map/node_menu_hook.hpp"
 #include "map/orbit_view.hpp"
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
@@ -51,6 +53,12 @@ class WriteCounter {
 };
 
 // The middle of the segment of `node` in the view.
+// An item menu that only notes which items it was asked to show.
+struct RecordingItemMenu final : ItemMenu {
+    void show(FileNode& node, QWidget*, QPoint) override { asked.push_back(&node); }
+    std::vector<FileNode*> asked;
+};
+
 QPointF middleOf(const SunburstView& view, const AppModel& model, const FileNode* node) {
     const auto geo = view.geometry();
     for (const auto& s : model.segments()) {
@@ -132,8 +140,9 @@ TEST(SunburstView, SecondaryClickAsksForTheMenuOfTheItemUnderThePointer) {
     AppModel& model = fixture.model();
     SunburstView view(model);
     view.resize(500, 500);
-    std::vector<FileNode*> asked;
-    setNodeMenuHook([&](AppModel&, FileNode& node, QWidget*, QPoint) { asked.push_back(&node); });
+    auto menu = std::make_shared<RecordingItemMenu>();
+    view.setItemMenu(menu);
+    const std::vector<FileNode*>& asked = menu->asked;
     const QPointF videos = middleOf(view, model, sample.videos);
     QContextMenuEvent onSegment(QContextMenuEvent::Mouse, videos.toPoint(),
                                 view.mapToGlobal(videos.toPoint()));
@@ -141,7 +150,6 @@ TEST(SunburstView, SecondaryClickAsksForTheMenuOfTheItemUnderThePointer) {
     QContextMenuEvent onCentre(QContextMenuEvent::Mouse, QPoint(250, 250),
                                view.mapToGlobal(QPoint(250, 250)));
     QCoreApplication::sendEvent(&view, &onCentre);
-    setNodeMenuHook({});
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], sample.videos);
 }

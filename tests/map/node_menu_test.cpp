@@ -4,9 +4,8 @@
 
 #include <QMenu>
 
-#include "map/node_insight.hpp"
-#include "map/node_menu_hook.hpp"
 #include "map_fixture.hpp"
+#include "model/app_model.hpp"
 #include "support/fake_workspace.hpp"
 
 namespace velmora {
@@ -146,7 +145,7 @@ TEST(NodeMenu, MenuReadsTheModelsTrayAndProtection) {
     AppModel& model = fixture.model();
     fixture.show(t.tree);
     FakeWorkspace workspace;
-    ASSERT_TRUE(classifyNode(model, *t.trashed).isProtected());
+    ASSERT_TRUE(model.classify(*t.trashed).isProtected());
 
     std::unique_ptr<QMenu> menu(makeNodeMenu(model, *t.trashed, workspace, nullptr));
     EXPECT_EQ(titles(*menu),
@@ -194,17 +193,17 @@ TEST(NodeMenu, RevealAndOpenHandTheRawPathToTheWorkspace) {
     EXPECT_EQ(workspace.opened.size(), 1U);
 }
 
-TEST(NodeMenu, InstalledMenuIsWhatTheHookShows) {
+TEST(NodeMenu, ShownAsTheItemMenuOverItsHost) {
     MenuTree t;
     MapModel fixture;
     fixture.show(t.tree);
-    installNodeMenu(std::make_shared<FakeWorkspace>());
+    NodeMenu itemMenu(fixture.model(), std::make_shared<FakeWorkspace>());
     QWidget host;
-    showNodeMenu(fixture.model(), t.notes, &host, QPoint(10, 10));
+    showItemMenu(&itemMenu, t.notes, &host, QPoint(10, 10));
+    showItemMenu(&itemMenu, nullptr, &host, QPoint(10, 10));  // empty space has no menu
     const QList<QMenu*> menus = host.findChildren<QMenu*>();
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(titles(*menus.front()).back(), "Add to Cleanup");
-    setNodeMenuHook({});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "onboarding/permission_assistant.hpp"
 #include "onboarding/solar_system_scene.hpp"
 #include "onboarding/welcome_view.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 
 namespace velmora::screenshots {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/screen_widgets.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
 #include "screens/cleanup_tray_view.hpp"
 #include "screens/model_tool_actions.hpp"
-#include "screens/screen_widgets.hpp"
 #include "screens/tool_screens.hpp"
 #include "tool_fixture.hpp"
 #include "tool_model.hpp"
@@ -109,8 +109,9 @@ TEST(CleanupTrayPresenter, DroppedPathsKeepTheBytesOfLocalFilesOnly) {
 struct BoundTray {
     explicit BoundTray(const Files& files)
         : t(files),
-          screen(*t.model, std::make_unique<ModelToolActions>(*t.model, ModelToolActions::Opener{},
-                                                              ModelToolActions::Opener{})) {
+          screen(*t.model,
+                 std::make_unique<ModelToolActions>(*t.model, nullptr, ModelToolActions::Opener{},
+                                                    ModelToolActions::Opener{})) {
         screen.resize(260, 300);
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -11,14 +12,12 @@
 #include <cmath>
 #include <limits>
 
+#include "kit/motion.hpp"
 #include "overview_fixture.hpp"
 #include "screens/adaptive_grid.hpp"
 #include "screens/category_card.hpp"
 #include "screens/insight_row.hpp"
-#include "screens/screen_header.hpp"
-#include "screens/screen_widgets.hpp"
 #include "screens/space_summary.hpp"
-#include "shell/kit/motion.hpp"
 
 namespace velmora {
 namespace {
@@ -226,26 +225,6 @@ TEST(AdaptiveGrid, CardsShareTheRowsWidth) {
     EXPECT_EQ(cells[1]->geometry(), QRect(396, 0, 380, 60));
     EXPECT_EQ(cells[2]->geometry().topLeft(), QPoint(0, 76));  // under the taller of the row
     EXPECT_EQ(grid->heightForWidth(776), 76 + 70);
-}
-
-TEST(ScreenHeader, SubtitleStopsAtTheThirdLine) {
-    const QString subtitle =
-        QString(QStringLiteral("A sentence that goes on and on. ")).repeated(40);
-    const QFont font = QApplication::font();
-    const QStringList lines = ClampedText::lines(subtitle, font, 300, 3);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
-    EXPECT_EQ(ClampedText::lines(QStringLiteral("Short."), font, 300, 3),
-              QStringList{QStringLiteral("Short.")});
-
-    ScreenHeader header("sparkles", Qt::magenta, QStringLiteral("Title"), subtitle);
-    header.resize(1400, 200);
-    header.show();
-    QApplication::processEvents();
-    EXPECT_LE(header.subtitle().width(), ScreenHeader::subtitleWidth);
-    EXPECT_EQ(
-        header.subtitle().heightForWidth(header.subtitle().width()),
-        static_cast<int>(std::ceil(QFontMetricsF(header.subtitle().font()).lineSpacing() * 3)));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "screens/category_card.hpp"
 #include "screens/hidden_space_card.hpp"
 #include "screens/overview_view.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 
 namespace velmora::screenshots {
 namespace {

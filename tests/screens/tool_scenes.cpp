@@ -9,7 +9,7 @@
 #include "screens/cleanup_tray_view.hpp"
 #include "screens/duplicates_view.hpp"
 #include "screens/suggestions_view.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "tool_fixture.hpp"
 
 namespace velmora::screenshots {

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QScreen>
 
-#include "shell/kit/fixed_appearance.hpp"
-#include "shell/kit/motion.hpp"
-#include "shell/kit/symbol_table.hpp"
+#include "kit/fixed_appearance.hpp"
+#include "kit/motion.hpp"
+#include "kit/symbol_table.hpp"
 #include "window_cleanup.hpp"
 
 int main(int argc, char** argv) {

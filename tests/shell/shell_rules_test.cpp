@@ -5,9 +5,9 @@
 #include <QLocale>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/theme.hpp"
 #include "model/node_tint.hpp"
 #include "shell/commands.hpp"
-#include "shell/kit/theme.hpp"
 #include "shell/main_window_rules.hpp"
 #include "shell/scanning_rules.hpp"
 #include "shell/sidebar_rules.hpp"

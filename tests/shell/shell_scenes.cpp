@@ -10,7 +10,7 @@
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
 #include "support/tree_builder.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace velmora::screenshots {

@@ -1,8 +1,8 @@
 #include <QVBoxLayout>
 
 #include "model/app_model.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "tests/model/model_fixture.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/apps_screen.hpp"
 #include "uninstaller/uninstall_sheet.hpp"

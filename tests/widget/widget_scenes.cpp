@@ -1,7 +1,7 @@
 // Scenes of the desktop widget in its two sizes.
 #include <QPainter>
 
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "widget/disk_widget_view.hpp"
 
 namespace velmora::screenshots {

@@ -6,12 +6,12 @@
 
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
-#include "shell/kit/display_text.hpp"
+#include "kit/display_text.hpp"
 #include "shell/presence/menu_bar_view.hpp"
 #include "shell/presence/settings_view.hpp"
 #include "shell/presence/tray_icon.hpp"
 #include "support/temporary_folder.hpp"
-#include "tests/shell/screenshots/screenshot_scene.hpp"
+#include "tests/kit/screenshots/screenshot_scene.hpp"
 
 namespace velmora::screenshots {
 namespace {

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "shell/kit/ring_gauge.hpp"
+#include "kit/ring_gauge.hpp"
 #include "shell/presence/menu_bar_view.hpp"
 #include "shell/presence/status_tray.hpp"
 #include "shell/presence/tray_icon.hpp"

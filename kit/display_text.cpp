@@ -1,0 +1,57 @@
+#include "kit/display_text.hpp"
+
+#include <string>
+#include <vector>
+
+#include "platform/localized.hpp"
+
+namespace velmora {
+
+QString uiText(std::string_view english) {
+    const std::string_view text = localized(english);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString uiText(std::string_view english, std::initializer_list<QString> values) {
+    std::vector<std::string> utf8;
+    utf8.reserve(values.size());
+    for (const QString& value : values) {
+        utf8.push_back(value.toStdString());
+    }
+    std::vector<std::string_view> views(utf8.begin(), utf8.end());
+    // fillPlaceholders takes an initializer list; nine placeholders is the documented limit.
+    views.resize(9);
+    const std::string filled = fillPlaceholders(
+        localized(english),
+        {views[0], views[1], views[2], views[3], views[4], views[5], views[6], views[7], views[8]});
+    return QString::fromStdString(filled);
+}
+
+QString displayLine(std::string_view raw) {
+    return displayLine(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
+}
+
+QString displayLine(const QString& text) {
+    QString line = text;
+    for (QChar& c : line) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
+        const bool separator = u == 0x2028 || u == 0x2029 || u == 0x0085;
+        if (control || separator) {
+            c = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return line;
+}
+
+QString menuSafe(const QString& text) {
+    QString safe = text;
+    safe.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return safe;
+}
+
+QString plainToolTip(const QString& text) {
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+}  // namespace velmora

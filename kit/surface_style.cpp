@@ -1,0 +1,196 @@
+#include "kit/surface_style.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "kit/theme.hpp"
+
+namespace velmora {
+
+QPainterPath surfacePath(const QRectF& rect, SurfaceShape shape) {
+    QPainterPath path;
+    switch (shape.kind) {
+        case SurfaceShape::Kind::roundedRect: {
+            const double r = std::min({shape.radius, rect.width() / 2, rect.height() / 2});
+            path.addRoundedRect(rect, r, r);
+            break;
+        }
+        case SurfaceShape::Kind::capsule: {
+            const double r = std::min(rect.width(), rect.height()) / 2;
+            path.addRoundedRect(rect, r, r);
+            break;
+        }
+        case SurfaceShape::Kind::circle: {
+            const double side = std::min(rect.width(), rect.height());
+            path.addEllipse(
+                QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side));
+            break;
+        }
+    }
+    return path;
+}
+
+void paintSoftShadow(QPainter& painter, const QPainterPath& path, const QColor& color, double blur,
+                     QPointF offset) {
+    if (color.alphaF() <= 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(offset);
+    // Concentric strokes of falling strength approximate a Gaussian fall-off without an image.
+    const int steps = std::max(1, static_cast<int>(std::ceil(blur)));
+    const double total = color.alphaF();
+    painter.setBrush(Qt::NoBrush);
+    for (int i = steps; i >= 1; --i) {
+        const double t = static_cast<double>(i) / steps;
+        QColor c = color;
+        c.setAlphaF(static_cast<float>(total * (1 - t) * (1 - t) * 2.0 / steps));
+        painter.setPen(QPen(c, 2.0 * i * blur / steps, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    }
+    QColor core = color;
+    core.setAlphaF(static_cast<float>(total * 0.6));
+    painter.fillPath(path, core);
+    painter.restore();
+}
+
+void paintGlassBackground(QPainter& painter, const QRectF& rect, SurfaceShape shape,
+                          const QPalette& palette) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = surfacePath(rect, shape);
+    painter.fillPath(path, Theme::withOpacity(Theme::windowBackground(palette), 0.82));
+    const QPainterPath edge = surfacePath(rect.adjusted(0.5, 0.5, -0.5, -0.5), shape);
+    painter.strokePath(edge, QPen(Theme::primary(palette, 0.08), 1));
+    painter.restore();
+}
+
+void paintCard(QPainter& painter, const QRectF& rect, double cornerRadius,
+               const QPalette& palette) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const SurfaceShape shape = SurfaceShape::roundedRect(cornerRadius);
+    const QPainterPath path = surfacePath(rect, shape);
+    // The shadow only shows outside the card: the card's own fill covers the rest.
+    QPainterPath outside;
+    outside.addRect(rect.adjusted(-40, -40, 40, 40));
+    painter.save();
+    painter.setClipPath(outside.subtracted(path));
+    paintSoftShadow(painter, path, QColor(0, 0, 0, 18), 14, QPointF(0, 6));
+    painter.restore();
+    painter.fillPath(path, Theme::controlBackground(palette));
+    const QPainterPath border = surfacePath(rect.adjusted(0.5, 0.5, -0.5, -0.5),
+                                            SurfaceShape::roundedRect(cornerRadius - 0.5));
+    painter.strokePath(border, QPen(Theme::primary(palette, 0.07), 1));
+    painter.restore();
+}
+
+QMarginsF cardShadowRoom() {
+    return {14, 8, 14, 20};
+}
+
+Card::Card(double cornerRadius, double padding, QWidget* parent, bool shadowRoom)
+    : QWidget(parent), cornerRadius_(cornerRadius), padding_(padding), shadowRoom_(shadowRoom) {
+    QMarginsF margins(padding, padding, padding, padding);
+    if (shadowRoom_) {
+        margins += cardShadowRoom();
+    }
+    setContentsMargins(margins.toMargins());
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+QRectF Card::cardRect() const {
+    const QRectF all = QRectF(rect());
+    return shadowRoom_ ? all.marginsRemoved(cardShadowRoom()) : all;
+}
+
+void Card::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (shadowRoom_) {
+        paintCard(painter, cardRect(), cornerRadius_, palette());
+        return;
+    }
+    // Without room the shadow would be cut at the widget's edge: leave it out.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = surfacePath(cardRect(), SurfaceShape::roundedRect(cornerRadius_));
+    painter.fillPath(path, Theme::controlBackground(palette()));
+    painter.strokePath(surfacePath(cardRect().adjusted(0.5, 0.5, -0.5, -0.5),
+                                   SurfaceShape::roundedRect(cornerRadius_ - 0.5)),
+                       QPen(Theme::primary(palette(), 0.07), 1));
+}
+
+GlassSurface::GlassSurface(SurfaceShape shape, double padding, QWidget* parent)
+    : QWidget(parent), shape_(shape) {
+    const int p = static_cast<int>(std::lround(padding));
+    setContentsMargins(p, p, p, p);
+    layout_ = new QHBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+void GlassSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintGlassBackground(painter, QRectF(rect()), shape_, palette());
+}
+
+namespace {
+
+void applyLarge(QPushButton* button) {
+    button->setMinimumHeight(32);
+    button->setMinimumWidth(96);
+}
+
+// Keeps a prominent button's colours on the accent when the palette changes (light to dark).
+class ProminentColours : public QObject {
+  public:
+    using QObject::QObject;
+
+    static void apply(QPushButton* button) {
+        QPalette p = button->palette();
+        const QColor accent = p.color(QPalette::Highlight);
+        const QColor text = p.color(QPalette::HighlightedText);
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::Button, accent);
+            p.setColor(group, QPalette::ButtonText, text);
+        }
+        button->setPalette(p);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::StyleChange) {
+            if (auto* button = qobject_cast<QPushButton*>(watched)) {
+                apply(button);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void applyGlassButtonStyle(QPushButton* button, bool large) {
+    button->setFlat(false);
+    button->setAutoDefault(false);
+    if (large) {
+        applyLarge(button);
+    }
+}
+
+void applyGlassProminentButtonStyle(QPushButton* button, bool large) {
+    button->setFlat(false);
+    button->setAutoDefault(false);
+    if (large) {
+        applyLarge(button);
+    }
+    ProminentColours::apply(button);
+    button->installEventFilter(new ProminentColours(button));
+}
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#include "map/insight_cache.hpp"
+
+#include "model/app_model.hpp"
+
+namespace velmora {
+
+const Insight& InsightCache::of(const AppModel& model, const FileNode& node) {
+    auto it = insights_.find(&node);
+    if (it == insights_.end()) {
+        it = insights_.emplace(&node, model.classify(node)).first;
+    }
+    return it->second;
+}
+
+}  // namespace velmora

@@ -1,0 +1,213 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "engine/system/byte_formatter.hpp"
+#include "kit/badge.hpp"
+#include "kit/item_symbol.hpp"
+#include "kit/ring_gauge.hpp"
+#include "kit/screen_header.hpp"
+#include "kit/screen_widgets.hpp"
+#include "kit/theme.hpp"
+#include "kit/usage_bar.hpp"
+#include "kit/verdict_bar.hpp"
+#include "kit/verdict_style.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+enum class Band { blue, orange, red };
+
+Band bandOf(double fraction) {
+    const auto colours = Theme::usageColors(fraction);
+    if (colours[0] == Theme::hsb(0.04, 0.75, 0.98)) {
+        return Band::red;
+    }
+    if (colours[0] == Theme::hsb(0.12, 0.75, 0.99)) {
+        return Band::orange;
+    }
+    EXPECT_EQ(colours[0], Theme::hsb(0.56, 0.65, 0.97));
+    return Band::blue;
+}
+
+TEST(Theme, UsageColoursSwitchStrictlyAboveTheirThresholds) {
+    const struct {
+        double fraction;
+        Band band;
+    } cases[] = {
+        {-0.5, Band::blue},  {0, Band::blue},        {0.75, Band::blue}, {0.7500001, Band::orange},
+        {0.9, Band::orange}, {0.9000001, Band::red}, {1.3, Band::red},   {nan, Band::blue},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bandOf(c.fraction), c.band) << c.fraction;
+    }
+    EXPECT_EQ(Theme::usageColors(0.95)[1], Theme::hsb(0.98, 0.75, 0.92));
+    EXPECT_EQ(Theme::usageColors(0.8)[1], Theme::hsb(0.07, 0.75, 0.97));
+    EXPECT_EQ(Theme::usageColors(0.1)[1], Theme::hsb(0.68, 0.60, 0.98));
+}
+
+TEST(Theme, DarkAppearanceIsAWindowDarkerThanHalf) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x1e, 0x1f, 0x22));
+    EXPECT_TRUE(Theme::isDarkAppearance(palette));
+    palette.setColor(QPalette::Window, QColor(0xf4, 0xf4, 0xf6));
+    EXPECT_FALSE(Theme::isDarkAppearance(palette));
+}
+
+TEST(UsageBar, FillNeverShrinksBelowTheBarsThickness) {
+    const struct {
+        double fraction, width, height, length;
+    } cases[] = {
+        {0, 200, 6, 6},   {-1, 200, 6, 6},    {nan, 200, 6, 6},  {0.5, 200, 6, 100},
+        {1, 200, 6, 200}, {1.5, 200, 6, 200}, {0.01, 200, 6, 6}, {0.02, 400, 6, 8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(UsageBar::fillLength(c.fraction, c.width, c.height), c.length)
+            << c.fraction << " on " << c.width;
+    }
+}
+
+TEST(RingGauge, ArcIsClampedToADotAndAFullCircle) {
+    const struct {
+        double fraction, trim;
+    } cases[] = {{0, 0.001}, {-2, 0.001}, {nan, 0.001}, {0.0005, 0.001},
+                 {0.5, 0.5}, {1, 1},      {1.3, 1}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(RingGauge::trim(c.fraction), c.trim) << c.fraction;
+    }
+}
+
+TEST(RingGauge, LabelShowsTheUnclampedWholePercentage) {
+    EXPECT_EQ(RingGauge::labelText(0.734), QStringLiteral("73%"));
+    EXPECT_EQ(RingGauge::labelText(1.3), QStringLiteral("130%"));
+    EXPECT_EQ(RingGauge::labelText(0), QStringLiteral("0%"));
+}
+
+TEST(RingGauge, EmptyGaugeStillPaintsADotAtTwelveOClock) {
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    RingGauge::paint(painter, QRectF(0, 0, 100, 100), 0, 10, false, QPalette(), Qt::black);
+    painter.end();
+    // The round cap of the 0.001 arc sits on the circle at the top centre; the bottom of the
+    // ring shows only the faint track.
+    const QColor top = image.pixelColor(50, 5);
+    const QColor bottom = image.pixelColor(50, 95);
+    EXPECT_LT(top.saturationF(), 1.0f);
+    EXPECT_GT(top.saturationF(), 0.3f);
+    EXPECT_LT(bottom.saturationF(), 0.1f);
+}
+
+TEST(VerdictStyle, EveryVerdictAndSafetyHasItsTitleSymbolAndColour) {
+    using V = Insight::Verdict;
+    EXPECT_EQ(verdictStyle(V::safe).title, QStringLiteral("Safe to delete"));
+    EXPECT_STREQ(verdictStyle(V::safe).symbol, "checkmark.shield.fill");
+    EXPECT_EQ(verdictStyle(V::review).title, QStringLiteral("Check first"));
+    EXPECT_EQ(verdictStyle(V::personal).title, QStringLiteral("Your files"));
+    EXPECT_STREQ(verdictStyle(V::personal).symbol, "person.crop.circle.fill");
+    EXPECT_EQ(verdictStyle(V::system).title, QStringLiteral("Don't delete"));
+    EXPECT_EQ(verdictStyle(V::system).color, Theme::hsb(0.01, 0.70, 0.90));
+
+    using S = Suggestion::Safety;
+    EXPECT_EQ(safetyStyle(S::safe).title, QStringLiteral("Safe to remove"));
+    EXPECT_STREQ(safetyStyle(S::safe).symbol, "checkmark.seal.fill");
+    EXPECT_EQ(safetyStyle(S::review).title, QStringLiteral("Review first"));
+    const SafetyBadge caution(S::caution);
+    EXPECT_EQ(caution.style().title, QStringLiteral("Use the app"));
+    EXPECT_STREQ(caution.style().symbol, "exclamationmark.triangle.fill");
+    EXPECT_EQ(caution.style().color, Theme::hsb(0.02, 0.70, 0.90));
+}
+
+TEST(CapsuleBadge, KeepsItsIdealSize) {
+    VerdictBadge badge(Insight::Verdict::review);
+    EXPECT_EQ(badge.minimumSizeHint(), badge.sizeHint());
+    EXPECT_EQ(badge.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    EXPECT_GT(badge.sizeHint().width(), 16 + 20);
+}
+
+TEST(ItemSymbol, FoldersThatAreNotPackagesShowAFolder) {
+    const struct {
+        bool isDirectory, isPackage;
+        FileKind kind;
+        const char* symbol;
+    } cases[] = {
+        {true, false, FileKind::video, "folder.fill"},
+        {true, true, FileKind::app, "app.dashed"},
+        {false, false, FileKind::video, "film.fill"},
+        {false, false, FileKind::image, "photo.fill"},
+        {false, false, FileKind::audio, "waveform"},
+        {false, false, FileKind::archive, "archivebox.fill"},
+        {false, false, FileKind::code, "chevron.left.forwardslash.chevron.right"},
+        {false, false, FileKind::document, "doc.text.fill"},
+        {false, false, FileKind::other, "doc.fill"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(itemSymbol(c.isDirectory, c.isPackage, c.kind), c.symbol);
+    }
+}
+
+TEST(VerdictBar, EmptyBarHasNoSegments) {
+    EXPECT_TRUE(VerdictBar::segments({}, 200).empty());
+    EXPECT_TRUE(VerdictBar::segments({{Insight::Verdict::safe, 0}}, 200).empty());
+    EXPECT_TRUE(VerdictBar::segments({{Insight::Verdict::safe, -5}}, 200).empty());
+}
+
+TEST(VerdictBar, SingleVerdictTakesTheWidthLessSix) {
+    const auto segments = VerdictBar::segments({{Insight::Verdict::review, 1'000}}, 206);
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_DOUBLE_EQ(segments[0].x, 0);
+    EXPECT_DOUBLE_EQ(segments[0].width, 200);
+}
+
+TEST(VerdictBar, SegmentsFollowVerdictOrderWithGapsAndATwoPointMinimum) {
+    using V = Insight::Verdict;
+    const VerdictBar::Bytes bytes = {{V::system, 1'000'000'000'000},
+                                     {V::safe, 1},
+                                     {V::personal, 0},
+                                     {V::review, 1'000'000'000'000}};
+    const auto segments = VerdictBar::segments(bytes, 406);
+    ASSERT_EQ(segments.size(), 3u);
+    EXPECT_EQ(segments[0].verdict, V::safe);
+    EXPECT_DOUBLE_EQ(segments[0].width, 2);
+    EXPECT_EQ(segments[1].verdict, V::review);
+    EXPECT_DOUBLE_EQ(segments[1].x, 3.5);
+    EXPECT_NEAR(segments[1].width, 200, 1e-6);
+    EXPECT_EQ(segments[2].verdict, V::system);
+    EXPECT_NEAR(segments[2].x, 3.5 + 200 + 1.5, 1e-6);
+}
+
+TEST(VerdictBar, ToolTipNamesTheVerdictAndItsSize) {
+    const VerdictBar::Segment segment{Insight::Verdict::safe, 1'500'000, 0, 10};
+    EXPECT_EQ(VerdictBar::segmentToolTip(segment),
+              QStringLiteral("Safe to delete · ") +
+                  QString::fromStdString(byteFormatter().string(1'500'000)));
+}
+
+TEST(ScreenHeader, SubtitleStopsAtTheThirdLine) {
+    const QString subtitle =
+        QString(QStringLiteral("A sentence that goes on and on. ")).repeated(40);
+    const QFont font = QApplication::font();
+    const QStringList lines = ClampedText::lines(subtitle, font, 300, 3);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(ClampedText::lines(QStringLiteral("Short."), font, 300, 3),
+              QStringList{QStringLiteral("Short.")});
+
+    ScreenHeader header("sparkles", Qt::magenta, QStringLiteral("Title"), subtitle);
+    header.resize(1400, 200);
+    header.show();
+    QApplication::processEvents();
+    EXPECT_LE(header.subtitle().width(), ScreenHeader::subtitleWidth);
+    EXPECT_EQ(
+        header.subtitle().heightForWidth(header.subtitle().width()),
+        static_cast<int>(std::ceil(QFontMetricsF(header.subtitle().font()).lineSpacing() * 3)));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include "kit/display_text.hpp"
+#include "kit/percent_text.hpp"
+#include "kit/symbol_table.hpp"
+#include "kit/text_style.hpp"
+
+namespace velmora {
+namespace {
+
+TEST(SymbolTable, EverySymbolHasAGlyphInTheSymbolFont) {
+    ASSERT_TRUE(loadSymbolFont());
+    const QFontMetrics metrics(symbolFont(24));
+    ASSERT_GT(symbolTable().size(), 90u);
+    for (const SymbolGlyph& symbol : symbolTable()) {
+        const QString text = symbolText(symbol.name);
+        ASSERT_FALSE(text.isEmpty()) << symbol.name;
+        EXPECT_TRUE(metrics.inFontUcs4(static_cast<uint>(symbol.codePoint))) << symbol.name;
+    }
+}
+
+TEST(SymbolTable, UnknownNamesGiveNoGlyph) {
+    EXPECT_TRUE(symbolText("no.such.symbol").isEmpty());
+    EXPECT_TRUE(symbolText("").isEmpty());
+    EXPECT_EQ(symbolText("folder.fill"), QString(QChar(0xe2c7)));
+}
+
+TEST(TextStyle, SizesFollowTheBodyFont) {
+    QFont body(QStringLiteral("DejaVu Sans"));
+    body.setPixelSize(13);
+    EXPECT_EQ(textFont(TextStyle::body, body).pixelSize(), 13);
+    EXPECT_EQ(textFont(TextStyle::largeTitle, body).pixelSize(), 26);
+    EXPECT_EQ(textFont(TextStyle::caption, body).pixelSize(), 10);
+    EXPECT_EQ(textFont(TextStyle::headline, body).weight(), QFont::DemiBold);
+    body.setPixelSize(26);
+    EXPECT_EQ(textFont(TextStyle::title3, body).pixelSize(), 30);
+    EXPECT_EQ(scaledFont(46, QFont::Bold, body).pixelSize(), 92);
+}
+
+TEST(DisplayText, NamesBecomeOneLineWithReplacements) {
+    const struct {
+        std::string raw;
+        QString shown;
+    } cases[] = {
+        {"plain.txt", QStringLiteral("plain.txt")},
+        {"two\nlines", QStringLiteral("two\uFFFDlines")},
+        {"tab\there", QStringLiteral("tab\uFFFDhere")},
+        {"bad\xff\xfe", QStringLiteral("bad\uFFFD\uFFFD")},
+        {"<b>bold</b>", QStringLiteral("<b>bold</b>")},
+        {"sep\u2028x", QStringLiteral("sep\uFFFDx")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(displayLine(c.raw), c.shown) << c.raw;
+    }
+}
+
+TEST(DisplayText, MenusDoubleAmpersandsAndToolTipsEscapeMarkup) {
+    EXPECT_EQ(menuSafe(QStringLiteral("Tom & Jerry")), QStringLiteral("Tom && Jerry"));
+    const QString tip = plainToolTip(QStringLiteral("<img src=x>&"));
+    EXPECT_FALSE(tip.contains(QStringLiteral("<img")));
+    EXPECT_TRUE(tip.contains(QStringLiteral("&lt;img src=x&gt;&amp;")));
+}
+
+TEST(PercentText, UsesTheLocalesPercentFormat) {
+    EXPECT_EQ(percentText(0.5), QStringLiteral("50%"));
+    EXPECT_EQ(percentText(0.1234, 1), QStringLiteral("12.3%"));
+    EXPECT_EQ(percentText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("–"));
+}
+
+}  // namespace
+}  // namespace velmora
