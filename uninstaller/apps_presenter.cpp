@@ -104,7 +104,7 @@ AppRowContent appRowContent(const InstalledApp& app, InstalledApp::Date now) {
 
 AppsHeaderTotals appsHeaderTotals(std::int64_t totalBytes, std::size_t appCount) {
     return {QString::fromStdString(byteFormatter().string(totalBytes)),
-            uiText("in %1 apps", {QString::number(appCount)})};
+            uiPlural(static_cast<std::int64_t>(appCount), "in %1 app", "in %1 apps")};
 }
 
 }  // namespace velmora

@@ -56,7 +56,7 @@ TEST(CleanupTrayPresenter, ConfirmationParagraphsFollowTheVerdictsPresent) {
                   c.paragraphs)
             << c.name;
     }
-    EXPECT_EQ(confirmationTitle(1), QStringLiteral("Move 1 items to the Trash?"));
+    EXPECT_EQ(confirmationTitle(1), QStringLiteral("Move 1 item to the Trash?"));
 }
 
 TEST(CleanupTrayPresenter, ChipsWarningAndListHeight) {
@@ -263,13 +263,13 @@ TEST(CleanupTrayView, RealMoveThroughTheConfirmationThenClearKeepsWhatWasFreed) 
     ASSERT_TRUE(model.addToTray(*tray.t.node("junk"), true));
     QCoreApplication::processEvents();
     CleanupTrayView& view = tray.view();
-    EXPECT_EQ(view.presentation().confirmTitle, QStringLiteral("Move 1 items to the Trash?"));
+    EXPECT_EQ(view.presentation().confirmTitle, QStringLiteral("Move 1 item to the Trash?"));
     auto* move = view.findChild<QPushButton*>(QStringLiteral("moveToTrash"));
     ASSERT_NE(move, nullptr);
     move->click();
     QMessageBox* box = view.confirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Move 1 items to the Trash?"));
+    EXPECT_EQ(box->text(), QStringLiteral("Move 1 item to the Trash?"));
     EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("This frees ")));
     box->findChild<QPushButton*>(QStringLiteral("confirmMove"))->click();
     tray.t.fixture.runner.drain();
