@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "map/geometry/orbit_drawing.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
 
@@ -24,7 +26,7 @@ constexpr int frameMilliseconds = 34;  // at most 30 frames a second
 OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
     : MapView(model, parent), clock_(std::move(clock)), layout_(OrbitLayout::empty()) {
     timer_.setInterval(frameMilliseconds);
-    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+    connect(&timer_, &QTimer::timeout, this, &OrbitView::nextFrame);
     const auto redraw = [this] { update(); };
     const auto repaint = [this] {
         invalidateLayers();
@@ -151,9 +153,8 @@ void OrbitView::paintOverlays(QPainter& painter) const {
         }
     }
     if (l.hiddenCount >= 1) {
-        const QString text = uiText(
-            "+ %1 smaller items \u00B7 %2",
-            {QLocale().toString(static_cast<qlonglong>(l.hiddenCount)), bytesText(l.hiddenBytes)});
+        const QString text = uiPlural(l.hiddenCount, "+ %1 smaller item \u00B7 %2",
+                                      "+ %1 smaller items \u00B7 %2", {bytesText(l.hiddenBytes)});
         const QFont font = textFont(TextStyle::caption, QFont::Medium);
         painter.setFont(font);
         painter.setPen(Theme::secondary(palette()));
@@ -163,7 +164,7 @@ void OrbitView::paintOverlays(QPainter& painter) const {
     painter.restore();
 }
 
-void OrbitView::paintEvent(QPaintEvent*) {
+void OrbitView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
     const OrbitLayer current = layer();
@@ -195,7 +196,35 @@ void OrbitView::paintEvent(QPaintEvent*) {
         return slot;
     };
     current.drawPlanets(painter, size(), sprite, labels_);
-    paintOverlays(painter);
+    if (event->region().intersects(overlayArea())) {
+        paintOverlays(painter);
+    }
+}
+
+QRegion OrbitView::overlayArea() const {
+    const OrbitLayout& l = layout();
+    QRegion area(QRect(0, height() - 40, width(), 40));  // the count of smaller items
+    area +=
+        QRectF(l.center.x - l.sunRadius, l.center.y - l.sunRadius, 2 * l.sunRadius, 2 * l.sunRadius)
+            .toAlignedRect();
+    return area;
+}
+
+void OrbitView::nextFrame() {
+    // A minimised window is not exposed: nothing would be seen.
+    if (const QWindow* shown = window()->windowHandle(); shown == nullptr || !shown->isExposed()) {
+        return;
+    }
+    if (reveal() < 1) {
+        update();
+        return;
+    }
+    // Once the orbit is open only the moons move: the rest of the picture stays as it is.
+    QRegion moving;
+    for (const MapRect& sweep : orbit::moonSweeps(layout())) {
+        moving += QRectF(sweep.x, sweep.y, sweep.width, sweep.height).toAlignedRect();
+    }
+    update(moving);
 }
 
 void OrbitView::updateTimer() {
@@ -206,6 +235,11 @@ void OrbitView::updateTimer() {
         const bool hasMoons = std::any_of(planets.begin(), planets.end(),
                                           [](const OrbitPlanet& p) { return !p.moons.empty(); });
         moving = hasMoons && reveal() > 0.6;
+    }
+    // Slow moons need fewer frames: each frame moves them by about half a point.
+    const int interval = reveal() < 1 ? frameMilliseconds : orbit::moonFrameMilliseconds(layout());
+    if (timer_.interval() != interval) {
+        timer_.setInterval(interval);
     }
     if (moving && !timer_.isActive()) {
         timer_.start();
