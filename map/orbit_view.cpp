@@ -49,6 +49,7 @@ const OrbitLayout& OrbitView::layout() const {
         labels_ = measureOrbitLabels(layout_);
         background_ = QImage();
         sprites_.clear();
+        moonSprites_.clear();
     }
     return layout_;
 }
@@ -60,6 +61,7 @@ double OrbitView::spinNow() const {
 void OrbitView::invalidateLayers() {
     background_ = QImage();
     sprites_.clear();
+    moonSprites_.clear();
 }
 
 void OrbitView::treeChanged() {
@@ -183,6 +185,7 @@ void OrbitView::paintEvent(QPaintEvent* event) {
     const OrbitLayout& l = layout();
     if (still && (spritesRatio_ != ratio || sprites_.size() != l.planets.size())) {
         sprites_.assign(l.planets.size(), {});
+        moonSprites_.clear();
         spritesRatio_ = ratio;
     }
     const auto sprite = [&](const OrbitPlanet& planet, double scale) -> QImage {
@@ -195,7 +198,21 @@ void OrbitView::paintEvent(QPaintEvent* event) {
         }
         return slot;
     };
-    current.drawPlanets(painter, size(), sprite, labels_);
+    const auto moonSprite = [&](const OrbitPlanet& planet, std::size_t moon,
+                                double radius) -> QImage {
+        if (!still) {
+            return {};
+        }
+        // Keyed by the moon and whether it is drawn larger (hovered).
+        const FileNode* node = planet.moons[moon].node;
+        const bool large = radius > planet.moons[moon].radius;
+        QImage& slot = moonSprites_[{node, large}];
+        if (slot.isNull() || slot.devicePixelRatio() != ratio) {
+            slot = current.makeMoonSprite(planet, radius, ratio);
+        }
+        return slot;
+    };
+    current.drawPlanets(painter, size(), sprite, moonSprite, labels_);
     if (event->region().intersects(overlayArea())) {
         paintOverlays(painter);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class OrbitView : public MapView {
     // open, and each planet's body at its plain and its hovered scale.
     mutable QImage background_;
     mutable std::vector<std::array<QImage, 2>> sprites_;
+    // Each moon's body, plain and hovered.
+    mutable std::map<std::pair<const FileNode*, bool>, QImage> moonSprites_;
     qreal spritesRatio_ = 0;
     QTimer timer_;
     bool shown_ = false;
