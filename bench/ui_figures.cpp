@@ -119,6 +119,7 @@ int toolSwitchFigures(const char* path) {
         printSpread("tool_switch_to_" + enumName(to), times);
     }
     printSpread("tool_switch", all);
+    printFigure("tool_switch_ms_budget", 50);
     return 0;
 }
 
@@ -150,7 +151,9 @@ int resizeFigures(const char* path) {
         std::vector<double> steps;
         // A drag that grows the window from its smallest size in 15 steps.
         for (int step = 0; step < 15; ++step) {
-            const QSize size(1040 + step * 28, 680 + step * 16);
+            // From the window's smallest size, which its screens may make wider than 1040.
+            const QSize size =
+                QSize(1040 + step * 28, 680 + step * 16).expandedTo(window.minimumSize());
             PaintWatch watch(
                 [&](const QWidget& w) { return w.window() == &window && window.size() == size; });
             const auto start = Clock::now();
@@ -165,6 +168,7 @@ int resizeFigures(const char* path) {
         }
         printSpread(std::string("resize_") + scene.name, steps);
     }
+    printFigure("resize_ms_budget", 33);
     return 0;
 }
 
@@ -200,6 +204,7 @@ int idleCpuFigures(const char* path) {
     settle(session);
     session.window().hide();
     printFigure("idle_cpu_orbit_hidden_percent", cpuPercent(span));
+    printFigure("idle_cpu_percent_budget", 5);
     return 0;
 }
 
