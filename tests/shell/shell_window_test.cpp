@@ -230,7 +230,11 @@ TEST(Sidebar, RowsTakeTheArrowKeysAndReturn) {
     const std::vector<SidebarRow*> rows = window->sidebar()->rows();
     ASSERT_GE(rows.size(), 3U);
     EXPECT_EQ(rows[0]->focusPolicy(), Qt::TabFocus);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
     rows[0]->setFocus();
+    ASSERT_EQ(window->focusWidget(), rows[0]);
     const auto press = [](QWidget* widget, Qt::Key key) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &down);
