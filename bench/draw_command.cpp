@@ -171,6 +171,9 @@ int drawCommand(std::span<char* const> arguments) {
             medianMilliseconds([&] { (void)OrbitLayout::compute(*root, side, side); });
         OrbitView orbit(model);
         timeView("orbit", orbit, model, first, second, orbitLayout);
+        // The budgets every map's figures are held to.
+        printFigure("hover_ms_budget", 16.0);
+        printFigure("full_ms_budget_ratio1", 50.0);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -2,6 +2,9 @@
 // tool, not part of the program. Commands:
 //   startup              time from starting a process to the first painted main window
 //   scanning-frames [N]  the scanning screen's cost per frame at device pixel ratio 1 and 2
+//   tool-switch PATH     each tool to each: the time to the new screen's first paint
+//   resize PATH          a 15-step drag of the window's size on each map and on the overview
+//   idle-cpu PATH        the CPU share of a shown window with only its own picture moving
 // Figures are printed one per line as "name value". Runs on whatever platform Qt is given
 // (offscreen, or an X server such as Xvfb).
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/ui_figures.hpp"
 #include "kit/fixed_appearance.hpp"
 #include "kit/symbol_table.hpp"
 #include "model/app_model.hpp"
@@ -171,6 +175,20 @@ int main(int argc, char** argv) {
         const int frames = argc >= 3 ? std::max(10, std::atoi(argv[2])) : 600;
         return scanningFrames(argc, argv, frames);
     }
-    std::fprintf(stderr, "usage: velmora-ui-bench startup | scanning-frames [FRAMES]\n");
+    if (argc == 3 && (command == "tool-switch" || command == "resize" || command == "idle-cpu")) {
+        QApplication app(argc, argv);
+        velmora::applyFixedAppearance(app, velmora::Appearance::light);
+        velmora::loadSymbolFont();
+        if (command == "tool-switch") {
+            return velmora::bench::toolSwitchFigures(argv[2]);
+        }
+        if (command == "resize") {
+            return velmora::bench::resizeFigures(argv[2]);
+        }
+        return velmora::bench::idleCpuFigures(argv[2]);
+    }
+    std::fprintf(stderr,
+                 "usage: velmora-ui-bench startup | scanning-frames [FRAMES] | tool-switch PATH | "
+                 "resize PATH | idle-cpu PATH\n");
     return 2;
 }

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <QLocale>
+
 #include "platform/localized.hpp"
+#include "platform/plural_text.hpp"
 
 namespace velmora {
 
@@ -25,6 +28,21 @@ QString uiText(std::string_view english, std::initializer_list<QString> values) 
         localized(english),
         {views[0], views[1], views[2], views[3], views[4], views[5], views[6], views[7], views[8]});
     return QString::fromStdString(filled);
+}
+
+QString uiPlural(std::int64_t count, std::string_view one, std::string_view other,
+                 std::initializer_list<QString> values, const QLocale& locale) {
+    std::vector<std::string> utf8;
+    utf8.reserve(values.size());
+    for (const QString& value : values) {
+        utf8.push_back(value.toStdString());
+    }
+    std::vector<std::string_view> views(utf8.begin(), utf8.end());
+    views.resize(8);
+    const std::string shown = locale.toString(static_cast<qlonglong>(count)).toStdString();
+    return QString::fromStdString(pluralText(
+        count, {one, other}, shown,
+        {views[0], views[1], views[2], views[3], views[4], views[5], views[6], views[7]}));
 }
 
 QString displayLine(std::string_view raw) {

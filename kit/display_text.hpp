@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
+#include <QLocale>
 #include <QString>
 
 namespace velmora {
@@ -12,6 +14,11 @@ namespace velmora {
 QString uiText(std::string_view english);
 // `uiText` with "%1" ... "%9" filled in one pass, so a value holding "%2" stays as it is.
 QString uiText(std::string_view english, std::initializer_list<QString> values);
+// A text that names a count, in the form its language's plural rules give `count` ("%1 item",
+// "%1 items"): `one` and `other` are the English forms (literals). "%1" is the count in the
+// `locale`'s format, "%2" onwards `values`.
+QString uiPlural(std::int64_t count, std::string_view one, std::string_view other,
+                 std::initializer_list<QString> values = {}, const QLocale& locale = QLocale());
 
 // A name, path, label or error as one line of display text: invalid UTF-8 becomes U+FFFD, and
 // control characters and line or paragraph separators become U+FFFD too, so a crafted name can

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "kit/filled_button.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
@@ -146,28 +147,30 @@ void applyLarge(QPushButton* button) {
     button->setMinimumWidth(96);
 }
 
-// Keeps a prominent button's colours on the accent when the palette changes (light to dark).
-class ProminentColours : public QObject {
+// Paints a prominent button itself, filled with its highlight at full strength: the style's
+// own button lightens whatever colour it is given.
+class FilledPainter : public QObject {
   public:
     using QObject::QObject;
 
-    static void apply(QPushButton* button) {
-        QPalette p = button->palette();
-        const QColor accent = p.color(QPalette::Highlight);
-        const QColor text = p.color(QPalette::HighlightedText);
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            p.setColor(group, QPalette::Button, accent);
-            p.setColor(group, QPalette::ButtonText, text);
-        }
-        button->setPalette(p);
-    }
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ParentChange || event->type() == QEvent::StyleChange) {
-            if (auto* button = qobject_cast<QPushButton*>(watched)) {
-                apply(button);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::Paint: {
+                QPainter painter(button);
+                paintFilledButton(painter, *button);
+                return true;
             }
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                button->update();  // the focus ring
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -189,8 +192,7 @@ void applyGlassProminentButtonStyle(QPushButton* button, bool large) {
     if (large) {
         applyLarge(button);
     }
-    ProminentColours::apply(button);
-    button->installEventFilter(new ProminentColours(button));
+    button->installEventFilter(new FilledPainter(button));
 }
 
 }  // namespace velmora

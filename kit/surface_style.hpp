@@ -86,8 +86,9 @@ class GlassSurface : public QWidget {
     QHBoxLayout* layout_;
 };
 
-// The two button looks: bordered (the style's own push button) and prominent (filled with the
-// accent colour, in the highlighted-text colour; it follows palette changes). `large` gives the
+// The two button looks: bordered (the style's own push button) and prominent (filled at full
+// strength with the button palette's highlight, the accent unless a caller tinted it, with text
+// of at least 4.5:1 contrast; it follows palette changes). `large` gives the
 // large control size.
 void applyGlassButtonStyle(QPushButton* button, bool large = false);
 void applyGlassProminentButtonStyle(QPushButton* button, bool large = false);

@@ -1,6 +1,9 @@
 #include "map/hover_card.hpp"
 
+#include <algorithm>
+
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +15,7 @@
 #include "kit/elided_label.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/plain_label.hpp"
+#include "kit/motion.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -165,6 +169,24 @@ void HoverCard::refresh() {
     explanation_->setText(QString::fromStdString(shownText(insight.explanation)));
     impact_->setText(QString::fromStdString(shownText(insight.impact)));
 
+    if (isHidden() && animationsEnabled()) {
+        // The card comes in with a short spring instead of at once; what it shows changes at
+        // once while it stays, so moving between items never flickers.
+        auto* fade = new QGraphicsOpacityEffect(this);
+        fade->setOpacity(0);
+        setGraphicsEffect(fade);
+        animateSpring(this, "appear", Spring{0.2, 0.85}, 0.0, 1.0, [this](const QVariant& v) {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+            if (effect == nullptr) {
+                return;
+            }
+            if (v.toDouble() >= 0.999) {
+                setGraphicsEffect(nullptr);  // drawn directly again once it is in
+            } else {
+                effect->setOpacity(std::clamp(v.toDouble(), 0.0, 1.0));
+            }
+        });
+    }
     show();
     raise();
     fitHeight();

@@ -16,9 +16,8 @@ QString mapSubtitle(const FileNode* root, std::int64_t files, double seconds,
     if (root == nullptr) {
         return {};
     }
-    return uiText("%1 · %2 files in %3 s",
-                  {nodeSizeText(*root), locale.toString(static_cast<qlonglong>(files)),
-                   locale.toString(seconds, 'f', 1)});
+    return uiPlural(files, "%2 · %1 file in %3 s", "%2 · %1 files in %3 s",
+                    {nodeSizeText(*root), locale.toString(seconds, 'f', 1)}, locale);
 }
 
 bool canGoBack(const FileNode* focus) {
@@ -69,8 +68,9 @@ std::optional<FileKind> filterAfterClick(FileKind chip, std::optional<FileKind> 
 }
 
 QString deniedBannerText(std::int64_t count, const QLocale& locale) {
-    return uiText("%1 folders couldn't be read. Only an administrator can read them.",
-                  {locale.toString(static_cast<qlonglong>(count))});
+    return uiPlural(count, "%1 folder couldn't be read. Only an administrator can read it.",
+                    "%1 folders couldn't be read. Only an administrator can read them.", {},
+                    locale);
 }
 
 }  // namespace velmora

@@ -70,7 +70,7 @@ MapScreen::MapScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu, Clock 
     connect(&model_, &AppModel::visualizationChanged, this, &MapScreen::showVisualization);
     connect(&model_, &AppModel::deniedFoldersChanged, this, &MapScreen::followDenied);
     connect(&model_, &AppModel::rootChanged, this, [this] {
-        if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data())) {
+        if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data()); main && isVisible()) {
             main->setWindowTitle(mapTitle(model_.root()));
         }
     });
@@ -90,6 +90,21 @@ MapScreen::~MapScreen() {
 void MapScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     placeToolbar();
+    if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data())) {
+        toolbar_->show();
+        main->setWindowTitle(mapTitle(model_.root()));
+    }
+}
+
+void MapScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The window keeps this screen while another one is shown: the toolbar and the title go
+    // with it. A minimised window hides it too, spontaneously, and keeps both.
+    if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data());
+        main && !event->spontaneous()) {
+        toolbar_->hide();
+        main->setWindowTitle(QStringLiteral("Velmora"));
+    }
 }
 
 void MapScreen::placeToolbar() {
@@ -101,8 +116,6 @@ void MapScreen::placeToolbar() {
         main != nullptr && static_cast<QWidget*>(main) != this) {
         hostWindow_ = main;
         main->addToolBar(Qt::TopToolBarArea, toolbar_);
-        toolbar_->show();
-        main->setWindowTitle(mapTitle(model_.root()));
     }
 }
 

@@ -132,7 +132,11 @@ void OrbitLayer::drawBackground(QPainter& painter, QSizeF canvas) const {
 
 QImage OrbitLayer::makeSprite(const OrbitPlanet& planet, double scale, qreal pixelRatio) const {
     const double radius = orbit::planetDrawnRadius(planet, reveal, scale);
-    const double half = std::ceil(1.35 * radius + 2);
+    // The moons' track goes with the planet: a thin stroked circle costs far more to draw in
+    // every frame than to copy.
+    const bool track = !planet.moons.empty() && orbit::showsMoons(reveal);
+    const double trackRadius = track ? planet.moons.front().distance : 0;
+    const double half = std::ceil(std::max(1.35 * radius, trackRadius + 1) + 2);
     QImage image(
         QSize(static_cast<int>(2 * half * pixelRatio), static_cast<int>(2 * half * pixelRatio)),
         QImage::Format_ARGB32_Premultiplied);
@@ -148,6 +152,31 @@ QImage OrbitLayer::makeSprite(const OrbitPlanet& planet, double scale, qreal pix
     if (orbit::hasBands(radius)) {
         drawBands(painter, center, radius, 1);
     }
+    if (track) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::withOpacity(primary, 0.08), 0.8));
+        painter.drawEllipse(center, trackRadius, trackRadius);
+    }
+    return image;
+}
+
+QImage OrbitLayer::makeMoonSprite(const OrbitPlanet& planet, double radius,
+                                  qreal pixelRatio) const {
+    const double half = std::ceil(1.35 * radius + 2);
+    QImage image(
+        QSize(static_cast<int>(2 * half * pixelRatio), static_cast<int>(2 * half * pixelRatio)),
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const MapPoint drawn = orbit::planetDrawnCenter(*layout, planet, reveal);
+    const QPointF center(half, half);
+    const QPointF sun = center + QPointF(layout->center.x - drawn.x, layout->center.y - drawn.y);
+    const Tint t = tint(planet);
+    const Tint moonTint{t.hue, std::max(t.saturation - 0.21, 0.08),
+                        std::min(t.brightness + 0.075, 1.0)};
+    drawBody(painter, center, radius, moonTint, 1, sun);
     return image;
 }
 
@@ -185,9 +214,11 @@ void OrbitLayer::drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF
                      align | Qt::AlignVCenter | Qt::TextSingleLine, text.size);
 }
 
-void OrbitLayer::drawPlanets(QPainter& painter, QSizeF canvas,
-                             const std::function<QImage(const OrbitPlanet&, double scale)>& sprite,
-                             const std::vector<OrbitLabelText>& labels) const {
+void OrbitLayer::drawPlanets(
+    QPainter& painter, QSizeF canvas,
+    const std::function<QImage(const OrbitPlanet&, double scale)>& sprite,
+    const std::function<QImage(const OrbitPlanet&, std::size_t moon, double radius)>& moonSprite,
+    const std::vector<OrbitLabelText>& labels) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -199,8 +230,9 @@ void OrbitLayer::drawPlanets(QPainter& painter, QSizeF canvas,
         const auto e = orbit::emphasis(orbit::hoverRelation(planet, hovered), matches);
         const double radius = orbit::planetDrawnRadius(planet, reveal, e.scale);
         const Tint t = tint(planet);
+        QImage cached;
         if (radius > 0.5) {
-            const QImage cached = sprite ? sprite(planet, e.scale) : QImage();
+            cached = sprite ? sprite(planet, e.scale) : QImage();
             if (!cached.isNull()) {
                 const QSizeF logical = QSizeF(cached.size()) / cached.devicePixelRatio();
                 painter.setOpacity(e.bodyOpacity);
@@ -228,17 +260,29 @@ void OrbitLayer::drawPlanets(QPainter& painter, QSizeF canvas,
             painter.drawEllipse(at, radius + 5, radius + 5);
         }
         if (!planet.moons.empty() && orbit::showsMoons(reveal)) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(Theme::withOpacity(primary, 0.08 * e.bodyOpacity), 0.8));
-            const double orbitRadius = planet.moons.front().distance;
-            painter.drawEllipse(at, orbitRadius, orbitRadius);
+            if (cached.isNull()) {  // a sprite carries the moons' track
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(QPen(Theme::withOpacity(primary, 0.08 * e.bodyOpacity), 0.8));
+                const double orbitRadius = planet.moons.front().distance;
+                painter.drawEllipse(at, orbitRadius, orbitRadius);
+            }
             const Tint moonTint{t.hue, std::max(t.saturation - 0.21, 0.08),
                                 std::min(t.brightness + 0.075, 1.0)};
-            for (const OrbitMoon& moon : planet.moons) {
+            for (std::size_t k = 0; k < planet.moons.size(); ++k) {
+                const OrbitMoon& moon = planet.moons[k];
                 const QPointF m = toQt(orbit::moonDrawnCenter({at.x(), at.y()}, moon, spin));
                 const bool moonHovered = hovered == moon.node;
                 const double mr = moonHovered ? 1.25 * moon.radius : moon.radius;
-                if (mr > 0.5) {
+                const QImage cachedMoon =
+                    mr > 0.5 && moonSprite ? moonSprite(planet, k, mr) : QImage();
+                if (!cachedMoon.isNull()) {
+                    const QSizeF logical =
+                        QSizeF(cachedMoon.size()) / cachedMoon.devicePixelRatio();
+                    painter.setOpacity(e.bodyOpacity);
+                    painter.drawImage(m - QPointF(logical.width() / 2, logical.height() / 2),
+                                      cachedMoon);
+                    painter.setOpacity(1);
+                } else if (mr > 0.5) {
                     drawBody(painter, m, mr, moonTint, e.bodyOpacity, sun);
                 }
                 if (moonHovered) {

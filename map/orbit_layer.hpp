@@ -44,9 +44,12 @@ struct OrbitLayer {
     void drawSun(QPainter& painter) const;
     // The planets in order, each finished (moons and label included) before the next. `sprite`
     // gives a cached body for a planet at a scale, or a null picture to paint it directly;
-    // `labels` holds each planet's measured texts.
+    // `moonSprite` the same for a planet's moon (by index) at a drawn radius; `labels` holds
+    // each planet's measured texts.
     void drawPlanets(QPainter& painter, QSizeF canvas,
                      const std::function<QImage(const OrbitPlanet&, double scale)>& sprite,
+                     const std::function<QImage(const OrbitPlanet&, std::size_t moon,
+                                                double radius)>& moonSprite,
                      const std::vector<OrbitLabelText>& labels) const;
     // Three faint stripes across a large planet.
     static void drawBands(QPainter& painter, QPointF center, double radius, double opacity);
@@ -56,6 +59,9 @@ struct OrbitLayer {
     // A planet's glow, body and bands at full opacity, drawn at its final place: the picture the
     // view caches once the orbit is open. Its centre is the picture's centre.
     QImage makeSprite(const OrbitPlanet& planet, double scale, qreal pixelRatio) const;
+    // A moon's glow and body at full opacity, `radius` wide, lit from where the sun stands seen
+    // from its planet (a moon is too small for the difference to show). Centred in the picture.
+    QImage makeMoonSprite(const OrbitPlanet& planet, double radius, qreal pixelRatio) const;
 
     // A lit sphere with its glow: the planet and moon look.
     static void drawBody(QPainter& painter, QPointF center, double radius, const Tint& tint,

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "map/geometry/orbit_drawing.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
 
@@ -25,7 +27,7 @@ constexpr int frameMilliseconds = 34;  // at most 30 frames a second
 OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
     : MapView(model, parent), clock_(std::move(clock)), layout_(OrbitLayout::empty()) {
     timer_.setInterval(frameMilliseconds);
-    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+    connect(&timer_, &QTimer::timeout, this, &OrbitView::nextFrame);
     const auto redraw = [this] { update(); };
     const auto repaint = [this] {
         invalidateLayers();
@@ -48,6 +50,7 @@ const OrbitLayout& OrbitView::layout() const {
         labels_ = measureOrbitLabels(layout_);
         background_ = QImage();
         sprites_.clear();
+        moonSprites_.clear();
     }
     return layout_;
 }
@@ -59,6 +62,7 @@ double OrbitView::spinNow() const {
 void OrbitView::invalidateLayers() {
     background_ = QImage();
     sprites_.clear();
+    moonSprites_.clear();
 }
 
 void OrbitView::treeChanged() {
@@ -152,9 +156,8 @@ void OrbitView::paintOverlays(QPainter& painter) const {
         }
     }
     if (l.hiddenCount >= 1) {
-        const QString text = uiText(
-            "+ %1 smaller items \u00B7 %2",
-            {QLocale().toString(static_cast<qlonglong>(l.hiddenCount)), bytesText(l.hiddenBytes)});
+        const QString text = uiPlural(l.hiddenCount, "+ %1 smaller item \u00B7 %2",
+                                      "+ %1 smaller items \u00B7 %2", {bytesText(l.hiddenBytes)});
         const QFont font = textFont(TextStyle::caption, QFont::Medium);
         painter.setFont(font);
         painter.setPen(Theme::secondary(palette()));
@@ -164,7 +167,7 @@ void OrbitView::paintOverlays(QPainter& painter) const {
     painter.restore();
 }
 
-void OrbitView::paintEvent(QPaintEvent*) {
+void OrbitView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
     const OrbitLayer current = layer();
@@ -183,6 +186,7 @@ void OrbitView::paintEvent(QPaintEvent*) {
     const OrbitLayout& l = layout();
     if (still && (spritesRatio_ != ratio || sprites_.size() != l.planets.size())) {
         sprites_.assign(l.planets.size(), {});
+        moonSprites_.clear();
         spritesRatio_ = ratio;
     }
     const auto sprite = [&](const OrbitPlanet& planet, double scale) -> QImage {
@@ -195,8 +199,50 @@ void OrbitView::paintEvent(QPaintEvent*) {
         }
         return slot;
     };
-    current.drawPlanets(painter, size(), sprite, labels_);
-    paintOverlays(painter);
+    const auto moonSprite = [&](const OrbitPlanet& planet, std::size_t moon,
+                                double radius) -> QImage {
+        if (!still) {
+            return {};
+        }
+        // Keyed by the moon and whether it is drawn larger (hovered).
+        const FileNode* node = planet.moons[moon].node;
+        const bool large = radius > planet.moons[moon].radius;
+        QImage& slot = moonSprites_[{node, large}];
+        if (slot.isNull() || slot.devicePixelRatio() != ratio) {
+            slot = current.makeMoonSprite(planet, radius, ratio);
+        }
+        return slot;
+    };
+    current.drawPlanets(painter, size(), sprite, moonSprite, labels_);
+    if (event->region().intersects(overlayArea())) {
+        paintOverlays(painter);
+    }
+}
+
+QRegion OrbitView::overlayArea() const {
+    const OrbitLayout& l = layout();
+    QRegion area(QRect(0, height() - 40, width(), 40));  // the count of smaller items
+    area +=
+        QRectF(l.center.x - l.sunRadius, l.center.y - l.sunRadius, 2 * l.sunRadius, 2 * l.sunRadius)
+            .toAlignedRect();
+    return area;
+}
+
+void OrbitView::nextFrame() {
+    // A minimised window is not exposed: nothing would be seen.
+    if (const QWindow* shown = window()->windowHandle(); shown == nullptr || !shown->isExposed()) {
+        return;
+    }
+    if (reveal() < 1) {
+        update();
+        return;
+    }
+    // Once the orbit is open only the moons move: the rest of the picture stays as it is.
+    QRegion moving;
+    for (const MapRect& sweep : orbit::moonSweeps(layout())) {
+        moving += QRectF(sweep.x, sweep.y, sweep.width, sweep.height).toAlignedRect();
+    }
+    update(moving);
 }
 
 void OrbitView::updateTimer() {
@@ -207,6 +253,11 @@ void OrbitView::updateTimer() {
         const bool hasMoons = std::any_of(planets.begin(), planets.end(),
                                           [](const OrbitPlanet& p) { return !p.moons.empty(); });
         moving = hasMoons && reveal() > 0.6;
+    }
+    // Slow moons need fewer frames: each frame moves them by about half a point.
+    const int interval = reveal() < 1 ? frameMilliseconds : orbit::moonFrameMilliseconds(layout());
+    if (timer_.interval() != interval) {
+        timer_.setInterval(interval);
     }
     if (moving && !timer_.isActive()) {
         timer_.start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace velmora {
 // large folder planets. The layout is computed only when its key (layout version, whole-point
 // size) changes; frames apply the opening animation and the moons' spin to it. The still parts
 // and each planet's body are cached pictures. The frame timer runs at most 30 times a second,
-// only while the view is shown and something moves (moons, or the opening).
+// only while the view is shown and something moves (moons, or the opening); once the orbit is
+// open a frame repaints only the squares the moons sweep, as often as they move half a point.
 //
 // Every frame is a pure function of the injected clock: the spin is the time since 1 January
 // 2001, one turn every 80 s, so hover and clicks hit moons where they are drawn.
@@ -48,7 +50,10 @@ class OrbitView : public MapView {
 
   private:
     OrbitLayer layer() const;
+    void nextFrame();
     void updateTimer();
+    // Where the sun's label and the count of smaller items are drawn.
+    QRegion overlayArea() const;
     void paintOverlays(QPainter& painter) const;
 
     Clock clock_;
@@ -59,6 +64,8 @@ class OrbitView : public MapView {
     // open, and each planet's body at its plain and its hovered scale.
     mutable QImage background_;
     mutable std::vector<std::array<QImage, 2>> sprites_;
+    // Each moon's body, plain and hovered.
+    mutable std::map<std::pair<const FileNode*, bool>, QImage> moonSprites_;
     qreal spritesRatio_ = 0;
     QTimer timer_;
     bool shown_ = false;

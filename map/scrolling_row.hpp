@@ -8,7 +8,9 @@ namespace velmora {
 
 // A row of painted items wider than its space, scrolled sideways by the wheel or a trackpad
 // without a scroll bar: the base of the breadcrumbs and the kind legend. Subclasses lay their
-// items out in content coordinates and paint them; the row maps clicks to an item.
+// items out in content coordinates and paint them; the row maps clicks to an item. The row is
+// reached with Tab; the arrow keys move a focus ring from item to item, Space or Return clicks
+// the ringed item.
 class ScrollingRow : public QWidget {
   public:
     explicit ScrollingRow(QWidget* parent = nullptr);
@@ -29,6 +31,9 @@ class ScrollingRow : public QWidget {
     virtual void maskContent(QPainter& /*painter*/) {}
 
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -37,7 +42,11 @@ class ScrollingRow : public QWidget {
     void clampOffset();
 
   private:
+    // Scrolls so item `index` is wholly in view.
+    void reveal(std::size_t index);
+
     double offset_ = 0;
+    std::size_t keyItem_ = 0;  // the item the keyboard acts on while the row has the focus
 };
 
 }  // namespace velmora

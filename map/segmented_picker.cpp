@@ -1,8 +1,10 @@
 #include "map/segmented_picker.hpp"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kit/focus_ring.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -24,6 +26,7 @@ SegmentedPicker::SegmentedPicker(std::vector<Segment> segments, QWidget* parent)
     : QWidget(parent), segments_(std::move(segments)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SegmentedPicker::setCurrent(int index) {
@@ -109,6 +112,31 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(x, rects[i].top(), contentWidth, rects[i].height()),
                          Qt::AlignLeft | Qt::AlignVCenter, segment.title);
     }
+    if (hasFocus() && current_ >= 0 && static_cast<std::size_t>(current_) < rects.size()) {
+        paintFocusRing(painter, rects[static_cast<std::size_t>(current_)].adjusted(-1, -1, 1, 1),
+                       radius - inset + 1, colours);
+    }
+}
+
+void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
+    const int count = static_cast<int>(segments_.size());
+    if (event->key() == Qt::Key_Left && current_ > 0) {
+        choose(current_ - 1);
+    } else if (event->key() == Qt::Key_Right && current_ + 1 < count) {
+        choose(current_ + 1);
+    } else if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SegmentedPicker::choose(int index) {
+    current_ = index;
+    update();
+    if (choose_) {
+        choose_(current_);
+    }
 }
 
 void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event) {
@@ -118,11 +146,7 @@ void SegmentedPicker::mouseReleaseEvent(QMouseEvent* event) {
     const std::vector<QRectF> rects = segmentRects();
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].contains(event->position()) && static_cast<int>(i) != current_) {
-            current_ = static_cast<int>(i);
-            update();
-            if (choose_) {
-                choose_(current_);
-            }
+            choose(static_cast<int>(i));
             return;
         }
     }

@@ -10,6 +10,7 @@ namespace velmora {
 
 // A row of segments of which one is chosen, drawn as one capsule track with the chosen segment
 // raised: the list's "Contents / Largest Files" and the toolbar's "Rings / Blocks / Orbit".
+// Reached with Tab; the left and right arrow keys choose the neighbouring segment.
 class SegmentedPicker : public QWidget {
   public:
     struct Segment {
@@ -32,9 +33,11 @@ class SegmentedPicker : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     double segmentWidth(const Segment& segment) const;
+    void choose(int index);
 
     std::vector<Segment> segments_;
     int current_ = 0;

@@ -162,9 +162,24 @@ void SunburstLayer::drawLabels(QPainter& painter) const {
         if (!label) {
             continue;
         }
-        const QString text = QString::fromStdString(label->text);
-        const double width = metrics.horizontalAdvance(text) + 2;
+        // Shortened, a character at a time, until it stays inside its band; left out otherwise.
+        QString text = QString::fromStdString(label->text);
         const double height = metrics.height();
+        double width = metrics.horizontalAdvance(text) + 2;
+        for (std::size_t keep = static_cast<std::size_t>(text.size());
+             !labelFitsBand(geo, *shape, label->center, width, height);) {
+            if (keep <= 3) {
+                text.clear();
+                break;
+            }
+            --keep;
+            text = QString::fromStdString(
+                truncatedLabel(mapDisplayName(s.node->name()), keep, keep - 1));
+            width = metrics.horizontalAdvance(text) + 2;
+        }
+        if (text.isEmpty()) {
+            continue;
+        }
         painter.setPen(label->dark ? QColor::fromRgbF(0, 0, 0, 0.72) : QColor(Qt::white));
         painter.drawText(
             QRectF(label->center.x - width / 2, label->center.y - height / 2, width, height),

@@ -60,11 +60,15 @@ MapView::Target SunburstView::targetAt(QPointF point) const {
 }
 
 void SunburstView::ensureLayers(const SunburstLayer& layer, qreal pixelRatio) {
+    bool fresh = false;  // made transparent just now
     if (layers_.size != size() || layers_.pixelRatio != pixelRatio || layers_.tracks.isNull()) {
+        fresh = true;
         layers_ = Layers{};
         layers_.shade = SunburstLayer::makeShade(layer.geo, size(), pixelRatio);
+        // The hover's pictures (dimmed, frame) are made when something is first hovered: a
+        // resize should not pay for them.
         for (QImage* image : {&layers_.faded, &layers_.matching, &layers_.labels, &layers_.plain,
-                              &layers_.dimmed, &layers_.frame, &layers_.tracks, &layers_.disc}) {
+                              &layers_.tracks, &layers_.disc}) {
             *image = makeLayer(size(), pixelRatio);
         }
         {
@@ -81,8 +85,10 @@ void SunburstView::ensureLayers(const SunburstLayer& layer, qreal pixelRatio) {
     if (layers_.valid) {
         return;
     }
-    for (QImage* image : {&layers_.faded, &layers_.matching, &layers_.labels, &layers_.plain}) {
-        image->fill(Qt::transparent);
+    if (!fresh) {
+        for (QImage* image : {&layers_.faded, &layers_.matching, &layers_.labels, &layers_.plain}) {
+            image->fill(Qt::transparent);
+        }
     }
     {
         QPainter painter(&layers_.faded);
@@ -128,6 +134,11 @@ void SunburstView::paintEvent(QPaintEvent*) {
         painter.drawImage(QPointF(0, 0), layers_.labels);
         paintDisc(painter, current);
         return;
+    }
+    if (layers_.dimmed.isNull()) {
+        layers_.dimmed = makeLayer(size(), ratio);
+        layers_.frame = makeLayer(size(), ratio);
+        layers_.dimmedValid = false;
     }
     if (!layers_.dimmedValid) {
         layers_.dimmed.fill(Qt::transparent);

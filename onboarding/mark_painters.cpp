@@ -118,7 +118,7 @@ void paintOrbitMark(QPainter& painter, const QRectF& frame, double turn, const Q
     painter.restore();
 }
 
-void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
+void paintHeroStill(QPainter& painter, const HeroScene& scene) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -127,7 +127,6 @@ void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
         painter.drawEllipse(
             QRectF(star.square.x, star.square.y, star.square.width, star.square.height));
     }
-
     const QPointF c = point(scene.centre);
     painter.setBrush(Qt::NoBrush);
     for (const HeroOrbitRing& orbit : scene.orbits) {
@@ -137,12 +136,14 @@ void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
         painter.setPen(QPen(QBrush(gradient), 1));
         painter.drawEllipse(c, orbit.radiusX, orbit.radiusY);
     }
+    painter.restore();
+}
+
+void paintHeroSun(QPainter& painter, const HeroScene& scene) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-
-    for (const HeroPlacedPlanet& planet : scene.behind) {
-        paintPlanet(painter, planet);
-    }
-
+    const QPointF c = point(scene.centre);
     const double s = scene.sunRadius;
     paintGlow(painter, c, 0.8 * s, 2.4 * s, colour({0.11, 0.7, 1}, 0.4));
     QRadialGradient sun(QPointF(c.x() - 0.3 * s, c.y() - 0.35 * s), 1.4 * s);
@@ -151,11 +152,34 @@ void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
     sun.setColorAt(1, colour({0.05, 0.85, 0.95}));
     painter.setBrush(sun);
     painter.drawEllipse(c, s, s);
-
-    for (const HeroPlacedPlanet& planet : scene.front) {
-        paintPlanet(painter, planet);
-    }
     painter.restore();
+}
+
+void paintHeroPlanet(QPainter& painter, const HeroPlacedPlanet& planet) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    paintPlanet(painter, planet);
+    painter.restore();
+}
+
+void paintHeroBody(QPainter& painter, const HeroBody& body) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    paintBody(painter, body);
+    painter.restore();
+}
+
+void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
+    paintHeroStill(painter, scene);
+    for (const HeroPlacedPlanet& planet : scene.behind) {
+        paintHeroPlanet(painter, planet);
+    }
+    paintHeroSun(painter, scene);
+    for (const HeroPlacedPlanet& planet : scene.front) {
+        paintHeroPlanet(painter, planet);
+    }
 }
 
 QImage orbitMarkIcon(int pixels) {

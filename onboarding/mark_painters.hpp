@@ -19,6 +19,13 @@ void paintOrbitMark(QPainter& painter, const QRectF& frame, double turn, const Q
 
 // One frame of the solar-system picture, the scene's canvas at the painter's origin.
 void paintSolarSystem(QPainter& painter, const HeroScene& scene);
+// Its parts, for a picture that caches what stands still: the stars and the orbits; the sun;
+// one planet with its moons.
+void paintHeroStill(QPainter& painter, const HeroScene& scene);
+void paintHeroSun(QPainter& painter, const HeroScene& scene);
+void paintHeroPlanet(QPainter& painter, const HeroPlacedPlanet& planet);
+// One body (a planet's globe or a moon) with its halo.
+void paintHeroBody(QPainter& painter, const HeroBody& body);
 
 // The program's icon: the orbit mark at rest on a dark rounded square, `pixels` wide and high,
 // transparent outside the square.

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <optional>
+
+#include "onboarding/solar_system_scene.hpp"
 
 #include "platform/clock.hpp"
 
@@ -34,7 +39,8 @@ class OrbitMark : public QWidget {
 
 // The welcome screen's picture of a small solar system. Each frame is drawn from the size and
 // the time alone: `frozenTime` (seconds since 1 January 2001) when given, else the clock. While
-// animated, not frozen and visible it redraws at most 30 times a second; otherwise it is still.
+// animated, not frozen and visible it redraws at most 30 times a second, only where the planets
+// move, and not while its window is minimised; otherwise it is still.
 class SolarSystemHero : public QWidget {
     Q_OBJECT
 
@@ -55,12 +61,28 @@ class SolarSystemHero : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    void nextFrame();
+
     bool animated_;
     std::optional<double> frozenTime_;
     Clock clock_;
     double stillTime_ = 0;  // the picture's moment while paused
     std::optional<std::pair<double, double>> fade_;
     QTimer frameTimer_;
+    // With a fade: the faded stars and orbits, and the sun, per size; and where the planets
+    // were drawn in the last frame.
+    QImage still_;
+    QImage sun_;
+    QPointF sunOrigin_;
+    QRegion lastMoving_;
+    // Each planet's globe (without its moons) as last drawn, and the 2-degree step it shows.
+    struct Globe {
+        long long key = 0;
+        QSize canvas;
+        QImage image;
+    };
+    std::array<Globe, heroPlanetCount> globes_;
+    const QImage& globeSprite(int index, double angle, qreal ratio);
 };
 
 }  // namespace velmora

@@ -118,4 +118,33 @@ HeroScene heroScene(double width, double height, double seconds) {
     return scene;
 }
 
+double heroMomentAtAngle(int index, double angle) {
+    const HeroPlanet& planet = heroPlanets()[static_cast<std::size_t>(index)];
+    return (angle - planet.phase) * 60 / (2 * pi * planet.speed);
+}
+
+SceneRect heroPlanetBounds(const HeroPlacedPlanet& planet) {
+    if (!planet.drawn) {
+        return {};
+    }
+    // The halo reaches 1.35 r; a moon circles at 1.55 r, its halo 1.35 × 0.22 r beyond that.
+    double half = 1.35 * planet.body.radius;
+    for (const HeroBody& moon : planet.moons) {
+        half = std::max({half, std::abs(moon.centre.x - planet.body.centre.x) + 1.35 * moon.radius,
+                         std::abs(moon.centre.y - planet.body.centre.y) + 1.35 * moon.radius});
+    }
+    half += 1;  // edge smoothing
+    return {planet.body.centre.x - half, planet.body.centre.y - half, 2 * half, 2 * half};
+}
+
+double heroFadeOpacity(double distance, double solidRadius, double clearRadius) {
+    if (!(distance > solidRadius)) {
+        return 1;
+    }
+    if (!(clearRadius > solidRadius) || distance >= clearRadius) {
+        return 0;
+    }
+    return (clearRadius - distance) / (clearRadius - solidRadius);
+}
+
 }  // namespace velmora

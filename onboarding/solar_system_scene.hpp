@@ -96,4 +96,15 @@ struct HeroScene {
 // The frame of a `width` × `height` canvas at `seconds` since 1 January 2001.
 HeroScene heroScene(double width, double height, double seconds);
 
+// A moment at which planet `index` (a row of the table) stands at `angle` radians. A planet's
+// globe (its size, light and shading, not its moons) depends on its angle alone.
+double heroMomentAtAngle(int index, double angle);
+
+// The square a planet, its halo and its moons with theirs cover; empty for a planet not drawn.
+SceneRect heroPlanetBounds(const HeroPlacedPlanet& planet);
+
+// How much of the picture shows at `distance` from the centre under a radial fade: whole within
+// `solidRadius`, nothing from `clearRadius` on, linear between.
+double heroFadeOpacity(double distance, double solidRadius, double clearRadius);
+
 }  // namespace velmora

@@ -7,6 +7,10 @@ std::string_view localized(std::string_view english) {
     return english;
 }
 
+std::string_view textLanguage() {
+    return "en";
+}
+
 std::string fillPlaceholders(std::string_view text,
                              std::initializer_list<std::string_view> values) {
     std::string filled;

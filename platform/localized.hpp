@@ -12,6 +12,10 @@ namespace velmora {
 // (a literal), and the returned view is valid for the life of the process.
 std::string_view localized(std::string_view english);
 
+// The language of the texts `localized` returns (a BCP 47 tag): "en" while English is the only
+// table. Plural rules are those of this language, whatever the user's locale.
+std::string_view textLanguage();
+
 // A localized text with its placeholders "%1" to "%9" replaced by `values` in one pass, so a
 // value that itself contains "%2" is left as it is. A translation may reorder the placeholders;
 // one without a value is dropped.

@@ -62,7 +62,8 @@ std::optional<QString> trayWarning(const TrayBytesByVerdict& bytes) {
 }
 
 QString confirmationTitle(std::size_t entries) {
-    return uiText("Move %1 items to the Trash?", {QString::number(entries)});
+    return uiPlural(static_cast<std::int64_t>(entries), "Move %1 item to the Trash?",
+                    "Move %1 items to the Trash?");
 }
 
 QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes) {

@@ -61,7 +61,9 @@ HiddenSpaceCard::HiddenSpaceCard(std::int64_t hiddenBytes, Permissions::Status a
                                       textFont(TextStyle::caption, QFont::Medium),
                                       TextTone::primary, {}, false, this);
         label->setObjectName(QStringLiteral("accessPrompt"));
-        prompt->addWidget(label);
+        // At its own height, centred on the button: stretched to the button's height, its text
+        // would sit at the top while its symbol stays in the middle.
+        prompt->addWidget(label, 0, Qt::AlignVCenter);
         prompt->addStretch(1);
         prompt->addSpacing(8);
         auto* setUp = new QPushButton(menuSafe(uiText("Set Up Access…")), this);

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QSplitter>
-#include <QVBoxLayout>
+#include <QStackedLayout>
 
 #include "engine/system/preference_keys.hpp"
 #include "kit/motion.hpp"
@@ -40,30 +40,6 @@ const char* screenSymbol(DetailScreen screen) {
     return toolSymbol(AppModel::Tool::apps);
 }
 
-// The old screen's last picture, fading out over the new one.
-class FadingPicture : public QWidget {
-  public:
-    FadingPicture(QPixmap picture, QWidget* parent)
-        : QWidget(parent), picture_(std::move(picture)) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setOpacity(double opacity) {
-        opacity_ = opacity;
-        update();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setOpacity(std::clamp(opacity_, 0.0, 1.0));
-        painter.drawPixmap(0, 0, picture_);
-    }
-
-  private:
-    QPixmap picture_;
-    double opacity_ = 1;
-};
-
 }  // namespace
 
 DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* parent)
@@ -72,10 +48,10 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
       screens_(screens),
       current_(detailScreen(model.phase(), model.tool())),
       lastPhase_(model.phase()) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    screen_ = makeScreen(current_);
-    layout->addWidget(screen_);
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    screen_ = keptScreen(current_);
+    stack_->setCurrentWidget(screen_);
     glowFocus_ = model.focus();
     glow_ = backdropGlow(model.phase(), model.tool(), model.focus(), Theme::accent(palette()));
 
@@ -98,6 +74,25 @@ QWidget* DetailArea::makeScreen(DetailScreen screen) {
     return makeEmptyView(detailScreenTitle(screen), screenSymbol(screen), this);
 }
 
+QWidget* DetailArea::keptScreen(DetailScreen screen) {
+    if (const auto it = kept_.find(screen); it != kept_.end()) {
+        return it->second;
+    }
+    QWidget* made = makeScreen(screen);
+    stack_->addWidget(made);
+    kept_[screen] = made;
+    return made;
+}
+
+void DetailArea::dropKeptScreens() {
+    for (const auto& [screen, widget] : kept_) {
+        stack_->removeWidget(widget);
+        delete widget;
+    }
+    kept_.clear();
+    screen_ = nullptr;
+}
+
 void DetailArea::refreshNow() {
     refreshTimer_.stop();
     refresh();
@@ -114,33 +109,15 @@ void DetailArea::refresh() {
     }
 
     const DetailScreen wanted = detailScreen(phase, tool);
-    if (wanted != current_) {
-        if (animationsEnabled() && screen_->isVisible()) {
-            auto* picture = new FadingPicture(screen_->grab(), this);
-            picture->setGeometry(screen_->geometry());
-            picture->show();
-            picture->raise();
-            delete fading_;
-            fading_ = picture;
-            animateSpring(this, "screen", spring, 1.0, 0.0, [this, picture](const QVariant& v) {
-                if (fading_ != picture) {
-                    return;
-                }
-                picture->setOpacity(v.toDouble());
-                if (v.toDouble() <= 0.001) {
-                    picture->deleteLater();
-                    fading_ = nullptr;
-                }
-            });
-        }
-        QWidget* next = makeScreen(wanted);
-        delete layout()->replaceWidget(screen_, next);
-        delete screen_;
-        screen_ = next;
-        screen_->show();
-        if (fading_ != nullptr) {
-            fading_->raise();
-        }
+    // Screens read the tree of their phase: a new phase builds them again, once each.
+    if (phase != lastPhase_) {
+        dropKeptScreens();
+    }
+    if (wanted != current_ || screen_ == nullptr) {
+        // No picture of the old screen fades out: grabbing it costs a whole-window render per
+        // switch, and at the end of a scan it would show the emptied counts over the result.
+        screen_ = keptScreen(wanted);
+        stack_->setCurrentWidget(screen_);
         current_ = wanted;
     }
 
@@ -182,7 +159,7 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
                        QWidget* parent)
     : QMainWindow(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Velmora"));
-    setMinimumSize(1040, 680);
+    setMinimumSize(minimumWindowWidth, 680);
     resize(1320, 840);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -203,6 +180,19 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::LayoutRequest && layout() != nullptr) {
+        // 1040 points wide at least, and wider where the screens need it: the map screen's two
+        // columns beside the narrowest sidebar take a little more, and would overlap otherwise.
+        const int needed = std::max(minimumWindowWidth, layout()->minimumSize().width());
+        if (minimumWidth() != needed) {
+            setMinimumWidth(needed);
+        }
+    }
+    return handled;
+}
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include "shell/shell_screens.hpp"
 
 class QSplitter;
+class QStackedLayout;
 
 namespace velmora {
 
@@ -18,8 +20,10 @@ class SidebarView;
 class WindowList;
 
 // The detail column: the backdrop (window colour, a glow that follows the map's focus, a faint
-// light from the top right) under the screen the (phase, tool) table picks. Screens are made
-// anew each time they are shown; a change of screen fades the old picture out.
+// light from the top right) under the screen the (phase, tool) table picks. A screen is built the
+// first time it is shown and then kept, hidden, while the phase lasts: a switch of tool only
+// shows another built screen, which has followed the model all along. A new phase (a new scan,
+// its result) starts every screen afresh.
 class DetailArea : public QWidget {
   public:
     DetailArea(AppModel& model, const ShellScreens& screens, QWidget* parent = nullptr);
@@ -36,12 +40,16 @@ class DetailArea : public QWidget {
   private:
     void refresh();
     QWidget* makeScreen(DetailScreen screen);
+    // The built screen for `screen`, made now when there is none.
+    QWidget* keptScreen(DetailScreen screen);
+    void dropKeptScreens();
 
     AppModel& model_;
     const ShellScreens& screens_;
     DetailScreen current_;
     QWidget* screen_ = nullptr;
-    QWidget* fading_ = nullptr;
+    QStackedLayout* stack_;
+    std::map<DetailScreen, QWidget*> kept_;
     QColor glow_;
     QPixmap backdrop_;
     QColor backdropGlow_;
@@ -64,8 +72,11 @@ class MainWindow : public QMainWindow {
     DetailArea* detail() const { return detail_; }
     QSplitter* splitter() const { return splitter_; }
 
+    static constexpr int minimumWindowWidth = 1040;
+
   protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     WindowList& windows_;

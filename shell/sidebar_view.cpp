@@ -1,6 +1,9 @@
 #include "shell/sidebar_view.hpp"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -9,6 +12,7 @@
 
 #include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/symbol_table.hpp"
@@ -48,6 +52,36 @@ QSize SidebarRow::sizeHint() const {
     return {200, twoLines ? 26 + 2 * 3 + 4 : 28};
 }
 
+void SidebarRow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    if (key != Qt::Key_Up && key != Qt::Key_Down) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    // The rows of this sidebar, top to bottom on screen, wherever their sections put them.
+    QWidget* sidebar = parentWidget();
+    while (sidebar != nullptr && dynamic_cast<SidebarView*>(sidebar) == nullptr) {
+        sidebar = sidebar->parentWidget();
+    }
+    QList<SidebarRow*> rows =
+        (sidebar != nullptr ? sidebar : parentWidget())->findChildren<SidebarRow*>();
+    rows.removeIf([](const SidebarRow* row) { return !row->isVisible(); });
+    std::sort(rows.begin(), rows.end(), [](const SidebarRow* a, const SidebarRow* b) {
+        return a->mapToGlobal(QPoint(0, 0)).y() < b->mapToGlobal(QPoint(0, 0)).y();
+    });
+    const qsizetype at = rows.indexOf(this);
+    const qsizetype next = key == Qt::Key_Up ? at - 1 : at + 1;
+    if (at >= 0 && next >= 0 && next < rows.size()) {
+        rows[next]->setFocus(Qt::TabFocusReason);
+    }
+    event->accept();
+}
+
 void SidebarRow::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     update();
@@ -79,6 +113,9 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::primary(p, isDown() ? 0.12 : 0.06));
         painter.drawRoundedRect(area, 6, 6);
+    }
+    if (hasFocus()) {
+        paintFocusRing(painter, area.adjusted(-1, 0, 1, 0), 7, p);
     }
 
     double x = area.left() + rowInset;

@@ -17,7 +17,8 @@ namespace velmora {
 
 // One row of the sidebar: a symbol (or a usage ring), a title cut to one line, an optional
 // second line and an optional badge at the trailing edge. Tool rows can be selected; the other
-// rows act like plain buttons.
+// rows act like plain buttons. Rows take the focus with Tab and show a ring while they have it;
+// the up and down arrow keys move it to the row above or below, Space or Return clicks.
 class SidebarRow : public QAbstractButton {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ class SidebarRow : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "engine/system/preference_keys.hpp"
@@ -181,6 +182,15 @@ void VelmoraApp::showSettings() {
             Qt::QueuedConnection);
     settings_ = window;
     window->show();
+    // A window without a parent is placed wherever the desktop likes; the menu that opened it
+    // hands the focus back to the main window once it closes, which would leave Settings
+    // behind. Raised again after that, it comes and stays in front.
+    window->raise();
+    window->activateWindow();
+    QTimer::singleShot(0, window, [window] {
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 void VelmoraApp::showAbout() {

@@ -79,19 +79,22 @@ class LeftoverRow : public QWidget {
                        Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(new ToneLabel(content.title, textFont(TextStyle::callout, QFont::Medium),
-                                       TextTone::primary, this));
+        // Texts wrap rather than widen the row: the list beside it never scrolls sideways.
+        auto* title = new ToneLabel(content.title, textFont(TextStyle::callout, QFont::Medium),
+                                    TextTone::primary, this);
+        title->setWordWrap(true);
+        texts->addWidget(title);
         auto* path = new ElidedPath(content.path, this);
         texts->addWidget(path);
         if (content.note) {
             texts->addWidget(new SymbolLabel(content.noteSymbol, *content.note,
                                              textFont(TextStyle::caption), TextTone::tinted,
-                                             Theme::warning(), false, this));
+                                             Theme::warning(), true, this));
         }
         if (content.adminNote) {
             texts->addWidget(new SymbolLabel("lock.fill", *content.adminNote,
                                              textFont(TextStyle::caption), TextTone::secondary, {},
-                                             false, this));
+                                             true, this));
         }
         row->addLayout(texts, 1);
         row->addSpacing(8);
@@ -216,7 +219,7 @@ void AppDetail::rebuild() {
     } else {
         column_->addWidget(new SymbolLabel(removal.symbol, removal.text,
                                            textFont(TextStyle::callout), TextTone::tinted,
-                                           Theme::success(), false, this));
+                                           Theme::success(), true, this));
     }
     if (std::optional<std::string> note = AppCatalog::sharedNote(app_)) {
         column_->addWidget(new Banner("lightbulb.fill", Theme::hsb(0.13, 0.7, 0.95),
@@ -245,6 +248,7 @@ void AppDetail::rebuild() {
     } else {
         auto* scroll = new QScrollArea(box);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
         auto* rows = new QWidget(scroll);
@@ -274,10 +278,12 @@ void AppDetail::rebuild() {
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(12);
+    // The note wraps rather than widen the detail: beside the list, at the window's smallest
+    // size, the detail has about 350 points.
     footer->addWidget(
         new SymbolLabel("doc.fill", uiText("Documents you made with the app stay where they are."),
-                        textFont(TextStyle::caption), TextTone::secondary, {}, false, this));
-    footer->addStretch(1);
+                        textFont(TextStyle::caption), TextTone::secondary, {}, true, this),
+        1);
     uninstallButton_ =
         new QPushButton(symbolIcon("trash", 14, Qt::white),
                         menuSafe(uiText("Uninstall %1…", {displayLine(app_.name)})), this);

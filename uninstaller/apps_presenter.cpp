@@ -116,7 +116,8 @@ AppRowContent appRowContent(const InstalledApp& app, InstalledApp::Date now) {
 }
 
 AppsHeaderTotals appsHeaderTotals(std::int64_t totalBytes, std::size_t appCount) {
-    return {bytesText(totalBytes), uiText("in %1 apps", {QString::number(appCount)})};
+    return {bytesText(totalBytes),
+            uiPlural(static_cast<std::int64_t>(appCount), "in %1 app", "in %1 apps")};
 }
 
 }  // namespace velmora

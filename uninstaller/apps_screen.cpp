@@ -209,7 +209,11 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     setObjectName("appsScreen");
     setWindowTitle(uiText("Uninstall Apps"));
     column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(24, 24, 24, 24);
+    // As on every tool screen, the margins count from the cards' visible edges, inside their
+    // shadow room, so the header stays in place when switching to this screen.
+    const QMargins room = cardShadowRoom().toMargins();
+    column_->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
+                                std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
     column_->setSpacing(18);
     connect(&model_, &AppModel::appsChanged, this, [this] {
         appsChanged_ = true;

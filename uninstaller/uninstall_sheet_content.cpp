@@ -125,7 +125,7 @@ std::optional<QString> flatpakSummary(const UninstallSheetSnapshot& s, const QSt
         if (s.erasedBytes >= 1) {
             return uiText(
                 "You got back %1 of what it left behind. The rest of your Trash stayed as it was.",
-                {bytes(s.erasedBytes)});
+                {bytesText(s.erasedBytes)});
         }
         return std::nullopt;
     }
@@ -135,14 +135,14 @@ std::optional<QString> flatpakSummary(const UninstallSheetSnapshot& s, const QSt
                    "%1 it left behind went to the Trash. To free that space now, Velmora "
                    "deletes for good only what came from “%2”. The rest of your Trash stays "
                    "as it is.",
-                   {bytes(s.freedBytes), name});
+                   {bytesText(s.freedBytes), name});
     }
     if (s.freedBytes > 0) {
         return gone + " " +
                uiText(
                    "%1 it left behind went to the Trash. Empty the Trash to free that space "
                    "for good.",
-                   {bytes(s.freedBytes)});
+                   {bytesText(s.freedBytes)});
     }
     return gone;
 }

@@ -33,6 +33,38 @@ MapPoint moonDrawnCenter(MapPoint planetCenter, const OrbitMoon& moon, double sp
     return pointAt(planetCenter, moon.distance, moon.baseAngle + spin);
 }
 
+std::vector<MapRect> moonSweeps(const OrbitLayout& layout) {
+    std::vector<MapRect> sweeps;
+    for (const OrbitPlanet& planet : layout.planets) {
+        double reach = 0;
+        for (const OrbitMoon& moon : planet.moons) {
+            // A hovered moon grows by a quarter and gets a ring 2 pt out, 1.2 pt wide.
+            reach = std::max(reach, moon.distance + 1.25 * moon.radius + 2 + 1.2);
+        }
+        if (reach > 0) {
+            const double side = 2 * (reach + 2);
+            sweeps.push_back({planet.center.x - side / 2, planet.center.y - side / 2, side, side});
+        }
+    }
+    return sweeps;
+}
+
+int moonFrameMilliseconds(const OrbitLayout& layout) {
+    double farthest = 0;
+    for (const OrbitPlanet& planet : layout.planets) {
+        for (const OrbitMoon& moon : planet.moons) {
+            farthest = std::max(farthest, moon.distance);
+        }
+    }
+    constexpr double secondsPerTurn = 80;
+    constexpr double stepPoints = 0.5;
+    const double pointsPerSecond = fullTurn * farthest / secondsPerTurn;
+    if (!(pointsPerSecond > 0)) {
+        return 250;
+    }
+    return std::clamp(static_cast<int>(1000 * stepPoints / pointsPerSecond), 34, 250);
+}
+
 bool showsMoons(double reveal) {
     return drawnReveal(reveal) > 0.6;
 }

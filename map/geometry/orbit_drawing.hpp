@@ -62,6 +62,15 @@ LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, doubl
 // The name as written: whole below 25 characters, else its first 22 and "…".
 std::string labelName(std::string_view displayName);
 
+// What the turning moons change from one frame to the next once the orbit is open: for each
+// planet with moons the square its moons sweep, hover ring and edge smoothing included. Empty
+// when no planet has moons.
+std::vector<MapRect> moonSweeps(const OrbitLayout& layout);
+// The frame interval, in milliseconds, at which the farthest moon moves about half a point a
+// frame (a turn takes 80 s): never under 34 (30 frames a second), never over 250; 250 when no
+// planet has moons.
+int moonFrameMilliseconds(const OrbitLayout& layout);
+
 // The dark scheme's star field: the same 140 stars in every frame, from a fixed seed. Positions
 // scale with the canvas, sizes do not.
 struct Star {

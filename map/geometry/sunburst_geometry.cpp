@@ -77,6 +77,38 @@ std::optional<SunburstShape> sunburstShape(const SunburstGeometry& geo,
     return shape;
 }
 
+bool labelFitsBand(const SunburstGeometry& geo, const SunburstShape& shape, MapPoint center,
+                   double width, double height) {
+    // The band is not convex, so the rectangle's edges are checked point by point, close enough
+    // that nothing between two points can leave it (labels are small beside the rings).
+    constexpr int steps = 16;
+    const double left = center.x - width / 2;
+    const double top = center.y - height / 2;
+    const auto inside = [&](double x, double y) {
+        const double dx = x - geo.center.x;
+        const double dy = y - geo.center.y;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        if (d < shape.innerRadius || d > shape.outerRadius) {
+            return false;
+        }
+        double angle = mapAngle(dx, dy);
+        // A band may run past 12 o'clock: compare within one turn from its start.
+        while (angle < shape.start) {
+            angle += fullTurn;
+        }
+        return angle <= shape.end;
+    };
+    for (int i = 0; i <= steps; ++i) {
+        const double fx = left + width * i / steps;
+        const double fy = top + height * i / steps;
+        if (!inside(fx, top) || !inside(fx, top + height) || !inside(left, fy) ||
+            !inside(left + width, fy)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<SunburstLabel> sunburstLabel(const SunburstGeometry& geo, const SunburstShape& shape,
                                            int depth, double reveal, bool labelAllowed,
                                            std::string_view displayName, const Tint& tint) {

@@ -99,4 +99,10 @@ std::optional<SunburstLabel> sunburstLabel(const SunburstGeometry& geo, const Su
                                            int depth, double reveal, bool labelAllowed,
                                            std::string_view displayName, const Tint& tint);
 
+// Whether a horizontal `width` × `height` label centred at `center` lies wholly inside the band
+// of `shape` (between its radii and within its angles) around `geo`'s centre. A label that
+// does not fit is shortened or left out, so none reaches the centre disc or a neighbour.
+bool labelFitsBand(const SunburstGeometry& geo, const SunburstShape& shape, MapPoint center,
+                   double width, double height);
+
 }  // namespace velmora

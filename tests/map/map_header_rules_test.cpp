@@ -22,7 +22,7 @@ TEST(MapHeaderRules, SubtitleRoundsTheDurationToOneDigit) {
     };
     const std::vector<Case> cases = {
         {1'204'551, 38.24, QStringLiteral("245.3 GB · 1,204,551 files in 38.2 s")},
-        {1, 0.04, QStringLiteral("245.3 GB · 1 files in 0.0 s")},
+        {1, 0.04, QStringLiteral("245.3 GB · 1 file in 0.0 s")},
         {0, 59.96, QStringLiteral("245.3 GB · 0 files in 60.0 s")},
         {12'000, 0.05, QStringLiteral("245.3 GB · 12,000 files in 0.1 s")},
     };
@@ -117,6 +117,8 @@ TEST(MapHeaderRules, BannerCountsFoldersInTheLocalesGrouping) {
     EXPECT_EQ(deniedBannerText(1204, QLocale(QLocale::English, QLocale::UnitedStates)),
               "1,204 folders couldn't be read. Only an administrator can read them.");
     EXPECT_TRUE(deniedBannerText(1204, QLocale(QLocale::German)).startsWith("1.204 folders"));
+    EXPECT_EQ(deniedBannerText(1, QLocale(QLocale::English, QLocale::UnitedStates)),
+              "1 folder couldn't be read. Only an administrator can read it.");
 }
 
 }  // namespace

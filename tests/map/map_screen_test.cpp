@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -205,6 +206,44 @@ TEST(MapScreen, CrumbsAndChipsWriteTheModel) {
     legend.refresh();
     send(legend, QEvent::MouseButtonRelease, first, Qt::LeftButton);
     EXPECT_EQ(model.kindFilter(), std::nullopt);
+}
+
+void press(QWidget& widget, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &down);
+}
+
+// Everything the mouse can choose in the map's header and toolbar, the keyboard can too.
+TEST(MapScreen, ViewPickerCrumbsAndChipsWorkFromTheKeyboard) {
+    Screen s;
+    AppModel& model = s.model();
+    SegmentedPicker& views = *s.screen->toolbar()->viewPicker();
+    EXPECT_EQ(views.focusPolicy(), Qt::TabFocus);
+    model.setVisualization(AppModel::Visualization::sunburst);
+    views.setCurrent(0);
+    press(views, Qt::Key_Right);
+    EXPECT_EQ(model.visualization(), AppModel::Visualization::treemap);
+    press(views, Qt::Key_Left);
+    press(views, Qt::Key_Left);  // already the first: stays
+    EXPECT_EQ(model.visualization(), AppModel::Visualization::sunburst);
+
+    FileNode* core = s.sample.projects->child("engine")->child("src")->child("core");
+    model.setFocus(core);
+    s.screen->header()->refresh();
+    BreadcrumbBar& crumbs = *s.screen->header()->breadcrumbs();
+    EXPECT_EQ(crumbs.focusPolicy(), Qt::TabFocus);
+    ASSERT_EQ(crumbs.crumbs().size(), 5U);
+    press(crumbs, Qt::Key_Right);  // from the first crumb to the second
+    press(crumbs, Qt::Key_Return);
+    EXPECT_EQ(model.focus(), crumbs.crumbs()[1].node);
+
+    model.setFocus(s.sample.videos);
+    s.screen->legend()->refresh();
+    KindLegend& legend = *s.screen->legend();
+    EXPECT_EQ(legend.focusPolicy(), Qt::TabFocus);
+    ASSERT_FALSE(legend.chips().empty());
+    press(legend, Qt::Key_Space);
+    EXPECT_EQ(model.kindFilter(), legend.chips().front().kind);
 }
 
 TEST(MapScreen, VolumeChipSharesTheFocusOfTheVolumeUnclamped) {

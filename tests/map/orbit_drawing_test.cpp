@@ -167,3 +167,52 @@ TEST(StarField, StartsFromTheSameSeedEveryFrame) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Every place a moon can be drawn, hovered or not, at any spin, lies inside its planet's sweep.
+TEST(OrbitMoonSweeps, CoverEveryMoonAtEverySpin) {
+    OrbitLayout layout;
+    layout.center = {500, 350};
+    OrbitPlanet withMoons;
+    withMoons.center = {620, 300};
+    withMoons.radius = 30;
+    withMoons.moons = {{nullptr, 0.3, 48, 6}, {nullptr, 2.0, 48, 4}};
+    OrbitPlanet bare;
+    bare.center = {300, 400};
+    bare.radius = 20;
+    layout.planets = {withMoons, bare};
+
+    const std::vector<MapRect> sweeps = orbit::moonSweeps(layout);
+    ASSERT_EQ(sweeps.size(), 1U);  // a planet without moons changes nothing
+    const MapRect& sweep = sweeps.front();
+    for (double spin = 0; spin < 2 * pi; spin += 0.05) {
+        for (const OrbitMoon& moon : withMoons.moons) {
+            const MapPoint c = orbit::moonDrawnCenter(withMoons.center, moon, spin);
+            // Hovered: 1.25 times the radius and a ring 2 pt out, 1.2 pt wide.
+            const double reach = 1.25 * moon.radius + 2 + 0.6;
+            EXPECT_TRUE(sweep.contains({c.x - reach, c.y - reach}));
+            EXPECT_TRUE(sweep.contains({c.x + reach, c.y + reach}));
+        }
+    }
+    EXPECT_TRUE(orbit::moonSweeps(OrbitLayout{}).empty());
+}
+
+TEST(OrbitMoonSweeps, FramesComeAsOftenAsTheFarthestMoonMovesHalfAPoint) {
+    const auto layoutWithMoonAt = [](double distance) {
+        OrbitLayout layout;
+        OrbitPlanet planet;
+        planet.moons = {{nullptr, 0, distance, 4}};
+        layout.planets = {planet};
+        return layout;
+    };
+    // 50 pt out, a moon covers 2π·50/80 ≈ 3.9 pt a second: half a point every 127 ms.
+    EXPECT_EQ(orbit::moonFrameMilliseconds(layoutWithMoonAt(50)), 127);
+    EXPECT_EQ(orbit::moonFrameMilliseconds(layoutWithMoonAt(5000)), 34);  // at most 30 a second
+    EXPECT_EQ(orbit::moonFrameMilliseconds(layoutWithMoonAt(5)), 250);
+    EXPECT_EQ(orbit::moonFrameMilliseconds(OrbitLayout{}), 250);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -225,3 +225,36 @@ TEST(SunburstGeometry, TracksSitInTheRingsLessTheGap) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Ring 1 of a 500 × 500 view runs from 65.32 to 98.18 pt around (250, 250).
+TEST(SunburstGeometry, LabelsStayInsideTheirBand) {
+    const auto geo = SunburstGeometry::forSize(500, 500);
+    const double mid = (65.32 + 98.176) / 2;
+    const double pi = std::numbers::pi;
+    const struct {
+        const char* what;
+        double start, end;  // the ring-1 segment's angles
+        double angle;       // where the label's centre sits on the middle radius
+        double width, height;
+        bool fits;
+    } cases[] = {
+        {"small, at 45 degrees", 0.2, 1.4, pi / 4, 20, 10, true},
+        {"as wide as the band is deep, at 3 o'clock", 0.5, 2.6, pi / 2, 40, 14, false},
+        {"along the ring at 6 o'clock", pi - 0.6, pi + 0.6, pi, 60, 14, true},
+        {"wider than its segment at 6 o'clock", pi - 0.2, pi + 0.2, pi, 60, 14, false},
+        {"taller than the band", pi - 0.6, pi + 0.6, pi, 20, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shape = sunburstShape(geo, {nullptr, 1, c.start, c.end, 0}, 1, 0);
+        ASSERT_TRUE(shape);
+        const MapPoint centre = pointAt(geo.center, mid, c.angle);
+        EXPECT_EQ(labelFitsBand(geo, *shape, centre, c.width, c.height), c.fits);
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -125,3 +125,41 @@ TEST(SolarSystemScene, MoonsCircleTheirPlanetAtTheirOwnAngle) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A frame repaints only the planets' squares: each must hold its planet, halo and moons.
+TEST(SolarSystemScene, PlanetBoundsHoldThePlanetItsHaloAndItsMoons) {
+    for (const double seconds : {0.0, 13.7, 95.2, 4000.0}) {
+        const HeroScene scene = heroScene(980, 300, seconds);
+        for (const HeroPlacedPlanet& placed : allPlanets(scene)) {
+            const SceneRect bounds = heroPlanetBounds(placed);
+            if (!placed.drawn) {
+                EXPECT_EQ(bounds.width, 0);
+                continue;
+            }
+            std::vector<HeroBody> bodies = placed.moons;
+            bodies.push_back(placed.body);
+            for (const HeroBody& body : bodies) {
+                const double halo = 1.35 * body.radius;
+                EXPECT_LE(bounds.x, body.centre.x - halo);
+                EXPECT_LE(bounds.y, body.centre.y - halo);
+                EXPECT_GE(bounds.x + bounds.width, body.centre.x + halo);
+                EXPECT_GE(bounds.y + bounds.height, body.centre.y + halo);
+            }
+        }
+    }
+}
+
+TEST(SolarSystemScene, FadeIsWholeInsideClearOutsideAndLinearBetween) {
+    EXPECT_EQ(heroFadeOpacity(0, 260, 520), 1);
+    EXPECT_EQ(heroFadeOpacity(260, 260, 520), 1);
+    EXPECT_DOUBLE_EQ(heroFadeOpacity(390, 260, 520), 0.5);
+    EXPECT_EQ(heroFadeOpacity(520, 260, 520), 0);
+    EXPECT_EQ(heroFadeOpacity(900, 260, 520), 0);
+    EXPECT_EQ(heroFadeOpacity(300, 260, 260), 0);  // no band to fade across
+}
+
+}  // namespace
+}  // namespace velmora

@@ -58,7 +58,7 @@ TEST(CleanupTrayPresenter, ConfirmationParagraphsFollowTheVerdictsPresent) {
                   c.paragraphs)
             << c.name;
     }
-    EXPECT_EQ(confirmationTitle(1), QStringLiteral("Move 1 items to the Trash?"));
+    EXPECT_EQ(confirmationTitle(1), QStringLiteral("Move 1 item to the Trash?"));
 }
 
 TEST(CleanupTrayPresenter, ChipsWarningAndListHeight) {
@@ -265,13 +265,13 @@ TEST(CleanupTrayView, RealMoveThroughTheConfirmationThenClearKeepsWhatWasFreed) 
     ASSERT_TRUE(model.addToTray(*tray.t.node("junk"), true));
     QCoreApplication::processEvents();
     CleanupTrayView& view = tray.view();
-    EXPECT_EQ(view.presentation().confirmTitle, QStringLiteral("Move 1 items to the Trash?"));
+    EXPECT_EQ(view.presentation().confirmTitle, QStringLiteral("Move 1 item to the Trash?"));
     auto* move = view.findChild<QPushButton*>(QStringLiteral("moveToTrash"));
     ASSERT_NE(move, nullptr);
     move->click();
     QMessageBox* box = view.confirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Move 1 items to the Trash?"));
+    EXPECT_EQ(box->text(), QStringLiteral("Move 1 item to the Trash?"));
     EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("The items (")));
     EXPECT_FALSE(box->informativeText().contains(QStringLiteral("This frees")));
     EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "kit/motion.hpp"
@@ -177,6 +179,16 @@ TEST_F(OverviewViewTest, HiddenSpaceCardOffersAccessOnlyWithoutIt) {
     ASSERT_NE(setUp, nullptr);
     QTest::mouseClick(setUp, Qt::LeftButton);
     EXPECT_EQ(actions.calls, std::vector<std::string>{"showPermissionAssistant"});
+    // The prompt stands level with its button, its text beside its lock.
+    view.resize(1000, 1400);
+    view.show();
+    QCoreApplication::processEvents();
+    auto* prompt = view.findChild<QWidget*>(QStringLiteral("accessPrompt"));
+    ASSERT_NE(prompt, nullptr);
+    const QRect promptBox(prompt->mapTo(&view, QPoint(0, 0)), prompt->size());
+    const QRect buttonBox(setUp->mapTo(&view, QPoint(0, 0)), setUp->size());
+    EXPECT_LE(std::abs(promptBox.center().y() - buttonBox.center().y()), 1);
+    EXPECT_LT(promptBox.height(), buttonBox.height() + 1);
 
     OverviewData granted = fixture.data;
     granted.diskAccess = Permissions::Status::granted;

@@ -103,6 +103,24 @@ const bool doneScenes = [] {
     return true;
 }();
 
+// Every screen at the window's minimum size: nothing may overlap or be cut. The map screen
+// needs its two columns beside the sidebar, so its window is a little wider.
+const bool minimumScenes = [] {
+    for (const AppModel::Tool tool : AppModel::allTools) {
+        const char* names[] = {"overview", "map", "suggestions", "duplicates", "changes", "apps"};
+        const QSize size(tool == AppModel::Tool::map ? 1072 : 1040, 680);
+        registerScene(std::string("shell-window-minimum-") + names[static_cast<int>(tool)], size,
+                      [tool](const SceneContext& c) {
+                          auto scene = std::make_unique<WindowScene>(c);
+                          scene->finishScan(tool);
+                          return scene;
+                      });
+    }
+    registerScene("shell-window-minimum-idle", {1040, 680},
+                  [](const SceneContext& c) { return std::make_unique<WindowScene>(c); });
+    return true;
+}();
+
 const bool sidebar = registerScene("shell-sidebar", {300, 640}, [](const SceneContext& c) {
     auto scene = std::make_unique<WindowScene>(c);
     scene->finishScan(AppModel::Tool::map);

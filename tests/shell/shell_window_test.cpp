@@ -1,8 +1,11 @@
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -155,6 +158,91 @@ TEST(MainWindow, ScreensGivenByOtherLayersReplaceTheEmptyViews) {
     WindowList windows;
     MainWindow window(app.model(), app.screens, windows);
     EXPECT_EQ(window.detail()->screenWidget()->objectName(), QStringLiteral("realWelcome"));
+}
+
+TEST(MainWindow, KeepsBuiltScreensWhileThePhaseLasts) {
+    App app;
+    std::map<DetailScreen, int> built;
+    for (const DetailScreen screen : {DetailScreen::overview, DetailScreen::map}) {
+        app.screens.screens[screen] = [&built, screen](AppModel&, QWidget* parent) {
+            ++built[screen];
+            return new QWidget(parent);
+        };
+    }
+    WindowList windows;
+    MainWindow window(app.model(), app.screens, windows);
+    DetailArea* detail = window.detail();
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    detail->refreshNow();
+    QWidget* overview = detail->screenWidget();
+    app.model().setTool(Tool::map);
+    detail->refreshNow();
+    QWidget* map = detail->screenWidget();
+    EXPECT_TRUE(overview->isHidden());
+    app.model().setTool(Tool::overview);
+    detail->refreshNow();
+    EXPECT_EQ(detail->screenWidget(), overview) << "shown again, not rebuilt";
+    EXPECT_TRUE(map->isHidden());
+    EXPECT_EQ(built[DetailScreen::overview], 1);
+    EXPECT_EQ(built[DetailScreen::map], 1);
+
+    // A new scan and its result start every screen afresh.
+    app.model().setPhase(Phase::scanning);
+    detail->refreshNow();
+    app.model().setPhase(Phase::done);
+    detail->refreshNow();
+    EXPECT_EQ(built[DetailScreen::overview], 2);
+}
+
+TEST(MainWindow, WidensToWhatItsScreensNeed) {
+    App app;
+    app.screens.screens[DetailScreen::map] = [](AppModel&, QWidget* parent) {
+        auto* wide = new QWidget(parent);
+        wide->setMinimumWidth(900);
+        return wide;
+    };
+    WindowList windows;
+    MainWindow window(app.model(), app.screens, windows);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.minimumWidth(), 1040);
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    app.model().setTool(Tool::map);
+    window.detail()->refreshNow();
+    QCoreApplication::processEvents();
+    // Never so narrow that the screen would overlap the sidebar or be cut.
+    EXPECT_GE(window.minimumWidth(), window.sidebar()->minimumWidth() + 1 + 900);
+    EXPECT_GE(window.width(), window.minimumWidth());
+}
+
+TEST(Sidebar, RowsTakeTheArrowKeysAndReturn) {
+    App app;
+    MainWindow* window = app.app->openMainWindow();
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    window->sidebar()->rebuildNow();
+    const std::vector<SidebarRow*> rows = window->sidebar()->rows();
+    ASSERT_GE(rows.size(), 3U);
+    EXPECT_EQ(rows[0]->focusPolicy(), Qt::TabFocus);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    rows[0]->setFocus();
+    ASSERT_EQ(window->focusWidget(), rows[0]);
+    const auto press = [](QWidget* widget, Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &down);
+    };
+    press(rows[0], Qt::Key_Down);
+    EXPECT_EQ(window->focusWidget(), rows[1]);
+    press(rows[1], Qt::Key_Up);
+    press(rows[0], Qt::Key_Up);  // the first row stays the first
+    EXPECT_EQ(window->focusWidget(), rows[0]);
+    QSignalSpy clicked(rows[1], &QAbstractButton::clicked);
+    press(rows[1], Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST(MainWindow, SidebarKeepsItsWidthLimits) {

@@ -135,6 +135,8 @@ TEST(AppsPresenter, LastOpenedText) {
 TEST(AppsPresenter, HeaderCountsEveryApp) {
     EXPECT_EQ(appsHeaderTotals(0, 0).count, "in 0 apps");
     EXPECT_EQ(appsHeaderTotals(5, 12).count, "in 12 apps");
+    EXPECT_EQ(appsHeaderTotals(5, 1).count, "in 1 app");
+    EXPECT_EQ(appsHeaderTotals(5, 1234).count, "in 1,234 apps");
 }
 
 Leftover leftover(const std::string& url, std::int64_t size, std::optional<std::string> shared,

@@ -190,6 +190,21 @@ const bool linuxScenes = [] {
     return true;
 }();
 
+// The detail area of a main window at its minimum size (1040 × 680, less the sidebar), and of
+// a common laptop window.
+const bool appsMinimum =
+    registerScene("uninstaller-apps-minimum-window", {775, 680}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[0].url;
+        return std::make_unique<AppsScene>(c, std::move(apps), selected);
+    });
+const bool appsLaptop =
+    registerScene("uninstaller-apps-1366x720-window", {1101, 720}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[0].url;
+        return std::make_unique<AppsScene>(c, std::move(apps), selected);
+    });
+
 const bool appsEmpty =
     registerScene("uninstaller-apps-empty", {1180, 620}, [](const SceneContext& c) {
         return std::make_unique<AppsScene>(c, std::vector<InstalledApp>{}, std::nullopt);

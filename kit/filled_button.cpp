@@ -1,0 +1,91 @@
+#include "kit/filled_button.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace velmora {
+namespace {
+
+double linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+// `icon` redrawn in `colour`: the symbols are drawn in one colour, so only their shape counts.
+QPixmap recoloured(const QIcon& icon, QSize size, qreal ratio, const QColor& colour,
+                   QIcon::Mode mode) {
+    QPixmap pixmap = icon.pixmap(size, ratio, mode);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(pixmap.size()) / pixmap.devicePixelRatio()),
+                     colour);
+    return pixmap;
+}
+
+}  // namespace
+
+double relativeLuminance(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor textColourOn(const QColor& fill) {
+    const QColor white(Qt::white);
+    return contrastRatio(white, fill) >= 4.5 ? white : QColor(Qt::black);
+}
+
+void paintFilledButton(QPainter& painter, const QPushButton& button) {
+    QColor fill = button.palette().color(QPalette::Active, QPalette::Highlight);
+    fill.setAlphaF(1);
+    const bool enabled = button.isEnabled();
+    if (button.isDown()) {
+        fill = fill.darker(115);
+    }
+    const QColor text = textColourOn(fill);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A disabled button keeps its colour, faded, so it still says what it would do.
+    painter.setOpacity(enabled ? 1.0 : 0.45);
+    const QRectF body = QRectF(button.rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(body, 6, 6);
+    if (button.hasFocus()) {
+        // The focus ring: the fill's colour around a gap of the window's colour.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(button.palette().color(QPalette::Window), 1.5));
+        painter.drawRoundedRect(body.adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+    }
+
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.features = QStyleOptionButton::None;
+    option.palette.setColor(QPalette::ButtonText, text);
+    if (!button.icon().isNull()) {
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        QIcon tinted;
+        tinted.addPixmap(recoloured(button.icon(), button.iconSize(), ratio, text, QIcon::Normal));
+        option.icon = tinted;
+        option.iconSize = button.iconSize();
+    }
+    // Fusion's label draws the icon and the title centred together, in the palette's button text.
+    option.state |= QStyle::State_Enabled;
+    button.style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, &button);
+    painter.restore();
+}
+
+}  // namespace velmora
