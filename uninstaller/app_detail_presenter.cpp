@@ -79,13 +79,15 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
                 ? uiText("flatpak uninstalls “%1”, and what it left behind goes to the Trash. "
                          "You get back %2.",
                          {name, bytesText(totalBytes)})
-                : uiText("flatpak uninstalls “%1”. You get back %2.", {name, bytesText(totalBytes)}));
+                : uiText("flatpak uninstalls “%1”. You get back %2.",
+                         {name, bytesText(totalBytes)}));
     } else {
         paragraphs.push_back(
             chosenCount > 0
                 ? uiText("“%1” and what it left behind go to the Trash. You get back %2.",
                          {name, bytesText(totalBytes)})
-                : uiText("“%1” goes to the Trash. You get back %2.", {name, bytesText(totalBytes)}));
+                : uiText("“%1” goes to the Trash. You get back %2.",
+                         {name, bytesText(totalBytes)}));
     }
     paragraphs.push_back(
         uiText("Its settings and the data it keeps in its own folders go too. Documents you saved "
