@@ -14,7 +14,7 @@ double widgetUsedFraction(const DiskEntry::Volume& volume) {
     return usedShare(volume.total, volume.available);
 }
 
-WidgetGaugeColours widgetGaugeColours(double fraction) {
+WidgetGaugeColors widgetGaugeColors(double fraction) {
     if (fraction > 0.9) {
         return {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
     }
