@@ -20,7 +20,7 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
-#include "map/hover_card_rules.hpp"
+#include "map/hover_card_presenter.hpp"
 #include "model/app_model.hpp"
 
 namespace velmora {

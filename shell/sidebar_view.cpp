@@ -19,7 +19,7 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "shell/commands.hpp"
-#include "shell/sidebar_rules.hpp"
+#include "shell/sidebar_presenter.hpp"
 #include "shell/tool_presentation.hpp"
 
 namespace velmora {

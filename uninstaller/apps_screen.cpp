@@ -22,7 +22,7 @@
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "uninstaller/app_icon.hpp"
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 class QVBoxLayout;
 
