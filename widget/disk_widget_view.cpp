@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/localized.hpp"
-#include "widget/disk_widget_model.hpp"
+#include "widget/disk_widget_presenter.hpp"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "widget/disk_widget_model.hpp"
+#include "widget/disk_widget_presenter.hpp"
 
 #include <algorithm>
 #include <cmath>
