@@ -14,16 +14,6 @@ double widgetUsedFraction(const DiskEntry::Volume& volume) {
     return usedShare(volume.total, volume.available);
 }
 
-WidgetGaugeColors widgetGaugeColors(double fraction) {
-    if (fraction > 0.9) {
-        return {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
-    }
-    if (fraction > 0.75) {
-        return {{0.12, 0.75, 0.99}, {0.07, 0.75, 0.97}};
-    }
-    return {{0.52, 0.65, 0.98}, {0.7, 0.55, 1.0}};
-}
-
 std::string widgetPercentText(double fraction, const std::string& localeName) {
     return formatPercent(fraction, 0, 0, localeName);
 }

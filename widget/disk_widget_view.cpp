@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "engine/system/usage_colors.hpp"
 #include "platform/localized.hpp"
 #include "widget/disk_widget_presenter.hpp"
 
@@ -83,13 +84,13 @@ void paintGauge(QPainter& painter, const QRectF& frame, const DiskEntry::Volume&
     painter.drawEllipse(circle);
 
     if (fraction > 0) {
-        const WidgetGaugeColors colors = widgetGaugeColors(fraction);
+        const UsageColors colors = usageColors(fraction);
         // Qt's conical gradient runs anticlockwise from its angle; the stops are symmetric, so
         // starting at the top it reads the same clockwise.
         QConicalGradient gradient(centre, 90);
-        gradient.setColorAt(0, color(colors.first));
-        gradient.setColorAt(0.5, color(colors.second));
-        gradient.setColorAt(1, color(colors.first));
+        gradient.setColorAt(0, color(colors.start));
+        gradient.setColorAt(0.5, color(colors.end));
+        gradient.setColorAt(1, color(colors.start));
         QPen arc(QBrush(gradient), gaugeLineWidth, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(arc);
         painter.drawArc(circle, 90 * 16, -static_cast<int>(std::lround(fraction * 360 * 16)));
@@ -116,12 +117,12 @@ void paintBar(QPainter& painter, const QRectF& frame, double fraction) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(white(0.14));
     painter.drawRoundedRect(frame, frame.height() / 2, frame.height() / 2);
-    const WidgetGaugeColors colors = widgetGaugeColors(fraction);
+    const UsageColors colors = usageColors(fraction);
     const QRectF filled(frame.left(), frame.top(), widgetBarFillWidth(frame.width(), fraction),
                         frame.height());
     QLinearGradient gradient(filled.topLeft(), filled.topRight());
-    gradient.setColorAt(0, color(colors.first));
-    gradient.setColorAt(1, color(colors.second));
+    gradient.setColorAt(0, color(colors.start));
+    gradient.setColorAt(1, color(colors.end));
     painter.setBrush(gradient);
     painter.drawRoundedRect(filled, frame.height() / 2, frame.height() / 2);
 }

@@ -54,12 +54,6 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
 
 }  // namespace
 
-MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume) {
-    return {displayLine(volume.name),
-            uiText("%1 free of %2", {bytesText(volume.available), bytesText(volume.total)}),
-            usedShare(volume)};
-}
-
 MenuButton::MenuButton(const QString& title, const char* symbol, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol) {
     setText(title);

@@ -7,18 +7,6 @@
 namespace velmora {
 namespace {
 
-TEST(DiskWidgetPresenter, GaugeColorsChangeStrictlyAboveTheThresholds) {
-    const WidgetGaugeColors calm = {{0.52, 0.65, 0.98}, {0.7, 0.55, 1.0}};
-    const WidgetGaugeColors warm = {{0.12, 0.75, 0.99}, {0.07, 0.75, 0.97}};
-    const WidgetGaugeColors hot = {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
-    EXPECT_EQ(widgetGaugeColors(0), calm);
-    EXPECT_EQ(widgetGaugeColors(0.75), calm);
-    EXPECT_EQ(widgetGaugeColors(0.7501), warm);
-    EXPECT_EQ(widgetGaugeColors(0.9), warm);
-    EXPECT_EQ(widgetGaugeColors(0.9001), hot);
-    EXPECT_EQ(widgetGaugeColors(1), hot);
-}
-
 TEST(DiskWidgetPresenter, PercentHasNoDecimalsInTheLocaleStyle) {
     EXPECT_EQ(widgetPercentText(0.696, "en_US"), "70%");
     EXPECT_EQ(widgetPercentText(0, "en_US"), "0%");
