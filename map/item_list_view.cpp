@@ -39,10 +39,6 @@ constexpr double stackSpacing = 11;
 constexpr double minimumGap = 6;
 constexpr double percentWidth = 40;
 
-QColor colorOf(const Tint& tint, double opacity = 1) {
-    return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
-}
-
 class RowDelegate : public QStyledItemDelegate {
   public:
     RowDelegate(ItemListView& owner, QObject* parent)
@@ -311,7 +307,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
     paintRowHighlight(painter, parts.background, {.selected = selected, .hovered = highlighted},
                       {.radius = 10, .hoverOpacity = 0.06}, colors);
 
-    const QColor tint = colorOf(model_.rowTint(*node, colorIndex(row)));
+    const QColor tint = Theme::hsb(model_.rowTint(*node, colorIndex(row)));
     TileIcon::paint(painter, parts.tile.topLeft(), itemSymbol(*node), tint, tileSize);
 
     const QFont nameFont = textFont(TextStyle::body);
