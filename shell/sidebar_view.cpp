@@ -15,6 +15,7 @@
 #include "kit/painted_list.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
+#include "kit/slide_in_box.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -173,11 +174,19 @@ SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* pare
     scroll->setWidget(list_);
     column->addWidget(scroll, 1);
 
-    trayHost_ = new QWidget(this);
+    trayBox_ = new SlideInBox(SlideEdge::bottom, this);
+    trayHost_ = new QWidget;
     auto* trayLayout = new QVBoxLayout(trayHost_);
     trayLayout->setContentsMargins(10, 10, 10, 10);
-    column->addWidget(trayHost_);
-    trayHost_->hide();
+    trayBox_->setContent(trayHost_);
+    trayBox_->setSlidOut([this] {
+        // Gone once it is out of sight, unless it was wanted back meanwhile.
+        if (!trayBox_->isIn()) {
+            delete tray_;
+            tray_ = nullptr;
+        }
+    });
+    column->addWidget(trayBox_);
 
     rebuildTimer_.setSingleShot(true);
     rebuildTimer_.setInterval(0);
@@ -285,14 +294,20 @@ void SidebarView::rebuild() {
 
 void SidebarView::updateTray() {
     const bool wanted = model_.phase() == AppModel::Phase::done && trayFactory_;
+    if (wanted == trayBox_->isIn() && (tray_ != nullptr) == wanted) {
+        return;
+    }
     if (wanted && tray_ == nullptr) {
         tray_ = trayFactory_(model_, trayHost_);
         trayHost_->layout()->addWidget(tray_);
-    } else if (!wanted && tray_ != nullptr) {
-        delete tray_;
-        tray_ = nullptr;
     }
-    trayHost_->setVisible(tray_ != nullptr);
+    if (!isVisible()) {
+        trayBox_->place(wanted);  // a window opens with its column as it is
+        return;
+    }
+    // The column moves with a phase change: the tray comes in from the bottom edge and leaves
+    // by it, fading.
+    trayBox_->slide(wanted, Spring{0.5, 1.0});
 }
 
 std::vector<SidebarRow*> SidebarView::rows() const {

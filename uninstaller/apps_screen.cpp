@@ -16,6 +16,7 @@
 #include "kit/painted_list.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/slide_in_box.hpp"
 #include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
@@ -183,6 +184,11 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     column_->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
                                 std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
     column_->setSpacing(18);
+    banner_ = new SlideInBox(SlideEdge::top, this);
+    banner_->setObjectName("resultBanner");
+    // The message stays on screen while it slides out.
+    banner_->setSlidOut([this] { banner_->setContent(nullptr); });
+    column_->addWidget(banner_);
     connect(&model_, &AppModel::appsChanged, this, [this] {
         appsChanged_ = true;
         scheduleRebuild();
@@ -270,6 +276,48 @@ QWidget* AppsScreen::makeTrailing() {
     return trailing;
 }
 
+QWidget* AppsScreen::makeBanner(const QString& message) {
+    auto* glass = new GlassSurface(SurfaceShape::roundedRect(14), 12, this);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(
+        new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted, Theme::success(), glass));
+    auto* text = new ToneLabel(message, textFont(TextStyle::callout), TextTone::primary, glass);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
+    close->setObjectName("closeBanner");
+    connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
+    row->addWidget(close);
+    glass->contentLayout()->addLayout(row, 1);
+    // Aligned with the cards' visible edges, inside their shadow room.
+    auto* banner = new QWidget;
+    auto* inset = new QHBoxLayout(banner);
+    const QMarginsF room = cardShadowRoom();
+    inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()), 0);
+    glass->setParent(banner);
+    inset->addWidget(glass);
+    return banner;
+}
+
+void AppsScreen::followBanner() {
+    const std::optional<QString>& message = model_.lastUninstall();
+    if (message == bannerMessage_) {
+        return;
+    }
+    bannerMessage_ = message;
+    // The banner moves in from the top edge and leaves by it, fading, with the spring of the
+    // result's changes; a new message takes the place of the one shown.
+    if (message) {
+        banner_->setContent(makeBanner(*message));
+    }
+    if (isVisible()) {
+        banner_->slide(message.has_value(), Spring{0.5, 1.0});
+    } else {
+        banner_->place(message.has_value());
+    }
+}
+
 void AppsScreen::rebuild() {
     rebuildPending_ = false;
     delete header_;
@@ -280,34 +328,7 @@ void AppsScreen::rebuild() {
         makeTrailing(), this);
     column_->insertWidget(0, header_);
 
-    delete banner_;
-    banner_ = nullptr;
-    if (const std::optional<QString>& message = model_.lastUninstall()) {
-        auto* glass = new GlassSurface(SurfaceShape::roundedRect(14), 12, this);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted,
-                                      Theme::success(), glass));
-        auto* text =
-            new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
-        close->setObjectName("closeBanner");
-        connect(close, &QToolButton::clicked, this,
-                [this] { model_.setLastUninstall(std::nullopt); });
-        row->addWidget(close);
-        glass->contentLayout()->addLayout(row, 1);
-        // Aligned with the cards' visible edges, inside their shadow room.
-        banner_ = new QWidget(this);
-        auto* inset = new QHBoxLayout(banner_);
-        const QMarginsF room = cardShadowRoom();
-        inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()),
-                                  0);
-        glass->setParent(banner_);
-        inset->addWidget(glass);
-        column_->insertWidget(1, banner_);
-    }
+    followBanner();
 
     const bool loaded =
         model_.hasStartupDiskAccess() && model_.appsState() == AppModel::AppsState::loaded;

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 #include "uninstaller/uninstall_sheet_presenter.hpp"
 
@@ -48,7 +49,9 @@ class UninstallSheet : public QDialog {
     std::shared_ptr<UninstallSession> session_;
     UninstallSheetContent content_;
     QVBoxLayout* body_ = nullptr;
+    QWidget* stepHolder_ = nullptr;
     QWidget* stepContent_ = nullptr;
+    std::optional<UninstallSession::Step> shownStep_;
     class ToneLabel* subtitle_ = nullptr;
     bool rebuildPending_ = false;
     bool closing_ = false;
