@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/slide_in_box.hpp"
@@ -29,13 +30,12 @@ namespace velmora {
 
 // The rows of the list, painted: icon, name with the "Unused" badge, the bar, the last use and
 // the total. A click selects; the pointer over a row lights it.
-class AppListView : public QWidget {
+class AppListView : public PaintedList {
   public:
     static constexpr int rowHeight = 56;
 
     AppListView(std::function<void(const std::string&)> select, QWidget* parent)
-        : QWidget(parent), select_(std::move(select)) {
-        setMouseTracking(true);
+        : PaintedList({rowHeight, rowHeight + 2, 1}, parent), select_(std::move(select)) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -47,113 +47,86 @@ class AppListView : public QWidget {
                 Row{apps[i]->url, apps[i]->icon, appRowContent(*apps[i], now), fractions[i]});
         }
         selected_ = std::move(selected);
-        hovered_ = -1;
-        setFixedHeight(static_cast<int>(rows_.size()) * (rowHeight + 2));
-        update();
+        setRowCount(static_cast<int>(rows_.size()));
     }
 
   protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
+    void paintRow(QPainter& painter, const QRect& rect, int index) override {
+        const Row& row = rows_[static_cast<std::size_t>(index)];
         const QPalette& colors = palette();
-        const QRectF exposed(event->rect());
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            const Row& row = rows_[i];
-            const QRectF frame(0, static_cast<double>(i) * (rowHeight + 2) + 1, width(), rowHeight);
-            // The list is as tall as all its rows; only those in the scroll view are exposed.
-            if (!frame.intersects(exposed)) {
-                continue;
-            }
-            QPainterPath shape;
-            shape.addRoundedRect(frame, 10, 10);
-            if (selected_ == row.url) {
-                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colors), 0.18));
-            } else if (hovered_ == static_cast<int>(i)) {
-                painter.fillPath(shape, Theme::primary(colors, 0.05));
-            }
-            const QRectF inner = frame.adjusted(10, 7, -10, -7);
-            painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
-                               appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
-            const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
-            const double totalWidth =
-                QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
-            const double textLeft = inner.left() + 34 + 11;
-            const double textRight = inner.right() - totalWidth - 6;
-            const double columnWidth = std::max(0.0, textRight - textLeft);
+        const QRectF frame(rect);
+        paintRowHighlight(painter, frame,
+                          {.selected = selected_ == row.url, .hovered = hoveredRow() == index},
+                          {.radius = 10, .hoverOpacity = 0.05}, colors);
+        const QRectF inner = frame.adjusted(10, 7, -10, -7);
+        painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
+                           appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
+        const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
+        const double totalWidth = QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
+        const double textLeft = inner.left() + 34 + 11;
+        const double textRight = inner.right() - totalWidth - 6;
+        const double columnWidth = std::max(0.0, textRight - textLeft);
 
-            const QFont nameFont = textFont(TextStyle::body);
-            const QFontMetricsF nameMetrics(nameFont);
-            const QFont captionFont = textFont(TextStyle::caption);
-            const QFontMetricsF captionMetrics(captionFont);
-            const double lines = nameMetrics.height() + 3 + 4 +
-                                 (row.content.lastOpened ? 3 + captionMetrics.height() : 0);
-            double y = inner.center().y() - lines / 2;
+        const QFont nameFont = textFont(TextStyle::body);
+        const QFontMetricsF nameMetrics(nameFont);
+        const QFont captionFont = textFont(TextStyle::caption);
+        const QFontMetricsF captionMetrics(captionFont);
+        const double lines = nameMetrics.height() + 3 + 4 +
+                             (row.content.lastOpened ? 3 + captionMetrics.height() : 0);
+        double y = inner.center().y() - lines / 2;
 
-            double badgeWidth = 0;
-            QFont badgeFont = textFont(TextStyle::caption, QFont::DemiBold);
-            const QString badge = uiText("Unused");
-            if (row.content.unused) {
-                badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
-            }
-            painter.setFont(nameFont);
-            painter.setPen(Theme::primary(colors));
-            const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
-                                                        std::max(0.0, columnWidth - badgeWidth));
-            painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
-            if (row.content.unused) {
-                const double badgeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
-                const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
-                QPainterPath pill;
-                pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-                painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
-                painter.setFont(badgeFont);
-                painter.setPen(Theme::warning());
-                painter.drawText(capsule, Qt::AlignCenter, badge);
-            }
-            y += nameMetrics.height() + 3;
-            const QRectF track(textLeft, y, columnWidth, 4);
-            QPainterPath trackShape;
-            trackShape.addRoundedRect(track, 2, 2);
-            painter.fillPath(trackShape, Theme::primary(colors, 0.07));
-            const QRectF fill(textLeft, y,
-                              std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
-            QLinearGradient gradient(fill.topLeft(), fill.topRight());
-            gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
-            gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
-            QPainterPath fillShape;
-            fillShape.addRoundedRect(fill, 2, 2);
-            painter.fillPath(fillShape, gradient);
-            y += 4;
-            if (row.content.lastOpened) {
-                y += 3;
-                painter.setFont(captionFont);
-                painter.setPen(Theme::tertiary(colors));
-                painter.drawText(QPointF(textLeft, y + captionMetrics.ascent()),
-                                 captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight,
-                                                           columnWidth));
-            }
-            painter.setFont(totalFont);
-            painter.setPen(Theme::secondary(colors));
+        double badgeWidth = 0;
+        QFont badgeFont = textFont(TextStyle::caption, QFont::DemiBold);
+        const QString badge = uiText("Unused");
+        if (row.content.unused) {
+            badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
+        }
+        painter.setFont(nameFont);
+        painter.setPen(Theme::primary(colors));
+        const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
+                                                    std::max(0.0, columnWidth - badgeWidth));
+        painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
+        if (row.content.unused) {
+            const double badgeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
+            const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
+            QPainterPath pill;
+            pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+            painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
+            painter.setFont(badgeFont);
+            painter.setPen(Theme::warning());
+            painter.drawText(capsule, Qt::AlignCenter, badge);
+        }
+        y += nameMetrics.height() + 3;
+        const QRectF track(textLeft, y, columnWidth, 4);
+        QPainterPath trackShape;
+        trackShape.addRoundedRect(track, 2, 2);
+        painter.fillPath(trackShape, Theme::primary(colors, 0.07));
+        const QRectF fill(textLeft, y,
+                          std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
+        QLinearGradient gradient(fill.topLeft(), fill.topRight());
+        gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
+        gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
+        QPainterPath fillShape;
+        fillShape.addRoundedRect(fill, 2, 2);
+        painter.fillPath(fillShape, gradient);
+        y += 4;
+        if (row.content.lastOpened) {
+            y += 3;
+            painter.setFont(captionFont);
+            painter.setPen(Theme::tertiary(colors));
             painter.drawText(
-                QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
-                Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
+                QPointF(textLeft, y + captionMetrics.ascent()),
+                captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight, columnWidth));
         }
+        painter.setFont(totalFont);
+        painter.setPen(Theme::secondary(colors));
+        painter.drawText(
+            QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
+            Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
     }
 
-    void mouseMoveEvent(QMouseEvent* event) override {
-        const int row = rowAt(event->position().y());
-        if (row != hovered_) {
-            hovered_ = row;
-            update();
-        }
-    }
-    void leaveEvent(QEvent*) override {
-        hovered_ = -1;
-        update();
-    }
     void mousePressEvent(QMouseEvent* event) override {
-        const int row = rowAt(event->position().y());
+        const int row = rowAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && row >= 0) {
             select_(rows_[static_cast<std::size_t>(row)].url);
         }
@@ -166,14 +139,9 @@ class AppListView : public QWidget {
         AppRowContent content;
         double fraction;
     };
-    int rowAt(double y) const {
-        const int row = static_cast<int>(y / (rowHeight + 2));
-        return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
-    }
     std::function<void(const std::string&)> select_;
     std::vector<Row> rows_;
     std::optional<std::string> selected_;
-    int hovered_ = -1;
 };
 
 namespace {
