@@ -468,8 +468,8 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
                 shareFacts(lister, shared, path);
             }
         }
-        const auto facts = shared ? std::move((*shared)[i - sharedFrom])
-                                  : calls_.facts(folder, name.data(), identity.device);
+        const auto facts =
+            shared ? (*shared)[i - sharedFrom] : calls_.facts(folder, name.data(), identity.device);
         if (!facts) {
             vanished += 1;
             continue;
