@@ -392,10 +392,11 @@ void AppsScreen::rebuild() {
         content_ = new QWidget(this);
         auto* row = new QHBoxLayout(content_);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(16);
+        // 16 between the cards' visible edges, as near as their shadow rooms allow.
+        const QMarginsF room = cardShadowRoom();
+        row->setSpacing(std::max(0, 16 - static_cast<int>(room.left() + room.right())));
 
         auto* card = new Card(18, 0, content_);
-        const QMarginsF room = cardShadowRoom();
         card->setFixedWidth(listWidth + static_cast<int>(room.left() + room.right()));
         auto* inner = new QVBoxLayout;
         inner->setContentsMargins(12, 12, 12, 12);
@@ -491,9 +492,9 @@ void AppsScreen::rebuild() {
                                        content_);
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignHCenter);
-            text->setFixedWidth(460);
-            text->setMinimumHeight(text->heightForWidth(460));
-            column->addWidget(text, 0, Qt::AlignHCenter);
+            // At most 460 wide, narrower beside the list in a small window.
+            text->setMaximumWidth(460);
+            column->addWidget(text);
         });
         row->addWidget(placeholder, 1);
         return;

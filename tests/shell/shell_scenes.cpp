@@ -58,6 +58,51 @@ class WindowScene : public QWidget {
         model_->setTool(tool);
     }
 
+    // A scan under way at a fixed moment, in a deep folder.
+    void scan() {
+        ScanProgress::State progress;
+        progress.files = 12'345;
+        progress.folders = 1'234;
+        progress.bytes = 48'213'000'000;
+        progress.current =
+            "/home/ann/Projects/velmora-archive/2025/photos/raw/exports/very/long/path/that/"
+            "keeps/going/and/going/until/it/needs/cutting/in/the/middle/IMG_4711.CR3";
+        model_->setPhase(AppModel::Phase::scanning);
+        model_->setProgress(progress);
+    }
+
+    // Two Flatpak applications, the chosen one with a long name and two leftovers.
+    void loadApps() {
+        const auto app = [](const char* name, const char* url, std::int64_t size) {
+            InstalledApp made;
+            made.kind = InstalledApp::Kind::userFlatpak;
+            made.name = name;
+            made.url = url;
+            made.size = size;
+            made.version = "2.10.38";
+            return made;
+        };
+        std::vector<InstalledApp> apps = {
+            app("GNU Image Manipulation Program",
+                "/home/ann/.local/share/flatpak/app/org.gimp.GIMP", 1'350'000'000),
+            app("VLC", "/var/lib/flatpak/app/org.videolan.VLC", 240'000'000),
+        };
+        Leftover data;
+        data.url = "/home/ann/.var/app/org.gimp.GIMP";
+        data.kind = Leftover::Kind::container;
+        data.size = 420'000'000;
+        Leftover settings;
+        settings.url = "/home/ann/.config/GIMP/2.10/sessionrc";
+        settings.kind = Leftover::Kind::preferences;
+        settings.size = 3'000;
+        settings.optional = true;
+        apps[0].leftovers = {data, settings};
+        const std::string chosen = apps[0].url;
+        model_->setApps(std::move(apps));
+        model_->setAppsState(AppModel::AppsState::loaded);
+        model_->setSelectedAppID(chosen);
+    }
+
   protected:
     void resizeEvent(QResizeEvent*) override { window_->setGeometry(rect()); }
 
@@ -78,15 +123,7 @@ const bool idle = registerScene("shell-window-idle", windowSize, [](const SceneC
 
 const bool scanning = registerScene("shell-window-scanning", windowSize, [](const SceneContext& c) {
     auto scene = std::make_unique<WindowScene>(c);
-    ScanProgress::State progress;
-    progress.files = 12'345;
-    progress.folders = 1'234;
-    progress.bytes = 48'213'000'000;
-    progress.current =
-        "/home/ann/Projects/velmora-archive/2025/photos/raw/exports/very/long/path/that/"
-        "keeps/going/and/going/until/it/needs/cutting/in/the/middle/IMG_4711.CR3";
-    scene->model().setPhase(AppModel::Phase::scanning);
-    scene->model().setProgress(progress);
+    scene->scan();
     return scene;
 });
 
@@ -103,21 +140,38 @@ const bool doneScenes = [] {
     return true;
 }();
 
-// Every screen at the window's minimum size: nothing may overlap or be cut. The map screen
-// needs its two columns beside the sidebar, so its window is a little wider.
+// Every screen at the window's minimum size with the narrowest sidebar: nothing may overlap or
+// be cut. The map screen needs its two columns beside the sidebar, so its window is a little
+// wider. The apps screen shows an application with a long name.
 const bool minimumScenes = [] {
+    const auto narrowest = [](WindowScene& scene) {
+        scene.window().splitter()->setSizes({240, 4000});
+    };
     for (const AppModel::Tool tool : AppModel::allTools) {
         const char* names[] = {"overview", "map", "suggestions", "duplicates", "changes", "apps"};
         const QSize size(tool == AppModel::Tool::map ? 1072 : 1040, 680);
         registerScene(std::string("shell-window-minimum-") + names[static_cast<int>(tool)], size,
-                      [tool](const SceneContext& c) {
+                      [tool, narrowest](const SceneContext& c) {
                           auto scene = std::make_unique<WindowScene>(c);
                           scene->finishScan(tool);
+                          if (tool == AppModel::Tool::apps) {
+                              scene->loadApps();
+                          }
+                          narrowest(*scene);
                           return scene;
                       });
     }
-    registerScene("shell-window-minimum-idle", {1040, 680},
-                  [](const SceneContext& c) { return std::make_unique<WindowScene>(c); });
+    registerScene("shell-window-minimum-idle", {1040, 680}, [narrowest](const SceneContext& c) {
+        auto scene = std::make_unique<WindowScene>(c);
+        narrowest(*scene);
+        return scene;
+    });
+    registerScene("shell-window-minimum-scanning", {1040, 680}, [narrowest](const SceneContext& c) {
+        auto scene = std::make_unique<WindowScene>(c);
+        scene->scan();
+        narrowest(*scene);
+        return scene;
+    });
     return true;
 }();
 
