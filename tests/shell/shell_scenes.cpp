@@ -9,8 +9,8 @@
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
-#include "support/tree_builder.hpp"
 #include "tests/kit/screenshots/screenshot_scene.hpp"
+#include "tests/shell/finished_scan.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace velmora::screenshots {
@@ -44,17 +44,9 @@ class WindowScene : public QWidget {
     AppModel& model() { return *model_; }
     MainWindow& window() { return *window_; }
 
-    // A small finished scan, as if the scan of /home/ann had just ended.
+    // A finished scan of /home/ann with something for every tool, as if it had just ended.
     void finishScan(AppModel::Tool tool) {
-        testing::TreeBuilder builder("/home/ann", "ann");
-        FileNode* videos = builder.folder(builder.root(), "Videos");
-        builder.file(videos, "holiday.mp4", 4'200'000'000);
-        builder.file(builder.root(), "archive.zip", 900'000'000);
-        tree_ = builder.finish();
-        model_->setTree(tree_);
-        model_->setFocus(tree_->root());
-        model_->setBaselineTotal(4'000'000'000);
-        model_->setPhase(AppModel::Phase::done);
+        tree_ = testing::installFinishedScan(*model_);
         model_->setTool(tool);
     }
 
@@ -161,6 +153,15 @@ const bool minimumScenes = [] {
                           return scene;
                       });
     }
+    registerScene("shell-window-minimum-apps-none-chosen", {1040, 680},
+                  [narrowest](const SceneContext& c) {
+                      auto scene = std::make_unique<WindowScene>(c);
+                      scene->finishScan(AppModel::Tool::apps);
+                      scene->loadApps();
+                      scene->model().setSelectedAppID(std::nullopt);
+                      narrowest(*scene);
+                      return scene;
+                  });
     registerScene("shell-window-minimum-idle", {1040, 680}, [narrowest](const SceneContext& c) {
         auto scene = std::make_unique<WindowScene>(c);
         narrowest(*scene);

@@ -14,7 +14,7 @@
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "support/layout_faults.hpp"
-#include "support/tree_builder.hpp"
+#include "tests/shell/finished_scan.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace velmora {
@@ -33,17 +33,9 @@ struct Program {
     Program() { app = std::make_unique<VelmoraApp>(fixture.environment(), installedScreens()); }
     AppModel& model() { return app->model(); }
 
-    // A small finished scan of /home/ann, its root in focus.
+    // A finished scan of /home/ann with something for every tool, its root in focus.
     void finishScan(Tool tool) {
-        testing::TreeBuilder builder("/home/ann", "ann");
-        FileNode* videos = builder.folder(builder.root(), "Videos");
-        builder.file(videos, "holiday in the mountains with the whole family.mp4", 4'200'000'000);
-        builder.file(builder.root(), "archive.zip", 900'000'000);
-        tree = builder.finish();
-        model().setTree(tree);
-        model().setFocus(tree->root());
-        model().setBaselineTotal(4'000'000'000);
-        model().setPhase(Phase::done);
+        tree = testing::installFinishedScan(model());
         model().setTool(tool);
     }
 };

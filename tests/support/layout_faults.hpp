@@ -11,6 +11,8 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include "kit/surface_style.hpp"
+
 namespace velmora::testing {
 
 // What a person would call broken in a shown window's layout, found from the widgets' own
@@ -18,7 +20,8 @@ namespace velmora::testing {
 // outside its parent, a widget squeezed below its minimum, a label or button narrower than its
 // text, wrapped text shorter than its lines, and a scroll area that cuts its content sideways.
 // Widgets placed by hand (overlays such as a hover card) are left alone, and so are labels that
-// cut their own text on purpose (an ignored horizontal size policy). Every fault names the
+// cut their own text on purpose (an ignored horizontal size policy). Cards may lay their shadow
+// rooms over each other: only their visible rectangles must stay apart. Every fault names the
 // widget by class, object name and text.
 class LayoutFaults {
   public:
@@ -70,6 +73,14 @@ class LayoutFaults {
     static std::string rect(const QRect& r) {
         return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
                std::to_string(r.width()) + "x" + std::to_string(r.height());
+    }
+
+    // Where a widget paints in its parent: a card without its shadow room.
+    static QRect visibleRect(const QWidget* widget) {
+        if (const auto* card = dynamic_cast<const Card*>(widget)) {
+            return card->cardRect().toAlignedRect().translated(widget->pos());
+        }
+        return widget->geometry();
     }
 
     static void collect(QLayout* layout, std::vector<QLayoutItem*>& items) {
@@ -127,7 +138,7 @@ class LayoutFaults {
                     " at " + rect(a));
             }
             for (std::size_t j = i + 1; j < placed.size(); ++j) {
-                if (a.intersects(placed[j]->geometry())) {
+                if (visibleRect(placed[i]).intersects(visibleRect(placed[j]))) {
                     add("overlap: " + name(placed[i]) + " at " + rect(a) + " and " +
                         name(placed[j]) + " at " + rect(placed[j]->geometry()));
                 }
