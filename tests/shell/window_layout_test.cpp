@@ -11,6 +11,7 @@
 #include "model/app_model.hpp"
 #include "shell/installed_screens.hpp"
 #include "shell/main_window.hpp"
+#include "shell/presence/settings_view.hpp"
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "support/layout_faults.hpp"
@@ -179,6 +180,20 @@ TEST(WindowLayout, EveryScreenFitsFromTheMinimumSizeUp) {
                 ADD_FAILURE() << fault;
             }
         }
+    }
+}
+
+// Settings takes the size its form needs: 480 wide, nothing cut.
+TEST(WindowLayout, SettingsFitsItsWindow) {
+    Program program;
+    program.app->openMainWindow();
+    program.app->showSettings();
+    settle();
+    QWidget* settings = program.app->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->width(), SettingsView::kWidth);
+    for (const std::string& fault : testing::LayoutFaults::of(settings)) {
+        ADD_FAILURE() << fault;
     }
 }
 
