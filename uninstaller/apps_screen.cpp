@@ -187,6 +187,26 @@ QWidget* centredMessage(QWidget* parent, const std::function<void(QVBoxLayout*)>
     return area;
 }
 
+// The detail's scroll view: vertical only, and never narrower than the detail can be, so the
+// window keeps room for it beside the list. Its scroll bar, when it shows, lies over the
+// detail's trailing padding.
+class DetailScroll : public QScrollArea {
+  public:
+    explicit DetailScroll(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize minimumSizeHint() const override {
+        const QSize own = QScrollArea::minimumSizeHint();
+        if (widget() == nullptr) {
+            return own;
+        }
+        return {widget()->minimumSizeHint().width(), own.height()};
+    }
+};
+
 // A faint capsule behind the search field.
 class SearchCapsule : public QWidget {
   public:
@@ -214,7 +234,8 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     const QMargins room = cardShadowRoom().toMargins();
     column_->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
                                 std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
-    column_->setSpacing(18);
+    // 18 between the cards' visible edges, as near as their shadow rooms allow.
+    column_->setSpacing(std::max(0, 18 - room.top() - room.bottom()));
     connect(&model_, &AppModel::appsChanged, this, [this] {
         appsChanged_ = true;
         scheduleRebuild();
@@ -330,12 +351,13 @@ void AppsScreen::rebuild() {
                 [this] { model_.setLastUninstall(std::nullopt); });
         row->addWidget(close);
         glass->contentLayout()->addLayout(row, 1);
-        // Aligned with the cards' visible edges, inside their shadow room.
+        // Aligned with the cards' visible edges, inside their shadow room, and 18 above the
+        // cards below it.
         banner_ = new QWidget(this);
         auto* inset = new QHBoxLayout(banner_);
         const QMarginsF room = cardShadowRoom();
         inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()),
-                                  0);
+                                  std::max(0, 18 - static_cast<int>(room.top())));
         glass->setParent(banner_);
         inset->addWidget(glass);
         column_->insertWidget(1, banner_);
@@ -500,8 +522,13 @@ void AppsScreen::rebuild() {
         return;
     }
     auto* card = new Card(18, 0, content_);
-    detail_ = new AppDetail(*selected, detailPorts_, card);
-    card->contentLayout()->addWidget(detail_);
+    // A detail taller than the window scrolls as a whole, rather than squeeze its parts.
+    auto* scroll = new DetailScroll(card);
+    detail_ = new AppDetail(*selected, detailPorts_, scroll);
+    scroll->setWidget(detail_);
+    // setWidget fills the detail's background; it lies on the card.
+    detail_->setAutoFillBackground(false);
+    card->contentLayout()->addWidget(scroll);
     row->addWidget(card, 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ namespace velmora::testing {
 // outside its parent, a widget squeezed below its minimum, a label or button narrower than its
 // text, wrapped text shorter than its lines, and a scroll area that cuts its content sideways.
 // Widgets placed by hand (overlays such as a hover card) are left alone, and so are labels that
-// cut their own text on purpose (an ignored horizontal size policy). Cards may lay their shadow
-// rooms over each other: only their visible rectangles must stay apart. Every fault names the
-// widget by class, object name and text.
+// cut their own text on purpose (an ignored horizontal size policy) or at a line limit. Cards may
+// lay their shadow rooms over each other: only their visible rectangles must stay apart. Every
+// fault names the widget by class, object name and text.
 class LayoutFaults {
   public:
     static std::vector<std::string> of(const QWidget* root) {
@@ -103,11 +104,21 @@ class LayoutFaults {
         checkText(widget);
         if (const auto* scroll = qobject_cast<const QScrollArea*>(widget);
             scroll != nullptr && scroll->widget() != nullptr &&
-            scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
-            scroll->widget()->width() > scroll->viewport()->width()) {
-            add("scroll area cuts its content sideways: " + name(scroll->widget()) + " is " +
-                std::to_string(scroll->widget()->width()) + " wide in a viewport of " +
-                std::to_string(scroll->viewport()->width()));
+            scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            // Content wider than the view, beyond its own padding, is cut.
+            const QWidget* content = scroll->widget();
+            int right = 0;
+            for (const QWidget* child :
+                 content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible() && !child->isWindow()) {
+                    right = std::max(right, child->geometry().right() + 1);
+                }
+            }
+            if (content->x() + right > scroll->viewport()->width()) {
+                add("scroll area cuts its content sideways: " + name(content) + " reaches " +
+                    std::to_string(content->x() + right) + " in a view " +
+                    std::to_string(scroll->viewport()->width()) + " wide");
+            }
         }
     }
 

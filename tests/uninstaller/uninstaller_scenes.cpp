@@ -198,6 +198,13 @@ const bool appsMinimum =
         const std::string selected = apps[0].url;
         return std::make_unique<AppsScene>(c, std::move(apps), selected);
     });
+// The same window under its menu bar with a running app chosen: the banner about it too.
+const bool appsMinimumRunning =
+    registerScene("uninstaller-apps-minimum-window-running", {799, 659}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[1].url;
+        return std::make_unique<AppsScene>(c, std::move(apps), selected);
+    });
 const bool appsLaptop =
     registerScene("uninstaller-apps-1366x720-window", {1101, 720}, [](const SceneContext& c) {
         auto apps = fixtureApps(c.now);
