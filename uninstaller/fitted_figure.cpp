@@ -12,7 +12,7 @@
 namespace velmora {
 
 FittedFigure::FittedFigure(const QFont& font, QColor tint, QWidget* parent)
-    : QWidget(parent), tint_(std::move(tint)) {
+    : QWidget(parent), tint_(tint) {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
