@@ -19,6 +19,7 @@
 #include "kit/elided_label.hpp"
 #include "kit/flow_layout.hpp"
 #include "kit/message_box_text.hpp"
+#include "kit/motion.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
@@ -29,7 +30,7 @@
 #include "uninstaller/banner.hpp"
 #include "uninstaller/fitted_figure.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 
@@ -49,7 +50,22 @@ class SizeFact : public QWidget {
                                   highlight ? Theme::success() : QColor(), this);
         column->addWidget(value_);
     }
-    void setValue(std::int64_t bytes) { value_->setText(bytesText(bytes)); }
+    // A changed value counts to the new one; the first is shown as it is.
+    void setValue(std::int64_t bytes) {
+        if (bytes == target_ && !value_->text().isEmpty()) {
+            return;
+        }
+        target_ = bytes;
+        if (!value_->text().isEmpty() && isVisible()) {
+            animateSpring(this, "count", countSpring, static_cast<double>(shown_),
+                          static_cast<double>(bytes), [this](const QVariant& value) {
+                              showBytes(static_cast<std::int64_t>(std::llround(value.toDouble())));
+                          });
+            return;
+        }
+        stopSpring(this, "count");
+        showBytes(bytes);
+    }
     QString valueText() const { return value_->text(); }
 
   protected:
@@ -62,7 +78,16 @@ class SizeFact : public QWidget {
     }
 
   private:
+    static constexpr Spring countSpring{0.5, 1.0};
+
+    void showBytes(std::int64_t bytes) {
+        shown_ = bytes;
+        value_->setText(bytesText(bytes));
+    }
+
     FittedFigure* value_;
+    std::int64_t shown_ = 0;
+    std::int64_t target_ = 0;
 };
 
 namespace {

@@ -191,7 +191,7 @@ TEST(WindowLayout, SettingsFitsItsWindow) {
     settle();
     QWidget* settings = program.app->settingsWindow();
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->width(), SettingsView::kWidth);
+    EXPECT_EQ(settings->width(), SettingsView::windowWidth);
     for (const std::string& fault : testing::LayoutFaults::of(settings)) {
         ADD_FAILURE() << fault;
     }
