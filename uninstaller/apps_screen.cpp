@@ -156,6 +156,26 @@ QWidget* centredMessage(QWidget* parent, const std::function<void(QVBoxLayout*)>
     return area;
 }
 
+// The detail's scroll view: vertical only, and never narrower than the detail can be, so the
+// window keeps room for it beside the list. Its scroll bar, when it shows, lies over the
+// detail's trailing padding.
+class DetailScroll : public QScrollArea {
+  public:
+    explicit DetailScroll(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize minimumSizeHint() const override {
+        const QSize own = QScrollArea::minimumSizeHint();
+        if (widget() == nullptr) {
+            return own;
+        }
+        return {widget()->minimumSizeHint().width(), own.height()};
+    }
+};
+
 // A faint capsule behind the search field.
 class SearchCapsule : public QWidget {
   public:
@@ -183,7 +203,8 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     const QMargins room = cardShadowRoom().toMargins();
     column_->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
                                 std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
-    column_->setSpacing(18);
+    // 18 between the cards' visible edges, as near as their shadow rooms allow.
+    column_->setSpacing(std::max(0, 18 - room.top() - room.bottom()));
     banner_ = new SlideInBox(SlideEdge::top, this);
     banner_->setObjectName("resultBanner");
     // The message stays on screen while it slides out.
@@ -290,11 +311,13 @@ QWidget* AppsScreen::makeBanner(const QString& message) {
     connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
     row->addWidget(close);
     glass->contentLayout()->addLayout(row, 1);
-    // Aligned with the cards' visible edges, inside their shadow room.
+    // Aligned with the cards' visible edges, inside their shadow room, and 18 above the cards
+    // below it.
     auto* banner = new QWidget;
     auto* inset = new QHBoxLayout(banner);
     const QMarginsF room = cardShadowRoom();
-    inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()), 0);
+    inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()),
+                              std::max(0, 18 - static_cast<int>(room.top())));
     glass->setParent(banner);
     inset->addWidget(glass);
     return banner;
@@ -381,10 +404,11 @@ void AppsScreen::rebuild() {
         content_ = new QWidget(this);
         auto* row = new QHBoxLayout(content_);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(16);
+        // 16 between the cards' visible edges, as near as their shadow rooms allow.
+        const QMarginsF room = cardShadowRoom();
+        row->setSpacing(std::max(0, 16 - static_cast<int>(room.left() + room.right())));
 
         auto* card = new Card(18, 0, content_);
-        const QMarginsF room = cardShadowRoom();
         card->setFixedWidth(listWidth + static_cast<int>(room.left() + room.right()));
         auto* inner = new QVBoxLayout;
         inner->setContentsMargins(12, 12, 12, 12);
@@ -480,16 +504,21 @@ void AppsScreen::rebuild() {
                                        content_);
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignHCenter);
-            text->setFixedWidth(460);
-            text->setMinimumHeight(text->heightForWidth(460));
-            column->addWidget(text, 0, Qt::AlignHCenter);
+            // At most 460 wide, narrower beside the list in a small window.
+            text->setMaximumWidth(460);
+            column->addWidget(text);
         });
         row->addWidget(placeholder, 1);
         return;
     }
     auto* card = new Card(18, 0, content_);
-    detail_ = new AppDetail(*selected, detailPorts_, card);
-    card->contentLayout()->addWidget(detail_);
+    // A detail taller than the window scrolls as a whole, rather than squeeze its parts.
+    auto* scroll = new DetailScroll(card);
+    detail_ = new AppDetail(*selected, detailPorts_, scroll);
+    scroll->setWidget(detail_);
+    // setWidget fills the detail's background; it lies on the card.
+    detail_->setAutoFillBackground(false);
+    card->contentLayout()->addWidget(scroll);
     row->addWidget(card, 1);
 }
 
