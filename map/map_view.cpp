@@ -104,6 +104,19 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void MapView::followModel(std::initializer_list<ModelSignal> redraws,
+                          std::initializer_list<ModelSignal> relayers) {
+    for (const ModelSignal signal : redraws) {
+        connect(&model_, signal, this, [this] { update(); });
+    }
+    for (const ModelSignal signal : relayers) {
+        connect(&model_, signal, this, [this] {
+            invalidateLayers();
+            update();
+        });
+    }
+}
+
 QImage MapView::makeLayer(QSize size, qreal pixelRatio) {
     return clearImage(size * pixelRatio, pixelRatio);
 }
