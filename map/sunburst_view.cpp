@@ -4,8 +4,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "kit/motion.hpp"
 #include "kit/theme.hpp"
 #include "map/center_disc.hpp"
+#include "map/cross_fade.hpp"
 #include "model/app_model.hpp"
 
 namespace velmora {
@@ -20,7 +22,11 @@ SunburstView::SunburstView(AppModel& model, QWidget* parent) : MapView(model, pa
     connect(&model, &AppModel::selectedChanged, this, redraw);
     connect(&model, &AppModel::focusChanged, this, redraw);
     connect(&model, &AppModel::segmentsChanged, this, relayer);
-    connect(&model, &AppModel::kindFilterChanged, this, relayer);
+    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+        fadeFilter();
+        invalidateLayers();
+        update();
+    });
     connect(&model, &AppModel::colorModeChanged, this, relayer);
 }
 
@@ -45,6 +51,31 @@ SunburstLayer SunburstView::layer() const {
     layer.tint = [&m](const SunburstSegment& s) { return m.tint(*s.node, s.depth, s.branch); };
     layer.primary = Theme::primary(palette());
     return layer;
+}
+
+QImage SunburstView::ringsPicture() const {
+    QImage picture = makeLayer(size(), layers_.pixelRatio);
+    QPainter painter(&picture);
+    painter.drawImage(QPointF(0, 0), layers_.plain);
+    painter.drawImage(QPointF(0, 0), layers_.labels);
+    return picture;
+}
+
+void SunburstView::fadeFilter() {
+    if (!layers_.valid || !isVisible() || !animationsEnabled()) {
+        return;
+    }
+    filterFrom_ = ringsPicture();
+    filterTo_ = QImage();
+    animateSpring(this, "filterFade", Spring{0.25, 1.0}, 0.0, 1.0, [this](const QVariant& value) {
+        filterFade_ = value.toDouble();
+        if (filterFade_ >= 1) {
+            filterFrom_ = QImage();
+            filterTo_ = QImage();
+            fadeScratch_ = QImage();
+        }
+        update();
+    });
 }
 
 MapView::Target SunburstView::targetAt(QPointF point) const {
@@ -129,6 +160,18 @@ void SunburstView::paintEvent(QPaintEvent*) {
     const qreal ratio = painter.device()->devicePixelRatioF();
     const SunburstLayer current = layer();
     ensureLayers(current, ratio);
+    if (!filterFrom_.isNull()) {
+        // Hover frames wait for the quarter of a second the filter takes to fade.
+        if (filterTo_.isNull() || filterTo_.size() != filterFrom_.size()) {
+            filterTo_ = ringsPicture();
+        }
+        if (filterTo_.size() == filterFrom_.size()) {
+            drawCrossFade(painter, filterFrom_, filterTo_, filterFade_, fadeScratch_);
+            current.drawHoverAndSelection(painter);
+            paintDisc(painter, current);
+            return;
+        }
+    }
     if (current.hovered == nullptr) {
         painter.drawImage(QPointF(0, 0), layers_.plain);
         current.drawHoverAndSelection(painter);

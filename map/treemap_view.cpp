@@ -11,6 +11,7 @@
 #include "kit/motion.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "map/cross_fade.hpp"
 #include "map/geometry/map_geometry.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
@@ -38,7 +39,11 @@ TreemapView::TreemapView(AppModel& model, QWidget* parent) : MapView(model, pare
     };
     connect(&model, &AppModel::hoveredChanged, this, redraw);
     connect(&model, &AppModel::selectedChanged, this, redraw);
-    connect(&model, &AppModel::kindFilterChanged, this, repaint);
+    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+        fadeFilter();
+        invalidateLayers();
+        update();
+    });
     connect(&model, &AppModel::colorModeChanged, this, repaint);
 }
 
@@ -84,6 +89,21 @@ void TreemapView::focusIdentityChanged() {
                       }
                       update();
                   });
+}
+
+void TreemapView::fadeFilter() {
+    if (!baseValid_ || !isVisible() || !animationsEnabled()) {
+        return;
+    }
+    filterFrom_ = base_;
+    animateSpring(this, "filterFade", Spring{0.25, 1.0}, 0.0, 1.0, [this](const QVariant& value) {
+        filterFade_ = value.toDouble();
+        if (filterFade_ >= 1) {
+            filterFrom_ = QImage();
+            fadeScratch_ = QImage();
+        }
+        update();
+    });
 }
 
 MapView::Target TreemapView::targetAt(QPointF point) const {
@@ -200,7 +220,11 @@ void TreemapView::paintEvent(QPaintEvent*) {
         drawScaled(base_, 0.97 + 0.03 * p, p);
         return;
     }
-    painter.drawImage(QPointF(0, 0), base_);
+    if (!filterFrom_.isNull() && filterFrom_.size() == base_.size()) {
+        drawCrossFade(painter, filterFrom_, base_, filterFade_, fadeScratch_);
+    } else {
+        painter.drawImage(QPointF(0, 0), base_);
+    }
     painter.setClipPath(roundedPath(rect(), 10));
     const FileNode* hovered = model().hovered();
     const FileNode* selected = model().selected();
