@@ -98,13 +98,13 @@ void paintBackdrop(QPainter& painter, const QRectF& area, const QColor& glow,
     painter.save();
     painter.fillRect(area, windowBackground(palette));
 
-    auto radial = [&](QPointF centre, double startRadius, double endRadius, QColor colour) {
+    auto radial = [&](QPointF centre, double startRadius, double endRadius, QColor color) {
         // A radial gradient that is flat inside `startRadius`: the stops run over the end radius.
         QRadialGradient gradient(centre, endRadius);
         const double inner = std::clamp(startRadius / endRadius, 0.0, 1.0);
-        gradient.setColorAt(0, colour);
-        gradient.setColorAt(inner, colour);
-        QColor clear = colour;
+        gradient.setColorAt(0, color);
+        gradient.setColorAt(inner, color);
+        QColor clear = color;
         clear.setAlphaF(0);
         gradient.setColorAt(1, clear);
         painter.fillRect(area, gradient);

@@ -18,17 +18,17 @@
 namespace velmora {
 namespace {
 
-constexpr int frameIntervalMs = 1000 / 30 + 1;  // at most 30 frames a second
+constexpr int frameMilliseconds = 1000 / 30 + 1;  // at most 30 frames a second
 // The picture's bodies move under 2 points a frame at 24 frames a second, smooth enough for
 // their pace, and every frame saved is processor time a picture at rest should not take.
-constexpr int heroFrameIntervalMs = 1000 / 24 + 1;
+constexpr int heroFrameMilliseconds = 1000 / 24 + 1;
 
 }  // namespace
 
 OrbitMark::OrbitMark(bool animated, QWidget* parent, Clock clock)
     : QWidget(parent), animated_(animated), clock_(clock ? std::move(clock) : systemClock()) {
     setAttribute(Qt::WA_TranslucentBackground);
-    frameTimer_.setInterval(frameIntervalMs);
+    frameTimer_.setInterval(frameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
@@ -68,7 +68,7 @@ SolarSystemHero::SolarSystemHero(bool animated, std::optional<double> frozenTime
       clock_(clock ? std::move(clock) : systemClock()) {
     setAttribute(Qt::WA_TranslucentBackground);
     stillTime_ = secondsSinceReferenceDate(clock_());
-    frameTimer_.setInterval(heroFrameIntervalMs);
+    frameTimer_.setInterval(heroFrameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, &SolarSystemHero::nextFrame);
 }
 

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "shell/main_window_rules.hpp"
+#include "shell/main_window_presenter.hpp"
 #include "shell/shell_screens.hpp"
 
 class QPainter;

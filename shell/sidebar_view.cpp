@@ -20,7 +20,7 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "shell/commands.hpp"
-#include "shell/sidebar_rules.hpp"
+#include "shell/sidebar_presenter.hpp"
 #include "shell/tool_presentation.hpp"
 
 namespace velmora {
@@ -102,14 +102,14 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     const QPalette& p = palette();
     QColor text = p.color(QPalette::WindowText);
     QColor secondary = Theme::secondary(p);
-    QColor symbolColour = Theme::accent(p);
+    QColor symbolColor = Theme::accent(p);
     if (selected_) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::accent(p));
         painter.drawRoundedRect(area, 6, 6);
         text = p.color(QPalette::HighlightedText);
         secondary = Theme::withOpacity(text, 0.8);
-        symbolColour = text;
+        symbolColor = text;
     } else if (hovered_ || isDown()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::primary(p, isDown() ? 0.12 : 0.06));
@@ -124,7 +124,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     if (content_.ringFraction) {
         RingGauge::paint(painter, icon, *content_.ringFraction, 4, false, p, text);
     } else if (!content_.symbol.empty()) {
-        drawSymbol(painter, icon, content_.symbol, 18, symbolColour);
+        drawSymbol(painter, icon, content_.symbol, 18, symbolColor);
     }
     x = icon.right() + iconGap;
 

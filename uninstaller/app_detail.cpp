@@ -27,7 +27,7 @@
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/banner.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 

@@ -23,7 +23,7 @@
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "uninstaller/app_icon.hpp"
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 
@@ -56,7 +56,7 @@ class AppListView : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPalette& colours = palette();
+        const QPalette& colors = palette();
         const QRectF exposed(event->rect());
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const Row& row = rows_[i];
@@ -68,9 +68,9 @@ class AppListView : public QWidget {
             QPainterPath shape;
             shape.addRoundedRect(frame, 10, 10);
             if (selected_ == row.url) {
-                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colours), 0.18));
+                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colors), 0.18));
             } else if (hovered_ == static_cast<int>(i)) {
-                painter.fillPath(shape, Theme::primary(colours, 0.05));
+                painter.fillPath(shape, Theme::primary(colors, 0.05));
             }
             const QRectF inner = frame.adjusted(10, 7, -10, -7);
             painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
@@ -97,7 +97,7 @@ class AppListView : public QWidget {
                 badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
             }
             painter.setFont(nameFont);
-            painter.setPen(Theme::primary(colours));
+            painter.setPen(Theme::primary(colors));
             const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
                                                         std::max(0.0, columnWidth - badgeWidth));
             painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
@@ -115,7 +115,7 @@ class AppListView : public QWidget {
             const QRectF track(textLeft, y, columnWidth, 4);
             QPainterPath trackShape;
             trackShape.addRoundedRect(track, 2, 2);
-            painter.fillPath(trackShape, Theme::primary(colours, 0.07));
+            painter.fillPath(trackShape, Theme::primary(colors, 0.07));
             const QRectF fill(textLeft, y,
                               std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
             QLinearGradient gradient(fill.topLeft(), fill.topRight());
@@ -128,13 +128,13 @@ class AppListView : public QWidget {
             if (row.content.lastOpened) {
                 y += 3;
                 painter.setFont(captionFont);
-                painter.setPen(Theme::tertiary(colours));
+                painter.setPen(Theme::tertiary(colors));
                 painter.drawText(QPointF(textLeft, y + captionMetrics.ascent()),
                                  captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight,
                                                            columnWidth));
             }
             painter.setFont(totalFont);
-            painter.setPen(Theme::secondary(colours));
+            painter.setPen(Theme::secondary(colors));
             painter.drawText(
                 QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
                 Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);

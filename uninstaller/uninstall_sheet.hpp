@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 class QVBoxLayout;
 

@@ -59,7 +59,7 @@ class MenuBarView : public QWidget {
     MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartupVolume,
                 const MenuBarActions& actions, const QIcon& mark, QWidget* parent = nullptr);
 
-    static constexpr int kWidth = 300;
+    static constexpr int panelWidth = 300;
 };
 
 }  // namespace velmora

@@ -63,7 +63,7 @@ SettingsView::SettingsView(std::shared_ptr<Preferences> preferences, LoginItemCo
       loginItem_(std::move(loginItem)),
       actions_(std::move(actions)) {
     setObjectName("settingsView");
-    setFixedWidth(kWidth);
+    setFixedWidth(windowWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);

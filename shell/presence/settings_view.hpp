@@ -50,7 +50,7 @@ class SettingsView : public QWidget {
     SettingsView(std::shared_ptr<Preferences> preferences, LoginItemControl loginItem,
                  Actions actions, const QString& buildVersion, QWidget* parent = nullptr);
 
-    static constexpr int kWidth = 480;
+    static constexpr int windowWidth = 480;
 
     // The "Open at login" change: register or unregister; on failure the alert, and the toggle
     // set back to the real state without running this again.

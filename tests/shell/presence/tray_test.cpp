@@ -44,7 +44,7 @@ TEST(TrayIcon, TintChangesAtTenAndTwentyPercentFree) {
     }
 }
 
-TEST(TrayIcon, PaintsTheUsedShareAsAWedgeInTheTintsColour) {
+TEST(TrayIcon, PaintsTheUsedShareAsAWedgeInTheTintsColor) {
     const QPalette palette = QApplication::palette();
     const QImage red = trayIconImage(volume(1000, 50), 64, palette);
     const QColor wedge = red.pixelColor(40, 20);  // right of 12 o'clock: inside the used share

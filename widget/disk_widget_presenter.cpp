@@ -1,4 +1,4 @@
-#include "widget/disk_widget_model.hpp"
+#include "widget/disk_widget_presenter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ double widgetUsedFraction(const DiskEntry::Volume& volume) {
     return usedShare(volume.total, volume.available);
 }
 
-WidgetGaugeColours widgetGaugeColours(double fraction) {
+WidgetGaugeColors widgetGaugeColors(double fraction) {
     if (fraction > 0.9) {
         return {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
     }

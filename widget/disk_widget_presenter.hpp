@@ -17,14 +17,14 @@ double widgetUsedFraction(const DiskEntry::Volume& volume);
 
 // The gauge's two colours for a used share; the thresholds are strict (0.75 and 0.9 belong to
 // the lower rows).
-struct WidgetGaugeColours {
+struct WidgetGaugeColors {
     Tint first;
     Tint second;
 
-    friend bool operator==(const WidgetGaugeColours&, const WidgetGaugeColours&) = default;
+    friend bool operator==(const WidgetGaugeColors&, const WidgetGaugeColors&) = default;
 };
 
-WidgetGaugeColours widgetGaugeColours(double fraction);
+WidgetGaugeColors widgetGaugeColors(double fraction);
 
 // The used share as a whole percentage in the locale's percent style ("70%", "70 %"), for the
 // locale `localeName` (ICU's name, "en_US"), or the environment's when empty.
