@@ -432,9 +432,9 @@ TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
 }
 
 TEST(CrossFade, MixesThePixelsWithoutADipWhereBothShowFully) {
-    const auto filled = [](QColor colour) {
+    const auto filled = [](QColor color) {
         QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
-        image.fill(colour);
+        image.fill(color);
         return image;
     };
     const QImage red = filled(Qt::red);
