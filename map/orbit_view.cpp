@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "kit/display_text.hpp"
+#include "kit/motion.hpp"
 #include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -36,7 +37,17 @@ OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
     };
     connect(&model, &AppModel::hoveredChanged, this, redraw);
     connect(&model, &AppModel::selectedChanged, this, redraw);
-    connect(&model, &AppModel::kindFilterChanged, this, redraw);
+    shownFilter_ = model.kindFilter();
+    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+        // The planets fade to the new filter's strength in a quarter of a second.
+        previousFilter_ = shownFilter_;
+        shownFilter_ = this->model().kindFilter();
+        animateSpring(this, "filterFade", Spring{0.25, 1.0}, 0.0, 1.0,
+                      [this](const QVariant& value) {
+                          filterFade_ = value.toDouble();
+                          update();
+                      });
+    });
     connect(&model, &AppModel::colorModeChanged, this, repaint);
     connect(&model, &AppModel::focusChanged, this, repaint);
 }
@@ -96,6 +107,8 @@ OrbitLayer OrbitView::layer() const {
     layer.hovered = model().hovered();
     layer.selected = model().selected();
     layer.filter = model().kindFilter();
+    layer.previousFilter = previousFilter_;
+    layer.filterProgress = filterFade_;
     layer.dark = Theme::isDarkAppearance(palette());
     const AppModel& m = model();
     layer.tint = [&m](const OrbitPlanet& planet) { return m.tint(*planet.node, 1, planet.index); };

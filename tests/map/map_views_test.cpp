@@ -467,8 +467,8 @@ TEST(CrossFade, MixesThePixelsWithoutADipWhereBothShowFully) {
     }
 }
 
-// A chip of the legend sets the filter inside a quarter-second spring: the rings and the blocks
-// fade to their new strength and end on the picture they show without motion.
+// A chip of the legend sets the filter inside a quarter-second spring: the rings, the blocks and
+// the planets fade to their new strength and end on the picture they show without motion.
 TEST(MapViews, ANewKindFilterFadesToTheNewStrength) {
     MapModel fixture;
     const auto sample = sampleTree();
@@ -476,7 +476,8 @@ TEST(MapViews, ANewKindFilterFadesToTheNewStrength) {
     AppModel& model = fixture.model();
     SunburstView rings(model);
     TreemapView blocks(model);
-    for (MapView* view : std::initializer_list<MapView*>{&rings, &blocks}) {
+    OrbitView orbit(model, fixedClock(0));
+    for (MapView* view : std::initializer_list<MapView*>{&rings, &blocks, &orbit}) {
         view->resize(500, 500);
         view->show();
         model.setKindFilter(std::nullopt);
