@@ -284,7 +284,12 @@ void OrbitView::showEvent(QShowEvent* event) {
     MapView::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        replayReveal(0.9, 0.82);
+        if (opened_) {
+            replayRevealAfterPaint(0.9, 0.82);
+        } else {
+            opened_ = true;
+            replayReveal(0.9, 0.82);
+        }
     }
     updateTimer();
 }

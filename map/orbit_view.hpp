@@ -73,6 +73,7 @@ class OrbitView : public MapView {
     std::optional<FileKind> previousFilter_;
     double filterFade_ = 1;
     bool shown_ = false;
+    bool opened_ = false;  // shown once already
 };
 
 }  // namespace velmora

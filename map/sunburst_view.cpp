@@ -216,7 +216,12 @@ void SunburstView::showEvent(QShowEvent* event) {
     MapView::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        replayReveal(0.8, 0.9);
+        if (opened_) {
+            replayRevealAfterPaint(0.8, 0.9);
+        } else {
+            opened_ = true;
+            replayReveal(0.8, 0.9);
+        }
     }
 }
 

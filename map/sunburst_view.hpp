@@ -65,6 +65,7 @@ class SunburstView : public MapView {
     QImage fadeScratch_;
     double filterFade_ = 1;
     bool shown_ = false;
+    bool opened_ = false;  // shown once already
 };
 
 }  // namespace velmora

@@ -405,8 +405,9 @@ TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
     EXPECT_FALSE(still.isTicking());
 }
 
-// Shown again in place of another screen, the rings and the orbit open again; a window that
-// comes back from the taskbar (a spontaneous show) shows them as they were.
+// Shown again in place of another screen, the rings and the orbit open again, once the picture
+// they kept is on screen; a window that comes back from the taskbar (a spontaneous show) shows
+// them as they were.
 TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
     MapModel fixture;
     const auto sample = sampleTree();
@@ -421,6 +422,11 @@ TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
         EXPECT_EQ(view->reveal(), 1);
         view->hide();
         view->show();
+        // The first paint shows the kept picture; the opening starts after it.
+        EXPECT_EQ(runningSpring(view, "reveal"), nullptr);
+        view->grab();
+        EXPECT_EQ(view->reveal(), 1);
+        QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);
         ASSERT_TRUE(testing::springAt(view, "reveal", 0));
         EXPECT_EQ(view->reveal(), 0);
         ASSERT_TRUE(testing::springAt(view, "reveal", 200));
