@@ -49,10 +49,10 @@ void MapView::replayRevealAfterPaint(double response, double damping) {
 bool MapView::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Paint && pendingReveal_) {
-        const auto [response, damping] = *pendingReveal_;
+        const std::pair<double, double> spring = *pendingReveal_;
         pendingReveal_.reset();
         QMetaObject::invokeMethod(
-            this, [this, response, damping] { replayReveal(response, damping); },
+            this, [this, spring] { replayReveal(spring.first, spring.second); },
             Qt::QueuedConnection);
     }
     return handled;
