@@ -40,6 +40,25 @@ void MapView::replayReveal(double response, double damping) {
     revealChanged();
 }
 
+void MapView::replayRevealAfterPaint(double response, double damping) {
+    if (animationsEnabled()) {
+        pendingReveal_ = {response, damping};
+        update();
+    }
+}
+
+bool MapView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && pendingReveal_) {
+        const std::pair<double, double> spring = *pendingReveal_;
+        pendingReveal_.reset();
+        QMetaObject::invokeMethod(
+            this, [this, spring] { replayReveal(spring.first, spring.second); },
+            Qt::QueuedConnection);
+    }
+    return handled;
+}
+
 void MapView::dropNodes() {
     ownHover_ = nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -46,6 +48,9 @@ class MapView : public QWidget {
     // Starts the opening animation from 0 with the given spring (response, damping); with the
     // motion switch off `reveal` is 1 at once.
     void replayReveal(double response, double damping);
+    // The same once the next paint is done: a view shown again in place of another screen first
+    // shows the picture it kept, so the switch costs no redraw, and then opens.
+    void replayRevealAfterPaint(double response, double damping);
     virtual void revealChanged() { update(); }
     // The focus changed its identity (not a re-assignment of the same folder).
     virtual void focusIdentityChanged() {}
@@ -56,6 +61,7 @@ class MapView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
     // A click on a target: an item is activated, the centre goes up one level, empty space
     // clears the selection. The treemap never goes up.
@@ -79,6 +85,7 @@ class MapView : public QWidget {
     AppModel& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
     double reveal_ = 1;
+    std::optional<std::pair<double, double>> pendingReveal_;  // response and damping
     FileNode* lastFocus_ = nullptr;
     FileNode* ownHover_ = nullptr;  // the item this view last wrote to the model
 };

@@ -225,8 +225,15 @@ void OrbitLayer::drawPlanets(
     for (const OrbitPlanet& planet : layout->planets) {
         const FileNode& node = *planet.node;
         const QPointF at = toQt(orbit::planetDrawnCenter(*layout, planet, reveal));
-        const bool matches = !filter || node.bytesOfKind(*filter) > 0;
-        const auto e = orbit::emphasis(orbit::hoverRelation(planet, hovered), matches);
+        const auto relation = orbit::hoverRelation(planet, hovered);
+        const auto matchesOf = [&node](const std::optional<FileKind>& kind) {
+            return !kind || node.bytesOfKind(*kind) > 0;
+        };
+        auto e = orbit::emphasis(relation, matchesOf(filter));
+        if (filterProgress < 1) {
+            e = orbit::blendEmphasis(orbit::emphasis(relation, matchesOf(previousFilter)), e,
+                                     filterProgress);
+        }
         const double radius = orbit::planetDrawnRadius(planet, reveal, e.scale);
         const Tint t = tint(planet);
         QImage cached;

@@ -34,6 +34,9 @@ struct OrbitLayer {
     const FileNode* hovered = nullptr;
     const FileNode* selected = nullptr;
     std::optional<FileKind> filter;
+    // The filter before the last change and how far the planets have faded from it to `filter`.
+    std::optional<FileKind> previousFilter;
+    double filterProgress = 1;
     bool dark = false;
     std::function<Tint(const OrbitPlanet&)> tint;
     QColor primary;

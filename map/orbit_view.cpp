@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "kit/display_text.hpp"
+#include "kit/motion.hpp"
 #include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -29,9 +30,19 @@ OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
     : MapView(model, parent), clock_(std::move(clock)), layout_(OrbitLayout::empty()) {
     timer_.setInterval(frameMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &OrbitView::nextFrame);
-    followModel(
-        {&AppModel::hoveredChanged, &AppModel::selectedChanged, &AppModel::kindFilterChanged},
-        {&AppModel::colorModeChanged, &AppModel::focusChanged});
+    followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged},
+                {&AppModel::colorModeChanged, &AppModel::focusChanged});
+    shownFilter_ = model.kindFilter();
+    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+        // The planets fade to the new filter's strength in a quarter of a second.
+        previousFilter_ = shownFilter_;
+        shownFilter_ = this->model().kindFilter();
+        animateSpring(this, "filterFade", Spring{0.25, 1.0}, 0.0, 1.0,
+                      [this](const QVariant& value) {
+                          filterFade_ = value.toDouble();
+                          update();
+                      });
+    });
 }
 
 const OrbitLayout& OrbitView::layout() const {
@@ -89,6 +100,8 @@ OrbitLayer OrbitView::layer() const {
     layer.hovered = model().hovered();
     layer.selected = model().selected();
     layer.filter = model().kindFilter();
+    layer.previousFilter = previousFilter_;
+    layer.filterProgress = filterFade_;
     layer.dark = Theme::isDarkAppearance(palette());
     const AppModel& m = model();
     layer.tint = [&m](const OrbitPlanet& planet) { return m.tint(*planet.node, 1, planet.index); };
@@ -264,7 +277,12 @@ void OrbitView::showEvent(QShowEvent* event) {
     MapView::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        replayReveal(0.9, 0.82);
+        if (opened_) {
+            replayRevealAfterPaint(0.9, 0.82);
+        } else {
+            opened_ = true;
+            replayReveal(0.9, 0.82);
+        }
     }
     updateTimer();
 }

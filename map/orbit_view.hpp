@@ -68,7 +68,12 @@ class OrbitView : public MapView {
     mutable std::map<std::pair<const FileNode*, bool>, QImage> moonSprites_;
     qreal spritesRatio_ = 0;
     QTimer timer_;
+    // The kind filter shown before the last change, while the planets fade from it.
+    std::optional<FileKind> shownFilter_;
+    std::optional<FileKind> previousFilter_;
+    double filterFade_ = 1;
     bool shown_ = false;
+    bool opened_ = false;  // shown once already
 };
 
 }  // namespace velmora

@@ -4,16 +4,22 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "kit/motion.hpp"
 #include "kit/theme.hpp"
 #include "map/center_disc.hpp"
+#include "map/cross_fade.hpp"
 #include "model/app_model.hpp"
 
 namespace velmora {
 
 SunburstView::SunburstView(AppModel& model, QWidget* parent) : MapView(model, parent) {
-    followModel(
-        {&AppModel::hoveredChanged, &AppModel::selectedChanged, &AppModel::focusChanged},
-        {&AppModel::segmentsChanged, &AppModel::kindFilterChanged, &AppModel::colorModeChanged});
+    followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged, &AppModel::focusChanged},
+                {&AppModel::segmentsChanged, &AppModel::colorModeChanged});
+    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+        fadeFilter();
+        invalidateLayers();
+        update();
+    });
 }
 
 SunburstGeometry SunburstView::geometry() const {
@@ -37,6 +43,31 @@ SunburstLayer SunburstView::layer() const {
     layer.tint = [&m](const SunburstSegment& s) { return m.tint(*s.node, s.depth, s.branch); };
     layer.primary = Theme::primary(palette());
     return layer;
+}
+
+QImage SunburstView::ringsPicture() const {
+    QImage picture = makeLayer(size(), layers_.pixelRatio);
+    QPainter painter(&picture);
+    painter.drawImage(QPointF(0, 0), layers_.plain);
+    painter.drawImage(QPointF(0, 0), layers_.labels);
+    return picture;
+}
+
+void SunburstView::fadeFilter() {
+    if (!layers_.valid || !isVisible() || !animationsEnabled()) {
+        return;
+    }
+    filterFrom_ = ringsPicture();
+    filterTo_ = QImage();
+    animateSpring(this, "filterFade", Spring{0.25, 1.0}, 0.0, 1.0, [this](const QVariant& value) {
+        filterFade_ = value.toDouble();
+        if (filterFade_ >= 1) {
+            filterFrom_ = QImage();
+            filterTo_ = QImage();
+            fadeScratch_ = QImage();
+        }
+        update();
+    });
 }
 
 MapView::Target SunburstView::targetAt(QPointF point) const {
@@ -121,6 +152,18 @@ void SunburstView::paintEvent(QPaintEvent*) {
     const qreal ratio = painter.device()->devicePixelRatioF();
     const SunburstLayer current = layer();
     ensureLayers(current, ratio);
+    if (!filterFrom_.isNull()) {
+        // Hover frames wait for the quarter of a second the filter takes to fade.
+        if (filterTo_.isNull() || filterTo_.size() != filterFrom_.size()) {
+            filterTo_ = ringsPicture();
+        }
+        if (filterTo_.size() == filterFrom_.size()) {
+            drawCrossFade(painter, filterFrom_, filterTo_, filterFade_, fadeScratch_);
+            current.drawHoverAndSelection(painter);
+            paintDisc(painter, current);
+            return;
+        }
+    }
     if (current.hovered == nullptr) {
         painter.drawImage(QPointF(0, 0), layers_.plain);
         current.drawHoverAndSelection(painter);
@@ -165,7 +208,12 @@ void SunburstView::showEvent(QShowEvent* event) {
     MapView::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        replayReveal(0.8, 0.9);
+        if (opened_) {
+            replayRevealAfterPaint(0.8, 0.9);
+        } else {
+            opened_ = true;
+            replayReveal(0.8, 0.9);
+        }
     }
 }
 

@@ -11,7 +11,7 @@ namespace velmora {
 // The rings of the folder in focus around the centre disc. The segments come from the model; the
 // view turns them into pixels, hover and clicks. The rings themselves are cached pictures, redrawn
 // on a new layout version, size, pixel ratio, palette, filter or colour mode; hover and selection
-// are painted over them.
+// are painted over them. A new kind filter fades the rings to their new strength.
 class SunburstView : public MapView {
     Q_OBJECT
 
@@ -36,6 +36,10 @@ class SunburstView : public MapView {
     SunburstLayer layer() const;
     void ensureLayers(const SunburstLayer& layer, qreal pixelRatio);
     void paintDisc(QPainter& painter, const SunburstLayer& layer);
+    // The rings and their labels as one picture.
+    QImage ringsPicture() const;
+    // Keeps the rings shown now and fades from them to the next with the filter's spring.
+    void fadeFilter();
 
     // Pictures of the view's size, kept and refilled rather than made anew: `plain` is every
     // segment as drawn with nothing hovered, `dimmed` the same while something is hovered (made
@@ -56,7 +60,12 @@ class SunburstView : public MapView {
         bool dimmedValid = false;
     };
     Layers layers_;
+    QImage filterFrom_;  // the rings before the kind filter changed, while they fade
+    QImage filterTo_;
+    QImage fadeScratch_;
+    double filterFade_ = 1;
     bool shown_ = false;
+    bool opened_ = false;  // shown once already
 };
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "kit/motion.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "map/cross_fade.hpp"
 #include "map/geometry/map_geometry.hpp"
 #include "map/map_text.hpp"
 #include "model/app_model.hpp"
@@ -32,7 +33,12 @@ QPainterPath roundedPath(const QRectF& rect, double radius) {
 
 TreemapView::TreemapView(AppModel& model, QWidget* parent) : MapView(model, parent) {
     followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged},
-                {&AppModel::kindFilterChanged, &AppModel::colorModeChanged});
+                {&AppModel::colorModeChanged});
+    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+        fadeFilter();
+        invalidateLayers();
+        update();
+    });
 }
 
 const std::vector<TreemapTile>& TreemapView::tiles() const {
@@ -77,6 +83,21 @@ void TreemapView::focusIdentityChanged() {
                       }
                       update();
                   });
+}
+
+void TreemapView::fadeFilter() {
+    if (!baseValid_ || !isVisible() || !animationsEnabled()) {
+        return;
+    }
+    filterFrom_ = base_;
+    animateSpring(this, "filterFade", Spring{0.25, 1.0}, 0.0, 1.0, [this](const QVariant& value) {
+        filterFade_ = value.toDouble();
+        if (filterFade_ >= 1) {
+            filterFrom_ = QImage();
+            fadeScratch_ = QImage();
+        }
+        update();
+    });
 }
 
 MapView::Target TreemapView::targetAt(QPointF point) const {
@@ -193,7 +214,11 @@ void TreemapView::paintEvent(QPaintEvent*) {
         drawScaled(base_, 0.97 + 0.03 * p, p);
         return;
     }
-    painter.drawImage(QPointF(0, 0), base_);
+    if (!filterFrom_.isNull() && filterFrom_.size() == base_.size()) {
+        drawCrossFade(painter, filterFrom_, base_, filterFade_, fadeScratch_);
+    } else {
+        painter.drawImage(QPointF(0, 0), base_);
+    }
     painter.setClipPath(roundedPath(rect(), 10));
     const FileNode* hovered = model().hovered();
     const FileNode* selected = model().selected();

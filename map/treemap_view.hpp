@@ -20,7 +20,8 @@ struct TreemapCache {
 // The blocks of the folder in focus as a squarified treemap. The layout is cached under its key;
 // the painted tiles are one cached picture, redrawn on a new layout, pixel ratio, palette, filter
 // or colour mode, with hover and selection outlines painted over it. A click never goes up a
-// level here. A new focus fades the new blocks in over the old ones.
+// level here. A new focus fades the new blocks in over the old ones; a new kind filter fades
+// the blocks to their new strength.
 class TreemapView : public MapView {
     Q_OBJECT
 
@@ -42,6 +43,8 @@ class TreemapView : public MapView {
   private:
     void paintTiles(QPainter& painter) const;
     void ensureBase(qreal pixelRatio);
+    // Keeps the picture shown now and fades from it to the next with the filter's spring.
+    void fadeFilter();
 
     mutable TreemapCache cache_;
     QImage base_;
@@ -49,6 +52,9 @@ class TreemapView : public MapView {
     QImage previous_;  // the picture of the focus before the last layout change
     QImage outgoing_;  // what fades out while a new focus fades in
     double transition_ = 1;
+    QImage filterFrom_;  // the blocks before the kind filter changed, while they fade
+    QImage fadeScratch_;
+    double filterFade_ = 1;
 };
 
 }  // namespace velmora

@@ -105,6 +105,14 @@ Emphasis emphasis(HoverRelation relation, bool matchesFilter) {
     return e;
 }
 
+Emphasis blendEmphasis(const Emphasis& from, const Emphasis& to, double progress) {
+    const double p = std::clamp(progress, 0.0, 1.0);
+    Emphasis e = to;
+    e.bodyOpacity = from.bodyOpacity + (to.bodyOpacity - from.bodyOpacity) * p;
+    e.labelOpacity = from.labelOpacity + (to.labelOpacity - from.labelOpacity) * p;
+    return e;
+}
+
 HoverRelation hoverRelation(const OrbitPlanet& planet, const FileNode* hovered) {
     if (hovered == nullptr) {
         return HoverRelation::nothing;

@@ -46,6 +46,9 @@ struct Emphasis {
     double scale = 1;
 };
 Emphasis emphasis(HoverRelation relation, bool matchesFilter);
+// Part of the way from one emphasis to another, as a new kind filter fades in: the opacities
+// move with `progress` (held between 0 and 1); the hover ring and the scale are `to`'s.
+Emphasis blendEmphasis(const Emphasis& from, const Emphasis& to, double progress);
 HoverRelation hoverRelation(const OrbitPlanet& planet, const FileNode* hovered);
 
 // A planet's two-line label beside it, kept 6 pt inside the canvas's left and right edges.

@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "kit/item_menu.hpp"
+#include "map/cross_fade.hpp"
 #include "map/geometry/map_geometry.hpp"
 #include "map/orbit_view.hpp"
 #include "map/sunburst_view.hpp"
@@ -403,8 +405,9 @@ TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
     EXPECT_FALSE(still.isTicking());
 }
 
-// Shown again in place of another screen, the rings and the orbit open again; a window that
-// comes back from the taskbar (a spontaneous show) shows them as they were.
+// Shown again in place of another screen, the rings and the orbit open again, once the picture
+// they kept is on screen; a window that comes back from the taskbar (a spontaneous show) shows
+// them as they were.
 TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
     MapModel fixture;
     const auto sample = sampleTree();
@@ -419,6 +422,11 @@ TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
         EXPECT_EQ(view->reveal(), 1);
         view->hide();
         view->show();
+        // The first paint shows the kept picture; the opening starts after it.
+        EXPECT_EQ(runningSpring(view, "reveal"), nullptr);
+        view->grab();
+        EXPECT_EQ(view->reveal(), 1);
+        QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);
         ASSERT_TRUE(testing::springAt(view, "reveal", 0));
         EXPECT_EQ(view->reveal(), 0);
         ASSERT_TRUE(testing::springAt(view, "reveal", 200));
@@ -426,6 +434,74 @@ TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
         EXPECT_LT(view->reveal(), 1);
         testing::springToEnd(view, "reveal");
         EXPECT_EQ(view->reveal(), 1);
+    }
+}
+
+TEST(CrossFade, MixesThePixelsWithoutADipWhereBothShowFully) {
+    const auto filled = [](QColor color) {
+        QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+        image.fill(color);
+        return image;
+    };
+    const QImage red = filled(Qt::red);
+    const QImage blue = filled(Qt::blue);
+    const QImage clear = filled(Qt::transparent);
+    struct Case {
+        const QImage* from;
+        const QImage* to;
+        double progress;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {&red, &red, 0.5, QColor(255, 0, 0, 255)},     // no dip half way
+        {&red, &clear, 0.25, QColor(255, 0, 0, 191)},  // fading out
+        {&clear, &red, 0.25, QColor(255, 0, 0, 64)},   // fading in
+        {&red, &blue, 0.5, QColor(128, 0, 128, 255)},  // one into the other
+        {&red, &blue, 1.2, QColor(0, 0, 255, 255)},    // a spring past its end holds there
+    };
+    QImage scratch;
+    for (const Case& c : cases) {
+        QImage target = filled(Qt::transparent);
+        {
+            QPainter painter(&target);
+            drawCrossFade(painter, *c.from, *c.to, c.progress, scratch);
+        }
+        const QColor got = target.pixelColor(1, 1);
+        EXPECT_NEAR(got.alpha(), c.expected.alpha(), 2) << c.progress;
+        EXPECT_NEAR(got.red(), c.expected.red(), 2) << c.progress;
+        EXPECT_NEAR(got.blue(), c.expected.blue(), 2) << c.progress;
+    }
+}
+
+// A chip of the legend sets the filter inside a quarter-second spring: the rings, the blocks and
+// the planets fade to their new strength and end on the picture they show without motion.
+TEST(MapViews, ANewKindFilterFadesToTheNewStrength) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView rings(model);
+    TreemapView blocks(model);
+    OrbitView orbit(model, fixedClock(0));
+    for (MapView* view : std::initializer_list<MapView*>{&rings, &blocks, &orbit}) {
+        view->resize(500, 500);
+        view->show();
+        model.setKindFilter(std::nullopt);
+        const QImage before = view->grab().toImage();
+        model.setKindFilter(FileKind::video);
+        const QImage still = view->grab().toImage();
+        model.setKindFilter(std::nullopt);
+        ASSERT_EQ(view->grab().toImage(), before);
+
+        testing::MotionOn motion;
+        model.setKindFilter(FileKind::video);
+        ASSERT_TRUE(testing::springAt(view, "filterFade", 50));
+        const QImage midway = view->grab().toImage();
+        EXPECT_NE(midway, before);
+        EXPECT_NE(midway, still);
+        testing::springToEnd(view, "filterFade");
+        EXPECT_EQ(runningSpring(view, "filterFade"), nullptr);
+        EXPECT_EQ(view->grab().toImage(), still);
     }
 }
 

@@ -38,6 +38,25 @@ TEST(OrbitEmphasis, FollowsTheHoverAndTheFilter) {
     }
 }
 
+TEST(OrbitEmphasis, ANewFilterFadesTheOpacitiesAndKeepsTheNewHover) {
+    using orbit::HoverRelation;
+    const auto shown = orbit::emphasis(HoverRelation::other, true);    // 0.55, 1
+    const auto faded = orbit::emphasis(HoverRelation::planet, false);  // 0.15, 0.3, ring, 1.08
+    const struct {
+        double progress, body, label;
+    } cases[] = {
+        {0, 0.55, 1},    {0.5, 0.35, 0.65}, {1, 0.15, 0.3},
+        {-0.1, 0.55, 1}, {1.1, 0.15, 0.3},  // a spring past either end is held there
+    };
+    for (const auto& c : cases) {
+        const auto e = orbit::blendEmphasis(shown, faded, c.progress);
+        EXPECT_NEAR(e.bodyOpacity, c.body, 1e-9) << c.progress;
+        EXPECT_NEAR(e.labelOpacity, c.label, 1e-9) << c.progress;
+        EXPECT_TRUE(e.hoverRing);
+        EXPECT_EQ(e.scale, 1.08);
+    }
+}
+
 TEST(OrbitEmphasis, TellsThePlanetItsMoonsAndOthersApart) {
     alignas(FileNode) char storage[3] = {};
     auto* planetNode = reinterpret_cast<FileNode*>(&storage[0]);
