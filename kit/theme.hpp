@@ -7,8 +7,6 @@
 #include <QPalette>
 #include <QRectF>
 
-class QPainter;
-
 namespace velmora {
 
 // The shared colours of every screen. Colours written as hue, saturation and brightness take each
@@ -46,11 +44,6 @@ std::array<QColor, 2> usageColors(double fraction);
 
 // The accent gradient of large symbols, from the top-left to the bottom-right corner of `rect`.
 QLinearGradient accentGradient(const QRectF& rect);
-
-// The main window's detail backdrop: the window colour, a soft `glow` around (0.38, 0.45) of the
-// area and a faint blue light from the top-right corner.
-void paintBackdrop(QPainter& painter, const QRectF& area, const QColor& glow,
-                   const QPalette& palette);
 
 }  // namespace Theme
 

@@ -6,6 +6,7 @@
 #include <QStackedLayout>
 
 #include "engine/system/preference_keys.hpp"
+#include "kit/backdrop_image.hpp"
 #include "kit/motion.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
@@ -48,6 +49,8 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
       screens_(screens),
       current_(detailScreen(model.phase(), model.tool())),
       lastPhase_(model.phase()) {
+    // The backdrop covers every pixel: nothing beneath it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     screen_ = keptScreen(current_);
@@ -143,16 +146,12 @@ void DetailArea::paintEvent(QPaintEvent*) {
     const QColor window = Theme::windowBackground(palette());
     if (backdrop_.size() != size() * ratio || backdropGlow_ != glow_ || backdropWindow_ != window ||
         backdrop_.devicePixelRatio() != ratio) {
-        backdrop_ = QPixmap(size() * ratio);
-        backdrop_.setDevicePixelRatio(ratio);
-        backdrop_.fill(Qt::transparent);
-        QPainter cache(&backdrop_);
-        Theme::paintBackdrop(cache, QRectF(rect()), glow_, palette());
+        backdrop_ = Theme::backdropImage(size(), ratio, glow_, palette());
         backdropGlow_ = glow_;
         backdropWindow_ = window;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, backdrop_);
+    painter.drawImage(QPointF(0, 0), backdrop_);
 }
 
 MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,
