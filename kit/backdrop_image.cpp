@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "kit/theme.hpp"
@@ -11,54 +12,44 @@
 namespace velmora::Theme {
 namespace {
 
-// A light laid over the backdrop: its colour's strength at a distance from its centre, falling
-// linearly from `solid` to nothing at `clear` (points), as a table by distance in eighths of a
-// pixel. Two radial gradients filled by the painter cost several milliseconds a window size;
-// a square root and a look-up per pixel cost a fraction of that.
-class Light {
-  public:
-    Light(QPointF centre, double solid, double clear, const QColor& colour, qreal pixelRatio)
-        : centreX_(static_cast<float>(centre.x() * pixelRatio)),
-          centreY_(static_cast<float>(centre.y() * pixelRatio)),
-          red_(static_cast<float>(colour.redF())),
-          green_(static_cast<float>(colour.greenF())),
-          blue_(static_cast<float>(colour.blueF())) {
-        const double step = 1 / (pixelRatio * samplesPerPixel);
-        const auto count = static_cast<std::size_t>(std::ceil(clear / step)) + 1;
-        strength_.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const double distance = static_cast<double>(i) * step;
-            const double share = distance <= solid
-                                     ? 1.0
-                                     : std::clamp((clear - distance) / (clear - solid), 0.0, 1.0);
-            strength_[i] = static_cast<float>(share * colour.alphaF());
+using Colour = std::array<float, 3>;
+
+// A light laid over the backdrop: its colour at full strength out to `solid` (device pixels),
+// falling linearly to nothing at `clear`.
+struct Light {
+    float centreX;
+    float centreY;
+    float solid;
+    float clear;
+    Colour colour;
+    float alpha;
+
+    void over(float x, float y, Colour& pixel) const {
+        const float dx = x - centreX;
+        const float dy = y - centreY;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float share = std::clamp((clear - d) / (clear - solid), 0.0F, 1.0F) * alpha;
+        for (std::size_t i = 0; i < 3; ++i) {
+            pixel[i] += (colour[i] - pixel[i]) * share;
         }
     }
-
-    // Lays the light over a pixel colour in 0...1 at the pixel centre (x, y).
-    void over(float x, float y, std::array<float, 3>& pixel) const {
-        const float dx = x - centreX_;
-        const float dy = y - centreY_;
-        const auto sample =
-            static_cast<std::size_t>(std::sqrt(dx * dx + dy * dy) * samplesPerPixel);
-        if (sample >= strength_.size()) {
-            return;
-        }
-        const float a = strength_[sample];
-        pixel[0] += (red_ - pixel[0]) * a;
-        pixel[1] += (green_ - pixel[1]) * a;
-        pixel[2] += (blue_ - pixel[2]) * a;
-    }
-
-  private:
-    static constexpr float samplesPerPixel = 8;
-    float centreX_;
-    float centreY_;
-    float red_;
-    float green_;
-    float blue_;
-    std::vector<float> strength_;
 };
+
+Light light(QPointF centre, double solid, double clear, const QColor& colour, qreal ratio) {
+    return {static_cast<float>(centre.x() * ratio),
+            static_cast<float>(centre.y() * ratio),
+            static_cast<float>(solid * ratio),
+            static_cast<float>(clear * ratio),
+            {static_cast<float>(colour.redF()), static_cast<float>(colour.greenF()),
+             static_cast<float>(colour.blueF())},
+            static_cast<float>(colour.alphaF())};
+}
+
+// The lights change by well under a tenth of a colour level from one pixel to the next, and only
+// their slope changes at their two radii: worked out exactly on a grid this many pixels apart
+// and filled in linearly, the backdrop differs from the exact one by less than a level, at a
+// small part of the cost of two square roots per pixel of a whole window.
+constexpr int gridStep = 8;
 
 }  // namespace
 
@@ -71,22 +62,59 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
     const QColor window = windowBackground(palette);
     const double width = size.width();
     const double height = size.height();
-    const Light glowLight(QPointF(width * 0.38, height * 0.45), 20, 620, withOpacity(glow, 0.16),
-                          pixelRatio);
-    const Light cornerLight(QPointF(width, 0), 10, 520, hsb(0.62, 0.50, 1.0, 0.07), pixelRatio);
-    const std::array<float, 3> base = {static_cast<float>(window.redF()),
-                                       static_cast<float>(window.greenF()),
-                                       static_cast<float>(window.blueF())};
-    const auto channel = [](float value) { return static_cast<int>(value * 255 + 0.5F); };
+    const Light lights[] = {
+        light(QPointF(width * 0.38, height * 0.45), 20, 620, withOpacity(glow, 0.16), pixelRatio),
+        light(QPointF(width, 0), 10, 520, hsb(0.62, 0.50, 1.0, 0.07), pixelRatio),
+    };
+    const Colour base = {static_cast<float>(window.redF()), static_cast<float>(window.greenF()),
+                         static_cast<float>(window.blueF())};
+    // Grid points at every `gridStep`-th pixel centre, one past the last pixel in each direction.
+    const int columns = (image.width() - 1) / gridStep + 2;
+    const int rows = (image.height() - 1) / gridStep + 2;
+    std::vector<Colour> grid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            Colour pixel = base;
+            for (const Light& l : lights) {
+                l.over(static_cast<float>(column * gridStep) + 0.5F,
+                       static_cast<float>(row * gridStep) + 0.5F, pixel);
+            }
+            grid[static_cast<std::size_t>(row * columns + column)] = pixel;
+        }
+    }
+    // Each row of the grid filled in between the two grid rows around it, in 16.16 fixed point
+    // colour levels; then each pixel between two grid points: three additions a pixel.
+    std::vector<std::array<std::int32_t, 3>> line(static_cast<std::size_t>(columns));
+    const int pixelWidth = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const float py = static_cast<float>(y) + 0.5F;
-        for (int x = 0; x < image.width(); ++x) {
-            const float px = static_cast<float>(x) + 0.5F;
-            std::array<float, 3> pixel = base;
-            glowLight.over(px, py, pixel);
-            cornerLight.over(px, py, pixel);
-            line[x] = qRgb(channel(pixel[0]), channel(pixel[1]), channel(pixel[2]));
+        const auto above = static_cast<std::size_t>(y / gridStep * columns);
+        const float down = static_cast<float>(y % gridStep) / gridStep;
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            const Colour& a = grid[above + c];
+            const Colour& b = grid[above + static_cast<std::size_t>(columns) + c];
+            for (std::size_t i = 0; i < 3; ++i) {
+                // Colour levels are never negative: truncation rounds them.
+                line[c][i] = static_cast<std::int32_t>((a[i] + (b[i] - a[i]) * down) * 255 * 65536 +
+                                                       32768.5F);
+            }
+        }
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x0 = 0; x0 < pixelWidth; x0 += gridStep) {
+            const auto c = static_cast<std::size_t>(x0 / gridStep);
+            std::array<std::int32_t, 3> value = line[c];
+            std::array<std::int32_t, 3> step{};
+            for (std::size_t i = 0; i < 3; ++i) {
+                step[i] = (line[c + 1][i] - value[i]) / gridStep;
+            }
+            const int end = std::min(x0 + gridStep, pixelWidth);
+            for (int x = x0; x < end; ++x) {
+                pixels[x] = 0xff000000U | (static_cast<QRgb>(value[0] >> 16) << 16) |
+                            (static_cast<QRgb>(value[1] >> 16) << 8) |
+                            static_cast<QRgb>(value[2] >> 16);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    value[i] += step[i];
+                }
+            }
         }
     }
     return image;
