@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+
+#include "engine/system/usage_colors.hpp"
+
 namespace velmora::Theme {
 
 namespace {
@@ -24,6 +27,10 @@ QColor hsb(double h, double s, double b, double opacity) {
     }
     return QColor::fromHsvF(static_cast<float>(hue), static_cast<float>(unit(s)),
                             static_cast<float>(unit(b)), static_cast<float>(unit(opacity)));
+}
+
+QColor hsb(const Tint& tint, double opacity) {
+    return hsb(tint.hue, tint.saturation, tint.brightness, opacity);
 }
 
 QColor success() {
@@ -72,13 +79,8 @@ bool isDarkAppearance(const QPalette& palette) {
 }
 
 std::array<QColor, 2> usageColors(double fraction) {
-    if (fraction > 0.9) {
-        return {hsb(0.04, 0.75, 0.98), hsb(0.98, 0.75, 0.92)};
-    }
-    if (fraction > 0.75) {
-        return {hsb(0.12, 0.75, 0.99), hsb(0.07, 0.75, 0.97)};
-    }
-    return {hsb(0.56, 0.65, 0.97), hsb(0.68, 0.60, 0.98)};
+    const UsageColors colors = velmora::usageColors(fraction);
+    return {hsb(colors.start), hsb(colors.end)};
 }
 
 QLinearGradient accentGradient(const QRectF& rect) {

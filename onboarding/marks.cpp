@@ -19,14 +19,14 @@
 namespace velmora {
 namespace {
 
-constexpr int frameIntervalMs = 1000 / 30 + 1;  // at most 30 frames a second
+constexpr int frameMilliseconds = 1000 / 30 + 1;  // at most 30 frames a second
 
 }  // namespace
 
 OrbitMark::OrbitMark(bool animated, QWidget* parent, Clock clock)
     : QWidget(parent), animated_(animated), clock_(clock ? std::move(clock) : systemClock()) {
     setAttribute(Qt::WA_TranslucentBackground);
-    frameTimer_.setInterval(frameIntervalMs);
+    frameTimer_.setInterval(frameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
@@ -66,7 +66,7 @@ SolarSystemHero::SolarSystemHero(bool animated, std::optional<double> frozenTime
       clock_(clock ? std::move(clock) : systemClock()) {
     setAttribute(Qt::WA_TranslucentBackground);
     stillTime_ = secondsSinceReferenceDate(clock_());
-    frameTimer_.setInterval(frameIntervalMs);
+    frameTimer_.setInterval(frameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, &SolarSystemHero::nextFrame);
 }
 

@@ -44,8 +44,8 @@ QFrame* divider() {
 // A large symbol filled with the accent gradient, or with one colour.
 class LargeSymbol : public QWidget {
   public:
-    LargeSymbol(std::string symbol, double size, std::optional<QColor> colour, double frameWidth)
-        : symbol_(std::move(symbol)), size_(size), colour_(colour) {
+    LargeSymbol(std::string symbol, double size, std::optional<QColor> color, double frameWidth)
+        : symbol_(std::move(symbol)), size_(size), color_(color) {
         setFixedSize(static_cast<int>(std::max(frameWidth, size)), static_cast<int>(size));
     }
 
@@ -54,8 +54,8 @@ class LargeSymbol : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame(rect());
-        if (colour_) {
-            drawSymbol(painter, frame, symbol_, size_, *colour_);
+        if (color_) {
+            drawSymbol(painter, frame, symbol_, size_, *color_);
             return;
         }
         // The symbol as a mask over the gradient.
@@ -74,22 +74,22 @@ class LargeSymbol : public QWidget {
   private:
     std::string symbol_;
     double size_;
-    std::optional<QColor> colour_;
+    std::optional<QColor> color_;
 };
 
 // A symbol and a text side by side in one colour ("Done", "Full Disk Access is on").
 QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& font,
-                     const QColor& colour) {
+                     const QColor& color) {
     auto* widget = new QWidget;
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     auto* icon = new QLabel;
     const double size = std::round(QFontMetricsF(font).height());
-    icon->setPixmap(buttonSymbolIcon(symbol, size, colour).pixmap(QSize(size, size)));
+    icon->setPixmap(buttonSymbolIcon(symbol, size, color).pixmap(QSize(size, size)));
     row->addWidget(icon);
     auto* label = plainLabel(text, font);
-    setTextColor(label, colour);
+    setTextColor(label, color);
     row->addWidget(label);
     row->addStretch(1);
     return widget;
@@ -182,11 +182,11 @@ void StepIndicator::paintEvent(QPaintEvent*) {
         painter.setBrush(fill);
         const QRectF circle(x, centreY - 13, 26, 26);
         painter.drawEllipse(circle);
-        const QColor symbolColour =
+        const QColor symbolColor =
             look == IndicatorLook::upcoming ? Theme::secondary(palette()) : QColor(Qt::white);
         drawSymbol(painter, circle,
                    look == IndicatorLook::complete ? "checkmark" : indicatorItems[i].symbol, 13,
-                   symbolColour);
+                   symbolColor);
         const bool isCurrent = look == IndicatorLook::current;
         painter.setFont(isCurrent ? current : regular);
         painter.setPen(isCurrent ? Theme::primary(palette()) : Theme::secondary(palette()));

@@ -83,7 +83,7 @@ std::optional<std::size_t> TrayList::rowAt(QPoint point) const {
 void TrayList::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette& colours = palette();
+    const QPalette& colors = palette();
     const QFontMetrics metrics(font());
     const int first = std::max(0, event->rect().top() / trayRowPitch);
     const int last =
@@ -98,16 +98,16 @@ void TrayList::paintEvent(QPaintEvent* event) {
         const QRect remove = removeButtonRect(static_cast<std::size_t>(i));
         const bool hot = hoveredRemove_ == static_cast<std::size_t>(i);
         drawSymbol(painter, QRectF(remove), "xmark.circle.fill", symbolSize,
-                   hot ? Theme::secondary(colours) : Theme::tertiary(colours));
+                   hot ? Theme::secondary(colors) : Theme::tertiary(colors));
         const int sizeWidth = metrics.horizontalAdvance(row.sizeText);
         const int sizeRight = remove.left() - rowSpacing;
         painter.setFont(font());
-        painter.setPen(Theme::secondary(colours));
+        painter.setPen(Theme::secondary(colors));
         painter.drawText(QRect(sizeRight - sizeWidth, rect.top(), sizeWidth, rect.height()),
                          Qt::AlignVCenter | Qt::AlignRight, row.sizeText);
         const int nameLeft = rect.left() + symbolWidth + rowSpacing;
         const int nameWidth = std::max(0, sizeRight - sizeWidth - rowSpacing - nameLeft);
-        painter.setPen(Theme::primary(colours));
+        painter.setPen(Theme::primary(colors));
         painter.drawText(QRect(nameLeft, rect.top(), nameWidth, rect.height()),
                          Qt::AlignVCenter | Qt::AlignLeft,
                          metrics.elidedText(row.name, Qt::ElideMiddle, nameWidth));

@@ -15,6 +15,7 @@
 #include "kit/display_text.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/slide_in_box.hpp"
 #include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
@@ -22,7 +23,7 @@
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "uninstaller/app_icon.hpp"
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 
@@ -55,7 +56,7 @@ class AppListView : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPalette& colours = palette();
+        const QPalette& colors = palette();
         const QRectF exposed(event->rect());
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const Row& row = rows_[i];
@@ -67,9 +68,9 @@ class AppListView : public QWidget {
             QPainterPath shape;
             shape.addRoundedRect(frame, 10, 10);
             if (selected_ == row.url) {
-                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colours), 0.18));
+                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colors), 0.18));
             } else if (hovered_ == static_cast<int>(i)) {
-                painter.fillPath(shape, Theme::primary(colours, 0.05));
+                painter.fillPath(shape, Theme::primary(colors, 0.05));
             }
             const QRectF inner = frame.adjusted(10, 7, -10, -7);
             painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
@@ -96,7 +97,7 @@ class AppListView : public QWidget {
                 badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
             }
             painter.setFont(nameFont);
-            painter.setPen(Theme::primary(colours));
+            painter.setPen(Theme::primary(colors));
             const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
                                                         std::max(0.0, columnWidth - badgeWidth));
             painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
@@ -114,7 +115,7 @@ class AppListView : public QWidget {
             const QRectF track(textLeft, y, columnWidth, 4);
             QPainterPath trackShape;
             trackShape.addRoundedRect(track, 2, 2);
-            painter.fillPath(trackShape, Theme::primary(colours, 0.07));
+            painter.fillPath(trackShape, Theme::primary(colors, 0.07));
             const QRectF fill(textLeft, y,
                               std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
             QLinearGradient gradient(fill.topLeft(), fill.topRight());
@@ -127,13 +128,13 @@ class AppListView : public QWidget {
             if (row.content.lastOpened) {
                 y += 3;
                 painter.setFont(captionFont);
-                painter.setPen(Theme::tertiary(colours));
+                painter.setPen(Theme::tertiary(colors));
                 painter.drawText(QPointF(textLeft, y + captionMetrics.ascent()),
                                  captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight,
                                                            columnWidth));
             }
             painter.setFont(totalFont);
-            painter.setPen(Theme::secondary(colours));
+            painter.setPen(Theme::secondary(colors));
             painter.drawText(
                 QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
                 Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
@@ -215,6 +216,11 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     column_->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
                                 std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
     column_->setSpacing(18);
+    banner_ = new SlideInBox(SlideEdge::top, this);
+    banner_->setObjectName("resultBanner");
+    // The message stays on screen while it slides out.
+    banner_->setSlidOut([this] { banner_->setContent(nullptr); });
+    column_->addWidget(banner_);
     connect(&model_, &AppModel::appsChanged, this, [this] {
         appsChanged_ = true;
         scheduleRebuild();
@@ -302,6 +308,48 @@ QWidget* AppsScreen::makeTrailing() {
     return trailing;
 }
 
+QWidget* AppsScreen::makeBanner(const QString& message) {
+    auto* glass = new GlassSurface(SurfaceShape::roundedRect(14), 12, this);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(
+        new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted, Theme::success(), glass));
+    auto* text = new ToneLabel(message, textFont(TextStyle::callout), TextTone::primary, glass);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
+    close->setObjectName("closeBanner");
+    connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
+    row->addWidget(close);
+    glass->contentLayout()->addLayout(row, 1);
+    // Aligned with the cards' visible edges, inside their shadow room.
+    auto* banner = new QWidget;
+    auto* inset = new QHBoxLayout(banner);
+    const QMarginsF room = cardShadowRoom();
+    inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()), 0);
+    glass->setParent(banner);
+    inset->addWidget(glass);
+    return banner;
+}
+
+void AppsScreen::followBanner() {
+    const std::optional<QString>& message = model_.lastUninstall();
+    if (message == bannerMessage_) {
+        return;
+    }
+    bannerMessage_ = message;
+    // The banner moves in from the top edge and leaves by it, fading, with the spring of the
+    // result's changes; a new message takes the place of the one shown.
+    if (message) {
+        banner_->setContent(makeBanner(*message));
+    }
+    if (isVisible()) {
+        banner_->slide(message.has_value(), Spring{0.5, 1.0});
+    } else {
+        banner_->place(message.has_value());
+    }
+}
+
 void AppsScreen::rebuild() {
     rebuildPending_ = false;
     delete header_;
@@ -312,34 +360,7 @@ void AppsScreen::rebuild() {
         makeTrailing(), this);
     column_->insertWidget(0, header_);
 
-    delete banner_;
-    banner_ = nullptr;
-    if (const std::optional<QString>& message = model_.lastUninstall()) {
-        auto* glass = new GlassSurface(SurfaceShape::roundedRect(14), 12, this);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted,
-                                      Theme::success(), glass));
-        auto* text =
-            new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
-        close->setObjectName("closeBanner");
-        connect(close, &QToolButton::clicked, this,
-                [this] { model_.setLastUninstall(std::nullopt); });
-        row->addWidget(close);
-        glass->contentLayout()->addLayout(row, 1);
-        // Aligned with the cards' visible edges, inside their shadow room.
-        banner_ = new QWidget(this);
-        auto* inset = new QHBoxLayout(banner_);
-        const QMarginsF room = cardShadowRoom();
-        inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()),
-                                  0);
-        glass->setParent(banner_);
-        inset->addWidget(glass);
-        column_->insertWidget(1, banner_);
-    }
+    followBanner();
 
     const bool loaded =
         model_.hasStartupDiskAccess() && model_.appsState() == AppModel::AppsState::loaded;
