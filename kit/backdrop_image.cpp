@@ -12,7 +12,7 @@
 namespace velmora::Theme {
 namespace {
 
-using Colour = std::array<float, 3>;
+using Rgb = std::array<float, 3>;
 
 // A light laid over the backdrop: its colour at full strength out to `solid` (device pixels),
 // falling linearly to nothing at `clear`.
@@ -21,28 +21,28 @@ struct Light {
     float centreY;
     float solid;
     float clear;
-    Colour colour;
+    Rgb color;
     float alpha;
 
-    void over(float x, float y, Colour& pixel) const {
+    void over(float x, float y, Rgb& pixel) const {
         const float dx = x - centreX;
         const float dy = y - centreY;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float share = std::clamp((clear - d) / (clear - solid), 0.0F, 1.0F) * alpha;
         for (std::size_t i = 0; i < 3; ++i) {
-            pixel[i] += (colour[i] - pixel[i]) * share;
+            pixel[i] += (color[i] - pixel[i]) * share;
         }
     }
 };
 
-Light light(QPointF centre, double solid, double clear, const QColor& colour, qreal ratio) {
+Light light(QPointF centre, double solid, double clear, const QColor& color, qreal ratio) {
     return {static_cast<float>(centre.x() * ratio),
             static_cast<float>(centre.y() * ratio),
             static_cast<float>(solid * ratio),
             static_cast<float>(clear * ratio),
-            {static_cast<float>(colour.redF()), static_cast<float>(colour.greenF()),
-             static_cast<float>(colour.blueF())},
-            static_cast<float>(colour.alphaF())};
+            {static_cast<float>(color.redF()), static_cast<float>(color.greenF()),
+             static_cast<float>(color.blueF())},
+            static_cast<float>(color.alphaF())};
 }
 
 // The lights change by well under a tenth of a colour level from one pixel to the next, and only
@@ -66,15 +66,15 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
         light(QPointF(width * 0.38, height * 0.45), 20, 620, withOpacity(glow, 0.16), pixelRatio),
         light(QPointF(width, 0), 10, 520, hsb(0.62, 0.50, 1.0, 0.07), pixelRatio),
     };
-    const Colour base = {static_cast<float>(window.redF()), static_cast<float>(window.greenF()),
-                         static_cast<float>(window.blueF())};
+    const Rgb base = {static_cast<float>(window.redF()), static_cast<float>(window.greenF()),
+                      static_cast<float>(window.blueF())};
     // Grid points at every `gridStep`-th pixel centre, one past the last pixel in each direction.
     const int columns = (image.width() - 1) / gridStep + 2;
     const int rows = (image.height() - 1) / gridStep + 2;
-    std::vector<Colour> grid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    std::vector<Rgb> grid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            Colour pixel = base;
+            Rgb pixel = base;
             for (const Light& l : lights) {
                 l.over(static_cast<float>(column * gridStep) + 0.5F,
                        static_cast<float>(row * gridStep) + 0.5F, pixel);
@@ -90,8 +90,8 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
         const auto above = static_cast<std::size_t>(y / gridStep * columns);
         const float down = static_cast<float>(y % gridStep) / gridStep;
         for (std::size_t c = 0; c < line.size(); ++c) {
-            const Colour& a = grid[above + c];
-            const Colour& b = grid[above + static_cast<std::size_t>(columns) + c];
+            const Rgb& a = grid[above + c];
+            const Rgb& b = grid[above + static_cast<std::size_t>(columns) + c];
             for (std::size_t i = 0; i < 3; ++i) {
                 // Colour levels are never negative: truncation rounds them.
                 line[c][i] = static_cast<std::int32_t>((a[i] + (b[i] - a[i]) * down) * 255 * 65536 +

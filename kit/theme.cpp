@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "engine/system/usage_colors.hpp"
 
 namespace velmora::Theme {

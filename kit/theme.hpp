@@ -9,7 +9,6 @@
 
 #include "engine/system/tint.hpp"
 
-
 namespace velmora {
 
 // The shared colours of every screen. Colours written as hue, saturation and brightness take each

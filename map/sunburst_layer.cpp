@@ -129,7 +129,7 @@ void SunburstLayer::paintShade(QImage& image, const SunburstGeometry& geo) {
 }
 
 void SunburstLayer::paintTracks(QImage& image, const SunburstGeometry& geo, const QColor& primary) {
-    const QColor colour = Theme::withOpacity(primary, 0.035);
+    const QColor color = Theme::withOpacity(primary, 0.035);
     const double pixel = 1 / image.devicePixelRatio();
     fillRadially(image, geo, geo.outerRadius + 1, [&](double distance) {
         double coverage = 0;
@@ -143,8 +143,8 @@ void SunburstLayer::paintTracks(QImage& image, const SunburstGeometry& geo, cons
         if (!(coverage > 0)) {
             return QRgb(0);
         }
-        return qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(),
-                                  qRound(colour.alpha() * std::min(coverage, 1.0))));
+        return qPremultiply(qRgba(color.red(), color.green(), color.blue(),
+                                  qRound(color.alpha() * std::min(coverage, 1.0))));
     });
 }
 

@@ -56,22 +56,22 @@ void paintBody(QPainter& painter, const HeroBody& body) {
 }
 
 // A premultiplied colour as four floats in 0...1.
-struct Colour {
+struct PixelColor {
     float red = 0;
     float green = 0;
     float blue = 0;
     float alpha = 0;
 
-    static Colour of(const HeroStop& stop) {
-        const QColor c = colour(stop.colour, stop.opacity);
+    static PixelColor of(const HeroStop& stop) {
+        const QColor c = color(stop.color, stop.opacity);
         const auto a = static_cast<float>(c.alphaF());
         return {static_cast<float>(c.redF()) * a, static_cast<float>(c.greenF()) * a,
                 static_cast<float>(c.blueF()) * a, a};
     }
-    Colour times(float share) const {
+    PixelColor times(float share) const {
         return {red * share, green * share, blue * share, alpha * share};
     }
-    Colour mixed(const Colour& other, float t) const {
+    PixelColor mixed(const PixelColor& other, float t) const {
         return {red + (other.red - red) * t, green + (other.green - green) * t,
                 blue + (other.blue - blue) * t, alpha + (other.alpha - alpha) * t};
     }
@@ -227,13 +227,14 @@ void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset) {
     const double hx = (body.highlight.x + offset.x()) * ratio;
     const double hy = (body.highlight.y + offset.y()) * ratio;
     // The halo: its colour out to 0.9 radii, fading to nothing at 1.35.
-    const Colour halo = Colour::of(body.halo);
+    const PixelColor halo = PixelColor::of(body.halo);
     const double haloFull = 0.9 * radius;
     const double haloClear = 1.35 * radius;
     // The body: three stops from the highlight point out to 1.7 radii, its edge smoothed over
     // one pixel.
-    const std::array<Colour, 3> stops = {Colour::of(body.stops[0]), Colour::of(body.stops[1]),
-                                         Colour::of(body.stops[2])};
+    const std::array<PixelColor, 3> stops = {PixelColor::of(body.stops[0]),
+                                             PixelColor::of(body.stops[1]),
+                                             PixelColor::of(body.stops[2])};
     const double gradientRadius = 1.7 * radius;
     const QRect box = QRect(QPoint(static_cast<int>(std::floor(cx - haloClear)) - 1,
                                    static_cast<int>(std::floor(cy - haloClear)) - 1),
@@ -259,9 +260,9 @@ void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset) {
             const double coverage = std::clamp(radius - d + 0.5, 0.0, 1.0);
             if (coverage > 0) {
                 const double t = std::min(std::hypot(px - hx, py - hy) / gradientRadius, 1.0);
-                const Colour shade = t < 0.5
-                                         ? stops[0].mixed(stops[1], static_cast<float>(2 * t))
-                                         : stops[1].mixed(stops[2], static_cast<float>(2 * t - 1));
+                const PixelColor shade =
+                    t < 0.5 ? stops[0].mixed(stops[1], static_cast<float>(2 * t))
+                            : stops[1].mixed(stops[2], static_cast<float>(2 * t - 1));
                 pixel = shade.times(static_cast<float>(coverage)).over(pixel);
             }
             line[x] = pixel;

@@ -65,7 +65,7 @@ TEST(Theme, DarkAppearanceIsAWindowDarkerThanHalf) {
 
 // The backdrop of a 1600 × 1000 area: the glow around (608, 450), flat out to 20 points and gone
 // at 620; the blue light from the top-right corner, flat out to 10 and gone at 520.
-TEST(Theme, BackdropLaysItsTwoLightsOverTheWindowColourAtEveryPixelRatio) {
+TEST(Theme, BackdropLaysItsTwoLightsOverTheWindowColorAtEveryPixelRatio) {
     QPalette palette;
     const QColor window(0xf4, 0xf4, 0xf6);
     palette.setColor(QPalette::Window, window);
@@ -80,7 +80,7 @@ TEST(Theme, BackdropLaysItsTwoLightsOverTheWindowColourAtEveryPixelRatio) {
     };
     const struct {
         QPointF point;
-        QColor colour;
+        QColor color;
     } cases[] = {
         {{608, 450}, over(glow, 0.16)},        // inside the glow's flat middle
         {{608 + 320, 450}, over(glow, 0.08)},  // halfway out
@@ -95,9 +95,9 @@ TEST(Theme, BackdropLaysItsTwoLightsOverTheWindowColourAtEveryPixelRatio) {
             const QPoint pixel = (c.point * ratio).toPoint();
             const QColor found = image.pixelColor(std::min(pixel.x(), image.width() - 1),
                                                   std::min(pixel.y(), image.height() - 1));
-            EXPECT_NEAR(found.red(), c.colour.red(), 1) << c.point.x() << " " << ratio;
-            EXPECT_NEAR(found.green(), c.colour.green(), 1) << c.point.x() << " " << ratio;
-            EXPECT_NEAR(found.blue(), c.colour.blue(), 1) << c.point.x() << " " << ratio;
+            EXPECT_NEAR(found.red(), c.color.red(), 1) << c.point.x() << " " << ratio;
+            EXPECT_NEAR(found.green(), c.color.green(), 1) << c.point.x() << " " << ratio;
+            EXPECT_NEAR(found.blue(), c.color.blue(), 1) << c.point.x() << " " << ratio;
             EXPECT_EQ(found.alpha(), 255);
         }
     }

@@ -72,12 +72,12 @@ TEST(PixelBlend, MasksAndCopiesOnlyInsideTheRect) {
     const QRect rect(5, 7, 50, 30);
     const QImage source = pattern(QSize(80, 60), 4);
     QImage mask(80, 60, QImage::Format_Alpha8);
-    QImage maskColours(80, 60, QImage::Format_ARGB32_Premultiplied);
+    QImage maskColors(80, 60, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 80; ++x) {
             const int alpha = (x * 3 + y * 5) % 256;
             mask.scanLine(y)[x] = static_cast<uchar>(alpha);
-            maskColours.setPixel(x, y, qRgba(0, 0, 0, alpha));
+            maskColors.setPixel(x, y, qRgba(0, 0, 0, alpha));
         }
     }
     QImage expected = pattern(QSize(80, 60), 3);
@@ -88,7 +88,7 @@ TEST(PixelBlend, MasksAndCopiesOnlyInsideTheRect) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, source);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(0, 0, maskColours);
+        painter.drawImage(0, 0, maskColors);
     }
     copyPixels(found, source, rect);
     applyMask(found, mask, rect);
