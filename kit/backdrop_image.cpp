@@ -79,7 +79,8 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
                 l.over(static_cast<float>(column * gridStep) + 0.5F,
                        static_cast<float>(row * gridStep) + 0.5F, pixel);
             }
-            grid[static_cast<std::size_t>(row * columns + column)] = pixel;
+            grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(column)] = pixel;
         }
     }
     // Each row of the grid filled in between the two grid rows around it, in 16.16 fixed point
@@ -87,7 +88,8 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
     std::vector<std::array<std::int32_t, 3>> line(static_cast<std::size_t>(columns));
     const int pixelWidth = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        const auto above = static_cast<std::size_t>(y / gridStep * columns);
+        const auto above =
+            static_cast<std::size_t>(y / gridStep) * static_cast<std::size_t>(columns);
         const float down = static_cast<float>(y % gridStep) / gridStep;
         for (std::size_t c = 0; c < line.size(); ++c) {
             const Rgb& a = grid[above + c];

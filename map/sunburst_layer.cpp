@@ -45,8 +45,9 @@ void fillRadially(QImage& image, const SunburstGeometry& geo, double reach, Prof
     const double step = 1 / (ratio * samplesPerPixel);
     const auto count = static_cast<std::size_t>(std::ceil(reach / step)) + 1;
     std::vector<QRgb> table(count);
+    // Sample i stands for the distances from i to i + 1 steps, and is taken in their middle.
     for (std::size_t i = 0; i < count; ++i) {
-        table[i] = profile(static_cast<double>(i) * step);
+        table[i] = profile((static_cast<double>(i) + 0.5) * step);
     }
     const double cx = geo.center.x * ratio;
     const double cy = geo.center.y * ratio;
@@ -60,8 +61,8 @@ void fillRadially(QImage& image, const SunburstGeometry& geo, double reach, Prof
         const auto dy = static_cast<float>(y + 0.5 - cy);
         for (int x = left; x < right; ++x) {
             const auto dx = static_cast<float>(x + 0.5 - cx);
-            const auto sample = static_cast<std::size_t>(
-                std::sqrt(dx * dx + dy * dy) * static_cast<float>(samplesPerPixel) + 0.5F);
+            const auto sample = static_cast<std::size_t>(std::sqrt(dx * dx + dy * dy) *
+                                                         static_cast<float>(samplesPerPixel));
             if (sample < count) {
                 line[x] = table[sample];
             }

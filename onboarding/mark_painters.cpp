@@ -79,7 +79,7 @@ struct PixelColor {
     QRgb over(QRgb pixel) const {
         const float keep = 1 - alpha;
         const auto channel = [keep](float top, int below) {
-            return static_cast<int>(std::clamp(top * 255 + below * keep, 0.0F, 255.0F) + 0.5F);
+            return qRound(std::clamp(top * 255 + below * keep, 0.0F, 255.0F));
         };
         return qRgba(channel(red, qRed(pixel)), channel(green, qGreen(pixel)),
                      channel(blue, qBlue(pixel)), channel(alpha, qAlpha(pixel)));
