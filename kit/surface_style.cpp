@@ -10,6 +10,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 
+#include "kit/clear_image.hpp"
 #include "kit/filled_button.hpp"
 #include "kit/theme.hpp"
 
@@ -131,9 +132,7 @@ void paintCard(QPainter& painter, const QRectF& rect, double cornerRadius,
     QPixmap patch;
     if (!QPixmapCache::find(key, &patch)) {
         const QSizeF side = smallest.grownBy(room);
-        QImage image((side * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
+        QImage image = clearImage((side * ratio).toSize(), ratio);
         {
             QPainter small(&image);
             paintCardDirectly(small, QRectF(QPointF(room.left(), room.top()), smallest),

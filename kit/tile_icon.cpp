@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
+#include "kit/clear_image.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/theme.hpp"
@@ -76,9 +77,7 @@ void TileIcon::paint(QPainter& painter, QPointF topLeft, std::string_view symbol
         QPixmap surface;
         if (!QPixmapCache::find(key, &surface)) {
             const int side = static_cast<int>(std::ceil((size + 2 * shadowReach) * ratio)) + 1;
-            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
+            QImage image = clearImage(QSize(side, side), ratio);
             {
                 QPainter small(&image);
                 small.translate(phase / ratio);

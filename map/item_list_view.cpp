@@ -17,6 +17,7 @@
 #include "kit/display_text.hpp"
 #include "kit/item_menu.hpp"
 #include "kit/item_symbol.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/percent_text.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/symbol_table.hpp"
@@ -37,10 +38,6 @@ constexpr double tileSize = 30;
 constexpr double stackSpacing = 11;
 constexpr double minimumGap = 6;
 constexpr double percentWidth = 40;
-
-QColor colorOf(const Tint& tint, double opacity = 1) {
-    return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
-}
 
 class RowDelegate : public QStyledItemDelegate {
   public:
@@ -307,14 +304,10 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (selected || highlighted) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(selected ? Theme::withOpacity(Theme::accent(colors), 0.18)
-                                  : Theme::primary(colors, 0.06));
-        painter.drawRoundedRect(parts.background, 10, 10);
-    }
+    paintRowHighlight(painter, parts.background, {.selected = selected, .hovered = highlighted},
+                      {.radius = 10, .hoverOpacity = 0.06}, colors);
 
-    const QColor tint = colorOf(model_.rowTint(*node, colorIndex(row)));
+    const QColor tint = Theme::hsb(model_.rowTint(*node, colorIndex(row)));
     TileIcon::paint(painter, parts.tile.topLeft(), itemSymbol(*node), tint, tileSize);
 
     const QFont nameFont = textFont(TextStyle::body);

@@ -112,10 +112,13 @@ void MapScreen::placeToolbar() {
         return;
     }
     toolbarPlaced_ = true;
-    if (auto* main = qobject_cast<QMainWindow*>(window());
-        main != nullptr && static_cast<QWidget*>(main) != this) {
-        hostWindow_ = main;
-        main->addToolBar(Qt::TopToolBarArea, toolbar_);
+    // The main window that holds this screen, also where it is itself embedded in another window.
+    for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
+        if (auto* main = qobject_cast<QMainWindow*>(above)) {
+            hostWindow_ = main;
+            main->addToolBar(Qt::TopToolBarArea, toolbar_);
+            return;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
+#include "kit/clear_image.hpp"
 #include "kit/item_menu.hpp"
 #include "kit/motion.hpp"
 #include "model/app_model.hpp"
@@ -103,11 +104,21 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void MapView::followModel(std::initializer_list<ModelSignal> redraws,
+                          std::initializer_list<ModelSignal> relayers) {
+    for (const ModelSignal signal : redraws) {
+        connect(&model_, signal, this, [this] { update(); });
+    }
+    for (const ModelSignal signal : relayers) {
+        connect(&model_, signal, this, [this] {
+            invalidateLayers();
+            update();
+        });
+    }
+}
+
 QImage MapView::makeLayer(QSize size, qreal pixelRatio) {
-    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    return image;
+    return clearImage(size * pixelRatio, pixelRatio);
 }
 
 }  // namespace velmora

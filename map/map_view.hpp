@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 
 namespace velmora {
@@ -62,6 +63,12 @@ class MapView : public QWidget {
 
     // A picture of the view's size at the painter's pixel ratio, transparent.
     static QImage makeLayer(QSize size, qreal pixelRatio);
+
+    // The model's signals a map follows: each of `redraws` repaints the view, each of `relayers`
+    // first forgets the cached pictures.
+    using ModelSignal = void (AppModel::*)();
+    void followModel(std::initializer_list<ModelSignal> redraws,
+                     std::initializer_list<ModelSignal> relayers);
 
   private:
     void hoverAt(QPointF point);

@@ -29,16 +29,9 @@ OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
     : MapView(model, parent), clock_(std::move(clock)), layout_(OrbitLayout::empty()) {
     timer_.setInterval(frameMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &OrbitView::nextFrame);
-    const auto redraw = [this] { update(); };
-    const auto repaint = [this] {
-        invalidateLayers();
-        update();
-    };
-    connect(&model, &AppModel::hoveredChanged, this, redraw);
-    connect(&model, &AppModel::selectedChanged, this, redraw);
-    connect(&model, &AppModel::kindFilterChanged, this, redraw);
-    connect(&model, &AppModel::colorModeChanged, this, repaint);
-    connect(&model, &AppModel::focusChanged, this, repaint);
+    followModel(
+        {&AppModel::hoveredChanged, &AppModel::selectedChanged, &AppModel::kindFilterChanged},
+        {&AppModel::colorModeChanged, &AppModel::focusChanged});
 }
 
 const OrbitLayout& OrbitView::layout() const {

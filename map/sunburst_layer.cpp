@@ -22,10 +22,6 @@ namespace {
 // opacity over the plain tint, fading out toward the outer edge.
 constexpr double shadeOpacity = 0.11;
 
-QColor tintColor(const Tint& tint, double opacity) {
-    return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
-}
-
 QRadialGradient ringShade(const SunburstGeometry& geo, double innerRadius, double outerRadius) {
     const QPointF c(geo.center.x, geo.center.y);
     QRadialGradient gradient(c, outerRadius);
@@ -162,7 +158,7 @@ void SunburstLayer::drawFaded(QPainter& painter, const QImage& shade) const {
         if (!shape) {
             continue;
         }
-        painter.setBrush(tintColor(tint(s), sunburstEmphasis(false, false, false).opacity));
+        painter.setBrush(Theme::hsb(tint(s), sunburstEmphasis(false, false, false).opacity));
         painter.drawPath(sunburstPath(geo, *shape));
         drawn = true;
     }
@@ -186,7 +182,7 @@ void SunburstLayer::drawMatching(QPainter& painter, const QImage& shade) const {
         if (!shape) {
             continue;
         }
-        painter.setBrush(tintColor(tint(s), 1.0));
+        painter.setBrush(Theme::hsb(tint(s), 1.0));
         painter.drawPath(sunburstPath(geo, *shape));
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -274,7 +270,7 @@ void SunburstLayer::drawHoverAndSelection(QPainter& painter) const {
         if (hovered != nullptr && s.node != hovered && matches(s) && path.contains(s.node)) {
             if (const auto shape = sunburstShape(geo, s, reveal, 0)) {
                 const QPainterPath outline = sunburstPath(geo, *shape);
-                painter.fillPath(outline, tintColor(tint(s), 1.0));
+                painter.fillPath(outline, Theme::hsb(tint(s), 1.0));
                 painter.fillPath(outline, ringShade(geo, shape->innerRadius, shape->outerRadius));
             }
         }
@@ -285,7 +281,7 @@ void SunburstLayer::drawHoverAndSelection(QPainter& painter) const {
             const double alpha = matches(s) ? 1.0 : sunburstEmphasis(false, true, true).opacity;
             const QPainterPath outline = sunburstPath(geo, *shape);
             paintBlurredShadow(painter, outline, QColor::fromRgbF(0, 0, 0, 0.35), 10, {0, 3});
-            painter.fillPath(outline, tintColor(tint(s), alpha));
+            painter.fillPath(outline, Theme::hsb(tint(s), alpha));
             QRadialGradient shadeBrush = ringShade(geo, shape->innerRadius, shape->outerRadius);
             if (alpha < 1) {
                 shadeBrush.setColorAt(shape->innerRadius / shape->outerRadius,

@@ -14,17 +14,9 @@
 namespace velmora {
 
 SunburstView::SunburstView(AppModel& model, QWidget* parent) : MapView(model, parent) {
-    const auto redraw = [this] { update(); };
-    const auto relayer = [this] {
-        invalidateLayers();
-        update();
-    };
-    connect(&model, &AppModel::hoveredChanged, this, redraw);
-    connect(&model, &AppModel::selectedChanged, this, redraw);
-    connect(&model, &AppModel::focusChanged, this, redraw);
-    connect(&model, &AppModel::segmentsChanged, this, relayer);
-    connect(&model, &AppModel::kindFilterChanged, this, relayer);
-    connect(&model, &AppModel::colorModeChanged, this, relayer);
+    followModel(
+        {&AppModel::hoveredChanged, &AppModel::selectedChanged, &AppModel::focusChanged},
+        {&AppModel::segmentsChanged, &AppModel::kindFilterChanged, &AppModel::colorModeChanged});
 }
 
 SunburstGeometry SunburstView::geometry() const {

@@ -31,15 +31,8 @@ QPainterPath roundedPath(const QRectF& rect, double radius) {
 }  // namespace
 
 TreemapView::TreemapView(AppModel& model, QWidget* parent) : MapView(model, parent) {
-    const auto redraw = [this] { update(); };
-    const auto repaint = [this] {
-        invalidateLayers();
-        update();
-    };
-    connect(&model, &AppModel::hoveredChanged, this, redraw);
-    connect(&model, &AppModel::selectedChanged, this, redraw);
-    connect(&model, &AppModel::kindFilterChanged, this, repaint);
-    connect(&model, &AppModel::colorModeChanged, this, repaint);
+    followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged},
+                {&AppModel::kindFilterChanged, &AppModel::colorModeChanged});
 }
 
 const std::vector<TreemapTile>& TreemapView::tiles() const {

@@ -9,6 +9,9 @@
 #include <array>
 #include <cmath>
 
+#include "kit/clear_image.hpp"
+#include "kit/theme.hpp"
+
 namespace velmora {
 namespace {
 
@@ -282,8 +285,7 @@ void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
 }
 
 QImage orbitMarkIcon(int pixels) {
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(QSize(pixels, pixels));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, pixels, pixels);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 
+#include "kit/clear_image.hpp"
 #include "onboarding/mark_painters.hpp"
 #include "onboarding/orbit_mark_scene.hpp"
 #include "onboarding/pixel_blend.hpp"
@@ -133,9 +134,7 @@ void SolarSystemHero::ensurePictures(const HeroScene& scene, qreal ratio) {
         return;
     }
     // What stands still is drawn once per size: the stars and the orbits, the sun, and the fade.
-    still_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    still_.setDevicePixelRatio(ratio);
-    still_.fill(Qt::transparent);
+    still_ = clearImage(pixels, ratio);
     {
         QPainter layer(&still_);
         paintHeroStill(layer, scene);
@@ -144,10 +143,8 @@ void SolarSystemHero::ensurePictures(const HeroScene& scene, qreal ratio) {
     const double reach = 2.4 * scene.sunRadius + 1;
     sunOrigin_ = QPoint(static_cast<int>(std::floor((scene.centre.x - reach) * ratio)),
                         static_cast<int>(std::floor((scene.centre.y - reach) * ratio)));
-    sun_ = QImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * reach * ratio)) + QSize(1, 1),
-                  QImage::Format_ARGB32_Premultiplied);
-    sun_.setDevicePixelRatio(ratio);
-    sun_.fill(Qt::transparent);
+    sun_ = clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * reach * ratio)) + QSize(1, 1),
+                      ratio);
     {
         QPainter layer(&sun_);
         layer.translate(-QPointF(sunOrigin_) / ratio);
@@ -164,9 +161,7 @@ void SolarSystemHero::ensurePictures(const HeroScene& scene, qreal ratio) {
                 255 * heroFadeOpacity(std::hypot(dx, dy), fade_->first, fade_->second)));
         }
     }
-    frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    frame_.setDevicePixelRatio(ratio);
-    frame_.fill(Qt::transparent);
+    frame_ = clearImage(pixels, ratio);
 }
 
 const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio) {
@@ -187,10 +182,8 @@ const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio)
                 continue;
             }
             const double half = std::ceil(1.35 * placed.body.radius + 2);
-            globe.image = QImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * half * ratio)),
-                                 QImage::Format_ARGB32_Premultiplied);
-            globe.image.setDevicePixelRatio(ratio);
-            globe.image.fill(Qt::transparent);
+            globe.image =
+                clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * half * ratio)), ratio);
             const QPointF offset(half - placed.body.centre.x, half - placed.body.centre.y);
             blendHeroBody(globe.image, placed.body, offset);
             if (!placed.bands.empty()) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/clear_image.hpp"
 #include "kit/display_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr int sheetWidth = 640;
 constexpr Spring stepSpring{0.5, 1.0};
-
-QColor green() {
-    return Theme::hsb(0.36, 0.7, 0.75);
-}
 
 QFrame* divider() {
     auto* line = new QFrame;
@@ -59,9 +56,7 @@ class LargeSymbol : public QWidget {
             return;
         }
         // The symbol as a mask over the gradient.
-        QImage layer(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-        layer.setDevicePixelRatio(devicePixelRatioF());
-        layer.fill(Qt::transparent);
+        QImage layer = clearImage(size() * devicePixelRatioF(), devicePixelRatioF());
         QPainter layerPainter(&layer);
         drawSymbol(layerPainter, frame, symbol_, size_, Qt::black);
         layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -175,7 +170,7 @@ void StepIndicator::paintEvent(QPaintEvent*) {
     const double centreY = height() / 2.0;
     for (int i = 0; i < assistantStepCount; ++i) {
         const IndicatorLook look = looks_[i];
-        const QColor fill = look == IndicatorLook::complete  ? green()
+        const QColor fill = look == IndicatorLook::complete  ? Theme::success()
                             : look == IndicatorLook::current ? Theme::accent(palette())
                                                              : Theme::primary(palette(), 0.1);
         painter.setPen(Qt::NoPen);
@@ -389,7 +384,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         column->addLayout(row);
         if (layout.diskStepDone) {
             column->addWidget(symbolLabel("checkmark.circle.fill", uiText("Done"),
-                                          textFont(TextStyle::headline), green()));
+                                          textFont(TextStyle::headline), Theme::success()));
         } else {
             auto* choose =
                 largeButton(QString::fromStdString(layout.chooseDiskTitle), "internaldrive", true);
@@ -426,7 +421,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         if (layout.accessOn) {
             buttons->addWidget(symbolLabel("checkmark.circle.fill",
                                            uiText("Full Disk Access is on"),
-                                           textFont(TextStyle::callout), green()));
+                                           textFont(TextStyle::callout), Theme::success()));
         }
         buttons->addStretch(1);
         column->addLayout(buttons);
@@ -434,7 +429,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         column->setSpacing(16);
         column->setAlignment(Qt::AlignHCenter);
         {
-            column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, green(), 64), 0,
+            column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, Theme::success(), 64), 0,
                               Qt::AlignHCenter);
             auto* title =
                 plainLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));

@@ -5,6 +5,7 @@
 
 #include "engine/system/byte_formatter.hpp"
 #include "engine/system/volume_share.hpp"
+#include "kit/adaptive_columns.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {
@@ -12,9 +13,7 @@ namespace velmora {
 WelcomeGrid welcomeGrid(double availableWidth) {
     WelcomeGrid grid;
     grid.width = std::clamp(availableWidth, 0.0, welcomeGridMaxWidth);
-    const double fitting =
-        std::floor((grid.width + welcomeGridSpacing) / (welcomeGridMinColumn + welcomeGridSpacing));
-    grid.columns = std::max(1, static_cast<int>(fitting));
+    grid.columns = adaptiveColumns(grid.width, welcomeGridMinColumn, welcomeGridSpacing);
     const double shared = (grid.width - welcomeGridSpacing * (grid.columns - 1)) / grid.columns;
     grid.columnWidth = std::min(shared, welcomeGridMaxColumn);
     return grid;

@@ -7,14 +7,6 @@
 
 namespace velmora {
 
-int adaptiveColumns(double width, double minimumWidth, double spacing) {
-    const double columns = std::floor((width + spacing) / (minimumWidth + spacing));
-    if (!(columns >= 1)) {  // also a width that is not a number
-        return 1;
-    }
-    return static_cast<int>(std::min(columns, 1000.0));
-}
-
 AdaptiveGridLayout::AdaptiveGridLayout(double minimumColumnWidth, double spacing, QWidget* parent)
     : QLayout(parent), minimumColumnWidth_(minimumColumnWidth), spacing_(spacing) {
     setContentsMargins(0, 0, 0, 0);

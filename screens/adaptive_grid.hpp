@@ -3,11 +3,9 @@
 #include <QLayout>
 #include <QList>
 
-namespace velmora {
+#include "kit/adaptive_columns.hpp"
 
-// How many columns of at least `minimumWidth` fit in `width` with `spacing` between them:
-// max(1, ⌊(width + spacing) / (minimumWidth + spacing)⌋).
-int adaptiveColumns(double width, double minimumWidth, double spacing = 16);
+namespace velmora {
 
 // A grid with as many equal columns as `adaptiveColumns` allows, filled row by row; each item is
 // as wide as its column, as high as it asks for that width, and aligned to the top of its row.

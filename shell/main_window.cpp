@@ -1,6 +1,7 @@
 #include "shell/main_window.hpp"
 
 #include <QEvent>
+#include <QLayoutItem>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSplitter>
@@ -98,6 +99,15 @@ void DetailArea::dropKeptScreens() {
     screen_ = nullptr;
 }
 
+QSize DetailArea::minimumSizeHint() const {
+    if (screen_ == nullptr) {
+        return {0, 0};
+    }
+    // What a layout would give the screen at the least: its explicit minimum or its hint, as
+    // its size policy says.
+    return QWidgetItem(screen_).minimumSize();
+}
+
 void DetailArea::refreshNow() {
     refreshTimer_.stop();
     refresh();
@@ -123,6 +133,7 @@ void DetailArea::refresh() {
         screen_ = keptScreen(wanted);
         stack_->setCurrentWidget(screen_);
         current_ = wanted;
+        updateGeometry();
     }
     if (replacing) {
         // The new screen fades in over the backdrop while the old one leaves at once: a picture
@@ -223,8 +234,8 @@ MainWindow::~MainWindow() = default;
 bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::LayoutRequest && layout() != nullptr) {
-        // 1040 points wide at least, and wider where the screens need it: the map screen's two
-        // columns beside the narrowest sidebar take a little more, and would overlap otherwise.
+        // 1040 points wide at least, and wider while the shown screen needs it: the map screen's
+        // two fixed columns beside the narrowest sidebar take 1072, and would overlap otherwise.
         const int needed = std::max(minimumWindowWidth, layout()->minimumSize().width());
         if (minimumWidth() != needed) {
             setMinimumWidth(needed);

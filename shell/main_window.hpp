@@ -35,6 +35,10 @@ class DetailArea : public QWidget {
     // Applies the model's state at once instead of on the next turn of the event loop.
     void refreshNow();
 
+    // The shown screen's minimum alone: the kept, hidden screens ask for nothing, so the window
+    // narrows again when it leaves a screen that needed more width.
+    QSize minimumSizeHint() const override;
+
     // How much of the backdrop still covers a screen that fades in: 0 once it is in.
     double coverOpacity() const { return cover_->isHidden() ? 0 : cover_->opacity(); }
 

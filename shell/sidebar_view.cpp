@@ -12,7 +12,7 @@
 
 #include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
-#include "kit/focus_ring.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/slide_in_box.hpp"
@@ -103,20 +103,14 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     QColor text = p.color(QPalette::WindowText);
     QColor secondary = Theme::secondary(p);
     QColor symbolColor = Theme::accent(p);
+    paintRowHighlight(
+        painter, area,
+        {.selected = selected_, .hovered = hovered_, .pressed = isDown(), .focused = hasFocus()},
+        {.radius = 6, .hoverOpacity = 0.06, .pressedOpacity = 0.12, .solidSelection = true}, p);
     if (selected_) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::accent(p));
-        painter.drawRoundedRect(area, 6, 6);
         text = p.color(QPalette::HighlightedText);
         secondary = Theme::withOpacity(text, 0.8);
         symbolColor = text;
-    } else if (hovered_ || isDown()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::primary(p, isDown() ? 0.12 : 0.06));
-        painter.drawRoundedRect(area, 6, 6);
-    }
-    if (hasFocus()) {
-        paintFocusRing(painter, area.adjusted(-1, 0, 1, 0), 7, p);
     }
 
     double x = area.left() + rowInset;

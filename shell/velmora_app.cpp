@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
@@ -100,7 +101,12 @@ MainWindow* VelmoraApp::openMainWindow() {
     commands_->installMenus(window);
     connect(window, &QObject::destroyed, this, &VelmoraApp::quitIfUnreachable,
             Qt::QueuedConnection);
+    // Settings open without a main window (opened from the tray, or its window closed) goes
+    // with the new one.
+    connect(window, &QObject::destroyed, this, &VelmoraApp::keepSettingsAbove,
+            Qt::QueuedConnection);
     window->show();
+    keepSettingsAbove();
     return window;
 }
 
@@ -155,8 +161,30 @@ void VelmoraApp::openAccessAssistant() {
     activate();
 }
 
+void VelmoraApp::keepSettingsAbove() {
+    QMainWindow* main = windows_->mostRecentlyActive();
+    if (!settings_ || main == nullptr || main->windowHandle() == nullptr) {
+        return;
+    }
+    // A transient window is what window managers keep above the window it belongs to, so a
+    // click into the main window never hides Settings behind it. Settings stays a window of
+    // its own for the rest: it has no parent widget, so it outlives every main window.
+    static_cast<void>(settings_->winId());
+    QWindow* own = settings_->windowHandle();
+    if (own->transientParent() != nullptr) {
+        return;
+    }
+    own->setTransientParent(main->windowHandle());
+    if (settings_->isVisible()) {
+        // X11 window managers read the window it belongs to when it is mapped.
+        settings_->hide();
+        settings_->show();
+    }
+}
+
 void VelmoraApp::showSettings() {
     if (settings_) {
+        keepSettingsAbove();
         settings_->show();
         settings_->raise();
         settings_->activateWindow();
@@ -181,6 +209,7 @@ void VelmoraApp::showSettings() {
     connect(window, &QObject::destroyed, this, &VelmoraApp::quitIfUnreachable,
             Qt::QueuedConnection);
     settings_ = window;
+    keepSettingsAbove();
     window->show();
     // A window without a parent is placed wherever the desktop likes; the menu that opened it
     // hands the focus back to the main window once it closes, which would leave Settings

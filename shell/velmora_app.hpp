@@ -71,6 +71,9 @@ class VelmoraApp : public QObject {
     void showAbout();
     // After a main window or Settings is gone: quits when nothing is left to reach the program.
     void quitIfUnreachable();
+    // Makes Settings a transient window of the most recently active main window, when it is
+    // not one of a main window yet, so the window manager keeps it above that window.
+    void keepSettingsAbove();
 
     ShellScreens screens_;
     std::unique_ptr<WindowList> windows_;

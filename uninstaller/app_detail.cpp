@@ -16,6 +16,8 @@
 
 #include "catalogue/launch_items.hpp"
 #include "kit/display_text.hpp"
+#include "kit/elided_label.hpp"
+#include "kit/flow_layout.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/screen_widgets.hpp"
@@ -26,23 +28,26 @@
 #include "uninstaller/app_detail_presenter.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/banner.hpp"
+#include "uninstaller/fitted_figure.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
 #include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 
-// One labelled size on a faint rounded box.
+// One labelled size on a faint rounded box; the title wraps where the box is narrow.
 class SizeFact : public QWidget {
   public:
     SizeFact(const QString& title, bool highlight, QWidget* parent) : QWidget(parent) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(2);
-        column->addWidget(
-            new ToneLabel(title, textFont(TextStyle::caption), TextTone::secondary, this));
-        value_ = new ToneLabel({}, scaledFont(19, QFont::Bold),
-                               highlight ? TextTone::tinted : TextTone::primary, this,
-                               highlight ? Theme::success() : QColor());
+        auto* heading =
+            new ToneLabel(title, textFont(TextStyle::caption), TextTone::secondary, this);
+        heading->setWordWrap(true);
+        column->addWidget(heading);
+        column->addStretch(1);
+        value_ = new FittedFigure(scaledFont(19, QFont::Bold),
+                                  highlight ? Theme::success() : QColor(), this);
         column->addWidget(value_);
     }
     // A changed value counts to the new one; the first is shown as it is.
@@ -80,7 +85,7 @@ class SizeFact : public QWidget {
         value_->setText(bytesText(bytes));
     }
 
-    ToneLabel* value_;
+    FittedFigure* value_;
     std::int64_t shown_ = 0;
     std::int64_t target_ = 0;
 };
@@ -165,6 +170,24 @@ class LeftoverRow : public QWidget {
     QCheckBox* check_;
 };
 
+// Titles a button with a text that names the application (`pattern` with %1), the name cut
+// where it is long so the button keeps its place beside the footer's note in a small window;
+// the tooltip then says the whole title. A cut name before the title's own closing ellipsis
+// keeps one ellipsis, not two.
+void nameButton(QPushButton* button, std::string_view pattern, const std::string& appName) {
+    constexpr double longestName = 110;
+    const QString name = displayLine(appName);
+    QString shown = QFontMetricsF(button->font()).elidedText(name, Qt::ElideRight, longestName);
+    const QString ellipsis = QStringLiteral("…");
+    if (shown != name) {
+        button->setToolTip(plainToolTip(uiText(pattern, {name})));
+        if (pattern.ends_with("%1…") && shown.endsWith(ellipsis)) {
+            shown.chop(ellipsis.size());
+        }
+    }
+    button->setText(menuSafe(uiText(pattern, {shown})));
+}
+
 }  // namespace
 
 AppDetail::AppDetail(InstalledApp app, AppDetailPorts ports, QWidget* parent)
@@ -204,11 +227,14 @@ void AppDetail::rebuild() {
     header->addWidget(new AppIcon(app_, 64, this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* name =
-        new ToneLabel(displayLine(app_.name), scaledFont(24, QFont::Bold), TextTone::primary, this);
+    // One line: a long name is cut at its end, and said whole in the tooltip.
+    auto* name = new ElidedLabel(displayLine(app_.name), Qt::ElideRight, this);
+    name->setObjectName("appName");
+    name->setFont(scaledFont(24, QFont::Bold));
+    name->setToolTip(plainToolTip(displayLine(app_.name)));
     titles->addWidget(name);
-    auto* facts = new QHBoxLayout;
-    facts->setSpacing(8);
+    // The facts wrap onto a second line rather than widen the detail.
+    auto* facts = new FlowLayout(8, 4);
     for (const DetailFact& fact : detailFacts(app_, now)) {
         if (fact.symbol.empty()) {
             facts->addWidget(
@@ -218,7 +244,6 @@ void AppDetail::rebuild() {
                                              TextTone::secondary, {}, false, this));
         }
     }
-    facts->addStretch(1);
     titles->addLayout(facts);
     header->addLayout(titles, 1);
     column_->addLayout(header);
@@ -254,6 +279,8 @@ void AppDetail::rebuild() {
     }
 
     auto* sectionHeader = new QHBoxLayout;
+    // Not the column's 16: the title and its count share a narrow detail.
+    sectionHeader->setSpacing(8);
     sectionHeader->addWidget(new ToneLabel(uiText("Removed together with the app"),
                                            textFont(TextStyle::headline, QFont::Bold),
                                            TextTone::primary, this));
@@ -311,10 +338,9 @@ void AppDetail::rebuild() {
         new SymbolLabel("doc.fill", uiText("Documents you made with the app stay where they are."),
                         textFont(TextStyle::caption), TextTone::secondary, {}, true, this),
         1);
-    uninstallButton_ =
-        new QPushButton(symbolIcon("trash", 14, Qt::white),
-                        menuSafe(uiText("Uninstall %1…", {displayLine(app_.name)})), this);
+    uninstallButton_ = new QPushButton(symbolIcon("trash", 14, Qt::white), QString(), this);
     uninstallButton_->setObjectName("uninstallButton");
+    nameButton(uninstallButton_, "Uninstall %1…", app_.name);
     applyGlassProminentButtonStyle(uninstallButton_);
     QPalette tinted = uninstallButton_->palette();
     tinted.setColor(QPalette::Button, Theme::danger());
@@ -369,9 +395,9 @@ void AppDetail::showRunning() {
     auto* banner = static_cast<Banner*>(runningBanner_);
     if (shown && (banner == nullptr || banner->message() != message)) {
         delete runningBanner_;
-        auto* quit =
-            new QPushButton(menuSafe(uiText("Quit %1", {displayLine(app_.name)})), runningSlot_);
+        auto* quit = new QPushButton(runningSlot_);
         applyGlassButtonStyle(quit);
+        nameButton(quit, "Quit %1", app_.name);
         connect(quit, &QPushButton::clicked, this, &AppDetail::quitRunning);
         runningBanner_ = new Banner("exclamationmark.triangle.fill", Theme::warning(), message,
                                     quit, runningSlot_);

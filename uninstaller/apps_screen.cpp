@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/slide_in_box.hpp"
@@ -29,13 +30,12 @@ namespace velmora {
 
 // The rows of the list, painted: icon, name with the "Unused" badge, the bar, the last use and
 // the total. A click selects; the pointer over a row lights it.
-class AppListView : public QWidget {
+class AppListView : public PaintedList {
   public:
     static constexpr int rowHeight = 56;
 
     AppListView(std::function<void(const std::string&)> select, QWidget* parent)
-        : QWidget(parent), select_(std::move(select)) {
-        setMouseTracking(true);
+        : PaintedList({rowHeight, rowHeight + 2, 1}, parent), select_(std::move(select)) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -47,113 +47,86 @@ class AppListView : public QWidget {
                 Row{apps[i]->url, apps[i]->icon, appRowContent(*apps[i], now), fractions[i]});
         }
         selected_ = std::move(selected);
-        hovered_ = -1;
-        setFixedHeight(static_cast<int>(rows_.size()) * (rowHeight + 2));
-        update();
+        setRowCount(static_cast<int>(rows_.size()));
     }
 
   protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
+    void paintRow(QPainter& painter, const QRect& rect, int index) override {
+        const Row& row = rows_[static_cast<std::size_t>(index)];
         const QPalette& colors = palette();
-        const QRectF exposed(event->rect());
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            const Row& row = rows_[i];
-            const QRectF frame(0, static_cast<double>(i) * (rowHeight + 2) + 1, width(), rowHeight);
-            // The list is as tall as all its rows; only those in the scroll view are exposed.
-            if (!frame.intersects(exposed)) {
-                continue;
-            }
-            QPainterPath shape;
-            shape.addRoundedRect(frame, 10, 10);
-            if (selected_ == row.url) {
-                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colors), 0.18));
-            } else if (hovered_ == static_cast<int>(i)) {
-                painter.fillPath(shape, Theme::primary(colors, 0.05));
-            }
-            const QRectF inner = frame.adjusted(10, 7, -10, -7);
-            painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
-                               appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
-            const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
-            const double totalWidth =
-                QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
-            const double textLeft = inner.left() + 34 + 11;
-            const double textRight = inner.right() - totalWidth - 6;
-            const double columnWidth = std::max(0.0, textRight - textLeft);
+        const QRectF frame(rect);
+        paintRowHighlight(painter, frame,
+                          {.selected = selected_ == row.url, .hovered = hoveredRow() == index},
+                          {.radius = 10, .hoverOpacity = 0.05}, colors);
+        const QRectF inner = frame.adjusted(10, 7, -10, -7);
+        painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
+                           appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
+        const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
+        const double totalWidth = QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
+        const double textLeft = inner.left() + 34 + 11;
+        const double textRight = inner.right() - totalWidth - 6;
+        const double columnWidth = std::max(0.0, textRight - textLeft);
 
-            const QFont nameFont = textFont(TextStyle::body);
-            const QFontMetricsF nameMetrics(nameFont);
-            const QFont captionFont = textFont(TextStyle::caption);
-            const QFontMetricsF captionMetrics(captionFont);
-            const double lines = nameMetrics.height() + 3 + 4 +
-                                 (row.content.lastOpened ? 3 + captionMetrics.height() : 0);
-            double y = inner.center().y() - lines / 2;
+        const QFont nameFont = textFont(TextStyle::body);
+        const QFontMetricsF nameMetrics(nameFont);
+        const QFont captionFont = textFont(TextStyle::caption);
+        const QFontMetricsF captionMetrics(captionFont);
+        const double lines = nameMetrics.height() + 3 + 4 +
+                             (row.content.lastOpened ? 3 + captionMetrics.height() : 0);
+        double y = inner.center().y() - lines / 2;
 
-            double badgeWidth = 0;
-            QFont badgeFont = textFont(TextStyle::caption, QFont::DemiBold);
-            const QString badge = uiText("Unused");
-            if (row.content.unused) {
-                badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
-            }
-            painter.setFont(nameFont);
-            painter.setPen(Theme::primary(colors));
-            const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
-                                                        std::max(0.0, columnWidth - badgeWidth));
-            painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
-            if (row.content.unused) {
-                const double badgeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
-                const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
-                QPainterPath pill;
-                pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-                painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
-                painter.setFont(badgeFont);
-                painter.setPen(Theme::warning());
-                painter.drawText(capsule, Qt::AlignCenter, badge);
-            }
-            y += nameMetrics.height() + 3;
-            const QRectF track(textLeft, y, columnWidth, 4);
-            QPainterPath trackShape;
-            trackShape.addRoundedRect(track, 2, 2);
-            painter.fillPath(trackShape, Theme::primary(colors, 0.07));
-            const QRectF fill(textLeft, y,
-                              std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
-            QLinearGradient gradient(fill.topLeft(), fill.topRight());
-            gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
-            gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
-            QPainterPath fillShape;
-            fillShape.addRoundedRect(fill, 2, 2);
-            painter.fillPath(fillShape, gradient);
-            y += 4;
-            if (row.content.lastOpened) {
-                y += 3;
-                painter.setFont(captionFont);
-                painter.setPen(Theme::tertiary(colors));
-                painter.drawText(QPointF(textLeft, y + captionMetrics.ascent()),
-                                 captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight,
-                                                           columnWidth));
-            }
-            painter.setFont(totalFont);
-            painter.setPen(Theme::secondary(colors));
+        double badgeWidth = 0;
+        QFont badgeFont = textFont(TextStyle::caption, QFont::DemiBold);
+        const QString badge = uiText("Unused");
+        if (row.content.unused) {
+            badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
+        }
+        painter.setFont(nameFont);
+        painter.setPen(Theme::primary(colors));
+        const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
+                                                    std::max(0.0, columnWidth - badgeWidth));
+        painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
+        if (row.content.unused) {
+            const double badgeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
+            const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
+            QPainterPath pill;
+            pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+            painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
+            painter.setFont(badgeFont);
+            painter.setPen(Theme::warning());
+            painter.drawText(capsule, Qt::AlignCenter, badge);
+        }
+        y += nameMetrics.height() + 3;
+        const QRectF track(textLeft, y, columnWidth, 4);
+        QPainterPath trackShape;
+        trackShape.addRoundedRect(track, 2, 2);
+        painter.fillPath(trackShape, Theme::primary(colors, 0.07));
+        const QRectF fill(textLeft, y,
+                          std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
+        QLinearGradient gradient(fill.topLeft(), fill.topRight());
+        gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
+        gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
+        QPainterPath fillShape;
+        fillShape.addRoundedRect(fill, 2, 2);
+        painter.fillPath(fillShape, gradient);
+        y += 4;
+        if (row.content.lastOpened) {
+            y += 3;
+            painter.setFont(captionFont);
+            painter.setPen(Theme::tertiary(colors));
             painter.drawText(
-                QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
-                Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
+                QPointF(textLeft, y + captionMetrics.ascent()),
+                captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight, columnWidth));
         }
+        painter.setFont(totalFont);
+        painter.setPen(Theme::secondary(colors));
+        painter.drawText(
+            QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
+            Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
     }
 
-    void mouseMoveEvent(QMouseEvent* event) override {
-        const int row = rowAt(event->position().y());
-        if (row != hovered_) {
-            hovered_ = row;
-            update();
-        }
-    }
-    void leaveEvent(QEvent*) override {
-        hovered_ = -1;
-        update();
-    }
     void mousePressEvent(QMouseEvent* event) override {
-        const int row = rowAt(event->position().y());
+        const int row = rowAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && row >= 0) {
             select_(rows_[static_cast<std::size_t>(row)].url);
         }
@@ -166,14 +139,9 @@ class AppListView : public QWidget {
         AppRowContent content;
         double fraction;
     };
-    int rowAt(double y) const {
-        const int row = static_cast<int>(y / (rowHeight + 2));
-        return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
-    }
     std::function<void(const std::string&)> select_;
     std::vector<Row> rows_;
     std::optional<std::string> selected_;
-    int hovered_ = -1;
 };
 
 namespace {
@@ -187,6 +155,26 @@ QWidget* centredMessage(QWidget* parent, const std::function<void(QVBoxLayout*)>
     column->addStretch(1);
     return area;
 }
+
+// The detail's scroll view: vertical only, and never narrower than the detail can be, so the
+// window keeps room for it beside the list. Its scroll bar, when it shows, lies over the
+// detail's trailing padding.
+class DetailScroll : public QScrollArea {
+  public:
+    explicit DetailScroll(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize minimumSizeHint() const override {
+        const QSize own = QScrollArea::minimumSizeHint();
+        if (widget() == nullptr) {
+            return own;
+        }
+        return {widget()->minimumSizeHint().width(), own.height()};
+    }
+};
 
 // A faint capsule behind the search field.
 class SearchCapsule : public QWidget {
@@ -215,7 +203,8 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     const QMargins room = cardShadowRoom().toMargins();
     column_->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
                                 std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
-    column_->setSpacing(18);
+    // 18 between the cards' visible edges, as near as their shadow rooms allow.
+    column_->setSpacing(std::max(0, 18 - room.top() - room.bottom()));
     banner_ = new SlideInBox(SlideEdge::top, this);
     banner_->setObjectName("resultBanner");
     // The message stays on screen while it slides out.
@@ -322,11 +311,13 @@ QWidget* AppsScreen::makeBanner(const QString& message) {
     connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
     row->addWidget(close);
     glass->contentLayout()->addLayout(row, 1);
-    // Aligned with the cards' visible edges, inside their shadow room.
+    // Aligned with the cards' visible edges, inside their shadow room, and 18 above the cards
+    // below it.
     auto* banner = new QWidget;
     auto* inset = new QHBoxLayout(banner);
     const QMarginsF room = cardShadowRoom();
-    inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()), 0);
+    inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()),
+                              std::max(0, 18 - static_cast<int>(room.top())));
     glass->setParent(banner);
     inset->addWidget(glass);
     return banner;
@@ -413,10 +404,11 @@ void AppsScreen::rebuild() {
         content_ = new QWidget(this);
         auto* row = new QHBoxLayout(content_);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(16);
+        // 16 between the cards' visible edges, as near as their shadow rooms allow.
+        const QMarginsF room = cardShadowRoom();
+        row->setSpacing(std::max(0, 16 - static_cast<int>(room.left() + room.right())));
 
         auto* card = new Card(18, 0, content_);
-        const QMarginsF room = cardShadowRoom();
         card->setFixedWidth(listWidth + static_cast<int>(room.left() + room.right()));
         auto* inner = new QVBoxLayout;
         inner->setContentsMargins(12, 12, 12, 12);
@@ -512,16 +504,21 @@ void AppsScreen::rebuild() {
                                        content_);
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignHCenter);
-            text->setFixedWidth(460);
-            text->setMinimumHeight(text->heightForWidth(460));
-            column->addWidget(text, 0, Qt::AlignHCenter);
+            // At most 460 wide, narrower beside the list in a small window.
+            text->setMaximumWidth(460);
+            column->addWidget(text);
         });
         row->addWidget(placeholder, 1);
         return;
     }
     auto* card = new Card(18, 0, content_);
-    detail_ = new AppDetail(*selected, detailPorts_, card);
-    card->contentLayout()->addWidget(detail_);
+    // A detail taller than the window scrolls as a whole, rather than squeeze its parts.
+    auto* scroll = new DetailScroll(card);
+    detail_ = new AppDetail(*selected, detailPorts_, scroll);
+    scroll->setWidget(detail_);
+    // setWidget fills the detail's background; it lies on the card.
+    detail_->setAutoFillBackground(false);
+    card->contentLayout()->addWidget(scroll);
     row->addWidget(card, 1);
 }
 

@@ -1,6 +1,6 @@
 #include "uninstaller/banner.hpp"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,28 +10,69 @@
 
 namespace velmora {
 
+namespace {
+
+constexpr int padding = 12;
+constexpr int spacing = 12;
+
+}  // namespace
+
 Banner::Banner(const std::string& symbol, QColor tint, const QString& message, QWidget* action,
                QWidget* parent)
-    : QWidget(parent), tint_(tint) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
+    : QWidget(parent), tint_(tint), action_(action) {
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(padding, padding, padding, padding);
+    grid_->setHorizontalSpacing(spacing);
+    grid_->setVerticalSpacing(8);
     const QFont symbolFont = textFont(TextStyle::title3);
-    row->addWidget(new SymbolView(symbol, symbolFont.pixelSize() > 0 ? symbolFont.pixelSize() : 20,
-                                  24, TextTone::tinted, tint, this),
-                   0, Qt::AlignVCenter);
+    symbol_ = new SymbolView(symbol, symbolFont.pixelSize() > 0 ? symbolFont.pixelSize() : 20, 24,
+                             TextTone::tinted, tint, this);
+    grid_->addWidget(symbol_, 0, 0, Qt::AlignVCenter);
     message_ = new ClampedText(message, textFont(TextStyle::callout), TextTone::primary,
                                messageLines, QWIDGETSIZE_MAX, this);
     message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addWidget(message_, 1, Qt::AlignVCenter);
-    if (action != nullptr) {
-        action->setParent(this);
-        row->addWidget(action, 0, Qt::AlignVCenter);
+    grid_->addWidget(message_, 0, 1, Qt::AlignVCenter);
+    grid_->setColumnStretch(1, 1);
+    if (action_ != nullptr) {
+        action_->setParent(this);
+        grid_->addWidget(action_, 0, 2, Qt::AlignVCenter);
     }
 }
 
 QString Banner::message() const {
     return message_->text();
+}
+
+bool Banner::actionBelowAt(int width) const {
+    if (action_ == nullptr) {
+        return false;
+    }
+    const int message = width - 2 * padding - symbol_->sizeHint().width() - spacing;
+    const int beside = message - spacing - action_->sizeHint().width();
+    const auto lines = [this](int textWidth) {
+        return ClampedText::lines(message_->text(), message_->font(), textWidth, 0).size();
+    };
+    return lines(beside) > messageLines && lines(message) < lines(beside);
+}
+
+void Banner::placeAction(bool below) {
+    if (action_ == nullptr || below == actionBelow_) {
+        return;
+    }
+    actionBelow_ = below;
+    grid_->removeWidget(action_);
+    if (below) {
+        grid_->addWidget(action_, 1, 1, Qt::AlignRight | Qt::AlignTop);
+    } else {
+        grid_->addWidget(action_, 0, 2, Qt::AlignVCenter);
+    }
+    updateGeometry();
+}
+
+void Banner::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The place of the action follows the width alone, so this settles after one more layout.
+    placeAction(actionBelowAt(width()));
 }
 
 void Banner::paintEvent(QPaintEvent*) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -53,6 +54,12 @@ constexpr std::size_t entriesPerLook = 32;
 // Time for those entries (or a folder) beyond which a walker may have waited on the disk. Warm,
 // they take a few microseconds each.
 constexpr std::chrono::microseconds slowStretch{500};
+// A large folder's entries are examined in shares of this many when idle walkers help: small
+// enough that a few thousand entries keep many walkers busy, large enough that taking a share
+// costs nothing beside its calls.
+constexpr std::size_t entriesPerShare = 16;
+// Entries left in a listing below which idle walkers are not called to help with it.
+constexpr std::size_t fewestShared = 8 * entriesPerShare;
 
 std::optional<FileNode::Date> dateFromNanoseconds(std::optional<std::int64_t> nanoseconds) {
     if (!nanoseconds) {
@@ -106,8 +113,68 @@ struct Pending {
     std::atomic<std::size_t> holds{1};
 };
 
+// The facts of the rest of one large folder's entries, fetched at once by the walker listing it
+// and by idle walkers: on a cold disk each entry costs a read, and one walker alone on a folder of
+// thousands would be the last one working long after the others. The walker that lists the folder
+// builds its children from the facts, in the listing's order, once every share is in.
+class SharedFacts {
+  public:
+    // `names` stay valid, and `folder` open, until `waitForEveryShare` has returned.
+    SharedFacts(const detail::ScanCalls& calls, int folder, std::uint64_t device,
+                std::span<const std::string_view> names)
+        : calls_(calls),
+          folder_(folder),
+          device_(device),
+          names_(names),
+          facts_(names.size()),
+          shares_((names.size() + entriesPerShare - 1) / entriesPerShare) {}
+
+    // Examines the next share not taken yet; false when every share has been taken.
+    bool fetchShare() {
+        const std::size_t share = next_.fetch_add(1, std::memory_order_relaxed);
+        if (share >= shares_) {
+            return false;
+        }
+        const std::size_t end = std::min(names_.size(), (share + 1) * entriesPerShare);
+        for (std::size_t i = share * entriesPerShare; i < end; ++i) {
+            facts_[i] = calls_.facts(folder_, names_[i].data(), device_);
+        }
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == shares_) {
+            done_.notify_all();
+        }
+        return true;
+    }
+
+    std::size_t sharesLeft() const {
+        const std::size_t taken = next_.load(std::memory_order_relaxed);
+        return taken < shares_ ? shares_ - taken : 0;
+    }
+
+    // Returns once every share taken has been examined; call after `fetchShare` returned false.
+    void waitForEveryShare() {
+        for (std::size_t done = done_.load(std::memory_order_acquire); done != shares_;
+             done = done_.load(std::memory_order_acquire)) {
+            done_.wait(done, std::memory_order_acquire);
+        }
+    }
+
+    // The facts of `names[i]`; valid after `waitForEveryShare`.
+    std::optional<EntryFacts>& operator[](std::size_t i) { return facts_[i]; }
+
+  private:
+    const detail::ScanCalls& calls_;
+    int folder_;
+    std::uint64_t device_;
+    std::span<const std::string_view> names_;
+    std::vector<std::optional<EntryFacts>> facts_;
+    std::size_t shares_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> done_{0};
+};
+
 // A subtree any walker may take: its folder is known but not listed yet. It holds `parent`,
-// which is null for the scanned folder.
+// which is null for the scanned folder. A task with `help` set is no subtree: it asks an idle
+// walker to fetch shares of a large folder's facts.
 struct Task {
     Subfolder folder;
     Pending* parent;
@@ -118,6 +185,7 @@ struct Task {
     // failed, 0 when it was not tried.
     FileDescriptor opened;
     int openError = 0;
+    std::shared_ptr<SharedFacts> help;
 };
 
 // One folder of a walk whose subfolders are being walked. `pending` is a stack of subfolder
@@ -210,7 +278,9 @@ class Scan {
                                      FileIdentity identity, std::string_view path,
                                      std::vector<Subfolder>& subfolders);
     void walk(Lister& lister, Task task, FileDescriptor folder);
-    bool handOff(Lister& lister, const std::string& path);
+    bool handOff(Lister& lister, std::string_view path);
+    void shareFacts(Lister& lister, const std::shared_ptr<SharedFacts>& facts,
+                    std::string_view path);
     FileDescriptor reopen(const FileNode* node, FileIdentity identity, int& error) const;
     void countUnreadFolder(const FileNode* node, int error);
     static void release(Pending* pending);
@@ -245,7 +315,7 @@ class Scan {
 };
 
 void Scan::run(std::string path, std::size_t first, std::size_t most) {
-    tasks_.push_back({{root_, rootIdentity_}, nullptr, std::move(path), 0, {}, 0});
+    tasks_.push_back({{root_, rootIdentity_}, nullptr, std::move(path), 0, {}, 0, nullptr});
     queued_ = 1;
     mostWalkers_ = std::max(first, most);
     mayGrow_ = mostWalkers_ > first;
@@ -331,6 +401,12 @@ void Scan::work(Lister& lister) {
 }
 
 void Scan::runTask(Lister& lister, Task task) {
+    if (task.help) {
+        // After a cancel the walker that lists the folder takes what is left itself.
+        while (!progress_.isCancelled() && task.help->fetchShare()) {
+        }
+        return;
+    }
     FileNode* node = task.folder.node;
     if (progress_.isCancelled()) {
         node->finalize();
@@ -376,12 +452,24 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
     std::int64_t bytes = 0;
     std::int64_t vanished = 0;
     std::size_t sinceLook = 0;
-    for (const std::string_view name : lister.reader.names()) {
+    const std::vector<std::string_view>& names = lister.reader.names();
+    std::shared_ptr<SharedFacts> shared;
+    std::size_t sharedFrom = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
         if (++sinceLook == entriesPerLook) {
             sinceLook = 0;
             growIfWaiting(lister);
+            if (!shared && names.size() - i >= fewestShared && hungry()) {
+                shared = std::make_shared<SharedFacts>(
+                    calls_, folder, identity.device,
+                    std::span<const std::string_view>(names).subspan(i));
+                sharedFrom = i;
+                shareFacts(lister, shared, path);
+            }
         }
-        const auto facts = calls_.facts(folder, name.data(), identity.device);
+        const auto facts =
+            shared ? (*shared)[i - sharedFrom] : calls_.facts(folder, name.data(), identity.device);
         if (!facts) {
             vanished += 1;
             continue;
@@ -439,9 +527,33 @@ void Scan::growIfWaiting(Lister& lister) {
     lister.waits = waits;
 }
 
+// Fetches the facts of the rest of a large folder with the walkers that wait for work, and returns
+// when all are in. Walkers that come to wait meanwhile are given a subfolder left in this walk
+// first, which is more work than a share.
+void Scan::shareFacts(Lister& lister, const std::shared_ptr<SharedFacts>& facts,
+                      std::string_view path) {
+    do {
+        while (hungry() && handOff(lister, path)) {
+        }
+        if (hungry() && facts->sharesLeft() > 1) {
+            const std::scoped_lock lock(lock_);
+            // One task for each walker that waits and has none yet, leaving a share for this one.
+            const std::size_t wanted =
+                waitingWalkers_ > tasks_.size() ? waitingWalkers_ - tasks_.size() : 0;
+            for (std::size_t i = 0; i < std::min(wanted, facts->sharesLeft() - 1); ++i) {
+                tasks_.push_back({{nullptr, {}}, nullptr, {}, 0, {}, 0, facts});
+            }
+            queued_.store(tasks_.size(), std::memory_order_relaxed);
+            wakeUp_.notify_all();
+        }
+        growIfWaiting(lister);
+    } while (facts->fetchShare());
+    facts->waitForEveryShare();
+}
+
 // Gives a waiting walker the next subfolder of the shallowest folder this walk has not finished:
 // the one most likely to hold a large subtree. False when the walk has none left to give.
-bool Scan::handOff(Lister& lister, const std::string& path) {
+bool Scan::handOff(Lister& lister, std::string_view path) {
     for (Frame& frame : lister.frames) {
         if (frame.depth >= deepestHandOff) {
             return false;
@@ -454,7 +566,7 @@ bool Scan::handOff(Lister& lister, const std::string& path) {
             frame.pending = &lister.holds.emplace_back(frame.node);
         }
         frame.pending->holds.fetch_add(1, std::memory_order_relaxed);
-        std::string subfolderPath = path.substr(0, frame.pathLength);
+        std::string subfolderPath(path.substr(0, frame.pathLength));
         appendPathComponent(subfolderPath, subfolder.node->name());
         FileDescriptor opened;
         int openError = 0;
@@ -466,7 +578,7 @@ bool Scan::handOff(Lister& lister, const std::string& path) {
         }
         const std::scoped_lock lock(lock_);
         tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath), frame.depth + 1,
-                          std::move(opened), openError});
+                          std::move(opened), openError, nullptr});
         queued_.store(tasks_.size(), std::memory_order_relaxed);
         wakeUp_.notify_one();
         return true;

@@ -18,8 +18,9 @@ namespace velmora {
 // Measures the folder at `path` into a new, finished tree: every folder listed once, sized,
 // split by kind and sorted largest first. Blocks until the scan has ended. Several walker threads
 // list folders at once: a walker hands a subfolder to another whenever one is waiting for work,
-// at any depth, and each folder is finalized once, after its whole subtree, by whichever walker
-// finished last. The tree, its order and the counters do not depend on how the work was shared.
+// at any depth, or has the waiting ones examine the entries of a large folder with it, and each
+// folder is finalized once, after its whole subtree, by whichever walker finished last. The tree,
+// its order and the counters do not depend on how the work was shared.
 //
 // Always returns a tree whose root is named after the folder's last path component and carries
 // `path` made absolute (from the working folder) and standardized as its root path, so every

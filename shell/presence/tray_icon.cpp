@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/system/volume_share.hpp"
+#include "kit/clear_image.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
@@ -42,8 +43,7 @@ QColor trayIconHalo(const QColor& color) {
 
 QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
                      const QPalette& palette) {
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(QSize(pixels, pixels));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const TrayIconTint tint = trayIconTint(startupVolume);

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "kit/motion.hpp"
 #include "overview_fixture.hpp"
@@ -235,19 +234,6 @@ TEST_F(OverviewViewTest, OnlySmallCategoriesLeaveAnEmptyBarAndNoCards) {
     auto* bar = static_cast<SummaryBar*>(view.findChild<QWidget*>(QStringLiteral("summaryBar")));
     EXPECT_TRUE(bar->widths().empty());
     EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("cardGrid"))->layout()->count(), 0);
-}
-
-TEST(AdaptiveGrid, ColumnsFromWidth) {
-    struct Case {
-        double width;
-        int columns;
-    };
-    const Case cases[] = {{0, 1},    {379, 1}, {380, 1},
-                          {775, 1},  {776, 2}, {1171, 2},
-                          {1172, 3}, {-50, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(adaptiveColumns(c.width, 380, 16), c.columns) << c.width;
-    }
 }
 
 TEST(AdaptiveGrid, CardsShareTheRowsWidth) {

@@ -9,8 +9,8 @@
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
-#include "support/tree_builder.hpp"
 #include "tests/kit/screenshots/screenshot_scene.hpp"
+#include "tests/shell/finished_scan.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace velmora::screenshots {
@@ -44,18 +44,55 @@ class WindowScene : public QWidget {
     AppModel& model() { return *model_; }
     MainWindow& window() { return *window_; }
 
-    // A small finished scan, as if the scan of /home/ann had just ended.
+    // A finished scan of /home/ann with something for every tool, as if it had just ended.
     void finishScan(AppModel::Tool tool) {
-        testing::TreeBuilder builder("/home/ann", "ann");
-        FileNode* videos = builder.folder(builder.root(), "Videos");
-        builder.file(videos, "holiday.mp4", 4'200'000'000);
-        builder.file(builder.root(), "archive.zip", 900'000'000);
-        tree_ = builder.finish();
-        model_->setTree(tree_);
-        model_->setFocus(tree_->root());
-        model_->setBaselineTotal(4'000'000'000);
-        model_->setPhase(AppModel::Phase::done);
+        tree_ = testing::installFinishedScan(*model_);
         model_->setTool(tool);
+    }
+
+    // A scan under way at a fixed moment, in a deep folder.
+    void scan() {
+        ScanProgress::State progress;
+        progress.files = 12'345;
+        progress.folders = 1'234;
+        progress.bytes = 48'213'000'000;
+        progress.current =
+            "/home/ann/Projects/velmora-archive/2025/photos/raw/exports/very/long/path/that/"
+            "keeps/going/and/going/until/it/needs/cutting/in/the/middle/IMG_4711.CR3";
+        model_->setPhase(AppModel::Phase::scanning);
+        model_->setProgress(progress);
+    }
+
+    // Two Flatpak applications, the chosen one with a long name and two leftovers.
+    void loadApps() {
+        const auto app = [](const char* name, const char* url, std::int64_t size) {
+            InstalledApp made;
+            made.kind = InstalledApp::Kind::userFlatpak;
+            made.name = name;
+            made.url = url;
+            made.size = size;
+            made.version = "2.10.38";
+            return made;
+        };
+        std::vector<InstalledApp> apps = {
+            app("GNU Image Manipulation Program",
+                "/home/ann/.local/share/flatpak/app/org.gimp.GIMP", 1'350'000'000),
+            app("VLC", "/var/lib/flatpak/app/org.videolan.VLC", 240'000'000),
+        };
+        Leftover data;
+        data.url = "/home/ann/.var/app/org.gimp.GIMP";
+        data.kind = Leftover::Kind::container;
+        data.size = 420'000'000;
+        Leftover settings;
+        settings.url = "/home/ann/.config/GIMP/2.10/sessionrc";
+        settings.kind = Leftover::Kind::preferences;
+        settings.size = 3'000;
+        settings.optional = true;
+        apps[0].leftovers = {data, settings};
+        const std::string chosen = apps[0].url;
+        model_->setApps(std::move(apps));
+        model_->setAppsState(AppModel::AppsState::loaded);
+        model_->setSelectedAppID(chosen);
     }
 
   protected:
@@ -78,15 +115,7 @@ const bool idle = registerScene("shell-window-idle", windowSize, [](const SceneC
 
 const bool scanning = registerScene("shell-window-scanning", windowSize, [](const SceneContext& c) {
     auto scene = std::make_unique<WindowScene>(c);
-    ScanProgress::State progress;
-    progress.files = 12'345;
-    progress.folders = 1'234;
-    progress.bytes = 48'213'000'000;
-    progress.current =
-        "/home/ann/Projects/velmora-archive/2025/photos/raw/exports/very/long/path/that/"
-        "keeps/going/and/going/until/it/needs/cutting/in/the/middle/IMG_4711.CR3";
-    scene->model().setPhase(AppModel::Phase::scanning);
-    scene->model().setProgress(progress);
+    scene->scan();
     return scene;
 });
 
@@ -103,21 +132,47 @@ const bool doneScenes = [] {
     return true;
 }();
 
-// Every screen at the window's minimum size: nothing may overlap or be cut. The map screen
-// needs its two columns beside the sidebar, so its window is a little wider.
+// Every screen at the window's minimum size with the narrowest sidebar: nothing may overlap or
+// be cut. The map screen needs its two columns beside the sidebar, so its window is a little
+// wider. The apps screen shows an application with a long name.
 const bool minimumScenes = [] {
+    const auto narrowest = [](WindowScene& scene) {
+        scene.window().splitter()->setSizes({240, 4000});
+    };
     for (const AppModel::Tool tool : AppModel::allTools) {
         const char* names[] = {"overview", "map", "suggestions", "duplicates", "changes", "apps"};
         const QSize size(tool == AppModel::Tool::map ? 1072 : 1040, 680);
         registerScene(std::string("shell-window-minimum-") + names[static_cast<int>(tool)], size,
-                      [tool](const SceneContext& c) {
+                      [tool, narrowest](const SceneContext& c) {
                           auto scene = std::make_unique<WindowScene>(c);
                           scene->finishScan(tool);
+                          if (tool == AppModel::Tool::apps) {
+                              scene->loadApps();
+                          }
+                          narrowest(*scene);
                           return scene;
                       });
     }
-    registerScene("shell-window-minimum-idle", {1040, 680},
-                  [](const SceneContext& c) { return std::make_unique<WindowScene>(c); });
+    registerScene("shell-window-minimum-apps-none-chosen", {1040, 680},
+                  [narrowest](const SceneContext& c) {
+                      auto scene = std::make_unique<WindowScene>(c);
+                      scene->finishScan(AppModel::Tool::apps);
+                      scene->loadApps();
+                      scene->model().setSelectedAppID(std::nullopt);
+                      narrowest(*scene);
+                      return scene;
+                  });
+    registerScene("shell-window-minimum-idle", {1040, 680}, [narrowest](const SceneContext& c) {
+        auto scene = std::make_unique<WindowScene>(c);
+        narrowest(*scene);
+        return scene;
+    });
+    registerScene("shell-window-minimum-scanning", {1040, 680}, [narrowest](const SceneContext& c) {
+        auto scene = std::make_unique<WindowScene>(c);
+        scene->scan();
+        narrowest(*scene);
+        return scene;
+    });
     return true;
 }();
 

@@ -12,9 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "kit/elided_label.hpp"
 #include "kit/fade_in.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
+#include "uninstaller/fitted_figure.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
 
 namespace velmora {
@@ -175,6 +177,71 @@ TEST(AppDetail, ProtectedAppStartsWithThePasswordPrompt) {
     EXPECT_EQ(fixture.world.requests.size(), 1U);
 }
 
+// A long name is cut in the title and in the buttons that name the app (one ellipsis, the
+// whole title in the tooltip), so a narrow detail keeps them whole; a short name stays as it is.
+TEST(AppDetail, LongNamesAreCutInItsTitleAndButtons) {
+    struct Case {
+        const char* name;
+        const char* uninstall;
+        const char* quit;
+    };
+    const Case cases[] = {
+        {"Foo", "Uninstall Foo…", "Quit Foo"},
+        {"GNU Image Manipulation Program", "Uninstall GNU Image M…", "Quit GNU Image M…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DetailFixture fixture;
+        fixture.running = {fixture.instance()};
+        InstalledApp app = fooApp();
+        app.name = c.name;
+        AppDetail detail(app, fixture.ports());
+        auto* uninstall = detail.findChild<QPushButton*>("uninstallButton");
+        ASSERT_NE(uninstall, nullptr);
+        EXPECT_EQ(uninstall->text(), QString::fromUtf8(c.uninstall));
+        QPushButton* quit = nullptr;
+        for (auto* button : detail.findChildren<QPushButton*>()) {
+            if (button->text().startsWith("Quit")) {
+                quit = button;
+            }
+        }
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(quit->text(), QString::fromUtf8(c.quit));
+        const bool cut = std::string_view(c.name) != "Foo";
+        EXPECT_EQ(uninstall->toolTip().contains(QString::fromUtf8(c.name)), cut);
+        EXPECT_EQ(quit->toolTip().contains(QString::fromUtf8(c.name)), cut);
+        auto* title = detail.findChild<ElidedLabel*>("appName");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QString::fromUtf8(c.name));
+    }
+}
+
+// Beside the list in a small window the three sizes share little width: a figure is drawn
+// smaller rather than cut, and never below its floor.
+TEST(AppDetail, SizeFiguresShrinkToTheirBoxRatherThanCut) {
+    DetailFixture fixture;
+    InstalledApp app = fooApp();
+    app.size = 123'456'000'000;
+    AppDetail detail(app, fixture.ports());
+    detail.resize(1000, 600);
+    detail.show();
+    QApplication::processEvents();
+    const auto figures = detail.findChildren<FittedFigure*>();
+    ASSERT_EQ(figures.size(), 3);
+    FittedFigure* figure = figures.front();
+    const QFont full = figure->font();
+    EXPECT_EQ(figure->shownFont(), full) << "wide enough";
+    const int natural = figure->sizeHint().width();
+    EXPECT_LE(figure->minimumSizeHint().width(), natural * FittedFigure::smallestScale + 1);
+    for (const int width : {natural - 1, natural * 3 / 4, figure->minimumSizeHint().width()}) {
+        figure->resize(width, figure->height());
+        const QFont shown = figure->shownFont();
+        EXPECT_LT(shown.pixelSize(), full.pixelSize()) << width;
+        EXPECT_GE(shown.pixelSize(), std::floor(full.pixelSize() * FittedFigure::smallestScale));
+        EXPECT_LE(QFontMetricsF(shown).horizontalAdvance(figure->text()), width) << width;
+    }
+}
+
 TEST(AppDetail, ChangedSizesCountToTheirNewValue) {
     DetailFixture fixture;
     InstalledApp app = fooApp();
@@ -190,8 +257,8 @@ TEST(AppDetail, ChangedSizesCountToTheirNewValue) {
     const auto counting = detail.findChildren<SpringAnimation*>("velmora_spring_count");
     ASSERT_EQ(counting.size(), 1U);
     const QObject* total = counting[0]->parent();
-    // The value label of a size fact: the second of its labels.
-    const auto value = [total] { return total->findChildren<QLabel*>()[1]->text(); };
+    // The figure of a size fact.
+    const auto value = [total] { return total->findChildren<FittedFigure*>()[0]->text(); };
     EXPECT_EQ(value(), QStringLiteral("15 MB")) << "it starts where it stood";
     ASSERT_TRUE(testing::springAt(total, "count", 150));
     EXPECT_NE(value(), QStringLiteral("15 MB"));

@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "kit/screen_widgets.hpp"
 #include "kit/slide_in_box.hpp"
 #include "model/app_model.hpp"
+#include "support/layout_faults.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/model/model_fixture.hpp"
+#include "uninstaller/banner.hpp"
 
 namespace velmora {
 namespace {
@@ -116,6 +119,87 @@ TEST(AppsScreen, RefreshIsOffWhileLoading) {
     ASSERT_NE(refresh, nullptr);
     EXPECT_FALSE(refresh->isEnabled());
     EXPECT_EQ(screen.detail(), nullptr);
+}
+
+// In the smallest main window the screen has 799 × 659 beside the narrowest sidebar (under the
+// menu bar). Whatever the chosen app shows, nothing overlaps and no text is cut there.
+TEST(AppsScreen, TheDetailFitsBesideTheListInTheSmallestWindow) {
+    struct Case {
+        const char* name;
+        bool running;
+        bool quitFailed;
+        bool needsAdmin;
+        bool banner;
+    };
+    const Case cases[] = {
+        {"a short name", false, false, false, false},
+        {"a long name, running", true, false, false, false},
+        {"a long name whose quit failed", true, true, false, true},
+        {"a long name that needs the administrator", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture s;
+        InstalledApp chosen = app(
+            std::string_view(c.name) == "a short name" ? "Notes" : "GNU Image Manipulation Program",
+            1'350'000'000);
+        chosen.version = "2.10.38";
+        chosen.needsAdmin = c.needsAdmin;
+        Leftover data;
+        data.url = "/home/ann/.var/app/org.gimp.GIMP/config/with/a/long/path/to/cut";
+        data.kind = Leftover::Kind::container;
+        data.size = 42'000'000'000;
+        data.sharedWith = "Another App With A Long Name";
+        chosen.leftovers = {data};
+        s.model.setApps({chosen, app("VLC", 240'000'000)});
+        s.model.setAppsState(AppModel::AppsState::loaded);
+        s.model.setSelectedAppID(chosen.url);
+        if (c.banner) {
+            s.model.setLastUninstall(QString("“VLC” and what it left behind went to the Trash."));
+        }
+        AppDetailPorts ports = s.ports();
+        ports.runningInstances = [&c](const InstalledApp&) {
+            std::vector<std::shared_ptr<RunningInstance>> running;
+            if (c.running) {
+                running.push_back(std::make_shared<RunningInstance>(7, "/x", FileDescriptor()));
+            }
+            return running;
+        };
+        ports.quitRecheck = std::chrono::milliseconds(0);
+        AppsScreen screen(s.model, ports);
+        screen.rebuildNow();
+        ASSERT_NE(screen.detail(), nullptr);
+        if (c.quitFailed) {
+            screen.detail()->quitRunning();
+        }
+        screen.resize(799, 659);
+        screen.show();
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(screen.detail()->quitFailed(), c.quitFailed);
+        EXPECT_LE(screen.minimumSizeHint().width(), 799);
+        for (const std::string& fault : testing::LayoutFaults::of(&screen)) {
+            ADD_FAILURE() << fault;
+        }
+        // The running notice is read whole: beside its Quit button it would be cut at its
+        // four lines, so the button goes under it.
+        for (const QWidget* widget : screen.findChildren<QWidget*>()) {
+            const auto* banner = dynamic_cast<const Banner*>(widget);
+            if (banner == nullptr || !banner->isVisible() ||
+                !banner->message().contains("quit", Qt::CaseInsensitive)) {
+                continue;
+            }
+            EXPECT_TRUE(banner->actionBelow());
+            for (const QWidget* child : banner->findChildren<QWidget*>()) {
+                if (const auto* text = dynamic_cast<const ClampedText*>(child)) {
+                    EXPECT_LE(
+                        ClampedText::lines(text->text(), text->font(), text->width(), 0).size(),
+                        Banner::messageLines);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

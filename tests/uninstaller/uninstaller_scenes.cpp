@@ -190,12 +190,19 @@ const bool linuxScenes = [] {
     return true;
 }();
 
-// The detail area of a main window at its minimum size (1040 × 680, less the sidebar), and of
-// a common laptop window.
+// The detail area of a main window at its minimum size (1040 × 680, less the narrowest sidebar
+// and the splitter's handle), and of a common laptop window.
 const bool appsMinimum =
-    registerScene("uninstaller-apps-minimum-window", {775, 680}, [](const SceneContext& c) {
+    registerScene("uninstaller-apps-minimum-window", {799, 680}, [](const SceneContext& c) {
         auto apps = fixtureApps(c.now);
         const std::string selected = apps[0].url;
+        return std::make_unique<AppsScene>(c, std::move(apps), selected);
+    });
+// The same window under its menu bar with a running app chosen: the banner about it too.
+const bool appsMinimumRunning =
+    registerScene("uninstaller-apps-minimum-window-running", {799, 659}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[1].url;
         return std::make_unique<AppsScene>(c, std::move(apps), selected);
     });
 const bool appsLaptop =

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -798,6 +799,67 @@ TEST(Scanner, WalkersAreAddedWhileTheyWaitOnTheDisk) {
             EXPECT_GT(walkers.size(), 1u);
         }
     }
+}
+
+// The entries of a large folder are examined by idle walkers as well as the one listing it: the
+// folder comes out as one walker alone would build it, vanished entries, links, hard links and
+// subfolders included.
+TEST(Scanner, IdleWalkersHelpExamineALargeFolder) {
+    DiskFixture disk;
+    constexpr int entries = 700;
+    for (int entry = 0; entry < entries; ++entry) {
+        const std::string name = "big/e" + std::to_string(entry);
+        if (entry % 50 == 7) {
+            disk.file(name + "/inside.txt", static_cast<std::size_t>(entry));
+        } else if (entry % 100 == 13) {
+            disk.symbolicLink("e0", name);
+        } else if (entry % 100 == 29) {
+            disk.hardLink("big/e0", name);
+        } else {
+            disk.file(name, static_cast<std::size_t>(entry % 3 == 0 ? 5000 : entry));
+        }
+    }
+    struct Result {
+        std::vector<std::string> tree;
+        ScanProgress::State state;
+        std::size_t threads = 0;
+    };
+    const auto scan = [&](std::size_t walkers) {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        detail::ScanCalls calls;
+        calls.facts = [&](int folder, const char* name, std::uint64_t device) {
+            const std::string_view entry(name);
+            if (entry.starts_with('e')) {
+                const std::scoped_lock guard(lock);
+                threads.insert(std::this_thread::get_id());
+            }
+            // Gone between the listing and its statx, in a share far from the first.
+            if (entry == "e650" || entry == "e651") {
+                return std::optional<EntryFacts>();
+            }
+            return DirectoryReader::facts(folder, name, device);
+        };
+        ScanProgress progress;
+        const auto tree = detail::scanTree(disk.root(), progress, calls, walkers);
+        expectCountersAgree(*tree, progress.state());
+        auto state = progress.state();
+        state.current.clear();
+        return Result{describe(tree->root()), state, threads.size()};
+    };
+    const Result alone = scan(1);
+    EXPECT_EQ(alone.state.vanished, 2);
+    EXPECT_EQ(alone.state.folders, 2 + entries / 50);
+    // Idle walkers join only once they wait, which a busy machine may delay: a few attempts
+    // make sure one of them was shared, and every one must give the same tree.
+    bool shared = false;
+    for (int attempt = 0; attempt < 20 && !shared; ++attempt) {
+        const Result helped = scan(4);
+        EXPECT_EQ(helped.tree, alone.tree);
+        EXPECT_EQ(helped.state, alone.state);
+        shared = helped.threads > 1;
+    }
+    EXPECT_TRUE(shared);
 }
 
 TEST(Scanner, WalkersStayWithinATightDescriptorLimit) {

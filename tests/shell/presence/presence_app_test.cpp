@@ -1,7 +1,9 @@
 // The program's presence with its real windows, offscreen (where no tray exists).
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QWindow>
 
 #include "engine/system/preference_keys.hpp"
 #include "model/app_model.hpp"
@@ -112,6 +114,63 @@ TEST(PresenceApp, SettingsIsOneWindowOfItsOwn) {
     EXPECT_EQ(run.app->settingsWindow(), first);
     EXPECT_FALSE(isMainWindow(first));
     EXPECT_EQ(first->parentWidget(), nullptr);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QWindow* transientParentOf(const QWidget* window) {
+    return window->windowHandle() != nullptr ? window->windowHandle()->transientParent() : nullptr;
+}
+
+// Window managers keep a transient window above the window it belongs to: Settings is one of the
+// main window, so a click into that window never buries it. It is still nobody's child: it
+// outlives its main window, and goes with the next one.
+TEST(PresenceApp, SettingsStaysAboveItsMainWindowAndOutlivesIt) {
+    PresenceApp run;
+    run.app->launch(false);
+    QMainWindow* main = run.app->windows().windows().front();
+    settle();
+    run.app->showSettings();
+    settle();
+    QWidget* settings = run.app->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->parentWidget(), nullptr);
+    EXPECT_EQ(settings->windowType(), Qt::Dialog);
+    EXPECT_FALSE(settings->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        << "above its main window, not above every other program";
+    ASSERT_NE(main->windowHandle(), nullptr);
+    EXPECT_EQ(transientParentOf(settings), main->windowHandle());
+
+    // Asked for again while the main window is in front: the same window comes to the front.
+    main->activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    run.app->showSettings();
+    settle();
+    EXPECT_EQ(run.app->settingsWindow(), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), settings);
+
+    // Its main window closes (to the tray): Settings stays, and belongs to the next one.
+    run.trayHost->set(true);
+    run.app->model().environment().preferences->setBoolean(PreferenceKeys::showMenuBar, true);
+    run.app->tray().sync();
+    main->close();
+    settle();
+    ASSERT_EQ(run.mainWindows(), 0u);
+    ASSERT_EQ(run.app->settingsWindow(), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(transientParentOf(settings), nullptr);
+    run.app->activate();
+    settle();
+    ASSERT_EQ(run.mainWindows(), 1u);
+    EXPECT_EQ(transientParentOf(settings), run.app->windows().windows().front()->windowHandle());
+    EXPECT_TRUE(settings->isVisible());
 }
 
 TEST(PresenceApp, TheIconFollowsTheTrayComingAndGoing) {

@@ -1,0 +1,217 @@
+// Every screen of the program, in a main window at its minimum size and a little above it, laid
+// out without overlap or cut text.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QSplitter>
+
+#include "model/app_model.hpp"
+#include "shell/installed_screens.hpp"
+#include "shell/main_window.hpp"
+#include "shell/presence/settings_view.hpp"
+#include "shell/sidebar_view.hpp"
+#include "shell/velmora_app.hpp"
+#include "support/layout_faults.hpp"
+#include "tests/shell/finished_scan.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+namespace velmora {
+namespace {
+
+using Phase = AppModel::Phase;
+using Tool = AppModel::Tool;
+using Visualization = AppModel::Visualization;
+
+// The program's object with the screens it really shows, over the fixture environment.
+struct Program {
+    testing::ShellFixture fixture;
+    std::unique_ptr<VelmoraApp> app;
+    std::shared_ptr<ScanTree> tree;
+
+    Program() { app = std::make_unique<VelmoraApp>(fixture.environment(), installedScreens()); }
+    AppModel& model() { return app->model(); }
+
+    // A finished scan of /home/ann with something for every tool, its root in focus.
+    void finishScan(Tool tool) {
+        tree = testing::installFinishedScan(model());
+        model().setTool(tool);
+    }
+};
+
+// Applications as a Linux home has them, the first with a long name from a real Flatpak.
+std::vector<InstalledApp> installedApps() {
+    const auto app = [](const char* name, const char* url, std::int64_t size) {
+        InstalledApp made;
+        made.kind = InstalledApp::Kind::userFlatpak;
+        made.name = name;
+        made.url = url;
+        made.size = size;
+        made.version = "2.10.38";
+        return made;
+    };
+    std::vector<InstalledApp> apps = {
+        app("GNU Image Manipulation Program", "/home/ann/.local/share/flatpak/app/org.gimp.GIMP",
+            1'350'000'000),
+        app("VLC", "/var/lib/flatpak/app/org.videolan.VLC", 240'000'000),
+    };
+    Leftover data;
+    data.url = "/home/ann/.var/app/org.gimp.GIMP";
+    data.kind = Leftover::Kind::container;
+    data.size = 420'000'000;
+    Leftover settings;
+    settings.url = "/home/ann/.config/GIMP/2.10/a-long-folder-name-that-needs-cutting/sessionrc";
+    settings.kind = Leftover::Kind::preferences;
+    settings.size = 3'000;
+    settings.optional = true;
+    apps[0].leftovers = {data, settings};
+    return apps;
+}
+
+void showApps(Program& program, Phase phase, bool selected) {
+    if (phase == Phase::done) {
+        program.finishScan(Tool::apps);
+    } else {
+        program.model().setTool(Tool::apps);
+    }
+    std::vector<InstalledApp> apps = installedApps();
+    const std::string first = apps.front().url;
+    program.model().setApps(std::move(apps));
+    program.model().setAppsState(AppModel::AppsState::loaded);
+    program.model().setSelectedAppID(selected ? std::optional(first) : std::nullopt);
+}
+
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+struct ScreenCase {
+    const char* name;
+    std::function<void(Program&)> show;
+    DetailScreen screen;
+    // The narrowest the window may be with this screen: 1040, or what the screen's fixed
+    // columns need beside the narrowest sidebar.
+    int minimumWidth;
+};
+
+// The map's two columns (480 for the map, the divider, 350 for the list) beside the 240-point
+// sidebar and the splitter's handle.
+constexpr int mapMinimumWidth = 240 + 1 + 480 + 1 + 350;
+
+const std::vector<ScreenCase>& screenCases() {
+    static const std::vector<ScreenCase> cases = {
+        {"welcome", [](Program&) {}, DetailScreen::welcome, 1040},
+        {"scanning",
+         [](Program& p) {
+             ScanProgress::State progress;
+             progress.files = 1'234'567;
+             progress.folders = 123'456;
+             progress.bytes = 912'345'000'000;
+             progress.current =
+                 "/home/ann/Projects/velmora/build/debug/a/long/path/that/keeps/"
+                 "going/until/it/must/be/cut/IMG_4711.CR3";
+             p.model().setPhase(Phase::scanning);
+             p.model().setProgress(progress);
+         },
+         DetailScreen::scanning, 1040},
+        {"overview", [](Program& p) { p.finishScan(Tool::overview); }, DetailScreen::overview,
+         1040},
+        {"map rings",
+         [](Program& p) {
+             p.finishScan(Tool::map);
+             p.model().setVisualization(Visualization::sunburst);
+         },
+         DetailScreen::map, mapMinimumWidth},
+        {"map blocks",
+         [](Program& p) {
+             p.finishScan(Tool::map);
+             p.model().setVisualization(Visualization::treemap);
+         },
+         DetailScreen::map, mapMinimumWidth},
+        {"map orbit with denied folders",
+         [](Program& p) {
+             p.finishScan(Tool::map);
+             p.model().setVisualization(Visualization::orbit);
+             p.model().setDeniedFolders(12);
+         },
+         DetailScreen::map, mapMinimumWidth},
+        {"suggestions", [](Program& p) { p.finishScan(Tool::suggestions); },
+         DetailScreen::suggestions, 1040},
+        {"duplicates", [](Program& p) { p.finishScan(Tool::duplicates); }, DetailScreen::duplicates,
+         1040},
+        {"changes", [](Program& p) { p.finishScan(Tool::changes); }, DetailScreen::changes, 1040},
+        {"apps before a scan, none chosen", [](Program& p) { showApps(p, Phase::idle, false); },
+         DetailScreen::apps, 1040},
+        {"apps after a scan, none chosen", [](Program& p) { showApps(p, Phase::done, false); },
+         DetailScreen::apps, 1040},
+        {"apps with a long-named app chosen", [](Program& p) { showApps(p, Phase::done, true); },
+         DetailScreen::apps, 1040},
+    };
+    return cases;
+}
+
+TEST(WindowLayout, EveryScreenFitsFromTheMinimumSizeUp) {
+    for (const ScreenCase& screen : screenCases()) {
+        SCOPED_TRACE(screen.name);
+        Program program;
+        MainWindow* window = program.app->openMainWindow();
+        screen.show(program);
+        window->detail()->refreshNow();
+        settle();
+        ASSERT_EQ(window->detail()->currentScreen(), screen.screen);
+        EXPECT_EQ(window->minimumWidth(), screen.minimumWidth);
+        EXPECT_EQ(window->minimumHeight(), 680);
+
+        // The narrowest sidebar and the window at its smallest; then wider steps through the
+        // range where the columns used to meet.
+        window->splitter()->setSizes({240, 4000});
+        for (const int extra : {0, 1, 17, 35, 80}) {
+            window->resize(window->minimumWidth() + extra, window->minimumHeight());
+            settle();
+            SCOPED_TRACE(window->width());
+            ASSERT_EQ(window->width(), window->minimumWidth() + extra);
+            EXPECT_EQ(window->sidebar()->width(), 240);
+            for (const std::string& fault : testing::LayoutFaults::of(window)) {
+                ADD_FAILURE() << fault;
+            }
+        }
+    }
+}
+
+// Settings takes the size its form needs: 480 wide, nothing cut.
+TEST(WindowLayout, SettingsFitsItsWindow) {
+    Program program;
+    program.app->openMainWindow();
+    program.app->showSettings();
+    settle();
+    QWidget* settings = program.app->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->width(), SettingsView::windowWidth);
+    for (const std::string& fault : testing::LayoutFaults::of(settings)) {
+        ADD_FAILURE() << fault;
+    }
+}
+
+// The window is as narrow as the shown screen allows: leaving the map, it may narrow again.
+TEST(WindowLayout, TheMinimumFollowsTheShownScreen) {
+    Program program;
+    MainWindow* window = program.app->openMainWindow();
+    program.finishScan(Tool::map);
+    const std::vector<std::pair<Tool, int>> steps = {
+        {Tool::map, mapMinimumWidth}, {Tool::overview, 1040}, {Tool::map, mapMinimumWidth}};
+    for (const auto& [tool, width] : steps) {
+        program.model().setTool(tool);
+        window->detail()->refreshNow();
+        settle();
+        EXPECT_EQ(window->minimumWidth(), width) << static_cast<int>(tool);
+        EXPECT_GE(window->width(), window->minimumWidth());
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,77 @@
+#include "uninstaller/fitted_figure.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "kit/theme.hpp"
+
+namespace velmora {
+
+FittedFigure::FittedFigure(const QFont& font, QColor tint, QWidget* parent)
+    : QWidget(parent), tint_(tint) {
+    setFont(font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void FittedFigure::setText(const QString& text) {
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+QFont FittedFigure::fontOfSize(int pixels) const {
+    QFont sized = font();
+    sized.setPixelSize(pixels);
+    return sized;
+}
+
+int FittedFigure::fullSize() const {
+    // The text styles size their fonts in pixels.
+    return font().pixelSize() > 0 ? font().pixelSize()
+                                  : static_cast<int>(std::lround(QFontInfo(font()).pixelSize()));
+}
+
+int FittedFigure::smallestSize() const {
+    return std::max(1, static_cast<int>(std::floor(fullSize() * smallestScale)));
+}
+
+QFont FittedFigure::shownFont() const {
+    const double natural = QFontMetricsF(font()).horizontalAdvance(text_);
+    if (natural <= width()) {
+        return font();
+    }
+    // Glyph advances are not quite proportional to the size, so the size steps down until the
+    // figure fits or reaches the floor.
+    const int floor = smallestSize();
+    int size = std::max(floor, static_cast<int>(std::floor(fullSize() * width() / natural)));
+    for (;; --size) {
+        const QFont smaller = fontOfSize(size);
+        if (size <= floor || QFontMetricsF(smaller).horizontalAdvance(text_) <= width()) {
+            return smaller;
+        }
+    }
+}
+
+QSize FittedFigure::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
+            static_cast<int>(std::ceil(metrics.height()))};
+}
+
+QSize FittedFigure::minimumSizeHint() const {
+    const QFontMetricsF smallest(fontOfSize(smallestSize()));
+    return {static_cast<int>(std::ceil(smallest.horizontalAdvance(text_))), sizeHint().height()};
+}
+
+void FittedFigure::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(shownFont());
+    painter.setPen(tint_.isValid() ? tint_ : Theme::primary(palette()));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, text_);
+}
+
+}  // namespace velmora
