@@ -6,8 +6,11 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 
+#include "kit/clear_image.hpp"
 #include "kit/filled_button.hpp"
 #include "kit/theme.hpp"
 
@@ -72,8 +75,10 @@ void paintGlassBackground(QPainter& painter, const QRectF& rect, SurfaceShape sh
     painter.restore();
 }
 
-void paintCard(QPainter& painter, const QRectF& rect, double cornerRadius,
-               const QPalette& palette) {
+namespace {
+
+void paintCardDirectly(QPainter& painter, const QRectF& rect, double cornerRadius,
+                       const QPalette& palette) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const SurfaceShape shape = SurfaceShape::roundedRect(cornerRadius);
@@ -90,6 +95,73 @@ void paintCard(QPainter& painter, const QRectF& rect, double cornerRadius,
                                             SurfaceShape::roundedRect(cornerRadius - 0.5));
     painter.strokePath(border, QPen(Theme::primary(palette, 0.07), 1));
     painter.restore();
+}
+
+bool onWholeDevicePixels(double value, qreal ratio) {
+    return std::abs(value * ratio - std::round(value * ratio)) < 1e-6;
+}
+
+}  // namespace
+
+void paintCard(QPainter& painter, const QRectF& rect, double cornerRadius,
+               const QPalette& palette) {
+    // The look stops changing along an edge this far from the card's corners: past the corner's
+    // curve and the shadow's spread (and, downward, its offset).
+    const double reachX = std::ceil(cornerRadius) + 15;
+    const double reachY = std::ceil(cornerRadius) + 21;
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+    const QMarginsF room = cardShadowRoom();
+    const QRectF whole = rect.marginsAdded(room);
+    if (rect.width() < 2 * reachX + 1 || rect.height() < 2 * reachY + 1 ||
+        painter.transform().type() > QTransform::TxTranslate ||
+        !onWholeDevicePixels(whole.left() + painter.transform().dx(), ratio) ||
+        !onWholeDevicePixels(whole.top() + painter.transform().dy(), ratio) ||
+        !onWholeDevicePixels(whole.width(), ratio) || !onWholeDevicePixels(whole.height(), ratio)) {
+        paintCardDirectly(painter, rect, cornerRadius, palette);
+        return;
+    }
+    // The card drawn once at its smallest, room included, then laid out as nine pieces: the
+    // corners as they are, the edges and the middle stretched along the card. The shadow's
+    // fourteen strokes cost milliseconds a card; the pieces cost next to nothing.
+    const QSizeF smallest(2 * reachX + 1, 2 * reachY + 1);
+    const QString key = QStringLiteral("velmora-card-%1-%2-%3-%4")
+                            .arg(cornerRadius)
+                            .arg(Theme::controlBackground(palette).rgba())
+                            .arg(Theme::primary(palette, 0.07).rgba())
+                            .arg(ratio);
+    QPixmap patch;
+    if (!QPixmapCache::find(key, &patch)) {
+        const QSizeF side = smallest.grownBy(room);
+        QImage image = clearImage((side * ratio).toSize(), ratio);
+        {
+            QPainter small(&image);
+            paintCardDirectly(small, QRectF(QPointF(room.left(), room.top()), smallest),
+                              cornerRadius, palette);
+        }
+        patch = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, patch);
+    }
+    // Device pixels of the piece: the corners end `reach` into the card, the middle is one
+    // device pixel wide and high.
+    const double leftEnd = (room.left() + reachX) * ratio;
+    const double topEnd = (room.top() + reachY) * ratio;
+    const double sourceXs[] = {0, leftEnd, leftEnd + 1, static_cast<double>(patch.width())};
+    const double sourceYs[] = {0, topEnd, topEnd + 1, static_cast<double>(patch.height())};
+    const double targetXs[] = {whole.left(), whole.left() + leftEnd / ratio,
+                               whole.right() - (patch.width() - leftEnd - 1) / ratio,
+                               whole.right()};
+    const double targetYs[] = {whole.top(), whole.top() + topEnd / ratio,
+                               whole.bottom() - (patch.height() - topEnd - 1) / ratio,
+                               whole.bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRectF target(QPointF(targetXs[column], targetYs[row]),
+                                QPointF(targetXs[column + 1], targetYs[row + 1]));
+            const QRectF source(QPointF(sourceXs[column], sourceYs[row]),
+                                QPointF(sourceXs[column + 1], sourceYs[row + 1]));
+            painter.drawPixmap(target, patch, source);
+        }
+    }
 }
 
 QMarginsF cardShadowRoom() {

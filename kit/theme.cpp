@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QPainter>
-#include <QRadialGradient>
-
 #include "engine/system/usage_colors.hpp"
 
 namespace velmora::Theme {
@@ -92,28 +89,6 @@ QLinearGradient accentGradient(const QRectF& rect) {
     gradient.setColorAt(0, start);
     gradient.setColorAt(1, end);
     return gradient;
-}
-
-void paintBackdrop(QPainter& painter, const QRectF& area, const QColor& glow,
-                   const QPalette& palette) {
-    painter.save();
-    painter.fillRect(area, windowBackground(palette));
-
-    auto radial = [&](QPointF centre, double startRadius, double endRadius, QColor color) {
-        // A radial gradient that is flat inside `startRadius`: the stops run over the end radius.
-        QRadialGradient gradient(centre, endRadius);
-        const double inner = std::clamp(startRadius / endRadius, 0.0, 1.0);
-        gradient.setColorAt(0, color);
-        gradient.setColorAt(inner, color);
-        QColor clear = color;
-        clear.setAlphaF(0);
-        gradient.setColorAt(1, clear);
-        painter.fillRect(area, gradient);
-    };
-    radial(QPointF(area.left() + area.width() * 0.38, area.top() + area.height() * 0.45), 20, 620,
-           withOpacity(glow, 0.16));
-    radial(area.topRight(), 10, 520, hsb(0.62, 0.50, 1.0, 0.07));
-    painter.restore();
 }
 
 }  // namespace velmora::Theme

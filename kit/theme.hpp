@@ -9,8 +9,6 @@
 
 #include "engine/system/tint.hpp"
 
-class QPainter;
-
 namespace velmora {
 
 // The shared colours of every screen. Colours written as hue, saturation and brightness take each
@@ -49,11 +47,6 @@ std::array<QColor, 2> usageColors(double fraction);
 
 // The accent gradient of large symbols, from the top-left to the bottom-right corner of `rect`.
 QLinearGradient accentGradient(const QRectF& rect);
-
-// The main window's detail backdrop: the window colour, a soft `glow` around (0.38, 0.45) of the
-// area and a faint blue light from the top-right corner.
-void paintBackdrop(QPainter& painter, const QRectF& area, const QColor& glow,
-                   const QPalette& palette);
 
 }  // namespace Theme
 

@@ -1,10 +1,15 @@
 #include "map/sunburst_layer.hpp"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "kit/clear_image.hpp"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/blurred_shadow.hpp"
@@ -23,6 +28,42 @@ QRadialGradient ringShade(const SunburstGeometry& geo, double innerRadius, doubl
     gradient.setColorAt(innerRadius / outerRadius, QColor(0, 0, 0, qRound(255 * shadeOpacity)));
     gradient.setColorAt(1, QColor(0, 0, 0, 0));
     return gradient;
+}
+
+// Sets the pixels of `image` within `reach` points of the rings' centre from `profile`, the
+// premultiplied pixel at a distance in points. The profile is sampled every eighth of a pixel,
+// finer than any step the eye could see, so each pixel costs a square root and a look-up: a
+// fraction of what the painter's gradients and ellipses cost over a whole view.
+template <typename Profile>
+void fillRadially(QImage& image, const SunburstGeometry& geo, double reach, Profile profile) {
+    constexpr double samplesPerPixel = 8;
+    const double ratio = image.devicePixelRatio();
+    const double step = 1 / (ratio * samplesPerPixel);
+    const auto count = static_cast<std::size_t>(std::ceil(reach / step)) + 1;
+    std::vector<QRgb> table(count);
+    // Sample i stands for the distances from i to i + 1 steps, and is taken in their middle.
+    for (std::size_t i = 0; i < count; ++i) {
+        table[i] = profile((static_cast<double>(i) + 0.5) * step);
+    }
+    const double cx = geo.center.x * ratio;
+    const double cy = geo.center.y * ratio;
+    const double r = reach * ratio;
+    const int left = std::max(0, static_cast<int>(std::floor(cx - r)));
+    const int right = std::min(image.width(), static_cast<int>(std::ceil(cx + r)));
+    const int top = std::max(0, static_cast<int>(std::floor(cy - r)));
+    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(cy + r)));
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto dy = static_cast<float>(y + 0.5 - cy);
+        for (int x = left; x < right; ++x) {
+            const auto dx = static_cast<float>(x + 0.5 - cx);
+            const auto sample = static_cast<std::size_t>(std::sqrt(dx * dx + dy * dy) *
+                                                         static_cast<float>(samplesPerPixel));
+            if (sample < count) {
+                line[x] = table[sample];
+            }
+        }
+    }
 }
 
 QFont labelFont() {
@@ -58,47 +99,57 @@ bool SunburstLayer::matches(const SunburstSegment& segment) const {
     return !filter || segment.node->bytesOfKind(*filter) > 0;
 }
 
-QImage SunburstLayer::makeShade(const SunburstGeometry& geo, QSize size, qreal pixelRatio) {
-    QImage image = clearImage(size * pixelRatio, pixelRatio);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QPointF c(geo.center.x, geo.center.y);
+void SunburstLayer::paintShade(QImage& image, const SunburstGeometry& geo) {
+    struct Band {
+        double from;
+        double inner;
+        double outer;
+    };
+    std::array<Band, SunburstGeometry::ringCount> bands{};
     for (int ring = 1; ring <= SunburstGeometry::ringCount; ++ring) {
         const double rIn = (ring - 1) * geo.ringWidth + geo.innerRadius + SunburstGeometry::gap;
-        // Reach a little past the ring so a lifted band's outer part stays plain, as the
-        // gradient's end colour would leave it.
         const double rOut = ring * geo.ringWidth + geo.innerRadius;
-        QPainterPath band;
-        band.addEllipse(c, rOut, rOut);
-        band.addEllipse(c, rIn - 1, rIn - 1);
-        painter.setBrush(ringShade(geo, rIn, rOut));
-        painter.drawPath(band);
+        // From a point inside the gap, so the shade's hard edge never meets a segment; its
+        // strength falls to nothing at the outer edge, where a lifted band stays plain.
+        bands[static_cast<std::size_t>(ring - 1)] = {rIn - 1, rIn, rOut};
     }
-    return image;
+    fillRadially(image, geo, geo.outerRadius + 1, [&](double distance) {
+        for (const Band& band : bands) {
+            if (distance >= band.from && distance <= band.outer) {
+                const double share =
+                    std::clamp((band.outer - distance) / (band.outer - band.inner), 0.0, 1.0);
+                return qRgba(0, 0, 0, qRound(255 * shadeOpacity * share));
+            }
+        }
+        return QRgb(0);
+    });
 }
 
-void SunburstLayer::drawTracks(QPainter& painter, const SunburstGeometry& geo,
-                               const QColor& primary) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(geo.center.x, geo.center.y);
-    QPainterPath tracks;
-    for (int i = 0; i < SunburstGeometry::ringCount; ++i) {
-        const double r = geo.trackRadius(i);
-        const double half = geo.trackWidth() / 2;
-        tracks.addEllipse(c, r + half, r + half);
-        tracks.addEllipse(c, r - half, r - half);
-    }
-    tracks.setFillRule(Qt::OddEvenFill);
-    painter.fillPath(tracks, Theme::withOpacity(primary, 0.035));
-    painter.restore();
+void SunburstLayer::paintTracks(QImage& image, const SunburstGeometry& geo, const QColor& primary) {
+    const QColor color = Theme::withOpacity(primary, 0.035);
+    const double pixel = 1 / image.devicePixelRatio();
+    fillRadially(image, geo, geo.outerRadius + 1, [&](double distance) {
+        double coverage = 0;
+        for (int i = 0; i < SunburstGeometry::ringCount; ++i) {
+            const double r = geo.trackRadius(i);
+            const double half = geo.trackWidth() / 2;
+            // The share of a pixel the band covers, from the distance to its nearer edge.
+            const double inside = std::min(distance - (r - half), r + half - distance);
+            coverage += std::clamp(inside / pixel + 0.5, 0.0, 1.0);
+        }
+        if (!(coverage > 0)) {
+            return QRgb(0);
+        }
+        return qPremultiply(qRgba(color.red(), color.green(), color.blue(),
+                                  qRound(color.alpha() * std::min(coverage, 1.0))));
+    });
 }
 
 void SunburstLayer::drawFaded(QPainter& painter, const QImage& shade) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    bool drawn = false;
     for (const SunburstSegment& s : segments) {
         if (matches(s)) {
             continue;
@@ -109,9 +160,13 @@ void SunburstLayer::drawFaded(QPainter& painter, const QImage& shade) const {
         }
         painter.setBrush(Theme::hsb(tint(s), sunburstEmphasis(false, false, false).opacity));
         painter.drawPath(sunburstPath(geo, *shape));
+        drawn = true;
     }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.drawImage(QPointF(0, 0), shade);
+    // Without a filter nothing is faded: the shade would darken nothing.
+    if (drawn) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.drawImage(QPointF(0, 0), shade);
+    }
     painter.restore();
 }
 

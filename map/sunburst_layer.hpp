@@ -23,7 +23,7 @@ namespace velmora {
 // picture of its own, since they shade what they drew) and paints hover and selection over them.
 //
 // Each band is filled with its plain tint and then darkened toward its inner edge by one shade
-// picture per size (`makeShade`), laid over the filled bands: the look of a radial gradient per
+// picture per size (`paintShade`), laid over the filled bands: the look of a radial gradient per
 // segment at the cost of one picture.
 struct SunburstLayer {
     std::span<const SunburstSegment> segments;
@@ -39,9 +39,10 @@ struct SunburstLayer {
     std::unordered_set<const FileNode*> hoverPath() const;
     bool matches(const SunburstSegment& segment) const;
 
-    // The five faint ring tracks, shown even where a ring holds no segment. They depend on the
-    // size and the palette only.
-    static void drawTracks(QPainter& painter, const SunburstGeometry& geo, const QColor& primary);
+    // The five faint ring tracks, shown even where a ring holds no segment, set into the
+    // transparent `image`, whose pixel ratio they follow. They depend on the size and the palette
+    // only.
+    static void paintTracks(QImage& image, const SunburstGeometry& geo, const QColor& primary);
     // The segments outside the kind filter (already faded), shaded.
     void drawFaded(QPainter& painter, const QImage& shade) const;
     // The segments that match the filter, at full strength, shaded. Drawn at 0.55 opacity while
@@ -56,8 +57,9 @@ struct SunburstLayer {
     // layers while it is lifted.
     std::optional<QPainterPath> hoveredRestingPath() const;
 
-    // The darkening of every ring's inner edge, for a view of `size` at `pixelRatio`.
-    static QImage makeShade(const SunburstGeometry& geo, QSize size, qreal pixelRatio);
+    // The darkening of every ring's inner edge, set into the transparent `image` of the view's
+    // size, at its pixel ratio.
+    static void paintShade(QImage& image, const SunburstGeometry& geo);
 };
 
 // The outline of a segment's shape in the painter's coordinates: the one place where map angles

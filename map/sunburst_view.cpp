@@ -4,6 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/motion.hpp"
 #include "kit/theme.hpp"
 #include "map/center_disc.hpp"
@@ -48,8 +51,8 @@ SunburstLayer SunburstView::layer() const {
 QImage SunburstView::ringsPicture() const {
     QImage picture = makeLayer(size(), layers_.pixelRatio);
     QPainter painter(&picture);
-    painter.drawImage(QPointF(0, 0), layers_.plain);
-    painter.drawImage(QPointF(0, 0), layers_.labels);
+    painter.drawImage(QPointF(0, 0), layers_.plain.image());
+    painter.drawImage(QPointF(0, 0), layers_.labels.image());
     return picture;
 }
 
@@ -87,63 +90,67 @@ void SunburstView::ensureLayers(const SunburstLayer& layer, qreal pixelRatio) {
     bool fresh = false;  // made transparent just now
     if (layers_.size != size() || layers_.pixelRatio != pixelRatio || layers_.tracks.isNull()) {
         fresh = true;
-        layers_ = Layers{};
-        layers_.shade = SunburstLayer::makeShade(layer.geo, size(), pixelRatio);
         // The hover's pictures (dimmed, frame) are made when something is first hovered: a
         // resize should not pay for them.
-        for (QImage* image : {&layers_.faded, &layers_.matching, &layers_.labels, &layers_.plain,
-                              &layers_.tracks, &layers_.disc}) {
-            *image = makeLayer(size(), pixelRatio);
+        layers_.dimmed.clear();
+        layers_.frame.clear();
+        for (LayerImage* image : {&layers_.faded, &layers_.matching, &layers_.labels,
+                                  &layers_.plain, &layers_.shade, &layers_.tracks}) {
+            image->reset(size(), pixelRatio);
         }
-        {
-            QPainter painter(&layers_.tracks);
-            SunburstLayer::drawTracks(painter, layer.geo, layer.primary);
-        }
+        SunburstLayer::paintShade(layers_.shade.image(), layer.geo);
+        SunburstLayer::paintTracks(layers_.tracks.image(), layer.geo, layer.primary);
+        // The square around the disc, from a whole device pixel so that it is copied unshifted.
+        const double side = std::max(layer.geo.centerDiscSide(), 0.0) + 4;
+        layers_.discOrigin =
+            QPointF(std::floor((layer.geo.center.x - side / 2) * pixelRatio) / pixelRatio,
+                    std::floor((layer.geo.center.y - side / 2) * pixelRatio) / pixelRatio);
+        layers_.disc = makeLayer(QSize(1, 1) * static_cast<int>(std::ceil(side)), pixelRatio);
         {
             QPainter painter(&layers_.disc);
+            painter.translate(-layers_.discOrigin);
             paintCenterDiscSurface(painter, layer.geo, palette());
         }
         layers_.size = size();
         layers_.pixelRatio = pixelRatio;
+        layers_.valid = false;
     }
     if (layers_.valid) {
         return;
     }
     if (!fresh) {
-        for (QImage* image : {&layers_.faded, &layers_.matching, &layers_.labels, &layers_.plain}) {
-            image->fill(Qt::transparent);
+        for (LayerImage* image :
+             {&layers_.faded, &layers_.matching, &layers_.labels, &layers_.plain}) {
+            image->image().fill(Qt::transparent);
         }
     }
     {
-        QPainter painter(&layers_.faded);
-        layer.drawFaded(painter, layers_.shade);
+        QPainter painter(&layers_.faded.image());
+        layer.drawFaded(painter, layers_.shade.image());
     }
     {
-        QPainter painter(&layers_.matching);
-        layer.drawMatching(painter, layers_.shade);
+        QPainter painter(&layers_.matching.image());
+        layer.drawMatching(painter, layers_.shade.image());
     }
     {
-        QPainter painter(&layers_.labels);
+        QPainter painter(&layers_.labels.image());
         painter.setRenderHint(QPainter::TextAntialiasing);
         layer.drawLabels(painter);
     }
     {
-        QPainter painter(&layers_.plain);
-        painter.drawImage(QPointF(0, 0), layers_.tracks);
-        painter.drawImage(QPointF(0, 0), layers_.faded);
-        painter.drawImage(QPointF(0, 0), layers_.matching);
+        QPainter painter(&layers_.plain.image());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), layers_.tracks.image());
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QPointF(0, 0), layers_.faded.image());
+        painter.drawImage(QPointF(0, 0), layers_.matching.image());
     }
     layers_.valid = true;
     layers_.dimmedValid = false;
 }
 
 void SunburstView::paintDisc(QPainter& painter, const SunburstLayer& layer) {
-    // Only the square around the disc: the rest of the picture is transparent.
-    const double side = layer.geo.centerDiscSide() + 2;
-    const QRectF around(layer.geo.center.x - side / 2, layer.geo.center.y - side / 2, side, side);
-    const qreal ratio = layers_.disc.devicePixelRatio();
-    painter.drawImage(around, layers_.disc,
-                      QRectF(around.topLeft() * ratio, around.size() * ratio));
+    painter.drawImage(layers_.discOrigin, layers_.disc);
     paintCenterDiscContent(painter, model(), layer.geo, palette());
 }
 
@@ -165,32 +172,33 @@ void SunburstView::paintEvent(QPaintEvent*) {
         }
     }
     if (current.hovered == nullptr) {
-        painter.drawImage(QPointF(0, 0), layers_.plain);
+        painter.drawImage(QPointF(0, 0), layers_.plain.image());
         current.drawHoverAndSelection(painter);
-        painter.drawImage(QPointF(0, 0), layers_.labels);
+        painter.drawImage(QPointF(0, 0), layers_.labels.image());
         paintDisc(painter, current);
         return;
     }
     if (layers_.dimmed.isNull()) {
-        layers_.dimmed = makeLayer(size(), ratio);
-        layers_.frame = makeLayer(size(), ratio);
+        layers_.dimmed.reset(size(), ratio);
+        layers_.frame.reset(size(), ratio);
         layers_.dimmedValid = false;
     }
     if (!layers_.dimmedValid) {
-        layers_.dimmed.fill(Qt::transparent);
-        QPainter p(&layers_.dimmed);
-        p.drawImage(QPointF(0, 0), layers_.tracks);
-        p.drawImage(QPointF(0, 0), layers_.faded);
+        QPainter p(&layers_.dimmed.image());
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPointF(0, 0), layers_.tracks.image());
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(QPointF(0, 0), layers_.faded.image());
         p.setOpacity(0.55);
-        p.drawImage(QPointF(0, 0), layers_.matching);
+        p.drawImage(QPointF(0, 0), layers_.matching.image());
         layers_.dimmedValid = true;
     }
     {
         // The frame is put together apart from the window, so the lifted segment's resting place
         // can be cleared to nothing.
-        QPainter p(&layers_.frame);
+        QPainter p(&layers_.frame.image());
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPointF(0, 0), layers_.dimmed);
+        p.drawImage(QPointF(0, 0), layers_.dimmed.image());
         if (const auto resting = current.hoveredRestingPath()) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -198,9 +206,9 @@ void SunburstView::paintEvent(QPaintEvent*) {
         }
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         current.drawHoverAndSelection(p);
-        p.drawImage(QPointF(0, 0), layers_.labels);
+        p.drawImage(QPointF(0, 0), layers_.labels.image());
     }
-    painter.drawImage(QPointF(0, 0), layers_.frame);
+    painter.drawImage(QPointF(0, 0), layers_.frame.image());
     paintDisc(painter, current);
 }
 
@@ -229,7 +237,7 @@ void SunburstView::hideEvent(QHideEvent* event) {
 void SunburstView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         // The tracks and the disc follow the palette too.
-        layers_.tracks = QImage();
+        layers_.tracks.clear();
         invalidateLayers();
     }
     MapView::changeEvent(event);

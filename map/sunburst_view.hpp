@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "map/geometry/sunburst_geometry.hpp"
+#include "map/layer_image.hpp"
 #include "map/map_view.hpp"
 #include "map/sunburst_layer.hpp"
 
@@ -41,19 +42,20 @@ class SunburstView : public MapView {
     // Keeps the rings shown now and fades from them to the next with the filter's spring.
     void fadeFilter();
 
-    // Pictures of the view's size, kept and refilled rather than made anew: `plain` is every
-    // segment as drawn with nothing hovered, `dimmed` the same while something is hovered (made
-    // on the first hover), `frame` where a hover frame is put together.
+    // Pictures of the view's size, kept and refilled rather than made anew: `plain` is the
+    // tracks and every segment as drawn with nothing hovered, `dimmed` the same while something
+    // is hovered (made on the first hover), `frame` where a hover frame is put together.
     struct Layers {
-        QImage faded;
-        QImage matching;
-        QImage labels;
-        QImage plain;
-        QImage dimmed;
-        QImage frame;
-        QImage shade;  // size and palette only, like the two below
-        QImage tracks;
-        QImage disc;
+        LayerImage faded;
+        LayerImage matching;
+        LayerImage labels;
+        LayerImage plain;
+        LayerImage dimmed;
+        LayerImage frame;
+        LayerImage shade;  // size and palette only, like the two below
+        LayerImage tracks;
+        QImage disc;  // the square around the centre disc
+        QPointF discOrigin;
         QSize size;
         qreal pixelRatio = 0;
         bool valid = false;

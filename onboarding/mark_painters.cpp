@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kit/clear_image.hpp"
@@ -57,22 +58,58 @@ void paintBody(QPainter& painter, const HeroBody& body) {
     painter.drawEllipse(centre, body.radius, body.radius);
 }
 
+// A premultiplied colour as four floats in 0...1.
+struct PixelColor {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 0;
+
+    static PixelColor of(const HeroStop& stop) {
+        const QColor c = color(stop.color, stop.opacity);
+        const auto a = static_cast<float>(c.alphaF());
+        return {static_cast<float>(c.redF()) * a, static_cast<float>(c.greenF()) * a,
+                static_cast<float>(c.blueF()) * a, a};
+    }
+    PixelColor times(float share) const {
+        return {red * share, green * share, blue * share, alpha * share};
+    }
+    PixelColor mixed(const PixelColor& other, float t) const {
+        return {red + (other.red - red) * t, green + (other.green - green) * t,
+                blue + (other.blue - blue) * t, alpha + (other.alpha - alpha) * t};
+    }
+    // This colour laid over a premultiplied pixel.
+    QRgb over(QRgb pixel) const {
+        const float keep = 1 - alpha;
+        const auto channel = [keep](float top, int below) {
+            return qRound(std::clamp(top * 255 + below * keep, 0.0F, 255.0F));
+        };
+        return qRgba(channel(red, qRed(pixel)), channel(green, qGreen(pixel)),
+                     channel(blue, qBlue(pixel)), channel(alpha, qAlpha(pixel)));
+    }
+};
+
+void paintBands(QPainter& painter, const HeroPlacedPlanet& planet) {
+    if (planet.bands.empty()) {
+        return;
+    }
+    painter.save();
+    QPainterPath clip;
+    clip.addEllipse(point(planet.body.centre), planet.body.radius, planet.body.radius);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.setBrush(withAlpha(Qt::white, planet.bandOpacity));
+    for (const SceneRect& band : planet.bands) {
+        painter.drawRect(QRectF(band.x, band.y, band.width, band.height));
+    }
+    painter.restore();
+}
+
 void paintPlanet(QPainter& painter, const HeroPlacedPlanet& planet) {
     if (!planet.drawn) {
         return;
     }
     paintBody(painter, planet.body);
-    if (!planet.bands.empty()) {
-        painter.save();
-        QPainterPath clip;
-        clip.addEllipse(point(planet.body.centre), planet.body.radius, planet.body.radius);
-        painter.setClipPath(clip, Qt::IntersectClip);
-        painter.setBrush(withAlpha(Qt::white, planet.bandOpacity));
-        for (const SceneRect& band : planet.bands) {
-            painter.drawRect(QRectF(band.x, band.y, band.width, band.height));
-        }
-        painter.restore();
-    }
+    paintBands(painter, planet);
     for (const HeroBody& moon : planet.moons) {
         paintBody(painter, moon);
     }
@@ -166,12 +203,74 @@ void paintHeroPlanet(QPainter& painter, const HeroPlacedPlanet& planet) {
     painter.restore();
 }
 
+void paintHeroBands(QPainter& painter, const HeroPlacedPlanet& planet) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    paintBands(painter, planet);
+    painter.restore();
+}
+
 void paintHeroBody(QPainter& painter, const HeroBody& body) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     paintBody(painter, body);
     painter.restore();
+}
+
+void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset) {
+    const double ratio = target.devicePixelRatio();
+    const double radius = body.radius * ratio;
+    if (!(radius > 0)) {
+        return;
+    }
+    const double cx = (body.centre.x + offset.x()) * ratio;
+    const double cy = (body.centre.y + offset.y()) * ratio;
+    const double hx = (body.highlight.x + offset.x()) * ratio;
+    const double hy = (body.highlight.y + offset.y()) * ratio;
+    // The halo: its colour out to 0.9 radii, fading to nothing at 1.35.
+    const PixelColor halo = PixelColor::of(body.halo);
+    const double haloFull = 0.9 * radius;
+    const double haloClear = 1.35 * radius;
+    // The body: three stops from the highlight point out to 1.7 radii, its edge smoothed over
+    // one pixel.
+    const std::array<PixelColor, 3> stops = {PixelColor::of(body.stops[0]),
+                                             PixelColor::of(body.stops[1]),
+                                             PixelColor::of(body.stops[2])};
+    const double gradientRadius = 1.7 * radius;
+    const QRect box = QRect(QPoint(static_cast<int>(std::floor(cx - haloClear)) - 1,
+                                   static_cast<int>(std::floor(cy - haloClear)) - 1),
+                            QPoint(static_cast<int>(std::ceil(cx + haloClear)) + 1,
+                                   static_cast<int>(std::ceil(cy + haloClear)) + 1))
+                          .intersected(target.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const double py = y + 0.5;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const double px = x + 0.5;
+            const double d = std::hypot(px - cx, py - cy);
+            if (d >= haloClear + 0.5) {
+                continue;
+            }
+            QRgb pixel = line[x];
+            const double haloShare =
+                d <= haloFull ? 1.0
+                              : std::clamp((haloClear - d) / (haloClear - haloFull), 0.0, 1.0);
+            if (haloShare > 0) {
+                pixel = halo.times(static_cast<float>(haloShare)).over(pixel);
+            }
+            const double coverage = std::clamp(radius - d + 0.5, 0.0, 1.0);
+            if (coverage > 0) {
+                const double t = std::min(std::hypot(px - hx, py - hy) / gradientRadius, 1.0);
+                const PixelColor shade =
+                    t < 0.5 ? stops[0].mixed(stops[1], static_cast<float>(2 * t))
+                            : stops[1].mixed(stops[2], static_cast<float>(2 * t - 1));
+                pixel = shade.times(static_cast<float>(coverage)).over(pixel);
+            }
+            line[x] = pixel;
+        }
+    }
 }
 
 void paintSolarSystem(QPainter& painter, const HeroScene& scene) {

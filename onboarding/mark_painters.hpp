@@ -24,8 +24,14 @@ void paintSolarSystem(QPainter& painter, const HeroScene& scene);
 void paintHeroStill(QPainter& painter, const HeroScene& scene);
 void paintHeroSun(QPainter& painter, const HeroScene& scene);
 void paintHeroPlanet(QPainter& painter, const HeroPlacedPlanet& planet);
+// The light bands across a planet's globe, if it has any.
+void paintHeroBands(QPainter& painter, const HeroPlacedPlanet& planet);
 // One body (a planet's globe or a moon) with its halo.
 void paintHeroBody(QPainter& painter, const HeroBody& body);
+// The same body laid over `target` (ARGB32_Premultiplied, at its pixel ratio) pixel by pixel,
+// with `offset` (points) added to every position: the look of `paintHeroBody` without the
+// painter's gradient fills, which are handed to its thread pool once they span enough rows.
+void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset = {});
 
 // The program's icon: the orbit mark at rest on a dark rounded square, `pixels` wide and high,
 // transparent outside the square.

@@ -1,8 +1,8 @@
 #include "onboarding/marks.hpp"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QWindow>
 
 #include <algorithm>
@@ -14,15 +14,13 @@
 #include "kit/clear_image.hpp"
 #include "onboarding/mark_painters.hpp"
 #include "onboarding/orbit_mark_scene.hpp"
+#include "onboarding/pixel_blend.hpp"
 #include "onboarding/solar_system_scene.hpp"
 
 namespace velmora {
 namespace {
 
 constexpr int frameMilliseconds = 1000 / 30 + 1;  // at most 30 frames a second
-// The picture's bodies move under 2 points a frame at 24 frames a second, smooth enough for
-// their pace, and every frame saved is processor time a picture at rest should not take.
-constexpr int heroFrameMilliseconds = 1000 / 24 + 1;
 
 }  // namespace
 
@@ -69,7 +67,7 @@ SolarSystemHero::SolarSystemHero(bool animated, std::optional<double> frozenTime
       clock_(clock ? std::move(clock) : systemClock()) {
     setAttribute(Qt::WA_TranslucentBackground);
     stillTime_ = secondsSinceReferenceDate(clock_());
-    frameTimer_.setInterval(heroFrameMilliseconds);
+    frameTimer_.setInterval(frameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, &SolarSystemHero::nextFrame);
 }
 
@@ -86,58 +84,84 @@ void SolarSystemHero::setRadialFade(double solidRadius, double clearRadius) {
     update();
 }
 
-void SolarSystemHero::paintEvent(QPaintEvent*) {
+void SolarSystemHero::paintEvent(QPaintEvent* event) {
     const HeroScene scene = heroScene(width(), height(), frameTime());
     QPainter painter(this);
     if (!fade_ || fade_->second <= 0) {
         paintSolarSystem(painter, scene);
         return;
     }
-    // The stars, the orbits and the sun stand still: they are drawn once per size, the stars
-    // and orbits already faded. Each planet is faded as a whole by its distance from the centre.
     const qreal ratio = devicePixelRatioF();
-    if (still_.size() != size() * ratio || still_.devicePixelRatio() != ratio) {
-        still_ = clearImage(size() * ratio, ratio);
-        QPainter layer(&still_);
-        paintHeroStill(layer, scene);
-        QRadialGradient mask(QPointF(width() / 2.0, height() / 2.0), fade_->second);
-        mask.setColorAt(std::clamp(fade_->first / fade_->second, 0.0, 1.0), Qt::black);
-        mask.setColorAt(1, Qt::transparent);
-        layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        layer.fillRect(QRectF(0, 0, width(), height()), mask);
-        // The sun's square only: its glow reaches 2.4 radii.
-        const double reach = std::ceil(2.4 * scene.sunRadius + 1);
-        sunOrigin_ = QPointF(scene.centre.x - reach, scene.centre.y - reach);
-        sun_ = clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * reach * ratio)), ratio);
-        QPainter sunLayer(&sun_);
-        sunLayer.translate(-sunOrigin_);
-        paintHeroSun(sunLayer, scene);
+    ensurePictures(scene, ratio);
+    // The frame is put together, and faded pixel by pixel, only where it is repainted; elsewhere
+    // it may still hold an older frame.
+    QRegion dirty;
+    for (const QRect& r : event->region()) {
+        dirty += QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
     }
-    painter.drawImage(QPointF(0, 0), still_);
-    const auto planet = [&](const HeroPlacedPlanet& placed) {
-        if (!placed.drawn) {
-            return;
-        }
-        const double distance = std::hypot(placed.body.centre.x - scene.centre.x,
-                                           placed.body.centre.y - scene.centre.y);
-        painter.setOpacity(heroFadeOpacity(distance, fade_->first, fade_->second));
-        const QImage& globe = globeSprite(placed.index, placed.angle, ratio);
-        const QSizeF side = QSizeF(globe.size()) / ratio;
-        painter.drawImage(QPointF(placed.body.centre.x - side.width() / 2,
-                                  placed.body.centre.y - side.height() / 2),
-                          globe);
-        for (const HeroBody& moon : placed.moons) {
-            paintHeroBody(painter, moon);
+    for (const QRect& r : dirty) {
+        copyPixels(frame_, still_, r);
+    }
+    const auto planets = [&](const std::vector<HeroPlacedPlanet>& group) {
+        for (const HeroPlacedPlanet& placed : group) {
+            if (!placed.drawn) {
+                continue;
+            }
+            const QImage& globe = globeSprite(placed.index, placed.angle, ratio);
+            const QPoint at(
+                static_cast<int>(std::lround(placed.body.centre.x * ratio - globe.width() / 2.0)),
+                static_cast<int>(std::lround(placed.body.centre.y * ratio - globe.height() / 2.0)));
+            blendOver(frame_, globe, at, frame_.rect());
+            for (const HeroBody& moon : placed.moons) {
+                blendHeroBody(frame_, moon);
+            }
         }
     };
-    for (const HeroPlacedPlanet& placed : scene.behind) {
-        planet(placed);
+    planets(scene.behind);
+    for (const QRect& r : dirty) {
+        blendOver(frame_, sun_, sunOrigin_, r);
     }
-    painter.setOpacity(1);
-    painter.drawImage(sunOrigin_, sun_);
-    for (const HeroPlacedPlanet& placed : scene.front) {
-        planet(placed);
+    planets(scene.front);
+    for (const QRect& r : dirty) {
+        applyMask(frame_, mask_, r);
     }
+    painter.drawImage(QPointF(0, 0), frame_);
+}
+
+void SolarSystemHero::ensurePictures(const HeroScene& scene, qreal ratio) {
+    const QSize pixels = size() * ratio;
+    if (!still_.isNull() && still_.size() == pixels && still_.devicePixelRatio() == ratio) {
+        return;
+    }
+    // What stands still is drawn once per size: the stars and the orbits, the sun, and the fade.
+    still_ = clearImage(pixels, ratio);
+    {
+        QPainter layer(&still_);
+        paintHeroStill(layer, scene);
+    }
+    // The sun's square only, from a whole device pixel: its glow reaches 2.4 radii.
+    const double reach = 2.4 * scene.sunRadius + 1;
+    sunOrigin_ = QPoint(static_cast<int>(std::floor((scene.centre.x - reach) * ratio)),
+                        static_cast<int>(std::floor((scene.centre.y - reach) * ratio)));
+    sun_ = clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * reach * ratio)) + QSize(1, 1),
+                      ratio);
+    {
+        QPainter layer(&sun_);
+        layer.translate(-QPointF(sunOrigin_) / ratio);
+        paintHeroSun(layer, scene);
+    }
+    // The fade as the alpha of every pixel, from the pixel centre's distance in points.
+    mask_ = QImage(pixels, QImage::Format_Alpha8);
+    for (int y = 0; y < mask_.height(); ++y) {
+        uchar* line = mask_.scanLine(y);
+        const double dy = (y + 0.5) / ratio - scene.centre.y;
+        for (int x = 0; x < mask_.width(); ++x) {
+            const double dx = (x + 0.5) / ratio - scene.centre.x;
+            line[x] = static_cast<uchar>(std::lround(
+                255 * heroFadeOpacity(std::hypot(dx, dy), fade_->first, fade_->second)));
+        }
+    }
+    frame_ = clearImage(pixels, ratio);
 }
 
 const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio) {
@@ -157,14 +181,16 @@ const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio)
             if (placed.index != index) {
                 continue;
             }
-            HeroPlacedPlanet bare = placed;
-            bare.moons.clear();
-            const double half = std::ceil(1.35 * bare.body.radius + 2);
+            const double half = std::ceil(1.35 * placed.body.radius + 2);
             globe.image =
                 clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * half * ratio)), ratio);
-            QPainter painter(&globe.image);
-            painter.translate(half - bare.body.centre.x, half - bare.body.centre.y);
-            paintHeroPlanet(painter, bare);
+            const QPointF offset(half - placed.body.centre.x, half - placed.body.centre.y);
+            blendHeroBody(globe.image, placed.body, offset);
+            if (!placed.bands.empty()) {
+                QPainter painter(&globe.image);
+                painter.translate(offset);
+                paintHeroBands(painter, placed);
+            }
         }
     }
     globe.key = key;

@@ -62,6 +62,7 @@ class SolarSystemHero : public QWidget {
 
   private:
     void nextFrame();
+    void ensurePictures(const HeroScene& scene, qreal ratio);
 
     bool animated_;
     std::optional<double> frozenTime_;
@@ -69,11 +70,14 @@ class SolarSystemHero : public QWidget {
     double stillTime_ = 0;  // the picture's moment while paused
     std::optional<std::pair<double, double>> fade_;
     QTimer frameTimer_;
-    // With a fade: the faded stars and orbits, and the sun, per size; and where the planets
-    // were drawn in the last frame.
+    // With a fade, per size: the stars and the orbits, the sun's square (its top-left corner in
+    // device pixels), the fade's strength per pixel, and the frame being put together; and where
+    // the planets were drawn in the last frame.
     QImage still_;
     QImage sun_;
-    QPointF sunOrigin_;
+    QPoint sunOrigin_;
+    QImage mask_;
+    QImage frame_;
     QRegion lastMoving_;
     // Each planet's globe (without its moons) as last drawn, and the 2-degree step it shows.
     struct Globe {

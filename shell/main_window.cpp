@@ -8,6 +8,7 @@
 #include <QStackedLayout>
 
 #include "engine/system/preference_keys.hpp"
+#include "kit/backdrop_image.hpp"
 #include "kit/motion.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
@@ -50,6 +51,8 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
       screens_(screens),
       current_(detailScreen(model.phase(), model.tool())),
       lastPhase_(model.phase()) {
+    // The backdrop covers every pixel: nothing beneath it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     cover_ = new BackdropCover(this);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -194,16 +197,12 @@ void DetailArea::paintBackdrop(QPainter& painter, QRect area) {
     const QColor window = Theme::windowBackground(palette());
     if (backdrop_.size() != size() * ratio || backdropGlow_ != glow_ || backdropWindow_ != window ||
         backdrop_.devicePixelRatio() != ratio) {
-        backdrop_ = QPixmap(size() * ratio);
-        backdrop_.setDevicePixelRatio(ratio);
-        backdrop_.fill(Qt::transparent);
-        QPainter cache(&backdrop_);
-        Theme::paintBackdrop(cache, QRectF(rect()), glow_, palette());
+        backdrop_ = Theme::backdropImage(size(), ratio, glow_, palette());
         backdropGlow_ = glow_;
         backdropWindow_ = window;
     }
-    painter.drawPixmap(QRectF(area), backdrop_,
-                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    painter.drawImage(QRectF(area), backdrop_,
+                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,

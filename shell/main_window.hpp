@@ -3,8 +3,8 @@
 #include <map>
 #include <optional>
 
+#include <QImage>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QTimer>
 
 #include "shell/main_window_presenter.hpp"
@@ -80,7 +80,7 @@ class DetailArea : public QWidget {
     BackdropCover* cover_;
     std::map<DetailScreen, QWidget*> kept_;
     QColor glow_;
-    QPixmap backdrop_;
+    QImage backdrop_;
     QColor backdropGlow_;
     QColor backdropWindow_;
     const FileNode* glowFocus_ = nullptr;

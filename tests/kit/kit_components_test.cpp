@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "engine/system/byte_formatter.hpp"
+#include "kit/backdrop_image.hpp"
 #include "kit/badge.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/ring_gauge.hpp"
@@ -60,6 +61,46 @@ TEST(Theme, DarkAppearanceIsAWindowDarkerThanHalf) {
     EXPECT_TRUE(Theme::isDarkAppearance(palette));
     palette.setColor(QPalette::Window, QColor(0xf4, 0xf4, 0xf6));
     EXPECT_FALSE(Theme::isDarkAppearance(palette));
+}
+
+// The backdrop of a 1600 × 1000 area: the glow around (608, 450), flat out to 20 points and gone
+// at 620; the blue light from the top-right corner, flat out to 10 and gone at 520.
+TEST(Theme, BackdropLaysItsTwoLightsOverTheWindowColorAtEveryPixelRatio) {
+    QPalette palette;
+    const QColor window(0xf4, 0xf4, 0xf6);
+    palette.setColor(QPalette::Window, window);
+    const QColor glow(255, 0, 0);
+    const QColor corner = Theme::hsb(0.62, 0.50, 1.0);
+    const auto over = [&](const QColor& light, double strength) {
+        const auto mix = [&](int from, int to) {
+            return static_cast<int>(std::lround(from + (to - from) * strength));
+        };
+        return QColor(mix(window.red(), light.red()), mix(window.green(), light.green()),
+                      mix(window.blue(), light.blue()));
+    };
+    const struct {
+        QPointF point;
+        QColor color;
+    } cases[] = {
+        {{608, 450}, over(glow, 0.16)},        // inside the glow's flat middle
+        {{608 + 320, 450}, over(glow, 0.08)},  // halfway out
+        {{0, 999}, window},                    // out of both lights' reach
+        {{1599, 0}, over(corner, 0.07)},       // the corner
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QImage image = Theme::backdropImage(QSize(1600, 1000), ratio, glow, palette);
+        ASSERT_EQ(image.size(), QSize(1600, 1000) * ratio);
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+        for (const auto& c : cases) {
+            const QPoint pixel = (c.point * ratio).toPoint();
+            const QColor found = image.pixelColor(std::min(pixel.x(), image.width() - 1),
+                                                  std::min(pixel.y(), image.height() - 1));
+            EXPECT_NEAR(found.red(), c.color.red(), 1) << c.point.x() << " " << ratio;
+            EXPECT_NEAR(found.green(), c.color.green(), 1) << c.point.x() << " " << ratio;
+            EXPECT_NEAR(found.blue(), c.color.blue(), 1) << c.point.x() << " " << ratio;
+            EXPECT_EQ(found.alpha(), 255);
+        }
+    }
 }
 
 TEST(UsageBar, FillNeverShrinksBelowTheBarsThickness) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/backdrop_image.hpp"
 #include "kit/badge.hpp"
 #include "kit/display_text.hpp"
 #include "kit/flow_layout.hpp"
@@ -170,7 +171,8 @@ class BackdropPage : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        Theme::paintBackdrop(painter, QRectF(rect()), Theme::accent(palette()), palette());
+        painter.drawImage(QPointF(0, 0), Theme::backdropImage(size(), devicePixelRatioF(),
+                                                              Theme::accent(palette()), palette()));
     }
 };
 

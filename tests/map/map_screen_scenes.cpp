@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "kit/backdrop_image.hpp"
 #include "kit/theme.hpp"
 #include "map/map_screen.hpp"
 #include "map/node_menu.hpp"
@@ -28,7 +29,8 @@ class Backdrop : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        Theme::paintBackdrop(painter, QRectF(rect()), Theme::accent(palette()), palette());
+        painter.drawImage(QPointF(0, 0), Theme::backdropImage(size(), devicePixelRatioF(),
+                                                              Theme::accent(palette()), palette()));
     }
 };
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "onboarding/marks.hpp"
 #include "onboarding/permission_assistant.hpp"
+#include "onboarding/solar_system_scene.hpp"
 #include "onboarding/welcome_view.hpp"
 
 namespace velmora {
@@ -163,6 +166,38 @@ TEST(SolarSystemHeroWidget, RunsOnlyWhileVisibleAndNotFrozen) {
     frozen.show();
     EXPECT_FALSE(frozen.isRunning());
     EXPECT_DOUBLE_EQ(frozen.frameTime(), 1234.5);
+}
+
+// The welcome screen's fade works pixel by pixel: every pixel of the faded picture is the same
+// pixel of the unfaded one times the fade at its own distance from the centre, across a planet
+// as much as across the stars.
+TEST(SolarSystemHeroWidget, FadesEveryPixelByItsOwnDistanceFromTheCentre) {
+    const double moment = 1234.5;
+    const auto render = [&](double solid, double clear) {
+        SolarSystemHero hero(true, moment, nullptr, [] { return Date{}; });
+        hero.resize(980, 300);
+        hero.setRadialFade(solid, clear);
+        QImage image(hero.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        hero.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage whole = render(5000, 10000);
+    const QImage faded = render(260, 520);
+    int fadedPlanetPixels = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const double share =
+                heroFadeOpacity(std::hypot(x + 0.5 - 490, y + 0.5 - 150), 260, 520);
+            const QRgb full = whole.pixel(x, y);
+            const QRgb found = faded.pixel(x, y);
+            ASSERT_NEAR(qAlpha(found), qAlpha(full) * share, 1.01) << x << "," << y;
+            ASSERT_NEAR(qRed(found), qRed(full) * share, 1.01) << x << "," << y;
+            fadedPlanetPixels += qAlpha(full) > 150 && share > 0.05 && share < 0.95 ? 1 : 0;
+        }
+    }
+    // The moment puts planets in the fading band, so the property is seen on them.
+    EXPECT_GT(fadedPlanetPixels, 200);
 }
 
 }  // namespace

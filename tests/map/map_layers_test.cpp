@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+
+#include "map/layer_image.hpp"
+#include "map/sunburst_layer.hpp"
+#include "map/sunburst_view.hpp"
+#include "map_fixture.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::MapModel;
+
+TEST(LayerImage, ReusesItsMemoryAndStartsTransparent) {
+    LayerImage layer;
+    QImage& first = layer.reset(QSize(300, 200), 1);
+    first.fill(Qt::red);
+    const uchar* memory = first.constBits();
+    // Smaller and at another ratio: the same memory, cleared.
+    const QImage& second = layer.reset(QSize(100, 100), 2);
+    EXPECT_EQ(second.constBits(), memory);
+    EXPECT_EQ(second.size(), QSize(200, 200));
+    EXPECT_EQ(second.devicePixelRatio(), 2);
+    EXPECT_EQ(second.pixelColor(199, 199).alpha(), 0);
+    EXPECT_TRUE(layer.reset(QSize(0, 50), 1).isNull());
+}
+
+TEST(LayerImage, ACopyKeepsItsPixelsThroughTheNextReset) {
+    LayerImage layer;
+    layer.reset(QSize(40, 40), 1).fill(Qt::blue);
+    const QImage kept = layer.image();
+    layer.reset(QSize(40, 40), 1).fill(Qt::green);
+    EXPECT_EQ(kept.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_NE(kept.constBits(), layer.image().constBits());
+    // Growing past the memory drops it while the copy still holds it.
+    layer.reset(QSize(400, 400), 1);
+    EXPECT_EQ(kept.pixelColor(39, 39), QColor(Qt::blue));
+}
+
+// The rings of a 500 × 500 view: inner radius 63.72, ring width 34.456, centre (250, 250). The
+// shade is 0.11 black at a ring's inner edge, falling to nothing at its outer edge, and starts
+// inside the gap; the track is the primary colour at 0.035 (alpha 9), fainter across the gaps.
+struct RingCase {
+    double distance;  // from the centre, along the 3 o'clock line, in points
+    int shadeAlpha;
+    int trackAlpha;
+    int trackTolerance;
+};
+
+class RadialLayers : public ::testing::TestWithParam<qreal> {};
+
+TEST_P(RadialLayers, FollowTheRingsAtEveryPixelRatio) {
+    const qreal ratio = GetParam();
+    const auto geo = SunburstGeometry::forSize(500, 500);
+    LayerImage shade;
+    LayerImage tracks;
+    SunburstLayer::paintShade(shade.reset(QSize(500, 500), ratio), geo);
+    SunburstLayer::paintTracks(tracks.reset(QSize(500, 500), ratio), geo, QColor(Qt::black));
+    const double inner = geo.innerRadius;
+    const double ring = geo.ringWidth;
+    const RingCase cases[] = {
+        {inner - 5, 0, 0, 0},                        // under the centre disc
+        {inner + 2.5, 28, 9, 1},                     // ring 1 just past its gap
+        {inner + 1.6 + (ring - 1.6) / 2, 14, 9, 1},  // the middle of ring 1
+        {inner + ring - 1.5, 1, 9, 1},               // near ring 1's outer edge
+        {inner + ring + 0.3, 0, 2, 2},               // the gap before ring 2
+        {inner + 4 * ring + 2.5, 28, 9, 1},          // ring 5
+        {geo.outerRadius + 3, 0, 0, 0},              // beyond the rings
+    };
+    for (const RingCase& c : cases) {
+        const int x = static_cast<int>(std::floor((250 + c.distance) * ratio));
+        const int y = static_cast<int>(250 * ratio);
+        EXPECT_NEAR(shade.image().pixelColor(x, y).alpha(), c.shadeAlpha, 2) << c.distance;
+        EXPECT_NEAR(tracks.image().pixelColor(x, y).alpha(), c.trackAlpha, c.trackTolerance)
+            << c.distance;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, RadialLayers, ::testing::Values(1.0, 2.0));
+
+TEST(SunburstView, AResizedViewPaintsAsAFreshOneOfThatSize) {
+    MapModel fixture;
+    fixture.show(testing::sampleTree().tree);
+    SunburstView resized(fixture.model());
+    resized.resize(500, 500);
+    (void)testing::renderWidget(resized);
+    resized.resize(420, 380);
+    SunburstView fresh(fixture.model());
+    fresh.resize(420, 380);
+    EXPECT_EQ(testing::renderWidget(resized), testing::renderWidget(fresh));
+}
+
+}  // namespace
+}  // namespace velmora
