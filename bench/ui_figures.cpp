@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "bench/ui_session.hpp"
-#include "shell/main_window_rules.hpp"
+#include "shell/main_window_presenter.hpp"
 
 namespace velmora::bench {
 namespace {

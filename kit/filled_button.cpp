@@ -17,21 +17,21 @@ double linear(double channel) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
-// `icon` redrawn in `colour`: the symbols are drawn in one colour, so only their shape counts.
-QPixmap recoloured(const QIcon& icon, QSize size, qreal ratio, const QColor& colour,
-                   QIcon::Mode mode) {
+// `icon` redrawn in `color`: the symbols are drawn in one colour, so only their shape counts.
+QPixmap recolored(const QIcon& icon, QSize size, qreal ratio, const QColor& color,
+                  QIcon::Mode mode) {
     QPixmap pixmap = icon.pixmap(size, ratio, mode);
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(pixmap.size()) / pixmap.devicePixelRatio()),
-                     colour);
+                     color);
     return pixmap;
 }
 
 }  // namespace
 
-double relativeLuminance(const QColor& colour) {
-    const QColor rgb = colour.toRgb();
+double relativeLuminance(const QColor& color) {
+    const QColor rgb = color.toRgb();
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
            0.0722 * linear(rgb.blueF());
 }
@@ -42,7 +42,7 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor textColourOn(const QColor& fill) {
+QColor textColorOn(const QColor& fill) {
     const QColor white(Qt::white);
     return contrastRatio(white, fill) >= 4.5 ? white : QColor(Qt::black);
 }
@@ -54,7 +54,7 @@ void paintFilledButton(QPainter& painter, const QPushButton& button) {
     if (button.isDown()) {
         fill = fill.darker(115);
     }
-    const QColor text = textColourOn(fill);
+    const QColor text = textColorOn(fill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // A disabled button keeps its colour, faded, so it still says what it would do.
@@ -78,7 +78,7 @@ void paintFilledButton(QPainter& painter, const QPushButton& button) {
     if (!button.icon().isNull()) {
         const qreal ratio = painter.device()->devicePixelRatioF();
         QIcon tinted;
-        tinted.addPixmap(recoloured(button.icon(), button.iconSize(), ratio, text, QIcon::Normal));
+        tinted.addPixmap(recolored(button.icon(), button.iconSize(), ratio, text, QIcon::Normal));
         option.icon = tinted;
         option.iconSize = button.iconSize();
     }

@@ -68,26 +68,47 @@ QVariant SpringAnimation::interpolated(const QVariant& from, const QVariant& to,
     return QVariantAnimation::interpolated(from, to, eased);
 }
 
-void animateSpring(QObject* owner, const char* key, Spring spring, const QVariant& from,
-                   const QVariant& to, const std::function<void(const QVariant&)>& apply) {
-    const QByteArray name = QByteArray("velmora_spring_") + key;
-    if (auto* running = owner->findChild<SpringAnimation*>(QString::fromLatin1(name),
-                                                           Qt::FindDirectChildrenOnly)) {
+namespace {
+
+QString springName(const char* key) {
+    return QStringLiteral("velmora_spring_") + QString::fromLatin1(key);
+}
+
+}  // namespace
+
+SpringAnimation* runningSpring(const QObject* owner, const char* key) {
+    // A finished animation waits for its deletion a little longer.
+    auto* animation =
+        owner->findChild<SpringAnimation*>(springName(key), Qt::FindDirectChildrenOnly);
+    return animation != nullptr && animation->state() != QAbstractAnimation::Stopped ? animation
+                                                                                     : nullptr;
+}
+
+void stopSpring(QObject* owner, const char* key) {
+    if (auto* running =
+            owner->findChild<SpringAnimation*>(springName(key), Qt::FindDirectChildrenOnly)) {
         // Started with DeleteWhenStopped, so stopping also disposes of it (later).
         running->setObjectName(QString());
         running->stop();
     }
+}
+
+void animateSpring(QObject* owner, const char* key, Spring spring, const QVariant& from,
+                   const QVariant& to, const std::function<void(const QVariant&)>& apply) {
+    stopSpring(owner, key);
     if (!motionOn) {
         apply(to);
         return;
     }
     auto* animation = new SpringAnimation(spring, owner);
-    animation->setObjectName(QString::fromLatin1(name));
+    animation->setObjectName(springName(key));
     animation->setStartValue(from);
     animation->setEndValue(to);
     QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
                      [apply](const QVariant& value) { apply(value); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // The first frame is drawn before the animation's first step: it shows the start.
+    apply(from);
 }
 
 }  // namespace velmora

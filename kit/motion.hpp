@@ -38,11 +38,18 @@ class SpringAnimation : public QVariantAnimation {
     Spring spring_;
 };
 
-// Moves a value from `from` to `to` with `spring`, calling `apply` with each value. With the
-// motion switch off `apply` gets `to` at once and nothing is started. The animation belongs to
-// `owner` and ends when it is destroyed; starting another for the same owner and `key` stops the
-// earlier one.
+// Moves a value from `from` to `to` with `spring`, calling `apply` with each value, `from` at
+// once. With the motion switch off `apply` gets `to` at once and nothing is started. The animation
+// belongs to `owner` and ends when it is destroyed; starting another for the same owner and `key`
+// stops the earlier one.
 void animateSpring(QObject* owner, const char* key, Spring spring, const QVariant& from,
                    const QVariant& to, const std::function<void(const QVariant&)>& apply);
+
+// The animation `owner` runs under `key`, or null when none runs. Tests move it to a chosen
+// moment with `setCurrentTime` instead of waiting for it.
+SpringAnimation* runningSpring(const QObject* owner, const char* key);
+
+// Stops the animation `owner` runs under `key`, leaving the value where it stands.
+void stopSpring(QObject* owner, const char* key);
 
 }  // namespace velmora

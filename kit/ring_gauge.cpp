@@ -50,13 +50,13 @@ void RingGauge::paint(QPainter& painter, const QRectF& frame, double fraction, d
     painter.setPen(QPen(Theme::primary(palette, 0.08), lineWidth, Qt::SolidLine, Qt::FlatCap));
     painter.drawEllipse(circle);
 
-    const auto colours = Theme::usageColors(fraction);
+    const auto colors = Theme::usageColors(fraction);
     // The stops c1, c2, c1 are symmetric, so the gradient's direction does not matter; it only
     // has to start at 12 o'clock (90 degrees in Qt's counter-clockwise angles).
     QConicalGradient gradient(circle.center(), 90);
-    gradient.setColorAt(0, colours[0]);
-    gradient.setColorAt(0.5, colours[1]);
-    gradient.setColorAt(1, colours[0]);
+    gradient.setColorAt(0, colors[0]);
+    gradient.setColorAt(0.5, colors[1]);
+    gradient.setColorAt(1, colors[0]);
     painter.setPen(QPen(QBrush(gradient), lineWidth, Qt::SolidLine, Qt::RoundCap));
     const double t = trim(fraction);
     const int span = -std::max(1, static_cast<int>(std::lround(t * 360 * 16)));

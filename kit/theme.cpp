@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "engine/system/usage_colors.hpp"
+
 namespace velmora::Theme {
 
 namespace {
@@ -27,6 +29,10 @@ QColor hsb(double h, double s, double b, double opacity) {
     }
     return QColor::fromHsvF(static_cast<float>(hue), static_cast<float>(unit(s)),
                             static_cast<float>(unit(b)), static_cast<float>(unit(opacity)));
+}
+
+QColor hsb(const Tint& tint, double opacity) {
+    return hsb(tint.hue, tint.saturation, tint.brightness, opacity);
 }
 
 QColor success() {
@@ -75,13 +81,8 @@ bool isDarkAppearance(const QPalette& palette) {
 }
 
 std::array<QColor, 2> usageColors(double fraction) {
-    if (fraction > 0.9) {
-        return {hsb(0.04, 0.75, 0.98), hsb(0.98, 0.75, 0.92)};
-    }
-    if (fraction > 0.75) {
-        return {hsb(0.12, 0.75, 0.99), hsb(0.07, 0.75, 0.97)};
-    }
-    return {hsb(0.56, 0.65, 0.97), hsb(0.68, 0.60, 0.98)};
+    const UsageColors colors = velmora::usageColors(fraction);
+    return {hsb(colors.start), hsb(colors.end)};
 }
 
 QLinearGradient accentGradient(const QRectF& rect) {
@@ -98,13 +99,13 @@ void paintBackdrop(QPainter& painter, const QRectF& area, const QColor& glow,
     painter.save();
     painter.fillRect(area, windowBackground(palette));
 
-    auto radial = [&](QPointF centre, double startRadius, double endRadius, QColor colour) {
+    auto radial = [&](QPointF centre, double startRadius, double endRadius, QColor color) {
         // A radial gradient that is flat inside `startRadius`: the stops run over the end radius.
         QRadialGradient gradient(centre, endRadius);
         const double inner = std::clamp(startRadius / endRadius, 0.0, 1.0);
-        gradient.setColorAt(0, colour);
-        gradient.setColorAt(inner, colour);
-        QColor clear = colour;
+        gradient.setColorAt(0, color);
+        gradient.setColorAt(inner, color);
+        QColor clear = color;
         clear.setAlphaF(0);
         gradient.setColorAt(1, clear);
         painter.fillRect(area, gradient);

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QRectF>
 
+#include "engine/system/tint.hpp"
+
 class QPainter;
 
 namespace velmora {
@@ -17,6 +19,8 @@ namespace Theme {
 
 // The colour of hue h, saturation s and brightness b (each clamped to 0...1) at `opacity`.
 QColor hsb(double h, double s, double b, double opacity = 1.0);
+// The colour of `tint` at `opacity`, as `hsb` of its three values.
+QColor hsb(const Tint& tint, double opacity = 1.0);
 
 // The colour `c` with its opacity multiplied by `opacity`.
 QColor withOpacity(QColor c, double opacity);
@@ -39,9 +43,8 @@ QColor success();
 QColor warning();
 QColor danger();
 
-// The two colours of a usage meter for a used share: start colour, then end colour. Above 0.9
-// red, above 0.75 orange, otherwise (also for a share that is not a number) blue. The tests are
-// strict, so exactly 0.9 is orange and exactly 0.75 blue.
+// The two colours of a usage meter for a used share, start then end: the system's one table
+// (`velmora::usageColors`), so every meter and the desktop widget agree.
 std::array<QColor, 2> usageColors(double fraction);
 
 // The accent gradient of large symbols, from the top-left to the bottom-right corner of `rect`.

@@ -45,10 +45,10 @@ void UsageBar::paint(QPainter& painter, const QRectF& rect, double fraction,
 
     const double length = fillLength(fraction, rect.width(), h);
     const QRectF fill(rect.left(), rect.top(), length, h);
-    const auto colours = Theme::usageColors(fraction);
+    const auto colors = Theme::usageColors(fraction);
     QLinearGradient gradient(fill.topLeft(), fill.topRight());
-    gradient.setColorAt(0, colours[0]);
-    gradient.setColorAt(1, colours[1]);
+    gradient.setColorAt(0, colors[0]);
+    gradient.setColorAt(1, colors[1]);
     painter.setBrush(gradient);
     painter.drawRoundedRect(fill, h / 2, h / 2);
     painter.restore();

@@ -74,10 +74,10 @@ void VerdictBar::paint(QPainter& painter, const QRectF& rect, const Bytes& bytes
     for (const Segment& segment : segments(bytes, rect.width())) {
         const QRectF part(rect.left() + segment.x, rect.top(), segment.width, h);
         // A single colour's standard gradient: a touch lighter at the top than at the bottom.
-        const QColor colour = verdictStyle(segment.verdict).color;
+        const QColor color = verdictStyle(segment.verdict).color;
         QLinearGradient shade(part.topLeft(), part.bottomLeft());
-        shade.setColorAt(0, colour.lighter(108));
-        shade.setColorAt(1, colour.darker(104));
+        shade.setColorAt(0, color.lighter(108));
+        shade.setColorAt(1, color.darker(104));
         painter.fillRect(part, shade);
     }
     painter.restore();

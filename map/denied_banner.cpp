@@ -9,7 +9,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
-#include "map/map_header_rules.hpp"
+#include "map/map_header_presenter.hpp"
 #include "model/app_model.hpp"
 
 namespace velmora {

@@ -20,18 +20,18 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
-#include "map/hover_card_rules.hpp"
+#include "map/hover_card_presenter.hpp"
 #include "model/app_model.hpp"
 
 namespace velmora {
 
 namespace {
 
-QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& colour, QWidget* parent) {
+QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent) {
     auto* label = plainLabel({}, parent);
     label->setWordWrap(true);
     label->setFont(textFont(style, weight));
-    setTextColor(label, colour);
+    setTextColor(label, color);
     return label;
 }
 
@@ -67,7 +67,7 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     setObjectName(QStringLiteral("hoverCard"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedWidth(cardWidth);
-    const QPalette& colours = palette();
+    const QPalette& colors = palette();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 14, 14, 14);
@@ -77,11 +77,11 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
     name_ = wrappedLabel(TextStyle::headline, textWeight(TextStyle::headline),
-                         Theme::primary(colours), this);
+                         Theme::primary(colors), this);
     column->addWidget(name_);
     path_ = new ElidedLabel({}, Qt::ElideLeft, this);
     path_->setFont(textFont(TextStyle::caption));
-    path_->setColor(Theme::tertiary(colours));
+    path_->setColor(Theme::tertiary(colors));
     column->addWidget(path_);
     column->addSpacing(4);
     factsRow_ = new QHBoxLayout();
@@ -91,7 +91,7 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    setTextColor(divider, Theme::primary(colours, 0.12));
+    setTextColor(divider, Theme::primary(colors, 0.12));
     column->addWidget(divider);
     column->addSpacing(6);
     auto* insight = new QVBoxLayout();
@@ -104,9 +104,9 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     title_->setFont(textFont(TextStyle::subheadline, QFont::DemiBold));
     badgeRow_->addWidget(title_, 1);
     insight->addWidget(badgeSlot_);
-    explanation_ = wrappedLabel(TextStyle::caption, QFont::Normal, Theme::secondary(colours), this);
+    explanation_ = wrappedLabel(TextStyle::caption, QFont::Normal, Theme::secondary(colors), this);
     insight->addWidget(explanation_);
-    impact_ = wrappedLabel(TextStyle::caption, QFont::Medium, Theme::primary(colours), this);
+    impact_ = wrappedLabel(TextStyle::caption, QFont::Medium, Theme::primary(colors), this);
     insight->addWidget(impact_);
     column->addLayout(insight);
     row->addLayout(column, 1);
@@ -142,7 +142,7 @@ void HoverCard::refresh() {
         delete item;
     }
     facts_.clear();
-    const QPalette& colours = palette();
+    const QPalette& colors = palette();
     for (const CardFact& fact : hoverCardFacts(*node, *focus, QLocale())) {
         auto* cell = new QWidget(this);
         auto* stack = new QVBoxLayout(cell);
@@ -150,7 +150,7 @@ void HoverCard::refresh() {
         stack->setSpacing(1);
         auto* value = plainLabel(fact.value, textFont(TextStyle::callout, QFont::DemiBold), cell);
         auto* label = plainLabel(fact.label, textFont(TextStyle::caption), cell);
-        setTextColor(label, Theme::secondary(colours));
+        setTextColor(label, Theme::secondary(colors));
         stack->addWidget(value);
         stack->addWidget(label);
         factsRow_->addWidget(cell);

@@ -2,7 +2,7 @@
 
 #include <QAbstractListModel>
 
-#include "map/item_list_rules.hpp"
+#include "map/item_list_presenter.hpp"
 
 namespace velmora {
 

@@ -17,6 +17,7 @@
 #include "kit/display_text.hpp"
 #include "kit/item_menu.hpp"
 #include "kit/item_symbol.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/percent_text.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/symbol_table.hpp"
@@ -37,10 +38,6 @@ constexpr double tileSize = 30;
 constexpr double stackSpacing = 11;
 constexpr double minimumGap = 6;
 constexpr double percentWidth = 40;
-
-QColor colourOf(const Tint& tint, double opacity = 1) {
-    return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
-}
 
 class RowDelegate : public QStyledItemDelegate {
   public:
@@ -299,7 +296,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
     const bool inTray = model_.isInTray(*node);
     const bool highlighted = model_.hovered() == node || rowHover_ == node;
     const bool selected = model_.selected() == node;
-    const QPalette& colours = palette();
+    const QPalette& colors = palette();
     const bool marked = hasVerdictMark(insight.verdict);
     const RowParts parts = rowParts(rect, *node, marked);
     const QFont captionFont = textFont(TextStyle::caption);
@@ -307,14 +304,10 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (selected || highlighted) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(selected ? Theme::withOpacity(Theme::accent(colours), 0.18)
-                                  : Theme::primary(colours, 0.06));
-        painter.drawRoundedRect(parts.background, 10, 10);
-    }
+    paintRowHighlight(painter, parts.background, {.selected = selected, .hovered = highlighted},
+                      {.radius = 10, .hoverOpacity = 0.06}, colors);
 
-    const QColor tint = colourOf(model_.rowTint(*node, colorIndex(row)));
+    const QColor tint = Theme::hsb(model_.rowTint(*node, colorIndex(row)));
     TileIcon::paint(painter, parts.tile.topLeft(), itemSymbol(*node), tint, tileSize);
 
     const QFont nameFont = textFont(TextStyle::body);
@@ -323,7 +316,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
     const double top = parts.text.center().y() - blockHeight / 2;
     const QRectF nameRect(parts.text.left(), top, parts.text.width(), nameMetrics.height());
     painter.setFont(nameFont);
-    painter.setPen(Theme::primary(colours));
+    painter.setPen(Theme::primary(colors));
     painter.drawText(
         nameRect, Qt::AlignLeft | Qt::AlignVCenter,
         nameMetrics.elidedText(displayLine(node->name()), Qt::ElideMiddle, nameRect.width()));
@@ -332,7 +325,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
     const ItemListing& listing = rows_.listing();
     painter.setFont(captionFont);
     if (listing.showsPath && node->parent() != nullptr) {
-        painter.setPen(Theme::tertiary(colours));
+        painter.setPen(Theme::tertiary(colors));
         painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
                          captionMetrics.elidedText(displayLine(node->parent()->url()),
                                                    Qt::ElideLeft, second.width()));
@@ -341,7 +334,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
         const double barWidth = std::max(0.0, second.width() - 6 - percentWidth);
         const QRectF track(second.left(), second.center().y() - 2, barWidth, 4);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::primary(colours, 0.07));
+        painter.setBrush(Theme::primary(colors, 0.07));
         painter.drawRoundedRect(track, 2, 2);
         const QRectF fill(track.left(), track.top(), std::max(barWidth * fraction, 3.0), 4);
         QLinearGradient gradient(fill.topLeft(), fill.topRight());
@@ -349,7 +342,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
         gradient.setColorAt(1, tint);
         painter.setBrush(gradient);
         painter.drawRoundedRect(fill, 2, 2);
-        painter.setPen(Theme::secondary(colours));
+        painter.setPen(Theme::secondary(colors));
         painter.drawText(QRectF(track.right() + 6, second.top(), percentWidth, second.height()),
                          Qt::AlignRight | Qt::AlignVCenter, percentText(fraction, 1));
     }
@@ -360,7 +353,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
                    Theme::withOpacity(style.color, 0.9));
     }
     painter.setFont(textFont(TextStyle::callout, QFont::Medium));
-    painter.setPen(Theme::secondary(colours));
+    painter.setPen(Theme::secondary(colors));
     painter.drawText(parts.size, Qt::AlignRight | Qt::AlignVCenter, nodeSizeText(*node));
 
     const double opacity = trayButtonOpacity(inTray, highlighted, selected);
@@ -368,7 +361,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
         const TrayButtonLook look = trayButtonLook(inTray);
         const bool locked = insight.isProtected();
         drawSymbol(painter, parts.button, locked ? "lock.circle" : look.symbol,
-                   parts.button.height(), locked ? Theme::secondary(colours) : look.color(colours));
+                   parts.button.height(), locked ? Theme::secondary(colors) : look.color(colors));
     }
     painter.restore();
 }

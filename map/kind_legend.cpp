@@ -86,7 +86,7 @@ void KindLegend::paintContent(QPainter& painter) {
     const QFont font = textFont(TextStyle::callout);
     const QFontMetricsF metrics(font);
     const std::vector<QRectF> rects = itemRects();
-    const QPalette& colours = palette();
+    const QPalette& colors = palette();
     painter.setFont(font);
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const LegendChip& chip = chips_[i];
@@ -99,7 +99,7 @@ void KindLegend::paintContent(QPainter& painter) {
         const double radius = rect.height() / 2;
         painter.setPen(Qt::NoPen);
         painter.setBrush(chip.isSelected ? Theme::withOpacity(a, 0.22)
-                                         : Theme::primary(colours, 0.05));
+                                         : Theme::primary(colors, 0.05));
         painter.drawRoundedRect(rect, radius, radius);
         if (chip.isSelected) {
             // Stroked inside the edge.
@@ -118,12 +118,12 @@ void KindLegend::paintContent(QPainter& painter) {
         painter.drawEllipse(QRectF(x, rect.center().y() - dotSize / 2, dotSize, dotSize));
         x += dotSize + innerSpacing;
         const QString name = kindTitle(chip.kind);
-        painter.setPen(Theme::primary(colours));
+        painter.setPen(Theme::primary(colors));
         painter.drawText(QRectF(x, rect.top(), metrics.horizontalAdvance(name), rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, name);
         x += metrics.horizontalAdvance(name) + innerSpacing;
         const QString bytes = bytesText(chip.bytes);
-        painter.setPen(Theme::secondary(colours));
+        painter.setPen(Theme::secondary(colors));
         painter.drawText(QRectF(x, rect.top(), metrics.horizontalAdvance(bytes), rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, bytes);
     }

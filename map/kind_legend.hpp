@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "map/map_header_rules.hpp"
+#include "map/map_header_presenter.hpp"
 #include "map/scrolling_row.hpp"
 
 namespace velmora {

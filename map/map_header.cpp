@@ -117,21 +117,21 @@ QSize BreadcrumbBar::minimumSizeHint() const {
 
 void BreadcrumbBar::paintContent(QPainter& painter) {
     const std::vector<Piece> pieces = layoutPieces();
-    const QPalette& colours = palette();
+    const QPalette& colors = palette();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Crumb& crumb = crumbs_[i];
         const Piece& piece = pieces[i];
         if (i > 0) {
             drawSymbol(painter, piece.separator, "chevron.right", piece.separator.width() * 0.9,
-                       Theme::tertiary(colours));
+                       Theme::tertiary(colors));
         }
         if (crumb.isCurrent) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(Theme::withOpacity(Theme::accent(colours), 0.14));
+            painter.setBrush(Theme::withOpacity(Theme::accent(colors), 0.14));
             const double radius = piece.button.height() / 2;
             painter.drawRoundedRect(piece.button, radius, radius);
         }
-        const QColor ink = crumb.isCurrent ? Theme::primary(colours) : Theme::secondary(colours);
+        const QColor ink = crumb.isCurrent ? Theme::primary(colors) : Theme::secondary(colors);
         QRectF label =
             piece.button.adjusted(crumbPaddingX, crumbPaddingY, -crumbPaddingX, -crumbPaddingY);
         if (crumb.isRoot) {

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "map/map_header_rules.hpp"
+#include "map/map_header_presenter.hpp"
 #include "map/scrolling_row.hpp"
 
 class QLabel;

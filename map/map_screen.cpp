@@ -12,7 +12,7 @@
 #include "map/item_list_view.hpp"
 #include "map/kind_legend.hpp"
 #include "map/map_header.hpp"
-#include "map/map_header_rules.hpp"
+#include "map/map_header_presenter.hpp"
 #include "map/map_toolbar.hpp"
 #include "map/orbit_view.hpp"
 #include "map/sunburst_view.hpp"

@@ -12,7 +12,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
-#include "map/map_header_rules.hpp"
+#include "map/map_header_presenter.hpp"
 #include "map/segmented_picker.hpp"
 #include "model/app_model.hpp"
 

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
+#include "kit/clear_image.hpp"
 #include "kit/item_menu.hpp"
 #include "kit/motion.hpp"
 #include "model/app_model.hpp"
@@ -104,10 +105,7 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QImage MapView::makeLayer(QSize size, qreal pixelRatio) {
-    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    return image;
+    return clearImage(size * pixelRatio, pixelRatio);
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/clear_image.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/geometry/label_text.hpp"
@@ -130,6 +131,17 @@ void OrbitLayer::drawBackground(QPainter& painter, QSizeF canvas) const {
     painter.restore();
 }
 
+OrbitLayer::SpriteCanvas OrbitLayer::spriteCanvas(const OrbitPlanet& planet, double half,
+                                                  qreal pixelRatio) const {
+    SpriteCanvas canvas{
+        clearImage(QSize(1, 1) * static_cast<int>(2 * half * pixelRatio), pixelRatio),
+        QPointF(half, half), QPointF()};
+    // The light comes from the sun: the same direction as at the planet's place.
+    const MapPoint drawn = orbit::planetDrawnCenter(*layout, planet, reveal);
+    canvas.sun = canvas.center + QPointF(layout->center.x - drawn.x, layout->center.y - drawn.y);
+    return canvas;
+}
+
 QImage OrbitLayer::makeSprite(const OrbitPlanet& planet, double scale, qreal pixelRatio) const {
     const double radius = orbit::planetDrawnRadius(planet, reveal, scale);
     // The moons' track goes with the planet: a thin stroked circle costs far more to draw in
@@ -137,18 +149,11 @@ QImage OrbitLayer::makeSprite(const OrbitPlanet& planet, double scale, qreal pix
     const bool track = !planet.moons.empty() && orbit::showsMoons(reveal);
     const double trackRadius = track ? planet.moons.front().distance : 0;
     const double half = std::ceil(std::max(1.35 * radius, trackRadius + 1) + 2);
-    QImage image(
-        QSize(static_cast<int>(2 * half * pixelRatio), static_cast<int>(2 * half * pixelRatio)),
-        QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    SpriteCanvas canvas = spriteCanvas(planet, half, pixelRatio);
+    QPainter painter(&canvas.image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const MapPoint drawn = orbit::planetDrawnCenter(*layout, planet, reveal);
-    // The light comes from the sun: the same direction as at the planet's place.
-    const QPointF center(half, half);
-    const QPointF sun = center + QPointF(layout->center.x - drawn.x, layout->center.y - drawn.y);
-    drawBody(painter, center, radius, tint(planet), 1, sun);
+    const QPointF center = canvas.center;
+    drawBody(painter, center, radius, tint(planet), 1, canvas.sun);
     if (orbit::hasBands(radius)) {
         drawBands(painter, center, radius, 1);
     }
@@ -157,27 +162,21 @@ QImage OrbitLayer::makeSprite(const OrbitPlanet& planet, double scale, qreal pix
         painter.setPen(QPen(Theme::withOpacity(primary, 0.08), 0.8));
         painter.drawEllipse(center, trackRadius, trackRadius);
     }
-    return image;
+    painter.end();
+    return canvas.image;
 }
 
 QImage OrbitLayer::makeMoonSprite(const OrbitPlanet& planet, double radius,
                                   qreal pixelRatio) const {
-    const double half = std::ceil(1.35 * radius + 2);
-    QImage image(
-        QSize(static_cast<int>(2 * half * pixelRatio), static_cast<int>(2 * half * pixelRatio)),
-        QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    SpriteCanvas canvas = spriteCanvas(planet, std::ceil(1.35 * radius + 2), pixelRatio);
+    QPainter painter(&canvas.image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const MapPoint drawn = orbit::planetDrawnCenter(*layout, planet, reveal);
-    const QPointF center(half, half);
-    const QPointF sun = center + QPointF(layout->center.x - drawn.x, layout->center.y - drawn.y);
     const Tint t = tint(planet);
     const Tint moonTint{t.hue, std::max(t.saturation - 0.21, 0.08),
                         std::min(t.brightness + 0.075, 1.0)};
-    drawBody(painter, center, radius, moonTint, 1, sun);
-    return image;
+    drawBody(painter, canvas.center, radius, moonTint, 1, canvas.sun);
+    painter.end();
+    return canvas.image;
 }
 
 void OrbitLayer::drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,

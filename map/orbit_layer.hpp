@@ -66,6 +66,16 @@ struct OrbitLayer {
     // A lit sphere with its glow: the planet and moon look.
     static void drawBody(QPainter& painter, QPointF center, double radius, const Tint& tint,
                          double opacity, QPointF sun);
+
+  private:
+    // A sprite's clear square of 2 × `half` points, its centre, and where the sun stands from
+    // there as seen from `planet`'s drawn place.
+    struct SpriteCanvas {
+        QImage image;
+        QPointF center;
+        QPointF sun;
+    };
+    SpriteCanvas spriteCanvas(const OrbitPlanet& planet, double half, qreal pixelRatio) const;
 };
 
 // The measured label texts of every planet of `layout`.

@@ -1,6 +1,7 @@
 #include "map/orbit_view.hpp"
 
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
@@ -277,6 +278,11 @@ void OrbitView::showEvent(QShowEvent* event) {
 
 void OrbitView::hideEvent(QHideEvent* event) {
     MapView::hideEvent(event);
+    // Shown again in place of another screen, the orbit opens again; a window that comes back
+    // from the taskbar shows it as it was.
+    if (!event->spontaneous()) {
+        shown_ = false;
+    }
     timer_.stop();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "kit/clear_image.hpp"
 #include "kit/focus_ring.hpp"
 
 namespace velmora {
@@ -33,9 +34,7 @@ void ScrollingRow::clampOffset() {
 void ScrollingRow::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     // Drawn into a picture first, so the mask fades the content and not what lies behind.
-    QImage content(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    content.setDevicePixelRatio(ratio);
-    content.fill(Qt::transparent);
+    QImage content = clearImage(size() * ratio, ratio);
     {
         QPainter painter(&content);
         painter.setRenderHint(QPainter::Antialiasing);

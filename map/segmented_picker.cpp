@@ -77,11 +77,11 @@ QSize SegmentedPicker::sizeHint() const {
 void SegmentedPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette& colours = palette();
+    const QPalette& colors = palette();
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = 7;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::primary(colours, 0.07));
+    painter.setBrush(Theme::primary(colors, 0.07));
     painter.drawRoundedRect(track, radius, radius);
     const std::vector<QRectF> rects = segmentRects();
     const QFont font = segmentFont();
@@ -89,12 +89,12 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const bool chosen = static_cast<int>(i) == current_;
         if (chosen) {
-            painter.setPen(QPen(Theme::primary(colours, 0.10), 0.5));
-            painter.setBrush(Theme::isDarkAppearance(colours) ? Theme::primary(colours, 0.18)
-                                                              : Theme::controlBackground(colours));
+            painter.setPen(QPen(Theme::primary(colors, 0.10), 0.5));
+            painter.setBrush(Theme::isDarkAppearance(colors) ? Theme::primary(colors, 0.18)
+                                                             : Theme::controlBackground(colors));
             painter.drawRoundedRect(rects[i], radius - inset, radius - inset);
         }
-        const QColor ink = chosen ? Theme::primary(colours) : Theme::secondary(colours);
+        const QColor ink = chosen ? Theme::primary(colors) : Theme::secondary(colors);
         const Segment& segment = segments_[i];
         double contentWidth = metrics.horizontalAdvance(segment.title);
         if (!segment.symbol.empty()) {
@@ -114,7 +114,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
     }
     if (hasFocus() && current_ >= 0 && static_cast<std::size_t>(current_) < rects.size()) {
         paintFocusRing(painter, rects[static_cast<std::size_t>(current_)].adjusted(-1, -1, 1, 1),
-                       radius - inset + 1, colours);
+                       radius - inset + 1, colors);
     }
 }
 

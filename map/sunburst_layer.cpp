@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "kit/clear_image.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/blurred_shadow.hpp"
@@ -15,10 +16,6 @@ namespace {
 // A band's inner edge is about 0.1 darker in brightness than its outer edge: black at this
 // opacity over the plain tint, fading out toward the outer edge.
 constexpr double shadeOpacity = 0.11;
-
-QColor tintColor(const Tint& tint, double opacity) {
-    return Theme::hsb(tint.hue, tint.saturation, tint.brightness, opacity);
-}
 
 QRadialGradient ringShade(const SunburstGeometry& geo, double innerRadius, double outerRadius) {
     const QPointF c(geo.center.x, geo.center.y);
@@ -62,9 +59,7 @@ bool SunburstLayer::matches(const SunburstSegment& segment) const {
 }
 
 QImage SunburstLayer::makeShade(const SunburstGeometry& geo, QSize size, qreal pixelRatio) {
-    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(size * pixelRatio, pixelRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -112,7 +107,7 @@ void SunburstLayer::drawFaded(QPainter& painter, const QImage& shade) const {
         if (!shape) {
             continue;
         }
-        painter.setBrush(tintColor(tint(s), sunburstEmphasis(false, false, false).opacity));
+        painter.setBrush(Theme::hsb(tint(s), sunburstEmphasis(false, false, false).opacity));
         painter.drawPath(sunburstPath(geo, *shape));
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -132,7 +127,7 @@ void SunburstLayer::drawMatching(QPainter& painter, const QImage& shade) const {
         if (!shape) {
             continue;
         }
-        painter.setBrush(tintColor(tint(s), 1.0));
+        painter.setBrush(Theme::hsb(tint(s), 1.0));
         painter.drawPath(sunburstPath(geo, *shape));
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -220,7 +215,7 @@ void SunburstLayer::drawHoverAndSelection(QPainter& painter) const {
         if (hovered != nullptr && s.node != hovered && matches(s) && path.contains(s.node)) {
             if (const auto shape = sunburstShape(geo, s, reveal, 0)) {
                 const QPainterPath outline = sunburstPath(geo, *shape);
-                painter.fillPath(outline, tintColor(tint(s), 1.0));
+                painter.fillPath(outline, Theme::hsb(tint(s), 1.0));
                 painter.fillPath(outline, ringShade(geo, shape->innerRadius, shape->outerRadius));
             }
         }
@@ -231,7 +226,7 @@ void SunburstLayer::drawHoverAndSelection(QPainter& painter) const {
             const double alpha = matches(s) ? 1.0 : sunburstEmphasis(false, true, true).opacity;
             const QPainterPath outline = sunburstPath(geo, *shape);
             paintBlurredShadow(painter, outline, QColor::fromRgbF(0, 0, 0, 0.35), 10, {0, 3});
-            painter.fillPath(outline, tintColor(tint(s), alpha));
+            painter.fillPath(outline, Theme::hsb(tint(s), alpha));
             QRadialGradient shadeBrush = ringShade(geo, shape->innerRadius, shape->outerRadius);
             if (alpha < 1) {
                 shadeBrush.setColorAt(shape->innerRadius / shape->outerRadius,

@@ -1,5 +1,6 @@
 #include "map/sunburst_view.hpp"
 
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -173,6 +174,15 @@ void SunburstView::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         replayReveal(0.8, 0.9);
+    }
+}
+
+void SunburstView::hideEvent(QHideEvent* event) {
+    MapView::hideEvent(event);
+    // Shown again in place of another screen, the rings open again; a window that comes back
+    // from the taskbar shows them as they were.
+    if (!event->spontaneous()) {
+        shown_ = false;
     }
 }
 

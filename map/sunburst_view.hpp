@@ -26,6 +26,7 @@ class SunburstView : public MapView {
     Target targetAt(QPointF point) const override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void revealChanged() override;
     void focusIdentityChanged() override;

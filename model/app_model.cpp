@@ -416,15 +416,15 @@ Tint AppModel::rowTint(const FileNode& node, std::optional<int> colorIndex) cons
 }
 
 Tint AppModel::nodeTint(const FileNode& node) const {
-    const Tint kindColour = kindTint(node.dominantKind());
+    const Tint kindColor = kindTint(node.dominantKind());
     if (colorMode_ == ColorMode::byKind || focus_ == nullptr) {
-        return kindColour;
+        return kindColor;
     }
     int depth = 1;
     const FileNode* top = &node;
     while (top->parent() != focus_) {
         if (top->parent() == nullptr) {
-            return kindColour;
+            return kindColor;
         }
         top = top->parent();
         ++depth;
@@ -440,7 +440,7 @@ Tint AppModel::nodeTint(const FileNode& node) const {
     }
     const auto found = branchIndexes_.find(top);
     if (found == branchIndexes_.end()) {
-        return kindColour;
+        return kindColor;
     }
     return tint(node, depth, found->second);
 }

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/clear_image.hpp"
+#include "kit/theme.hpp"
+
 namespace velmora {
 namespace {
 
-QColor colour(const Tint& tint, double opacity = 1) {
+QColor color(const Tint& tint, double opacity = 1) {
     QColor c = QColor::fromHsvF(static_cast<float>(std::fmod(tint.hue, 1.0)),
                                 static_cast<float>(std::clamp(tint.saturation, 0.0, 1.0)),
                                 static_cast<float>(std::clamp(tint.brightness, 0.0, 1.0)));
@@ -45,10 +48,10 @@ void paintGlow(QPainter& painter, QPointF centre, double innerRadius, double out
 void paintBody(QPainter& painter, const HeroBody& body) {
     const QPointF centre = point(body.centre);
     paintGlow(painter, centre, 0.9 * body.radius, 1.35 * body.radius,
-              colour(body.halo.colour, body.halo.opacity));
+              color(body.halo.color, body.halo.opacity));
     QRadialGradient gradient(point(body.highlight), 1.7 * body.radius);
     for (int i = 0; i < 3; ++i) {
-        gradient.setColorAt(i / 2.0, colour(body.stops[i].colour, body.stops[i].opacity));
+        gradient.setColorAt(i / 2.0, color(body.stops[i].color, body.stops[i].opacity));
     }
     painter.setBrush(gradient);
     painter.drawEllipse(centre, body.radius, body.radius);
@@ -98,8 +101,8 @@ void paintOrbitMark(QPainter& painter, const QRectF& frame, double turn, const Q
         const QRectF circle(-ring.rect.width / 2, -ring.rect.height / 2, ring.rect.width,
                             ring.rect.height);
         QLinearGradient gradient(circle.left(), 0, circle.right(), 0);
-        gradient.setColorAt(0, colour(ring.startColour));
-        gradient.setColorAt(1, colour(ring.endColour));
+        gradient.setColorAt(0, color(ring.startColor));
+        gradient.setColorAt(1, color(ring.endColor));
         QPen pen(QBrush(gradient), scene.lineWidth, Qt::SolidLine, Qt::RoundCap);
         pen.setMiterLimit(10);
         painter.setPen(pen);
@@ -145,11 +148,11 @@ void paintHeroSun(QPainter& painter, const HeroScene& scene) {
     painter.setPen(Qt::NoPen);
     const QPointF c = point(scene.centre);
     const double s = scene.sunRadius;
-    paintGlow(painter, c, 0.8 * s, 2.4 * s, colour({0.11, 0.7, 1}, 0.4));
+    paintGlow(painter, c, 0.8 * s, 2.4 * s, color({0.11, 0.7, 1}, 0.4));
     QRadialGradient sun(QPointF(c.x() - 0.3 * s, c.y() - 0.35 * s), 1.4 * s);
-    sun.setColorAt(0, colour({0.14, 0.22, 1}));
-    sun.setColorAt(0.5, colour({0.1, 0.8, 1}));
-    sun.setColorAt(1, colour({0.05, 0.85, 0.95}));
+    sun.setColorAt(0, color({0.14, 0.22, 1}));
+    sun.setColorAt(0.5, color({0.1, 0.8, 1}));
+    sun.setColorAt(1, color({0.05, 0.85, 0.95}));
     painter.setBrush(sun);
     painter.drawEllipse(c, s, s);
     painter.restore();
@@ -183,22 +186,20 @@ void paintSolarSystem(QPainter& painter, const HeroScene& scene) {
 }
 
 QImage orbitMarkIcon(int pixels) {
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(QSize(pixels, pixels));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, pixels, pixels);
     const double margin = pixels / 16.0;
     const QRectF tile = square.adjusted(margin, margin, -margin, -margin);
     QLinearGradient background(tile.topLeft(), tile.bottomRight());
-    background.setColorAt(0, colour({0.66, 0.55, 0.3}));
-    background.setColorAt(1, colour({0.7, 0.6, 0.16}));
+    background.setColorAt(0, color({0.66, 0.55, 0.3}));
+    background.setColorAt(1, color({0.7, 0.6, 0.16}));
     painter.setPen(Qt::NoPen);
     painter.setBrush(background);
     painter.drawRoundedRect(tile, tile.width() * 0.22, tile.height() * 0.22);
     const double inset = tile.width() * 0.1;
-    paintOrbitMark(painter, tile.adjusted(inset, inset, -inset, -inset), 0,
-                   colour({0.6, 0.6, 1.0}));
+    paintOrbitMark(painter, tile.adjusted(inset, inset, -inset, -inset), 0, color({0.6, 0.6, 1.0}));
     painter.end();
     return image;
 }

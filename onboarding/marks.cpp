@@ -11,6 +11,7 @@
 
 #include <chrono>
 
+#include "kit/clear_image.hpp"
 #include "onboarding/mark_painters.hpp"
 #include "onboarding/orbit_mark_scene.hpp"
 #include "onboarding/solar_system_scene.hpp"
@@ -18,17 +19,17 @@
 namespace velmora {
 namespace {
 
-constexpr int frameIntervalMs = 1000 / 30 + 1;  // at most 30 frames a second
+constexpr int frameMilliseconds = 1000 / 30 + 1;  // at most 30 frames a second
 // The picture's bodies move under 2 points a frame at 24 frames a second, smooth enough for
 // their pace, and every frame saved is processor time a picture at rest should not take.
-constexpr int heroFrameIntervalMs = 1000 / 24 + 1;
+constexpr int heroFrameMilliseconds = 1000 / 24 + 1;
 
 }  // namespace
 
 OrbitMark::OrbitMark(bool animated, QWidget* parent, Clock clock)
     : QWidget(parent), animated_(animated), clock_(clock ? std::move(clock) : systemClock()) {
     setAttribute(Qt::WA_TranslucentBackground);
-    frameTimer_.setInterval(frameIntervalMs);
+    frameTimer_.setInterval(frameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
@@ -68,7 +69,7 @@ SolarSystemHero::SolarSystemHero(bool animated, std::optional<double> frozenTime
       clock_(clock ? std::move(clock) : systemClock()) {
     setAttribute(Qt::WA_TranslucentBackground);
     stillTime_ = secondsSinceReferenceDate(clock_());
-    frameTimer_.setInterval(heroFrameIntervalMs);
+    frameTimer_.setInterval(heroFrameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, &SolarSystemHero::nextFrame);
 }
 
@@ -96,9 +97,7 @@ void SolarSystemHero::paintEvent(QPaintEvent*) {
     // and orbits already faded. Each planet is faded as a whole by its distance from the centre.
     const qreal ratio = devicePixelRatioF();
     if (still_.size() != size() * ratio || still_.devicePixelRatio() != ratio) {
-        still_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        still_.setDevicePixelRatio(ratio);
-        still_.fill(Qt::transparent);
+        still_ = clearImage(size() * ratio, ratio);
         QPainter layer(&still_);
         paintHeroStill(layer, scene);
         QRadialGradient mask(QPointF(width() / 2.0, height() / 2.0), fade_->second);
@@ -109,10 +108,7 @@ void SolarSystemHero::paintEvent(QPaintEvent*) {
         // The sun's square only: its glow reaches 2.4 radii.
         const double reach = std::ceil(2.4 * scene.sunRadius + 1);
         sunOrigin_ = QPointF(scene.centre.x - reach, scene.centre.y - reach);
-        sun_ = QImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * reach * ratio)),
-                      QImage::Format_ARGB32_Premultiplied);
-        sun_.setDevicePixelRatio(ratio);
-        sun_.fill(Qt::transparent);
+        sun_ = clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * reach * ratio)), ratio);
         QPainter sunLayer(&sun_);
         sunLayer.translate(-sunOrigin_);
         paintHeroSun(sunLayer, scene);
@@ -164,10 +160,8 @@ const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio)
             HeroPlacedPlanet bare = placed;
             bare.moons.clear();
             const double half = std::ceil(1.35 * bare.body.radius + 2);
-            globe.image = QImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * half * ratio)),
-                                 QImage::Format_ARGB32_Premultiplied);
-            globe.image.setDevicePixelRatio(ratio);
-            globe.image.fill(Qt::transparent);
+            globe.image =
+                clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * half * ratio)), ratio);
             QPainter painter(&globe.image);
             painter.translate(half - bare.body.centre.x, half - bare.body.centre.y);
             paintHeroPlanet(painter, bare);

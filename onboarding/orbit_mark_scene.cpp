@@ -24,9 +24,9 @@ OrbitMarkScene orbitMarkScene(double width, double height, double turn) {
         ring.arcFraction = 0.66 - 0.05 * i;
         const double direction = i % 2 == 0 ? 1.0 : -1.0;
         ring.angleDegrees = 47.0 * i + direction * 360.0 * turn;
-        ring.endColour = kindTint(ring.kind);
-        ring.startColour = {ring.endColour.hue, ring.endColour.saturation + 0.024,
-                            ring.endColour.brightness - 0.12};
+        ring.endColor = kindTint(ring.kind);
+        ring.startColor = {ring.endColor.hue, ring.endColor.saturation + 0.024,
+                           ring.endColor.brightness - 0.12};
     }
     return scene;
 }

@@ -19,8 +19,8 @@ struct OrbitMarkRing {
     SceneRect rect;           // the ring's circle: the square inset on every side
     double arcFraction = 0;   // the drawn share of the circle, from its rightmost point
     double angleDegrees = 0;  // clockwise turn about the square's centre
-    Tint startColour;         // at the ring's left edge
-    Tint endColour;           // at its right edge: the kind's own colour
+    Tint startColor;          // at the ring's left edge
+    Tint endColor;            // at its right edge: the kind's own colour
 };
 
 struct OrbitMarkScene {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/clear_image.hpp"
 #include "kit/display_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
@@ -29,10 +30,6 @@ namespace {
 constexpr int sheetWidth = 640;
 constexpr Spring stepSpring{0.5, 1.0};
 
-QColor green() {
-    return Theme::hsb(0.36, 0.7, 0.75);
-}
-
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -44,8 +41,8 @@ QFrame* divider() {
 // A large symbol filled with the accent gradient, or with one colour.
 class LargeSymbol : public QWidget {
   public:
-    LargeSymbol(std::string symbol, double size, std::optional<QColor> colour, double frameWidth)
-        : symbol_(std::move(symbol)), size_(size), colour_(colour) {
+    LargeSymbol(std::string symbol, double size, std::optional<QColor> color, double frameWidth)
+        : symbol_(std::move(symbol)), size_(size), color_(color) {
         setFixedSize(static_cast<int>(std::max(frameWidth, size)), static_cast<int>(size));
     }
 
@@ -54,14 +51,12 @@ class LargeSymbol : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame(rect());
-        if (colour_) {
-            drawSymbol(painter, frame, symbol_, size_, *colour_);
+        if (color_) {
+            drawSymbol(painter, frame, symbol_, size_, *color_);
             return;
         }
         // The symbol as a mask over the gradient.
-        QImage layer(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-        layer.setDevicePixelRatio(devicePixelRatioF());
-        layer.fill(Qt::transparent);
+        QImage layer = clearImage(size() * devicePixelRatioF(), devicePixelRatioF());
         QPainter layerPainter(&layer);
         drawSymbol(layerPainter, frame, symbol_, size_, Qt::black);
         layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -74,22 +69,22 @@ class LargeSymbol : public QWidget {
   private:
     std::string symbol_;
     double size_;
-    std::optional<QColor> colour_;
+    std::optional<QColor> color_;
 };
 
 // A symbol and a text side by side in one colour ("Done", "Full Disk Access is on").
 QWidget* symbolLabel(std::string_view symbol, const QString& text, const QFont& font,
-                     const QColor& colour) {
+                     const QColor& color) {
     auto* widget = new QWidget;
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     auto* icon = new QLabel;
     const double size = std::round(QFontMetricsF(font).height());
-    icon->setPixmap(buttonSymbolIcon(symbol, size, colour).pixmap(QSize(size, size)));
+    icon->setPixmap(buttonSymbolIcon(symbol, size, color).pixmap(QSize(size, size)));
     row->addWidget(icon);
     auto* label = plainLabel(text, font);
-    setTextColor(label, colour);
+    setTextColor(label, color);
     row->addWidget(label);
     row->addStretch(1);
     return widget;
@@ -175,18 +170,18 @@ void StepIndicator::paintEvent(QPaintEvent*) {
     const double centreY = height() / 2.0;
     for (int i = 0; i < assistantStepCount; ++i) {
         const IndicatorLook look = looks_[i];
-        const QColor fill = look == IndicatorLook::complete  ? green()
+        const QColor fill = look == IndicatorLook::complete  ? Theme::success()
                             : look == IndicatorLook::current ? Theme::accent(palette())
                                                              : Theme::primary(palette(), 0.1);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         const QRectF circle(x, centreY - 13, 26, 26);
         painter.drawEllipse(circle);
-        const QColor symbolColour =
+        const QColor symbolColor =
             look == IndicatorLook::upcoming ? Theme::secondary(palette()) : QColor(Qt::white);
         drawSymbol(painter, circle,
                    look == IndicatorLook::complete ? "checkmark" : indicatorItems[i].symbol, 13,
-                   symbolColour);
+                   symbolColor);
         const bool isCurrent = look == IndicatorLook::current;
         painter.setFont(isCurrent ? current : regular);
         painter.setPen(isCurrent ? Theme::primary(palette()) : Theme::secondary(palette()));
@@ -389,7 +384,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         column->addLayout(row);
         if (layout.diskStepDone) {
             column->addWidget(symbolLabel("checkmark.circle.fill", uiText("Done"),
-                                          textFont(TextStyle::headline), green()));
+                                          textFont(TextStyle::headline), Theme::success()));
         } else {
             auto* choose =
                 largeButton(QString::fromStdString(layout.chooseDiskTitle), "internaldrive", true);
@@ -426,7 +421,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         if (layout.accessOn) {
             buttons->addWidget(symbolLabel("checkmark.circle.fill",
                                            uiText("Full Disk Access is on"),
-                                           textFont(TextStyle::callout), green()));
+                                           textFont(TextStyle::callout), Theme::success()));
         }
         buttons->addStretch(1);
         column->addLayout(buttons);
@@ -434,7 +429,7 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         column->setSpacing(16);
         column->setAlignment(Qt::AlignHCenter);
         {
-            column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, green(), 64), 0,
+            column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, Theme::success(), 64), 0,
                               Qt::AlignHCenter);
             auto* title =
                 plainLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));

@@ -46,7 +46,7 @@ struct HeroStar {
 
 // Colour stops of a radial gradient, each a colour with an opacity.
 struct HeroStop {
-    Tint colour;
+    Tint color;
     double opacity = 1;
 };
 

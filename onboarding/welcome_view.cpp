@@ -273,7 +273,7 @@ void FullDiskAccessHint::rebuild() {
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
     card->contentLayout()->addLayout(row);
-    const QColor tint = content.granted ? Theme::hsb(0.36, 0.7, 0.75) : Theme::hsb(0.6, 0.55, 0.9);
+    const QColor tint = content.granted ? Theme::success() : Theme::hsb(0.6, 0.55, 0.9);
     row->addWidget(new TileIcon(std::string(content.symbol), tint, 30), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);

@@ -7,6 +7,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/slide_in_box.hpp"
 #include "kit/text_style.hpp"
 #include "kit/tile_icon.hpp"
 #include "kit/verdict_bar.hpp"
@@ -77,22 +78,38 @@ CategoryCard::CategoryCard(CategoryUsage usage, std::int64_t accountedBytes,
 
     box_ = new RowBox(12, 4, 2, this);
     column->addWidget(box_);
+    // The rows past the first three open below them, and close the same way.
+    moreRows_ = new SlideInBox(SlideEdge::bottom, box_);
+    auto* extra = new QWidget;
+    auto* extraColumn = new QVBoxLayout(extra);
+    extraColumn->setContentsMargins(0, 0, 0, 0);
+    extraColumn->setSpacing(2);
+    moreRows_->setContent(extra);
+    moreRows_->setSlidOut([this] { syncRows(); });
+    box_->layout()->addWidget(moreRows_);
 
     if (card.moreButton != MoreButton::none) {
         more_ = linkButton(uiText("Show More"), textFont(TextStyle::caption), this);
         more_->setObjectName(QStringLiteral("showMore"));
-        connect(more_, &QPushButton::clicked, this, [this] { setExpanded(!expanded_); });
+        connect(more_, &QPushButton::clicked, this, [this] { setExpanded(!expanded_, true); });
         column->addWidget(more_, 0, Qt::AlignLeft);
     }
     syncRows();
 }
 
-void CategoryCard::setExpanded(bool expanded) {
+void CategoryCard::setExpanded(bool expanded, bool animated) {
     if (expanded_ == expanded) {
         return;
     }
     expanded_ = expanded;
     syncRows();
+    // The rows open and close with a spring that swings a little past its end.
+    const Spring spring{0.5, 0.85};
+    if (animated && isVisible()) {
+        moreRows_->slide(expanded_, spring);
+    } else {
+        moreRows_->place(expanded_);
+    }
 }
 
 void CategoryCard::setTray(std::span<FileNode* const> tray) {
@@ -105,18 +122,28 @@ void CategoryCard::setTray(std::span<FileNode* const> tray) {
 void CategoryCard::syncRows() {
     const CategoryCardPresentation card =
         presentCategoryCard(usage_, accounted_, expanded_, QLocale().name());
-    // Rows are made when first needed and kept, hidden, when the card collapses again.
+    // Rows are made when first needed and kept, hidden, when the card collapses again. The
+    // first three stand in the box, the others in the part that opens below them.
     while (rows_.size() < card.rowCount) {
         const CategoryUsage::Item& item = usage_.items[rows_.size()];
         if (item.node == nullptr) {
             break;
         }
-        auto* row = new InsightRow(*item.node, item.insight, actions_, tray_, box_);
-        box_->layout()->addWidget(row);
+        const bool extra = rows_.size() >= collapsedItemCount;
+        QWidget* holder = extra ? moreRows_->content() : box_;
+        auto* row = new InsightRow(*item.node, item.insight, actions_, tray_, holder);
+        if (extra) {
+            holder->layout()->addWidget(row);
+        } else {
+            static_cast<QBoxLayout*>(box_->layout())
+                ->insertWidget(static_cast<int>(rows_.size()), row);
+        }
         rows_.push_back(row);
     }
+    // Closing rows stay until they have slid out of sight.
+    const bool closing = !expanded_ && !moreRows_->isHidden();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        rows_[i]->setVisible(i < card.rowCount);
+        rows_[i]->setVisible(i < card.rowCount || (closing && i >= collapsedItemCount));
     }
     box_->setVisible(card.rowCount > 0);
     if (more_ != nullptr) {

@@ -15,6 +15,7 @@ namespace velmora {
 class InsightRow;
 class OverviewActions;
 class RowBox;
+class SlideInBox;
 
 // One storage category on the overview: its size and share, its split by verdict, what can
 // safely go, and its largest items. Collapsed it builds three rows; the others are built only
@@ -25,7 +26,9 @@ class CategoryCard : public Card {
                  std::span<FileNode* const> tray, QWidget* parent = nullptr);
 
     bool isExpanded() const { return expanded_; }
-    void setExpanded(bool expanded);
+    // Shows every row or the first three; `animated` opens or closes the others with a spring
+    // (the motion switch still decides).
+    void setExpanded(bool expanded, bool animated = false);
     void setTray(std::span<FileNode* const> tray);
 
     const std::vector<InsightRow*>& rows() const { return rows_; }
@@ -40,6 +43,7 @@ class CategoryCard : public Card {
     std::vector<FileNode*> tray_;
     bool expanded_ = false;
     RowBox* box_;
+    SlideInBox* moreRows_;
     std::vector<InsightRow*> rows_;
     QPushButton* more_ = nullptr;
 };

@@ -42,87 +42,74 @@ bool carriesFiles(const QMimeData* mime) {
 
 }  // namespace
 
-TrayList::TrayList(ToolActions& actions, QWidget* parent) : QWidget(parent), actions_(actions) {
+TrayList::TrayList(ToolActions& actions, QWidget* parent)
+    : PaintedList({rowHeight, trayRowPitch, 0}, parent), actions_(actions) {
     setObjectName(QStringLiteral("trayList"));
-    setMouseTracking(true);
     setFont(textFont(TextStyle::caption));
 }
 
 void TrayList::setRows(std::vector<TrayRowPresentation> rows) {
     rows_ = std::move(rows);
     hoveredRemove_.reset();
-    setFixedHeight(static_cast<int>(rows_.size()) * trayRowPitch);
-    updateGeometry();
-    update();
+    setRowCount(static_cast<int>(rows_.size()));
 }
 
 QSize TrayList::sizeHint() const {
     return {160, static_cast<int>(rows_.size()) * trayRowPitch};
 }
 
-QRect TrayList::rowRect(std::size_t index) const {
-    return {0, static_cast<int>(index) * trayRowPitch, width(), rowHeight};
-}
-
-QRect TrayList::removeButtonRect(std::size_t index) const {
+QRect TrayList::removeButtonRect(int index) const {
     const QRect row = rowRect(index);
     return {row.right() - removeWidth + 1, row.top(), removeWidth, rowHeight};
 }
 
-std::optional<std::size_t> TrayList::rowAt(QPoint point) const {
-    if (point.y() < 0) {
-        return std::nullopt;
-    }
-    const auto index = static_cast<std::size_t>(point.y() / trayRowPitch);
-    if (index >= rows_.size() || !rowRect(index).contains(point)) {
+std::optional<int> TrayList::drawnRowAt(QPoint point) const {
+    const int index = rowAt(point);
+    if (index < 0 || !rowRect(index).contains(point)) {
         return std::nullopt;
     }
     return index;
 }
 
-void TrayList::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette& colours = palette();
+void TrayList::hoveredRowChanged(int /*before*/, int /*now*/) {}
+
+void TrayList::paintRow(QPainter& painter, const QRect& rect, int index) {
+    const QPalette& colors = palette();
     const QFontMetrics metrics(font());
-    const int first = std::max(0, event->rect().top() / trayRowPitch);
-    const int last =
-        std::min(static_cast<int>(rows_.size()) - 1, event->rect().bottom() / trayRowPitch);
     const double symbolSize = QFontInfo(font()).pixelSize() * 1.1;
-    for (int i = first; i <= last; ++i) {
-        const TrayRowPresentation& row = rows_[static_cast<std::size_t>(i)];
-        const QRect rect = rowRect(static_cast<std::size_t>(i));
-        const VerdictStyle style = verdictStyle(row.verdict);
-        drawSymbol(painter, QRectF(rect.left(), rect.top(), symbolWidth, rect.height()),
-                   style.symbol, symbolSize, style.color);
-        const QRect remove = removeButtonRect(static_cast<std::size_t>(i));
-        const bool hot = hoveredRemove_ == static_cast<std::size_t>(i);
-        drawSymbol(painter, QRectF(remove), "xmark.circle.fill", symbolSize,
-                   hot ? Theme::secondary(colours) : Theme::tertiary(colours));
-        const int sizeWidth = metrics.horizontalAdvance(row.sizeText);
-        const int sizeRight = remove.left() - rowSpacing;
-        painter.setFont(font());
-        painter.setPen(Theme::secondary(colours));
-        painter.drawText(QRect(sizeRight - sizeWidth, rect.top(), sizeWidth, rect.height()),
-                         Qt::AlignVCenter | Qt::AlignRight, row.sizeText);
-        const int nameLeft = rect.left() + symbolWidth + rowSpacing;
-        const int nameWidth = std::max(0, sizeRight - sizeWidth - rowSpacing - nameLeft);
-        painter.setPen(Theme::primary(colours));
-        painter.drawText(QRect(nameLeft, rect.top(), nameWidth, rect.height()),
-                         Qt::AlignVCenter | Qt::AlignLeft,
-                         metrics.elidedText(row.name, Qt::ElideMiddle, nameWidth));
-    }
+    const TrayRowPresentation& row = rows_[static_cast<std::size_t>(index)];
+    const VerdictStyle style = verdictStyle(row.verdict);
+    drawSymbol(painter, QRectF(rect.left(), rect.top(), symbolWidth, rect.height()), style.symbol,
+               symbolSize, style.color);
+    const QRect remove = removeButtonRect(index);
+    const bool hot = hoveredRemove_ == index;
+    drawSymbol(painter, QRectF(remove), "xmark.circle.fill", symbolSize,
+               hot ? Theme::secondary(colors) : Theme::tertiary(colors));
+    const int sizeWidth = metrics.horizontalAdvance(row.sizeText);
+    const int sizeRight = remove.left() - rowSpacing;
+    painter.setFont(font());
+    painter.setPen(Theme::secondary(colors));
+    painter.drawText(QRect(sizeRight - sizeWidth, rect.top(), sizeWidth, rect.height()),
+                     Qt::AlignVCenter | Qt::AlignRight, row.sizeText);
+    const int nameLeft = rect.left() + symbolWidth + rowSpacing;
+    const int nameWidth = std::max(0, sizeRight - sizeWidth - rowSpacing - nameLeft);
+    painter.setPen(Theme::primary(colors));
+    painter.drawText(QRect(nameLeft, rect.top(), nameWidth, rect.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(row.name, Qt::ElideMiddle, nameWidth));
 }
 
 bool TrayList::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const auto index = rowAt(help->pos());
+        const auto index = drawnRowAt(help->pos());
         if (index && help->pos().x() < symbolWidth) {
-            QToolTip::showText(help->globalPos(), plainToolTip(rows_[*index].verdictTooltip), this,
-                               rowRect(*index));
+            QToolTip::showText(help->globalPos(),
+                               plainToolTip(rows_[static_cast<std::size_t>(*index)].verdictTooltip),
+                               this, rowRect(*index));
         } else if (index && !removeButtonRect(*index).contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), plainToolTip(rows_[*index].path), this,
+            QToolTip::showText(help->globalPos(),
+                               plainToolTip(rows_[static_cast<std::size_t>(*index)].path), this,
                                rowRect(*index));
         } else {
             QToolTip::hideText();
@@ -134,8 +121,9 @@ bool TrayList::event(QEvent* event) {
 }
 
 void TrayList::mouseMoveEvent(QMouseEvent* event) {
-    const auto index = rowAt(event->position().toPoint());
-    std::optional<std::size_t> hot;
+    PaintedList::mouseMoveEvent(event);
+    const auto index = drawnRowAt(event->position().toPoint());
+    std::optional<int> hot;
     if (index && removeButtonRect(*index).contains(event->position().toPoint())) {
         hot = index;
     }
@@ -147,7 +135,7 @@ void TrayList::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TrayList::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
+    PaintedList::leaveEvent(event);
     if (hoveredRemove_) {
         hoveredRemove_.reset();
         update();
@@ -158,9 +146,9 @@ void TrayList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const auto index = rowAt(event->position().toPoint());
+    const auto index = drawnRowAt(event->position().toPoint());
     if (index && removeButtonRect(*index).contains(event->position().toPoint())) {
-        actions_.removeFromTray(*rows_[*index].node);
+        actions_.removeFromTray(*rows_[static_cast<std::size_t>(*index)].node);
     }
 }
 

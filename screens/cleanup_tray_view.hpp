@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "kit/painted_list.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
 
 class QMessageBox;
@@ -16,32 +17,34 @@ class ToolActions;
 // The tray's items, drawn row by row as they come into view, so a tray of thousands of entries
 // costs only the rows shown. Each row: the verdict's symbol (its tooltip says what deleting does),
 // the name, the size and a button that takes the item out.
-class TrayList : public QWidget {
+class TrayList : public PaintedList {
   public:
     TrayList(ToolActions& actions, QWidget* parent = nullptr);
 
     void setRows(std::vector<TrayRowPresentation> rows);
     const std::vector<TrayRowPresentation>& rows() const { return rows_; }
 
-    // Where row `index` is drawn, and its remove button within it.
-    QRect rowRect(std::size_t index) const;
-    QRect removeButtonRect(std::size_t index) const;
+    // The remove button of row `index`, within the row.
+    QRect removeButtonRect(int index) const;
 
     QSize sizeHint() const override;
 
   protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void paintRow(QPainter& painter, const QRect& rect, int index) override;
+    // Only the remove button lights under the pointer, not the row.
+    void hoveredRowChanged(int before, int now) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
   private:
-    std::optional<std::size_t> rowAt(QPoint point) const;
+    // The row drawn at `point` (not its gap), if any.
+    std::optional<int> drawnRowAt(QPoint point) const;
 
     ToolActions& actions_;
     std::vector<TrayRowPresentation> rows_;
-    std::optional<std::size_t> hoveredRemove_;
+    std::optional<int> hoveredRemove_;
 };
 
 // The cleanup tray at the sidebar's foot: what waits to go to the Trash, what it frees per

@@ -31,9 +31,9 @@ class KeepBadge : public QLabel {
         setTextFormat(Qt::PlainText);
         setFont(scaledFont(10, QFont::Bold));
         setContentsMargins(6, 2, 6, 2);
-        QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, Theme::success());
-        setPalette(colours);
+        QPalette colors = palette();
+        colors.setColor(QPalette::WindowText, Theme::success());
+        setPalette(colors);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 

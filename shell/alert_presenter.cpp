@@ -12,7 +12,7 @@
 #include "kit/display_text.hpp"
 #include "kit/message_box_text.hpp"
 #include "model/app_model.hpp"
-#include "shell/main_window_rules.hpp"
+#include "shell/main_window_presenter.hpp"
 #include "shell/window_list.hpp"
 
 namespace velmora {

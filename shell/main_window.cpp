@@ -1,6 +1,7 @@
 #include "shell/main_window.hpp"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSplitter>
 #include <QStackedLayout>
@@ -48,6 +49,7 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
       screens_(screens),
       current_(detailScreen(model.phase(), model.tool())),
       lastPhase_(model.phase()) {
+    cover_ = new BackdropCover(this);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     screen_ = keptScreen(current_);
@@ -109,16 +111,26 @@ void DetailArea::refresh() {
     }
 
     const DetailScreen wanted = detailScreen(phase, tool);
+    const bool replacing = screen_ != nullptr && (wanted != current_ || phase != lastPhase_);
     // Screens read the tree of their phase: a new phase builds them again, once each.
     if (phase != lastPhase_) {
         dropKeptScreens();
     }
     if (wanted != current_ || screen_ == nullptr) {
-        // No picture of the old screen fades out: grabbing it costs a whole-window render per
-        // switch, and at the end of a scan it would show the emptied counts over the result.
         screen_ = keptScreen(wanted);
         stack_->setCurrentWidget(screen_);
         current_ = wanted;
+    }
+    if (replacing) {
+        // The new screen fades in over the backdrop while the old one leaves at once: a picture
+        // of the old screen would cost a whole-window render per switch, and at the end of a
+        // scan it would show the emptied counts over the result. The backdrop's own picture
+        // covers the new screen and thins out, so the screen paints as it always does.
+        cover_->raise();
+        animateSpring(this, "fade", spring, 0.0, 1.0, [this](const QVariant& v) {
+            const double shown = std::clamp(v.toDouble(), 0.0, 1.0);
+            cover_->setOpacity(1 - shown);
+        });
     }
 
     const FileNode* focus = model_.focus();
@@ -136,7 +148,35 @@ void DetailArea::refresh() {
     lastPhase_ = phase;
 }
 
-void DetailArea::paintEvent(QPaintEvent*) {
+void DetailArea::BackdropCover::setOpacity(double opacity) {
+    if (opacity <= 0) {
+        hide();
+        return;
+    }
+    if (opacity_ != opacity || isHidden()) {
+        opacity_ = opacity;
+        show();
+        update();
+    }
+}
+
+void DetailArea::BackdropCover::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    static_cast<DetailArea*>(parentWidget())->paintBackdrop(painter, event->rect());
+}
+
+void DetailArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    cover_->setGeometry(rect());
+}
+
+void DetailArea::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    paintBackdrop(painter, event->rect());
+}
+
+void DetailArea::paintBackdrop(QPainter& painter, QRect area) {
     // The backdrop is two large gradients; screens that animate (the scanning spinner) repaint
     // small parts every frame, so it is drawn once per size and glow and then only copied.
     const qreal ratio = devicePixelRatioF();
@@ -151,8 +191,8 @@ void DetailArea::paintEvent(QPaintEvent*) {
         backdropGlow_ = glow_;
         backdropWindow_ = window;
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, backdrop_);
+    painter.drawPixmap(QRectF(area), backdrop_,
+                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,

@@ -7,9 +7,10 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "shell/main_window_rules.hpp"
+#include "shell/main_window_presenter.hpp"
 #include "shell/shell_screens.hpp"
 
+class QPainter;
 class QSplitter;
 class QStackedLayout;
 
@@ -34,10 +35,33 @@ class DetailArea : public QWidget {
     // Applies the model's state at once instead of on the next turn of the event loop.
     void refreshNow();
 
+    // How much of the backdrop still covers a screen that fades in: 0 once it is in.
+    double coverOpacity() const { return cover_->isHidden() ? 0 : cover_->opacity(); }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The backdrop's picture over a screen that fades in, thinning out as it comes.
+    class BackdropCover : public QWidget {
+      public:
+        explicit BackdropCover(DetailArea* area) : QWidget(area) {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            hide();
+        }
+        double opacity() const { return opacity_; }
+        // Hidden at 0.
+        void setOpacity(double opacity);
+
+      protected:
+        void paintEvent(QPaintEvent* event) override;
+
+      private:
+        double opacity_ = 0;
+    };
+
+    void paintBackdrop(QPainter& painter, QRect area);
     void refresh();
     QWidget* makeScreen(DetailScreen screen);
     // The built screen for `screen`, made now when there is none.
@@ -49,6 +73,7 @@ class DetailArea : public QWidget {
     DetailScreen current_;
     QWidget* screen_ = nullptr;
     QStackedLayout* stack_;
+    BackdropCover* cover_;
     std::map<DetailScreen, QWidget*> kept_;
     QColor glow_;
     QPixmap backdrop_;

@@ -20,7 +20,7 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
-#include "shell/scanning_rules.hpp"
+#include "shell/scanning_presenter.hpp"
 
 namespace velmora {
 

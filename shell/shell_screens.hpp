@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/clock.hpp"
-#include "shell/main_window_rules.hpp"
+#include "shell/main_window_presenter.hpp"
 
 namespace velmora {
 

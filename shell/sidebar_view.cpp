@@ -12,14 +12,15 @@
 
 #include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
-#include "kit/focus_ring.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
+#include "kit/slide_in_box.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "shell/commands.hpp"
-#include "shell/sidebar_rules.hpp"
+#include "shell/sidebar_presenter.hpp"
 #include "shell/tool_presentation.hpp"
 
 namespace velmora {
@@ -101,21 +102,15 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     const QPalette& p = palette();
     QColor text = p.color(QPalette::WindowText);
     QColor secondary = Theme::secondary(p);
-    QColor symbolColour = Theme::accent(p);
+    QColor symbolColor = Theme::accent(p);
+    paintRowHighlight(
+        painter, area,
+        {.selected = selected_, .hovered = hovered_, .pressed = isDown(), .focused = hasFocus()},
+        {.radius = 6, .hoverOpacity = 0.06, .pressedOpacity = 0.12, .solidSelection = true}, p);
     if (selected_) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::accent(p));
-        painter.drawRoundedRect(area, 6, 6);
         text = p.color(QPalette::HighlightedText);
         secondary = Theme::withOpacity(text, 0.8);
-        symbolColour = text;
-    } else if (hovered_ || isDown()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::primary(p, isDown() ? 0.12 : 0.06));
-        painter.drawRoundedRect(area, 6, 6);
-    }
-    if (hasFocus()) {
-        paintFocusRing(painter, area.adjusted(-1, 0, 1, 0), 7, p);
+        symbolColor = text;
     }
 
     double x = area.left() + rowInset;
@@ -123,7 +118,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     if (content_.ringFraction) {
         RingGauge::paint(painter, icon, *content_.ringFraction, 4, false, p, text);
     } else if (!content_.symbol.empty()) {
-        drawSymbol(painter, icon, content_.symbol, 18, symbolColour);
+        drawSymbol(painter, icon, content_.symbol, 18, symbolColor);
     }
     x = icon.right() + iconGap;
 
@@ -179,11 +174,19 @@ SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* pare
     scroll->setWidget(list_);
     column->addWidget(scroll, 1);
 
-    trayHost_ = new QWidget(this);
+    trayBox_ = new SlideInBox(SlideEdge::bottom, this);
+    trayHost_ = new QWidget;
     auto* trayLayout = new QVBoxLayout(trayHost_);
     trayLayout->setContentsMargins(10, 10, 10, 10);
-    column->addWidget(trayHost_);
-    trayHost_->hide();
+    trayBox_->setContent(trayHost_);
+    trayBox_->setSlidOut([this] {
+        // Gone once it is out of sight, unless it was wanted back meanwhile.
+        if (!trayBox_->isIn()) {
+            delete tray_;
+            tray_ = nullptr;
+        }
+    });
+    column->addWidget(trayBox_);
 
     rebuildTimer_.setSingleShot(true);
     rebuildTimer_.setInterval(0);
@@ -291,14 +294,20 @@ void SidebarView::rebuild() {
 
 void SidebarView::updateTray() {
     const bool wanted = model_.phase() == AppModel::Phase::done && trayFactory_;
+    if (wanted == trayBox_->isIn() && (tray_ != nullptr) == wanted) {
+        return;
+    }
     if (wanted && tray_ == nullptr) {
         tray_ = trayFactory_(model_, trayHost_);
         trayHost_->layout()->addWidget(tray_);
-    } else if (!wanted && tray_ != nullptr) {
-        delete tray_;
-        tray_ = nullptr;
     }
-    trayHost_->setVisible(tray_ != nullptr);
+    if (!isVisible()) {
+        trayBox_->place(wanted);  // a window opens with its column as it is
+        return;
+    }
+    // The column moves with a phase change: the tray comes in from the bottom edge and leaves
+    // by it, fading.
+    trayBox_->slide(wanted, Spring{0.5, 1.0});
 }
 
 std::vector<SidebarRow*> SidebarView::rows() const {

@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class SlideInBox;
+
 // One row of the sidebar: a symbol (or a usage ring), a title cut to one line, an optional
 // second line and an optional badge at the trailing edge. Tool rows can be selected; the other
 // rows act like plain buttons. Rows take the focus with Tab and show a ring while they have it;
@@ -55,7 +57,8 @@ class SidebarRow : public QAbstractButton {
 // The main window's left column: the tools (once a scan is done, or the apps tool while
 // idle), the mounted volumes with their usage, "Choose Folder…", the recent locations with
 // "Forget", and at the foot, once a scan is done, the cleanup tray. Everything it shows is read
-// from the model; it rebuilds once per turn of the event loop after the model changes.
+// from the model; it rebuilds once per turn of the event loop after the model changes. The tray
+// moves in from the bottom edge while it fades in, and leaves the same way.
 class SidebarView : public QWidget {
   public:
     // Makes the cleanup tray shown at the foot while a scan is done; null shows none.
@@ -67,6 +70,8 @@ class SidebarView : public QWidget {
     std::vector<SidebarRow*> rows() const;
     QStringList sectionHeaders() const;
     QWidget* tray() const { return tray_; }
+    // The box the tray slides in and out of at the foot.
+    SlideInBox* trayBox() const { return trayBox_; }
     // Rebuilds at once instead of on the next turn of the event loop.
     void rebuildNow();
 
@@ -80,6 +85,7 @@ class SidebarView : public QWidget {
     TrayFactory trayFactory_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
+    SlideInBox* trayBox_;
     QWidget* trayHost_;
     QWidget* tray_ = nullptr;
     QTimer rebuildTimer_;

@@ -1,5 +1,7 @@
 #include "uninstaller/app_detail.hpp"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 #include "catalogue/launch_items.hpp"
 #include "kit/display_text.hpp"
 #include "kit/message_box_text.hpp"
+#include "kit/motion.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
@@ -24,7 +27,7 @@
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/banner.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 
@@ -42,7 +45,22 @@ class SizeFact : public QWidget {
                                highlight ? Theme::success() : QColor());
         column->addWidget(value_);
     }
-    void setValue(std::int64_t bytes) { value_->setText(bytesText(bytes)); }
+    // A changed value counts to the new one; the first is shown as it is.
+    void setValue(std::int64_t bytes) {
+        if (bytes == target_ && !value_->text().isEmpty()) {
+            return;
+        }
+        target_ = bytes;
+        if (!value_->text().isEmpty() && isVisible()) {
+            animateSpring(this, "count", countSpring, static_cast<double>(shown_),
+                          static_cast<double>(bytes), [this](const QVariant& value) {
+                              showBytes(static_cast<std::int64_t>(std::llround(value.toDouble())));
+                          });
+            return;
+        }
+        stopSpring(this, "count");
+        showBytes(bytes);
+    }
     QString valueText() const { return value_->text(); }
 
   protected:
@@ -55,7 +73,16 @@ class SizeFact : public QWidget {
     }
 
   private:
+    static constexpr Spring countSpring{0.5, 1.0};
+
+    void showBytes(std::int64_t bytes) {
+        shown_ = bytes;
+        value_->setText(bytesText(bytes));
+    }
+
     ToneLabel* value_;
+    std::int64_t shown_ = 0;
+    std::int64_t target_ = 0;
 };
 
 namespace {

@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/slide_in_box.hpp"
 #include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
@@ -22,19 +24,18 @@
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "uninstaller/app_icon.hpp"
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 
 // The rows of the list, painted: icon, name with the "Unused" badge, the bar, the last use and
 // the total. A click selects; the pointer over a row lights it.
-class AppListView : public QWidget {
+class AppListView : public PaintedList {
   public:
     static constexpr int rowHeight = 56;
 
     AppListView(std::function<void(const std::string&)> select, QWidget* parent)
-        : QWidget(parent), select_(std::move(select)) {
-        setMouseTracking(true);
+        : PaintedList({rowHeight, rowHeight + 2, 1}, parent), select_(std::move(select)) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -46,113 +47,86 @@ class AppListView : public QWidget {
                 Row{apps[i]->url, apps[i]->icon, appRowContent(*apps[i], now), fractions[i]});
         }
         selected_ = std::move(selected);
-        hovered_ = -1;
-        setFixedHeight(static_cast<int>(rows_.size()) * (rowHeight + 2));
-        update();
+        setRowCount(static_cast<int>(rows_.size()));
     }
 
   protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPalette& colours = palette();
-        const QRectF exposed(event->rect());
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            const Row& row = rows_[i];
-            const QRectF frame(0, static_cast<double>(i) * (rowHeight + 2) + 1, width(), rowHeight);
-            // The list is as tall as all its rows; only those in the scroll view are exposed.
-            if (!frame.intersects(exposed)) {
-                continue;
-            }
-            QPainterPath shape;
-            shape.addRoundedRect(frame, 10, 10);
-            if (selected_ == row.url) {
-                painter.fillPath(shape, Theme::withOpacity(Theme::accent(colours), 0.18));
-            } else if (hovered_ == static_cast<int>(i)) {
-                painter.fillPath(shape, Theme::primary(colours, 0.05));
-            }
-            const QRectF inner = frame.adjusted(10, 7, -10, -7);
-            painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
-                               appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
-            const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
-            const double totalWidth =
-                QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
-            const double textLeft = inner.left() + 34 + 11;
-            const double textRight = inner.right() - totalWidth - 6;
-            const double columnWidth = std::max(0.0, textRight - textLeft);
+    void paintRow(QPainter& painter, const QRect& rect, int index) override {
+        const Row& row = rows_[static_cast<std::size_t>(index)];
+        const QPalette& colors = palette();
+        const QRectF frame(rect);
+        paintRowHighlight(painter, frame,
+                          {.selected = selected_ == row.url, .hovered = hoveredRow() == index},
+                          {.radius = 10, .hoverOpacity = 0.05}, colors);
+        const QRectF inner = frame.adjusted(10, 7, -10, -7);
+        painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
+                           appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
+        const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
+        const double totalWidth = QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
+        const double textLeft = inner.left() + 34 + 11;
+        const double textRight = inner.right() - totalWidth - 6;
+        const double columnWidth = std::max(0.0, textRight - textLeft);
 
-            const QFont nameFont = textFont(TextStyle::body);
-            const QFontMetricsF nameMetrics(nameFont);
-            const QFont captionFont = textFont(TextStyle::caption);
-            const QFontMetricsF captionMetrics(captionFont);
-            const double lines = nameMetrics.height() + 3 + 4 +
-                                 (row.content.lastOpened ? 3 + captionMetrics.height() : 0);
-            double y = inner.center().y() - lines / 2;
+        const QFont nameFont = textFont(TextStyle::body);
+        const QFontMetricsF nameMetrics(nameFont);
+        const QFont captionFont = textFont(TextStyle::caption);
+        const QFontMetricsF captionMetrics(captionFont);
+        const double lines = nameMetrics.height() + 3 + 4 +
+                             (row.content.lastOpened ? 3 + captionMetrics.height() : 0);
+        double y = inner.center().y() - lines / 2;
 
-            double badgeWidth = 0;
-            QFont badgeFont = textFont(TextStyle::caption, QFont::DemiBold);
-            const QString badge = uiText("Unused");
-            if (row.content.unused) {
-                badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
-            }
-            painter.setFont(nameFont);
-            painter.setPen(Theme::primary(colours));
-            const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
-                                                        std::max(0.0, columnWidth - badgeWidth));
-            painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
-            if (row.content.unused) {
-                const double badgeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
-                const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
-                QPainterPath pill;
-                pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-                painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
-                painter.setFont(badgeFont);
-                painter.setPen(Theme::warning());
-                painter.drawText(capsule, Qt::AlignCenter, badge);
-            }
-            y += nameMetrics.height() + 3;
-            const QRectF track(textLeft, y, columnWidth, 4);
-            QPainterPath trackShape;
-            trackShape.addRoundedRect(track, 2, 2);
-            painter.fillPath(trackShape, Theme::primary(colours, 0.07));
-            const QRectF fill(textLeft, y,
-                              std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
-            QLinearGradient gradient(fill.topLeft(), fill.topRight());
-            gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
-            gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
-            QPainterPath fillShape;
-            fillShape.addRoundedRect(fill, 2, 2);
-            painter.fillPath(fillShape, gradient);
-            y += 4;
-            if (row.content.lastOpened) {
-                y += 3;
-                painter.setFont(captionFont);
-                painter.setPen(Theme::tertiary(colours));
-                painter.drawText(QPointF(textLeft, y + captionMetrics.ascent()),
-                                 captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight,
-                                                           columnWidth));
-            }
-            painter.setFont(totalFont);
-            painter.setPen(Theme::secondary(colours));
+        double badgeWidth = 0;
+        QFont badgeFont = textFont(TextStyle::caption, QFont::DemiBold);
+        const QString badge = uiText("Unused");
+        if (row.content.unused) {
+            badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12 + 6;
+        }
+        painter.setFont(nameFont);
+        painter.setPen(Theme::primary(colors));
+        const QString name = nameMetrics.elidedText(row.content.name, Qt::ElideRight,
+                                                    std::max(0.0, columnWidth - badgeWidth));
+        painter.drawText(QPointF(textLeft, y + nameMetrics.ascent()), name);
+        if (row.content.unused) {
+            const double badgeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
+            const QRectF capsule(badgeLeft, y + 1, badgeWidth - 6, nameMetrics.height() - 2);
+            QPainterPath pill;
+            pill.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+            painter.fillPath(pill, Theme::withOpacity(Theme::warning(), 0.14));
+            painter.setFont(badgeFont);
+            painter.setPen(Theme::warning());
+            painter.drawText(capsule, Qt::AlignCenter, badge);
+        }
+        y += nameMetrics.height() + 3;
+        const QRectF track(textLeft, y, columnWidth, 4);
+        QPainterPath trackShape;
+        trackShape.addRoundedRect(track, 2, 2);
+        painter.fillPath(trackShape, Theme::primary(colors, 0.07));
+        const QRectF fill(textLeft, y,
+                          std::min(columnWidth, barFillWidth(columnWidth, row.fraction)), 4);
+        QLinearGradient gradient(fill.topLeft(), fill.topRight());
+        gradient.setColorAt(0, Theme::hsb(0.99, 0.55, 0.95));
+        gradient.setColorAt(1, Theme::hsb(0.95, 0.6, 0.9));
+        QPainterPath fillShape;
+        fillShape.addRoundedRect(fill, 2, 2);
+        painter.fillPath(fillShape, gradient);
+        y += 4;
+        if (row.content.lastOpened) {
+            y += 3;
+            painter.setFont(captionFont);
+            painter.setPen(Theme::tertiary(colors));
             painter.drawText(
-                QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
-                Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
+                QPointF(textLeft, y + captionMetrics.ascent()),
+                captionMetrics.elidedText(*row.content.lastOpened, Qt::ElideRight, columnWidth));
         }
+        painter.setFont(totalFont);
+        painter.setPen(Theme::secondary(colors));
+        painter.drawText(
+            QRectF(inner.right() - totalWidth, inner.top(), totalWidth, inner.height()),
+            Qt::AlignRight | Qt::AlignVCenter, row.content.totalText);
     }
 
-    void mouseMoveEvent(QMouseEvent* event) override {
-        const int row = rowAt(event->position().y());
-        if (row != hovered_) {
-            hovered_ = row;
-            update();
-        }
-    }
-    void leaveEvent(QEvent*) override {
-        hovered_ = -1;
-        update();
-    }
     void mousePressEvent(QMouseEvent* event) override {
-        const int row = rowAt(event->position().y());
+        const int row = rowAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && row >= 0) {
             select_(rows_[static_cast<std::size_t>(row)].url);
         }
@@ -165,14 +139,9 @@ class AppListView : public QWidget {
         AppRowContent content;
         double fraction;
     };
-    int rowAt(double y) const {
-        const int row = static_cast<int>(y / (rowHeight + 2));
-        return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
-    }
     std::function<void(const std::string&)> select_;
     std::vector<Row> rows_;
     std::optional<std::string> selected_;
-    int hovered_ = -1;
 };
 
 namespace {
@@ -215,6 +184,11 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     column_->setContentsMargins(std::max(0, 24 - room.left()), std::max(0, 24 - room.top()),
                                 std::max(0, 24 - room.right()), std::max(0, 24 - room.bottom()));
     column_->setSpacing(18);
+    banner_ = new SlideInBox(SlideEdge::top, this);
+    banner_->setObjectName("resultBanner");
+    // The message stays on screen while it slides out.
+    banner_->setSlidOut([this] { banner_->setContent(nullptr); });
+    column_->addWidget(banner_);
     connect(&model_, &AppModel::appsChanged, this, [this] {
         appsChanged_ = true;
         scheduleRebuild();
@@ -302,6 +276,48 @@ QWidget* AppsScreen::makeTrailing() {
     return trailing;
 }
 
+QWidget* AppsScreen::makeBanner(const QString& message) {
+    auto* glass = new GlassSurface(SurfaceShape::roundedRect(14), 12, this);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(
+        new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted, Theme::success(), glass));
+    auto* text = new ToneLabel(message, textFont(TextStyle::callout), TextTone::primary, glass);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
+    close->setObjectName("closeBanner");
+    connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
+    row->addWidget(close);
+    glass->contentLayout()->addLayout(row, 1);
+    // Aligned with the cards' visible edges, inside their shadow room.
+    auto* banner = new QWidget;
+    auto* inset = new QHBoxLayout(banner);
+    const QMarginsF room = cardShadowRoom();
+    inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()), 0);
+    glass->setParent(banner);
+    inset->addWidget(glass);
+    return banner;
+}
+
+void AppsScreen::followBanner() {
+    const std::optional<QString>& message = model_.lastUninstall();
+    if (message == bannerMessage_) {
+        return;
+    }
+    bannerMessage_ = message;
+    // The banner moves in from the top edge and leaves by it, fading, with the spring of the
+    // result's changes; a new message takes the place of the one shown.
+    if (message) {
+        banner_->setContent(makeBanner(*message));
+    }
+    if (isVisible()) {
+        banner_->slide(message.has_value(), Spring{0.5, 1.0});
+    } else {
+        banner_->place(message.has_value());
+    }
+}
+
 void AppsScreen::rebuild() {
     rebuildPending_ = false;
     delete header_;
@@ -312,34 +328,7 @@ void AppsScreen::rebuild() {
         makeTrailing(), this);
     column_->insertWidget(0, header_);
 
-    delete banner_;
-    banner_ = nullptr;
-    if (const std::optional<QString>& message = model_.lastUninstall()) {
-        auto* glass = new GlassSurface(SurfaceShape::roundedRect(14), 12, this);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(new SymbolView("checkmark.circle.fill", 17, 20, TextTone::tinted,
-                                      Theme::success(), glass));
-        auto* text =
-            new ToneLabel(*message, textFont(TextStyle::callout), TextTone::primary, glass);
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
-        close->setObjectName("closeBanner");
-        connect(close, &QToolButton::clicked, this,
-                [this] { model_.setLastUninstall(std::nullopt); });
-        row->addWidget(close);
-        glass->contentLayout()->addLayout(row, 1);
-        // Aligned with the cards' visible edges, inside their shadow room.
-        banner_ = new QWidget(this);
-        auto* inset = new QHBoxLayout(banner_);
-        const QMarginsF room = cardShadowRoom();
-        inset->setContentsMargins(static_cast<int>(room.left()), 0, static_cast<int>(room.right()),
-                                  0);
-        glass->setParent(banner_);
-        inset->addWidget(glass);
-        column_->insertWidget(1, banner_);
-    }
+    followBanner();
 
     const bool loaded =
         model_.hasStartupDiskAccess() && model_.appsState() == AppModel::AppsState::loaded;

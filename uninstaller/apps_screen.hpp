@@ -49,6 +49,8 @@ class AppsScreen : public QWidget {
     void rebuild();
     void rebuildList();
     QWidget* makeTrailing();
+    QWidget* makeBanner(const QString& message);
+    void followBanner();
 
     AppModel& model_;
     AppDetailPorts detailPorts_;
@@ -60,7 +62,8 @@ class AppsScreen : public QWidget {
 
     QVBoxLayout* column_;
     QWidget* header_ = nullptr;
-    QWidget* banner_ = nullptr;
+    class SlideInBox* banner_ = nullptr;
+    std::optional<QString> bannerMessage_;
     QWidget* content_ = nullptr;
     class AppListView* list_ = nullptr;
     AppDetail* detail_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/fade_in.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/spinner.hpp"
@@ -132,9 +133,13 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     header->addLayout(titles, 1);
     outer->addLayout(header);
 
-    body_ = new QVBoxLayout;
+    // The step's content sits in a holder of its own, which fades in when the step changes; a
+    // rebuild within a step replaces the content, not the fade.
+    stepHolder_ = new QWidget(this);
+    body_ = new QVBoxLayout(stepHolder_);
+    body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(18);
-    outer->addLayout(body_);
+    outer->addWidget(stepHolder_);
     setWindowTitle(content_.title);
 
     session_->setObserver([this] { scheduleRebuild(); });
@@ -165,13 +170,16 @@ void UninstallSheet::scheduleRebuild() {
 }
 
 void UninstallSheet::rebuild() {
+    const UninstallSession::Step step = session_->step();
+    const bool stepChanged = shownStep_.has_value() && *shownStep_ != step;
+    shownStep_ = step;
     content_ = uninstallSheetContent(UninstallSheetSnapshot::of(*session_));
     subtitle_->setText(content_.subtitle);
     if (stepContent_ != nullptr) {
         stepContent_->hide();
         stepContent_->deleteLater();
     }
-    stepContent_ = new QWidget(this);
+    stepContent_ = new QWidget(stepHolder_);
     auto* column = new QVBoxLayout(stepContent_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
@@ -262,6 +270,10 @@ void UninstallSheet::rebuild() {
     layout()->activate();
     setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sheetWidth)
                                                  : layout()->totalSizeHint().height());
+    if (stepChanged && isVisible()) {
+        // Every change of step moves the content with a spring that does not overshoot.
+        fadeIn(stepHolder_, Spring{0.5, 1.0});
+    }
 }
 
 QWidget* UninstallSheet::makeButton(const SheetButton& button) {

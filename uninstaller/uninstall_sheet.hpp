@@ -3,8 +3,9 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 class QVBoxLayout;
 
@@ -48,7 +49,9 @@ class UninstallSheet : public QDialog {
     std::shared_ptr<UninstallSession> session_;
     UninstallSheetContent content_;
     QVBoxLayout* body_ = nullptr;
+    QWidget* stepHolder_ = nullptr;
     QWidget* stepContent_ = nullptr;
+    std::optional<UninstallSession::Step> shownStep_;
     class ToneLabel* subtitle_ = nullptr;
     bool rebuildPending_ = false;
     bool closing_ = false;

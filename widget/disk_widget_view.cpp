@@ -8,8 +8,9 @@
 
 #include <algorithm>
 
+#include "engine/system/usage_colors.hpp"
 #include "platform/localized.hpp"
-#include "widget/disk_widget_model.hpp"
+#include "widget/disk_widget_presenter.hpp"
 
 namespace velmora {
 namespace {
@@ -22,7 +23,7 @@ constexpr double cornerRadius = 22;
 constexpr double contentPadding = 16;
 constexpr double gaugeLineWidth = 10;
 
-QColor colour(const Tint& tint, double opacity = 1) {
+QColor color(const Tint& tint, double opacity = 1) {
     QColor c = QColor::fromHsvF(static_cast<float>(tint.hue), static_cast<float>(tint.saturation),
                                 static_cast<float>(tint.brightness));
     c.setAlphaF(static_cast<float>(opacity));
@@ -83,13 +84,13 @@ void paintGauge(QPainter& painter, const QRectF& frame, const DiskEntry::Volume&
     painter.drawEllipse(circle);
 
     if (fraction > 0) {
-        const WidgetGaugeColours colours = widgetGaugeColours(fraction);
+        const UsageColors colors = usageColors(fraction);
         // Qt's conical gradient runs anticlockwise from its angle; the stops are symmetric, so
         // starting at the top it reads the same clockwise.
         QConicalGradient gradient(centre, 90);
-        gradient.setColorAt(0, colour(colours.first));
-        gradient.setColorAt(0.5, colour(colours.second));
-        gradient.setColorAt(1, colour(colours.first));
+        gradient.setColorAt(0, color(colors.start));
+        gradient.setColorAt(0.5, color(colors.end));
+        gradient.setColorAt(1, color(colors.start));
         QPen arc(QBrush(gradient), gaugeLineWidth, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(arc);
         painter.drawArc(circle, 90 * 16, -static_cast<int>(std::lround(fraction * 360 * 16)));
@@ -116,12 +117,12 @@ void paintBar(QPainter& painter, const QRectF& frame, double fraction) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(white(0.14));
     painter.drawRoundedRect(frame, frame.height() / 2, frame.height() / 2);
-    const WidgetGaugeColours colours = widgetGaugeColours(fraction);
+    const UsageColors colors = usageColors(fraction);
     const QRectF filled(frame.left(), frame.top(), widgetBarFillWidth(frame.width(), fraction),
                         frame.height());
     QLinearGradient gradient(filled.topLeft(), filled.topRight());
-    gradient.setColorAt(0, colour(colours.first));
-    gradient.setColorAt(1, colour(colours.second));
+    gradient.setColorAt(0, color(colors.start));
+    gradient.setColorAt(1, color(colors.end));
     painter.setBrush(gradient);
     painter.drawRoundedRect(filled, frame.height() / 2, frame.height() / 2);
 }
@@ -163,8 +164,8 @@ void paintDiskWidget(QPainter& painter, const QRectF& frame, DiskWidgetFamily fa
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient background(frame.topLeft(), frame.bottomRight());
-    background.setColorAt(0, colour(diskWidgetBackgroundStart));
-    background.setColorAt(1, colour(diskWidgetBackgroundEnd));
+    background.setColorAt(0, color(diskWidgetBackgroundStart));
+    background.setColorAt(1, color(diskWidgetBackgroundEnd));
     painter.setPen(Qt::NoPen);
     painter.setBrush(background);
     painter.drawRoundedRect(frame, cornerRadius, cornerRadius);

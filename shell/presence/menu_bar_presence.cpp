@@ -15,9 +15,9 @@ void MenuBarPresence::setUp(bool launchedAsLoginItem) {
     }
     if (launchedAsLoginItem) {
         awaitingTray_ = true;
-        host_.runLater(kLoginTrayWait, [this] { awaitingTray_ = false; });
+        host_.runLater(loginTrayWait, [this] { awaitingTray_ = false; });
     }
-    host_.runLater(kReopenDelay, [this] { reopenIfNeeded(); });
+    host_.runLater(reopenDelay, [this] { reopenIfNeeded(); });
 }
 
 void MenuBarPresence::trayChanged() {

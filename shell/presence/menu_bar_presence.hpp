@@ -48,10 +48,10 @@ class PresenceHost {
 class MenuBarPresence {
   public:
     // How long after an ordinary launch the program checks that a main window shows.
-    static constexpr std::chrono::milliseconds kReopenDelay{1500};
+    static constexpr std::chrono::milliseconds reopenDelay{1500};
     // How long after a login launch without a tray a tray that comes up still takes the
     // program to it: the panel often starts after the programs of a login.
-    static constexpr std::chrono::milliseconds kLoginTrayWait{20'000};
+    static constexpr std::chrono::milliseconds loginTrayWait{20'000};
 
     explicit MenuBarPresence(PresenceHost& host) : host_(host) {}
 
@@ -67,7 +67,7 @@ class MenuBarPresence {
     void windowWillClose(const PresenceWindow& window);
     void windowDidBecomeKey(const PresenceWindow& window);
 
-    // The tray came or went (`trayShown` tells which). Coming within `kLoginTrayWait` of a
+    // The tray came or went (`trayShown` tells which). Coming within `loginTrayWait` of a
     // login launch that found none, it takes the program to the tray as if it had been there at
     // the start. Going while no main window shows, it opens
     // one: the program never runs on unreachable.

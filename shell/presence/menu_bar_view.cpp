@@ -21,7 +21,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kSymbolPixels = 16;
+constexpr int symbolPixels = 16;
 
 QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -54,12 +54,6 @@ QWidget* volumeRow(const MenuBarVolumeRow& row, QWidget* parent) {
 
 }  // namespace
 
-MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume) {
-    return {displayLine(volume.name),
-            uiText("%1 free of %2", {bytesText(volume.available), bytesText(volume.total)}),
-            usedShare(volume)};
-}
-
 MenuButton::MenuButton(const QString& title, const char* symbol, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol) {
     setText(title);
@@ -70,8 +64,8 @@ MenuButton::MenuButton(const QString& title, const char* symbol, QWidget* parent
 
 QSize MenuButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {8 + kSymbolPixels + 8 + metrics.horizontalAdvance(text()) + 8,
-            5 + std::max(metrics.height(), kSymbolPixels) + 5};
+    return {8 + symbolPixels + 8 + metrics.horizontalAdvance(text()) + 8,
+            5 + std::max(metrics.height(), symbolPixels) + 5};
 }
 
 void MenuButton::paintEvent(QPaintEvent* /*event*/) {
@@ -82,12 +76,12 @@ void MenuButton::paintEvent(QPaintEvent* /*event*/) {
         painter.setBrush(Theme::primary(palette(), 0.08));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
-    const QColor colour = palette().color(QPalette::WindowText);
-    const QRectF symbolRect(8, (height() - kSymbolPixels) / 2.0, kSymbolPixels, kSymbolPixels);
-    drawSymbol(painter, symbolRect, symbol_, kSymbolPixels, colour);
-    painter.setPen(colour);
+    const QColor color = palette().color(QPalette::WindowText);
+    const QRectF symbolRect(8, (height() - symbolPixels) / 2.0, symbolPixels, symbolPixels);
+    drawSymbol(painter, symbolRect, symbol_, symbolPixels, color);
+    painter.setPen(color);
     painter.setFont(font());
-    const QRect textRect(8 + kSymbolPixels + 8, 0, width() - (8 + kSymbolPixels + 8) - 8, height());
+    const QRect textRect(8 + symbolPixels + 8, 0, width() - (8 + symbolPixels + 8) - 8, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }
@@ -108,7 +102,7 @@ MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartup
                          const MenuBarActions& actions, const QIcon& mark, QWidget* parent)
     : QWidget(parent) {
     setObjectName("menuBarView");
-    setFixedWidth(kWidth);
+    setFixedWidth(panelWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);

@@ -10,18 +10,9 @@
 #include <QWidget>
 
 #include "engine/system/volume_info.hpp"
+#include "shell/presence/menu_bar_presenter.hpp"
 
 namespace velmora {
-
-// One volume row of the tray panel.
-struct MenuBarVolumeRow {
-    QString name;    // display-safe, one line
-    QString detail;  // "<available> free of <total>"
-    double usedFraction = 0;
-    friend bool operator==(const MenuBarVolumeRow&, const MenuBarVolumeRow&) = default;
-};
-
-MenuBarVolumeRow menuBarVolumeRow(const VolumeInfo& volume);
 
 // What the panel's buttons do. The context menu of the tray icon offers the same four actions,
 // since some trays never report a click.
@@ -59,7 +50,7 @@ class MenuBarView : public QWidget {
     MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartupVolume,
                 const MenuBarActions& actions, const QIcon& mark, QWidget* parent = nullptr);
 
-    static constexpr int kWidth = 300;
+    static constexpr int panelWidth = 300;
 };
 
 }  // namespace velmora

@@ -11,25 +11,12 @@
 
 #include "platform/preferences.hpp"
 #include "shell/presence/menu_bar_presence.hpp"
+#include "shell/presence/settings_presenter.hpp"
 
 class QCheckBox;
 class QComboBox;
 
 namespace velmora {
-
-// One choice of the low-space picker: the stored integer and its label in the user's locale.
-struct ThresholdChoice {
-    int percent = 0;
-    QString label;
-};
-std::vector<ThresholdChoice> thresholdChoices();
-
-// The version the window shows: the build's, or "1.0" when the build names none.
-QString settingsVersionText(const QString& buildVersion);
-
-// What the alert says when switching "Open at login" on (`enabling`) or off failed: which file
-// could not be written or removed, and where the desktop's own startup applications are set.
-QString loginItemFailureText(bool enabling, const std::string& entryPath);
 
 // The Settings window's content: the tray and login toggles, the low-space alert and its
 // threshold, the privacy promise with the way into the access assistant, and the version.
@@ -50,7 +37,7 @@ class SettingsView : public QWidget {
     SettingsView(std::shared_ptr<Preferences> preferences, LoginItemControl loginItem,
                  Actions actions, const QString& buildVersion, QWidget* parent = nullptr);
 
-    static constexpr int kWidth = 480;
+    static constexpr int windowWidth = 480;
 
     // The "Open at login" change: register or unregister; on failure the alert, and the toggle
     // set back to the real state without running this again.

@@ -13,8 +13,8 @@ SingleInstance::SingleInstance(QDBusConnection bus, Actions actions, QObject* pa
 
 SingleInstance::~SingleInstance() {
     if (claimed_) {
-        bus_.unregisterObject(QString::fromLatin1(kBusObjectPath));
-        bus_.unregisterService(QString::fromLatin1(kBusName));
+        bus_.unregisterObject(QString::fromLatin1(busObjectPath));
+        bus_.unregisterService(QString::fromLatin1(busName));
     }
 }
 
@@ -23,16 +23,16 @@ bool SingleInstance::claim() {
         return false;
     }
     // The object first, so a caller that sees the name never finds it empty.
-    if (!bus_.registerObject(QString::fromLatin1(kBusObjectPath), this,
+    if (!bus_.registerObject(QString::fromLatin1(busObjectPath), this,
                              QDBusConnection::ExportAdaptors)) {
         return false;
     }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        bus_.interface()->registerService(QString::fromLatin1(kBusName),
+        bus_.interface()->registerService(QString::fromLatin1(busName),
                                           QDBusConnectionInterface::DontQueueService,
                                           QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-        bus_.unregisterObject(QString::fromLatin1(kBusObjectPath));
+        bus_.unregisterObject(QString::fromLatin1(busObjectPath));
         return false;
     }
     claimed_ = true;
@@ -44,7 +44,7 @@ bool activateRunningInstance(const QDBusConnection& bus) {
         return false;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kBusName), QString::fromLatin1(kBusObjectPath),
+        QString::fromLatin1(busName), QString::fromLatin1(busObjectPath),
         QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     call << QVariantMap();
     const QDBusMessage reply = bus.call(call, QDBus::Block, 10'000);

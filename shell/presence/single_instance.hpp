@@ -14,8 +14,8 @@
 namespace velmora {
 
 // The program's name on the session bus, and the object that answers on it.
-inline constexpr char kBusName[] = "org.velmora.Velmora";
-inline constexpr char kBusObjectPath[] = "/org/velmora/Velmora";
+inline constexpr char busName[] = "org.velmora.Velmora";
+inline constexpr char busObjectPath[] = "/org/velmora/Velmora";
 
 // The running program on the session bus: it holds the single-instance name and answers two
 // interfaces, the read-only automation one and the desktop's application interface whose

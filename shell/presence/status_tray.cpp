@@ -16,28 +16,6 @@
 
 namespace velmora {
 
-QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const QSize& panel,
-                         const QRect& screen) {
-    QPoint at;
-    if (iconGeometry.isValid() && !iconGeometry.isEmpty()) {
-        at = QPoint(iconGeometry.left(), iconGeometry.bottom() + 1);
-        // An icon in the lower half (a bottom panel) opens the panel above it.
-        if (iconGeometry.center().y() > screen.center().y()) {
-            at.setY(iconGeometry.top() - panel.height());
-        }
-    } else {
-        at = pointer;
-        if (pointer.y() > screen.center().y()) {
-            at.setY(pointer.y() - panel.height());
-        }
-    }
-    at.setX(std::clamp(at.x(), screen.left(),
-                       std::max(screen.left(), screen.right() + 1 - panel.width())));
-    at.setY(std::clamp(at.y(), screen.top(),
-                       std::max(screen.top(), screen.bottom() + 1 - panel.height())));
-    return at;
-}
-
 StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
                        QIcon mark, std::function<bool()> trayAvailable, QObject* parent)
     : QObject(parent),

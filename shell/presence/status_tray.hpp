@@ -17,11 +17,6 @@ namespace velmora {
 
 class AppModel;
 
-// Where the panel opens: under the tray icon (above it when the icon sits at the bottom of the
-// screen), else at the pointer when the tray gives the icon no geometry; kept on `screen`.
-QPoint trayPanelPosition(const QRect& iconGeometry, const QPoint& pointer, const QSize& panel,
-                         const QRect& screen);
-
 // The tray item: the pie icon of the startup volume, its panel on a click and a context menu
 // with the same actions. Shown only while `wanted` says so (the "showMenuBar" preference) and
 // `trayAvailable` says the desktop has a tray.

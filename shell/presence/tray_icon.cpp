@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/system/volume_share.hpp"
+#include "kit/clear_image.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
@@ -24,7 +25,7 @@ TrayIconTint trayIconTint(const std::optional<VolumeInfo>& startupVolume) {
     return TrayIconTint::neutral;
 }
 
-QColor trayIconColour(TrayIconTint tint, const QPalette& palette) {
+QColor trayIconColor(TrayIconTint tint, const QPalette& palette) {
     switch (tint) {
         case TrayIconTint::red:
             return QColor::fromRgbF(0.93F, 0.23F, 0.20F);
@@ -36,18 +37,17 @@ QColor trayIconColour(TrayIconTint tint, const QPalette& palette) {
     return palette.color(QPalette::WindowText);
 }
 
-QColor trayIconHalo(const QColor& colour) {
-    return colour.lightnessF() < 0.5 ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 230);
+QColor trayIconHalo(const QColor& color) {
+    return color.lightnessF() < 0.5 ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 230);
 }
 
 QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
                      const QPalette& palette) {
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = clearImage(QSize(pixels, pixels));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const TrayIconTint tint = trayIconTint(startupVolume);
-    const QColor colour = trayIconColour(tint, palette);
+    const QColor color = trayIconColor(tint, palette);
     const double inset = pixels / 16.0;
     const QRectF disc(inset, inset, pixels - (2 * inset), pixels - (2 * inset));
     if (tint == TrayIconTint::neutral) {
@@ -55,12 +55,12 @@ QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
         // neutral pie carries its own contrast: an outline in the opposite lightness, as
         // symbolic tray icons do.
         const double width = std::max(1.0, pixels / 16.0);
-        painter.setPen(QPen(trayIconHalo(colour), width));
+        painter.setPen(QPen(trayIconHalo(color), width));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(disc.adjusted(-width / 2, -width / 2, width / 2, width / 2));
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::withOpacity(colour, 0.35));
+    painter.setBrush(Theme::withOpacity(color, 0.35));
     painter.drawEllipse(disc);
     // Without a volume the pie shows a fixed quarter, as a plain symbol would.
     const double used = startupVolume ? usedShare(*startupVolume) : 0.25;
@@ -70,7 +70,7 @@ QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
     // is negative.
     wedge.arcTo(disc, 90.0, -360.0 * std::min(1.0, used));
     wedge.closeSubpath();
-    painter.setBrush(colour);
+    painter.setBrush(color);
     painter.drawPath(wedge);
     return image;
 }

@@ -24,11 +24,11 @@ enum class TrayIconTint {
 TrayIconTint trayIconTint(const std::optional<VolumeInfo>& startupVolume);
 
 // The colour of a tint; `neutral` takes the palette's window text.
-QColor trayIconColour(TrayIconTint tint, const QPalette& palette);
+QColor trayIconColor(TrayIconTint tint, const QPalette& palette);
 
-// The outline that lets a pie of `colour` read on any panel: near white around a dark pie, near
+// The outline that lets a pie of `color` read on any panel: near white around a dark pie, near
 // black around a light one.
-QColor trayIconHalo(const QColor& colour);
+QColor trayIconHalo(const QColor& color);
 
 // The pie: a faint disc with the used share as a solid wedge from 12 o'clock clockwise, in the
 // tint's colour, on a transparent square of `pixels`; the neutral pie has a `trayIconHalo`

@@ -33,10 +33,10 @@ TEST(FilledButton, TextReachesAaContrastOnEveryFill) {
         QColor(0x1f, 0x1f, 0x1f),
     };
     for (const QColor& fill : fills) {
-        EXPECT_GE(contrastRatio(textColourOn(fill), fill), 4.5) << fill.name().toStdString();
+        EXPECT_GE(contrastRatio(textColorOn(fill), fill), 4.5) << fill.name().toStdString();
     }
     // White wherever it is enough.
-    EXPECT_EQ(textColourOn(QColor(0x1f, 0x6f, 0xeb)), QColor(Qt::white));
+    EXPECT_EQ(textColorOn(QColor(0x1f, 0x6f, 0xeb)), QColor(Qt::white));
 }
 
 // The button as shown: its fill at a point left of the title is the tint itself (not a colour

@@ -27,18 +27,18 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 enum class Band { blue, orange, red };
 
 Band bandOf(double fraction) {
-    const auto colours = Theme::usageColors(fraction);
-    if (colours[0] == Theme::hsb(0.04, 0.75, 0.98)) {
+    const auto colors = Theme::usageColors(fraction);
+    if (colors[0] == Theme::hsb(0.04, 0.75, 0.98)) {
         return Band::red;
     }
-    if (colours[0] == Theme::hsb(0.12, 0.75, 0.99)) {
+    if (colors[0] == Theme::hsb(0.12, 0.75, 0.99)) {
         return Band::orange;
     }
-    EXPECT_EQ(colours[0], Theme::hsb(0.56, 0.65, 0.97));
+    EXPECT_EQ(colors[0], Theme::hsb(0.56, 0.65, 0.97));
     return Band::blue;
 }
 
-TEST(Theme, UsageColoursSwitchStrictlyAboveTheirThresholds) {
+TEST(Theme, UsageColorsSwitchStrictlyAboveTheirThresholds) {
     const struct {
         double fraction;
         Band band;
@@ -106,7 +106,7 @@ TEST(RingGauge, EmptyGaugeStillPaintsADotAtTwelveOClock) {
     EXPECT_LT(bottom.saturationF(), 0.1f);
 }
 
-TEST(VerdictStyle, EveryVerdictAndSafetyHasItsTitleSymbolAndColour) {
+TEST(VerdictStyle, EveryVerdictAndSafetyHasItsTitleSymbolAndColor) {
     using V = Insight::Verdict;
     EXPECT_EQ(verdictStyle(V::safe).title, QStringLiteral("Safe to delete"));
     EXPECT_STREQ(verdictStyle(V::safe).symbol, "checkmark.shield.fill");

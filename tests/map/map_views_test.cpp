@@ -13,6 +13,7 @@
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
 #include "map_fixture.hpp"
+#include "tests/kit/motion_on.hpp"
 
 namespace velmora {
 namespace {
@@ -400,6 +401,32 @@ TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
     still.resize(1000, 700);
     still.show();
     EXPECT_FALSE(still.isTicking());
+}
+
+// Shown again in place of another screen, the rings and the orbit open again; a window that
+// comes back from the taskbar (a spontaneous show) shows them as they were.
+TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    testing::MotionOn motion;
+    SunburstView rings(fixture.model());
+    OrbitView orbit(fixture.model(), fixedClock(0));
+    for (MapView* view : std::initializer_list<MapView*>{&rings, &orbit}) {
+        view->resize(600, 600);
+        view->show();
+        testing::springToEnd(view, "reveal");
+        EXPECT_EQ(view->reveal(), 1);
+        view->hide();
+        view->show();
+        ASSERT_TRUE(testing::springAt(view, "reveal", 0));
+        EXPECT_EQ(view->reveal(), 0);
+        ASSERT_TRUE(testing::springAt(view, "reveal", 200));
+        EXPECT_GT(view->reveal(), 0);
+        EXPECT_LT(view->reveal(), 1);
+        testing::springToEnd(view, "reveal");
+        EXPECT_EQ(view->reveal(), 1);
+    }
 }
 
 TEST(OrbitView, RecomputesTheLayoutOnlyForANewKey) {

@@ -47,7 +47,7 @@ struct TintTree {
     std::shared_ptr<ScanTree> tree = builder.finish();
 };
 
-TEST(NodeTint, ByKindColoursByTheDominantKindAtEveryDepth) {
+TEST(NodeTint, ByKindColorsByTheDominantKindAtEveryDepth) {
     ModelFixture fixture;
     AppModel model(fixture.environment());
     TintTree tree;
@@ -80,7 +80,7 @@ TEST(NodeTint, ByFolderNodeTintAgreesWithEverySegment) {
     expectTint(model.nodeTint(*tree.notes), kindTint(FileKind::document));
 }
 
-TEST(NodeTint, NodesOutsideTheFocusGetTheirKindColour) {
+TEST(NodeTint, NodesOutsideTheFocusGetTheirKindColor) {
     ModelFixture fixture;
     AppModel model(fixture.environment());
     TintTree tree;

@@ -51,13 +51,13 @@ TEST(OrbitMarkScene, NonSquareFrameCentresASquareOfTheSmallerSide) {
     EXPECT_EQ(tall.rings[0].rect.centre(), (ScenePoint{11, 20}));
 }
 
-TEST(OrbitMarkScene, RingColoursRunFromADarkerShadeToTheKindColour) {
+TEST(OrbitMarkScene, RingColorsRunFromADarkerShadeToTheKindColor) {
     const OrbitMarkScene scene = orbitMarkScene(64, 64);
-    EXPECT_EQ(scene.rings[0].endColour, (Tint{0.96, 0.62, 0.95}));
-    EXPECT_NEAR(scene.rings[0].startColour.saturation, 0.644, 1e-12);
-    EXPECT_NEAR(scene.rings[0].startColour.brightness, 0.83, 1e-12);
-    EXPECT_EQ(scene.rings[5].endColour, (Tint{0.4, 0.6, 0.8}));
-    EXPECT_NEAR(scene.rings[5].startColour.brightness, 0.68, 1e-12);
+    EXPECT_EQ(scene.rings[0].endColor, (Tint{0.96, 0.62, 0.95}));
+    EXPECT_NEAR(scene.rings[0].startColor.saturation, 0.644, 1e-12);
+    EXPECT_NEAR(scene.rings[0].startColor.brightness, 0.83, 1e-12);
+    EXPECT_EQ(scene.rings[5].endColor, (Tint{0.4, 0.6, 0.8}));
+    EXPECT_NEAR(scene.rings[5].startColor.brightness, 0.68, 1e-12);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(SolarSystemScene, MoonsCircleTheirPlanetAtTheirOwnAngle) {
     EXPECT_NEAR(p.moons[1].centre.x, p.body.centre.x + 1.55 * r * std::cos(phi), 1e-9);
     EXPECT_NEAR(p.moons[1].centre.y, p.body.centre.y + 0.45 * 1.55 * r * std::sin(phi), 1e-9);
     EXPECT_NEAR(p.moons[1].radius, 0.22 * r, 1e-12);
-    EXPECT_NEAR(p.moons[1].stops[1].colour.saturation, 0.6 - 0.21, 1e-12);
+    EXPECT_NEAR(p.moons[1].stops[1].color.saturation, 0.6 - 0.21, 1e-12);
 }
 
 }  // namespace

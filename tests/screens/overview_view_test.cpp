@@ -20,6 +20,7 @@
 #include "screens/category_card.hpp"
 #include "screens/insight_row.hpp"
 #include "screens/space_summary.hpp"
+#include "tests/kit/motion_on.hpp"
 
 namespace velmora {
 namespace {
@@ -104,6 +105,34 @@ TEST_F(OverviewViewTest, OpenDiskMapAsksForTheMap) {
     view.setData(fixture.data);
     QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("openDiskMap")), Qt::LeftButton);
     EXPECT_EQ(actions.calls, std::vector<std::string>{"openDiskMap"});
+}
+
+TEST_F(OverviewViewTest, ShowMoreOpensTheRowsBelowWithASpringAndClosesThemTheSameWay) {
+    OverviewView view(actions);
+    view.setData(fixture.data);
+    view.resize(900, 700);
+    view.show();
+    auto* caches = static_cast<CategoryCard*>(view.card(QStringLiteral("category-10")));
+    ASSERT_NE(caches, nullptr);
+    testing::MotionOn motion;
+    QTest::mouseClick(caches->moreButton(), Qt::LeftButton);
+    ASSERT_EQ(caches->rows().size(), 4U);
+    InsightRow* fourth = caches->rows()[3];
+    auto* opening = fourth->parentWidget()->parentWidget();
+    ASSERT_TRUE(testing::springAt(opening, "slide", 120));
+    const int full = fourth->parentWidget()->height();
+    EXPECT_GT(opening->height(), 0);
+    EXPECT_LT(opening->height(), full) << "the fourth row is still coming";
+    testing::springToEnd(opening, "slide");
+    EXPECT_EQ(opening->height(), full);
+
+    QTest::mouseClick(caches->moreButton(), Qt::LeftButton);
+    EXPECT_EQ(caches->moreButton()->text(), QStringLiteral("Show More"));
+    ASSERT_TRUE(testing::springAt(opening, "slide", 120));
+    EXPECT_FALSE(fourth->isHidden()) << "seen while it closes";
+    testing::springToEnd(opening, "slide");
+    EXPECT_TRUE(fourth->isHidden());
+    EXPECT_TRUE(opening->isHidden());
 }
 
 TEST_F(OverviewViewTest, ShowMoreBuildsTheFourthRowOnlyWhenAsked) {

@@ -9,9 +9,9 @@
 #include "model/node_tint.hpp"
 #include "shell/alert_presenter.hpp"
 #include "shell/commands.hpp"
-#include "shell/main_window_rules.hpp"
-#include "shell/scanning_rules.hpp"
-#include "shell/sidebar_rules.hpp"
+#include "shell/main_window_presenter.hpp"
+#include "shell/scanning_presenter.hpp"
+#include "shell/sidebar_presenter.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {

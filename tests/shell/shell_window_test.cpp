@@ -14,6 +14,7 @@
 #include <QSplitter>
 
 #include "engine/system/preference_keys.hpp"
+#include "kit/slide_in_box.hpp"
 #include "shell/alert_presenter.hpp"
 #include "shell/app_commands.hpp"
 #include "shell/main_window.hpp"
@@ -22,6 +23,7 @@
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
 #include "support/tree_builder.hpp"
+#include "tests/kit/motion_on.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace velmora {
@@ -193,6 +195,63 @@ TEST(MainWindow, KeepsBuiltScreensWhileThePhaseLasts) {
     app.model().setPhase(Phase::done);
     detail->refreshNow();
     EXPECT_EQ(built[DetailScreen::overview], 2);
+}
+
+TEST(MainWindow, ANewScreenFadesInOverTheBackdrop) {
+    App app;
+    WindowList windows;
+    MainWindow window(app.model(), app.screens, windows);
+    window.show();
+    DetailArea* detail = window.detail();
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    detail->refreshNow();
+    EXPECT_EQ(detail->coverOpacity(), 0) << "the motion switch is off";
+
+    testing::MotionOn motion;
+    app.model().setTool(Tool::map);
+    detail->refreshNow();
+    EXPECT_FALSE(detail->screenWidget()->isHidden()) << "shown at once, under the cover";
+    ASSERT_TRUE(testing::springAt(detail, "fade", 0));
+    EXPECT_EQ(detail->coverOpacity(), 1);
+    ASSERT_TRUE(testing::springAt(detail, "fade", 100));
+    EXPECT_GT(detail->coverOpacity(), 0);
+    EXPECT_LT(detail->coverOpacity(), 1);
+    testing::springToEnd(detail, "fade");
+    EXPECT_EQ(detail->coverOpacity(), 0);
+
+    // A change of focus alone replaces nothing.
+    app.model().setFocus(app.model().root());
+    detail->refreshNow();
+    EXPECT_EQ(runningSpring(detail, "fade"), nullptr);
+}
+
+TEST(Sidebar, TheTraySlidesInWhenAScanIsDoneAndGoesOnceItSlidOut) {
+    App app;
+    SidebarView sidebar(app.model(), [](AppModel&, QWidget* parent) {
+        return new QLabel(QStringLiteral("tray"), parent);
+    });
+    sidebar.resize(264, 700);
+    sidebar.show();
+    testing::MotionOn motion;
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    sidebar.rebuildNow();
+    ASSERT_NE(sidebar.tray(), nullptr);
+    SlideInBox* box = sidebar.trayBox();
+    ASSERT_TRUE(testing::springAt(box, "slide", 150));
+    EXPECT_GT(box->fraction(), 0);
+    EXPECT_LT(box->fraction(), 1);
+    testing::springToEnd(box, "slide");
+    EXPECT_EQ(box->fraction(), 1);
+
+    app.model().setPhase(Phase::scanning);
+    sidebar.rebuildNow();
+    ASSERT_TRUE(testing::springAt(box, "slide", 150));
+    EXPECT_NE(sidebar.tray(), nullptr) << "seen while it slides out";
+    testing::springToEnd(box, "slide");
+    EXPECT_EQ(sidebar.tray(), nullptr);
+    EXPECT_TRUE(box->isHidden());
 }
 
 TEST(MainWindow, WidensToWhatItsScreensNeed) {

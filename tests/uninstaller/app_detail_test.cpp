@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -10,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "kit/fade_in.hpp"
+#include "tests/kit/motion_on.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
 
@@ -169,6 +173,62 @@ TEST(AppDetail, ProtectedAppStartsWithThePasswordPrompt) {
     ASSERT_EQ(fixture.sessions.size(), 1U);
     EXPECT_EQ(fixture.sessions[0]->step(), UninstallSession::Step::finderRemovingApp);
     EXPECT_EQ(fixture.world.requests.size(), 1U);
+}
+
+TEST(AppDetail, ChangedSizesCountToTheirNewValue) {
+    DetailFixture fixture;
+    InstalledApp app = fooApp();
+    app.size = 10'000'000;
+    app.leftovers[0].size = 5'000'000;
+    app.leftovers[1].size = 40'000'000;
+    AppDetail detail(app, fixture.ports());
+    detail.resize(800, 700);
+    detail.show();
+    testing::MotionOn motion;
+    detail.setChosen(app.leftovers[1].url, true);
+    // Only what you get back changed: the app and all it left behind stay.
+    const auto counting = detail.findChildren<SpringAnimation*>("velmora_spring_count");
+    ASSERT_EQ(counting.size(), 1U);
+    const QObject* total = counting[0]->parent();
+    // The value label of a size fact: the second of its labels.
+    const auto value = [total] { return total->findChildren<QLabel*>()[1]->text(); };
+    EXPECT_EQ(value(), QStringLiteral("15 MB")) << "it starts where it stood";
+    ASSERT_TRUE(testing::springAt(total, "count", 150));
+    EXPECT_NE(value(), QStringLiteral("15 MB"));
+    EXPECT_NE(value(), QStringLiteral("55 MB"));
+    testing::springToEnd(total, "count");
+    EXPECT_EQ(value(), QStringLiteral("55 MB"));
+}
+
+TEST(UninstallSheet, ANewStepFadesInButARebuildWithinTheStepDoesNot) {
+    DetailFixture fixture;
+    fixture.world.add("/home/u/Applications/Foo.app");
+    InstalledApp app = fooApp();
+    app.needsAdmin = true;
+    auto session = fixture.world.session(app, {});
+    session->askFinderForApp();
+    QWidget window;
+    auto* sheet = new UninstallSheet(session, &window);
+    sheet->show();
+    const auto fading = [&] {
+        const auto widgets = sheet->findChildren<QWidget*>();
+        return std::find_if(widgets.begin(), widgets.end(),
+                            [](const QWidget* w) { return isFading(w); }) != widgets.end();
+    };
+    testing::MotionOn motion;
+    sheet->trigger(SheetAction::showAppAgain);
+    QApplication::processEvents();
+    EXPECT_FALSE(fading());
+
+    sheet->trigger(SheetAction::doItByHand);
+    QApplication::processEvents();
+    ASSERT_EQ(session->step(), UninstallSession::Step::waitingForApp);
+    EXPECT_TRUE(fading());
+    for (QWidget* w : sheet->findChildren<QWidget*>()) {
+        testing::springToEnd(w, "fadeIn");
+    }
+    EXPECT_FALSE(fading());
+    sheet->trigger(SheetAction::cancel);
 }
 
 TEST(UninstallSheet, OnlyItsButtonsCloseIt) {

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "kit/slide_in_box.hpp"
 #include "model/app_model.hpp"
+#include "tests/kit/motion_on.hpp"
 #include "tests/model/model_fixture.hpp"
 
 namespace velmora {
@@ -75,6 +77,34 @@ TEST(AppsScreen, BackOnlyBeforeAScanAndTheBannerCloses) {
     screen.rebuildNow();
     QApplication::processEvents();
     EXPECT_EQ(screen.findChild<QPushButton*>("backButton"), nullptr);
+}
+
+TEST(AppsScreen, TheResultBannerSlidesInFromTheTopAndOutAgain) {
+    ScreenFixture s;
+    s.model.setAppsState(AppModel::AppsState::loaded);
+    AppsScreen screen(s.model, s.ports());
+    screen.resize(1000, 700);
+    screen.show();
+    auto* banner = screen.findChild<SlideInBox*>("resultBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isHidden());
+    testing::MotionOn motion;
+    s.model.setLastUninstall(QString("Foo was moved to the Trash."));
+    screen.rebuildNow();
+    ASSERT_TRUE(testing::springAt(banner, "slide", 120));
+    EXPECT_GT(banner->fraction(), 0);
+    EXPECT_LT(banner->fraction(), 1);
+    EXPECT_LT(banner->content()->y(), 0) << "it comes down from the top edge";
+    testing::springToEnd(banner, "slide");
+    EXPECT_EQ(banner->content()->y(), 0);
+
+    screen.findChild<QToolButton*>("closeBanner")->click();
+    screen.rebuildNow();
+    ASSERT_TRUE(testing::springAt(banner, "slide", 120));
+    EXPECT_NE(screen.findChild<QToolButton*>("closeBanner"), nullptr) << "seen while it leaves";
+    testing::springToEnd(banner, "slide");
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(screen.findChild<QToolButton*>("closeBanner"), nullptr);
 }
 
 TEST(AppsScreen, RefreshIsOffWhileLoading) {

@@ -41,7 +41,7 @@ QColor strokeAt(const QImage& image, QPointF centre, double degrees) {
     return brightest;
 }
 
-bool isGaugeColour(const QColor& c) {
+bool isGaugeColor(const QColor& c) {
     return c.saturationF() > 0.3 && c.valueF() > 0.6;
 }
 
@@ -54,9 +54,9 @@ QPointF gaugeCentre(const QImage& image) {
 TEST(DiskWidgetView, ArcRunsClockwiseFromTheTop) {
     const QImage image = paintSmall(1000, 750);  // a quarter used
     const QPointF centre = gaugeCentre(image);
-    EXPECT_TRUE(isGaugeColour(strokeAt(image, centre, 45)));
-    EXPECT_FALSE(isGaugeColour(strokeAt(image, centre, 135)));
-    EXPECT_FALSE(isGaugeColour(strokeAt(image, centre, 315)));
+    EXPECT_TRUE(isGaugeColor(strokeAt(image, centre, 45)));
+    EXPECT_FALSE(isGaugeColor(strokeAt(image, centre, 135)));
+    EXPECT_FALSE(isGaugeColor(strokeAt(image, centre, 315)));
 }
 
 TEST(DiskWidgetView, NoArcForAnEmptyOrInvertedVolume) {
@@ -65,7 +65,7 @@ TEST(DiskWidgetView, NoArcForAnEmptyOrInvertedVolume) {
         const QImage image = paintSmall(total, available);
         const QPointF centre = gaugeCentre(image);
         for (double degrees : {0.0, 10.0, 90.0, 180.0, 270.0, 350.0}) {
-            EXPECT_FALSE(isGaugeColour(strokeAt(image, centre, degrees)))
+            EXPECT_FALSE(isGaugeColor(strokeAt(image, centre, degrees)))
                 << total << " " << available << " at " << degrees;
         }
     }

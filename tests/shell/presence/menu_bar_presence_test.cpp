@@ -85,7 +85,7 @@ TEST_P(PresenceLaunch, FollowsTheLaunchTable) {
     host.advance(milliseconds(1500));
     EXPECT_EQ(presence.mainWindowPresent(), c.windowLeftAfterLaunch);
     EXPECT_EQ(host.activations, c.activations);
-    host.advance(MenuBarPresence::kLoginTrayWait);
+    host.advance(MenuBarPresence::loginTrayWait);
     EXPECT_EQ(host.scheduler.timerCount(), 0u);
 }
 
@@ -243,7 +243,7 @@ TEST(PresenceTray, ATrayComingSoonAfterALoginLaunchTakesTheProgramToIt) {
         EXPECT_EQ(host.current,
                   c.windowLeft ? ActivationPolicy::regular : ActivationPolicy::accessory)
             << c.name;
-        host.advance(MenuBarPresence::kLoginTrayWait);
+        host.advance(MenuBarPresence::loginTrayWait);
         EXPECT_EQ(host.opens, 0) << c.name;
     }
 }

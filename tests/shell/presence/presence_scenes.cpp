@@ -16,14 +16,14 @@
 namespace velmora::screenshots {
 namespace {
 
-constexpr std::int64_t kTerabyte = 1'000'000'000'000;
+constexpr std::int64_t terabyte = 1'000'000'000'000;
 
 std::vector<VolumeInfo> threeVolumes(double startupFree) {
     const auto total = 500'000'000'000;
     return {{"/", "System", total, static_cast<std::int64_t>(total * startupFree), true},
-            {"/media/ann/Photos", "Photos", 2 * kTerabyte, 1'240'000'000'000, false},
+            {"/media/ann/Photos", "Photos", 2 * terabyte, 1'240'000'000'000, false},
             {"/media/ann/Backup Disk with a Rather Long Name",
-             "Backup Disk with a Rather Long Name", 4 * kTerabyte, 310'000'000'000, false}};
+             "Backup Disk with a Rather Long Name", 4 * terabyte, 310'000'000'000, false}};
 }
 
 // The program's mark stands in as a plain disc here; the real one comes from the window icon.

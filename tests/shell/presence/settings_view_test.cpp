@@ -73,15 +73,6 @@ TEST(SettingsView, AFreshInstallationShowsTheDefaults) {
     EXPECT_EQ(view->findChild<QLabel*>("version")->text(), QStringLiteral("0.1.0"));
 }
 
-TEST(SettingsView, TheLoginItemFailureNamesTheEntryAndTheDesktopsSettings) {
-    const QString on = loginItemFailureText(true, "/home/ann/.config/autostart/velmora.desktop");
-    EXPECT_TRUE(on.contains("couldn't write /home/ann/.config/autostart/velmora.desktop"));
-    EXPECT_TRUE(on.contains("startup applications"));
-    const QString off = loginItemFailureText(false, "");
-    EXPECT_TRUE(off.contains("couldn't remove its autostart entry"));
-    EXPECT_TRUE(off.contains("startup applications"));
-}
-
 TEST(SettingsView, SaysTheTrayChoiceHasNoEffectWithoutATray) {
     for (const bool tray : {true, false}) {
         SettingsFixture fixture;
@@ -155,18 +146,6 @@ TEST(SettingsView, AHandEditedThresholdShowsAsAChoice) {
         auto view = fixture.view();
         EXPECT_EQ(view->findChild<QComboBox*>("lowSpaceThreshold")->currentText(), shown) << stored;
     }
-}
-
-TEST(SettingsView, ThresholdLabelsUseTheLocalesPercent) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale("de_DE"), status);
-    const std::vector<ThresholdChoice> german = thresholdChoices();
-    icu::Locale::setDefault(icu::Locale("en_US"), status);
-    ASSERT_EQ(german.size(), 5u);
-    EXPECT_EQ(german.front().percent, 5);
-    EXPECT_EQ(german.front().label, QStringLiteral("5\u00A0%"));
-    EXPECT_EQ(german.back().percent, 25);
-    EXPECT_EQ(thresholdChoices().back().label, QStringLiteral("25%"));
 }
 
 TEST(SettingsView, TheTrayToggleIsStoredBeforeItsEffectsRun) {

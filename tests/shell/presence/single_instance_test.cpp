@@ -36,7 +36,7 @@ void fromAnotherConnection(Work work) {
 QDBusMessage call(const QDBusConnection& bus, const QString& interface, const QString& method,
                   const QVariantList& arguments = {}) {
     QDBusMessage message = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kBusName), QString::fromLatin1(kBusObjectPath), interface, method);
+        QString::fromLatin1(busName), QString::fromLatin1(busObjectPath), interface, method);
     message.setArguments(arguments);
     return bus.call(message, QDBus::Block, 10'000);
 }

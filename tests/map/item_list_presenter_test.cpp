@@ -1,4 +1,4 @@
-#include "map/item_list_rules.hpp"
+#include "map/item_list_presenter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "uninstaller/uninstall_sheet_content.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/sidebar_rules.hpp"
+#include "shell/sidebar_presenter.hpp"
 
 #include <cstdlib>
 

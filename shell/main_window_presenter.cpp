@@ -1,4 +1,4 @@
-#include "shell/main_window_rules.hpp"
+#include "shell/main_window_presenter.hpp"
 
 #include "kit/display_text.hpp"
 #include "kit/theme.hpp"

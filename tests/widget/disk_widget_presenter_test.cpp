@@ -1,4 +1,4 @@
-#include "widget/disk_widget_model.hpp"
+#include "widget/disk_widget_presenter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,7 @@
 namespace velmora {
 namespace {
 
-TEST(DiskWidgetModel, GaugeColoursChangeStrictlyAboveTheThresholds) {
-    const WidgetGaugeColours calm = {{0.52, 0.65, 0.98}, {0.7, 0.55, 1.0}};
-    const WidgetGaugeColours warm = {{0.12, 0.75, 0.99}, {0.07, 0.75, 0.97}};
-    const WidgetGaugeColours hot = {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
-    EXPECT_EQ(widgetGaugeColours(0), calm);
-    EXPECT_EQ(widgetGaugeColours(0.75), calm);
-    EXPECT_EQ(widgetGaugeColours(0.7501), warm);
-    EXPECT_EQ(widgetGaugeColours(0.9), warm);
-    EXPECT_EQ(widgetGaugeColours(0.9001), hot);
-    EXPECT_EQ(widgetGaugeColours(1), hot);
-}
-
-TEST(DiskWidgetModel, PercentHasNoDecimalsInTheLocaleStyle) {
+TEST(DiskWidgetPresenter, PercentHasNoDecimalsInTheLocaleStyle) {
     EXPECT_EQ(widgetPercentText(0.696, "en_US"), "70%");
     EXPECT_EQ(widgetPercentText(0, "en_US"), "0%");
     EXPECT_EQ(widgetPercentText(1, "en_US"), "100%");
@@ -27,7 +15,7 @@ TEST(DiskWidgetModel, PercentHasNoDecimalsInTheLocaleStyle) {
     EXPECT_EQ(widgetPercentText(0.696, "tr_TR"), "%70");
 }
 
-TEST(DiskWidgetModel, MediumListShowsAtMostTheFirstThreeVolumes) {
+TEST(DiskWidgetPresenter, MediumListShowsAtMostTheFirstThreeVolumes) {
     DiskEntry entry;
     for (const char* name : {"Root", "A", "B", "C", "D"}) {
         entry.volumes.push_back({name, 1000, 100});
@@ -43,7 +31,7 @@ TEST(DiskWidgetModel, MediumListShowsAtMostTheFirstThreeVolumes) {
     EXPECT_TRUE(widgetRows(DiskEntry{}).empty());
 }
 
-TEST(DiskWidgetModel, BarIsAtLeastFivePointsWide) {
+TEST(DiskWidgetPresenter, BarIsAtLeastFivePointsWide) {
     EXPECT_DOUBLE_EQ(widgetBarFillWidth(200, 0), 5);
     EXPECT_DOUBLE_EQ(widgetBarFillWidth(200, 0.01), 5);
     EXPECT_DOUBLE_EQ(widgetBarFillWidth(200, 0.5), 100);

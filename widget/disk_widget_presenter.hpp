@@ -9,22 +9,11 @@
 
 namespace velmora {
 
-// The desktop widget's rules, apart from its painting: the used share, the gauge colours, the
-// texts and the rows of the medium size.
+// The desktop widget's rules, apart from its painting: the used share, the texts and the rows of
+// the medium size. The gauge and bars take the system's usage colours (`usageColors`).
 
 // The share of a disk in use (`usedShare`), so no arc or percentage ever runs backwards.
 double widgetUsedFraction(const DiskEntry::Volume& volume);
-
-// The gauge's two colours for a used share; the thresholds are strict (0.75 and 0.9 belong to
-// the lower rows).
-struct WidgetGaugeColours {
-    Tint first;
-    Tint second;
-
-    friend bool operator==(const WidgetGaugeColours&, const WidgetGaugeColours&) = default;
-};
-
-WidgetGaugeColours widgetGaugeColours(double fraction);
 
 // The used share as a whole percentage in the locale's percent style ("70%", "70 %"), for the
 // locale `localeName` (ICU's name, "en_US"), or the environment's when empty.

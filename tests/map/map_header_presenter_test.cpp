@@ -1,4 +1,4 @@
-#include "map/map_header_rules.hpp"
+#include "map/map_header_presenter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/scanning_rules.hpp"
+#include "shell/scanning_presenter.hpp"
 
 #include "kit/display_text.hpp"
 #include "kit/size_text.hpp"

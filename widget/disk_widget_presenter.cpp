@@ -1,4 +1,4 @@
-#include "widget/disk_widget_model.hpp"
+#include "widget/disk_widget_presenter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,16 +12,6 @@ namespace velmora {
 
 double widgetUsedFraction(const DiskEntry::Volume& volume) {
     return usedShare(volume.total, volume.available);
-}
-
-WidgetGaugeColours widgetGaugeColours(double fraction) {
-    if (fraction > 0.9) {
-        return {{0.04, 0.75, 0.98}, {0.98, 0.75, 0.92}};
-    }
-    if (fraction > 0.75) {
-        return {{0.12, 0.75, 0.99}, {0.07, 0.75, 0.97}};
-    }
-    return {{0.52, 0.65, 0.98}, {0.7, 0.55, 1.0}};
 }
 
 std::string widgetPercentText(double fraction, const std::string& localeName) {

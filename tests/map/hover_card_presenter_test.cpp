@@ -1,4 +1,4 @@
-#include "map/hover_card_rules.hpp"
+#include "map/hover_card_presenter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "map/hover_card_rules.hpp"
+#include "map/hover_card_presenter.hpp"
 
 #include "kit/date_text.hpp"
 #include "kit/display_text.hpp"

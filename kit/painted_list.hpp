@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPalette>
+#include <QRect>
+#include <QRectF>
+#include <QWidget>
+
+class QPainter;
+
+namespace velmora {
+
+// Where the rows of a painted list lie: one row height at a fixed pitch. Row i owns the band
+// from i × pitch to (i + 1) × pitch and is drawn `inset` below the band's top; the rest of the
+// band is the gap to the next row.
+struct RowStack {
+    int rowHeight = 0;
+    int pitch = 0;
+    int inset = 0;
+
+    // Row `index`'s rectangle in a list `width` wide.
+    QRect rowRect(int index, int width) const;
+    // The row whose band holds `y` among `count` rows, or -1 above the first band and below the
+    // last (a point in a gap counts as the row above it).
+    int bandAt(int y, int count) const;
+    // The first and last rows whose bands meet `exposed` vertically; first > last when none do.
+    std::pair<int, int> rowsMeeting(const QRect& exposed, int count) const;
+    // The height of `count` rows with their gaps.
+    int height(int count) const { return count * pitch; }
+};
+
+// What a row shows of its state.
+struct RowState {
+    bool selected = false;
+    bool hovered = false;
+    bool pressed = false;
+    bool focused = false;
+};
+
+// How a list marks a row's state on its background: a rounded shape of `radius`, filled for the
+// selection (with the accent at 0.18, or the accent itself when `solidSelection`; the row's text
+// then takes the highlighted text colour), else while pressed or under the pointer with the
+// primary colour at `pressedOpacity` or `hoverOpacity`; the focus ring goes around it.
+struct RowHighlight {
+    double radius = 10;
+    double hoverOpacity = 0.06;
+    double pressedOpacity = 0.06;
+    bool solidSelection = false;
+};
+
+// Paints the background of a row of `area` in `state`; nothing for a plain row.
+void paintRowHighlight(QPainter& painter, const QRectF& area, const RowState& state,
+                       const RowHighlight& look, const QPalette& palette);
+
+// A list that paints its rows itself (no widget per row), so thousands of rows cost only the
+// ones in view: it is as tall as all its rows, paints only those an update exposes, and keeps
+// the row under the pointer. Subclasses paint a row and say what a press does.
+class PaintedList : public QWidget {
+  public:
+    PaintedList(RowStack stack, QWidget* parent = nullptr);
+
+    int rowCount() const { return rowCount_; }
+    // The row under the pointer, or -1.
+    int hoveredRow() const { return hoveredRow_; }
+    QRect rowRect(int index) const { return stack_.rowRect(index, width()); }
+    // The row whose band holds `point`, or -1.
+    int rowAt(QPoint point) const { return stack_.bandAt(point.y(), rowCount_); }
+
+  protected:
+    // Sets the number of rows: the list takes their height, forgets the hover and repaints.
+    void setRowCount(int count);
+    // Paints row `index` in `rect`; the painter is antialiased.
+    virtual void paintRow(QPainter& painter, const QRect& rect, int index) = 0;
+    // The pointer moved onto another row (-1: none); repaints by default.
+    virtual void hoveredRowChanged(int before, int now);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    void setHoveredRow(int row);
+
+    RowStack stack_;
+    int rowCount_ = 0;
+    int hoveredRow_ = -1;
+};
+
+}  // namespace velmora
