@@ -247,12 +247,16 @@ void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset) {
     for (int y = box.top(); y <= box.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         const double py = y + 0.5;
+        const double dy = py - cy;
+        const double reach = haloClear + 0.5;
         for (int x = box.left(); x <= box.right(); ++x) {
             const double px = x + 0.5;
-            const double d = std::hypot(px - cx, py - cy);
-            if (d >= haloClear + 0.5) {
+            const double dx = px - cx;
+            const double squared = dx * dx + dy * dy;
+            if (squared >= reach * reach) {
                 continue;
             }
+            const double d = std::sqrt(squared);
             QRgb pixel = line[x];
             const double haloShare =
                 d <= haloFull ? 1.0
@@ -262,7 +266,8 @@ void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset) {
             }
             const double coverage = std::clamp(radius - d + 0.5, 0.0, 1.0);
             if (coverage > 0) {
-                const double t = std::min(std::hypot(px - hx, py - hy) / gradientRadius, 1.0);
+                const double t = std::min(
+                    std::sqrt((px - hx) * (px - hx) + (py - hy) * (py - hy)) / gradientRadius, 1.0);
                 const PixelColor shade =
                     t < 0.5 ? stops[0].mixed(stops[1], static_cast<float>(2 * t))
                             : stops[1].mixed(stops[2], static_cast<float>(2 * t - 1));
