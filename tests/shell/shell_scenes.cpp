@@ -11,6 +11,7 @@
 #include "shell/window_list.hpp"
 #include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "tests/shell/finished_scan.hpp"
+#include "tests/shell/sample_apps.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace velmora::screenshots {
@@ -65,30 +66,8 @@ class WindowScene : public QWidget {
 
     // Two Flatpak applications, the chosen one with a long name and two leftovers.
     void loadApps() {
-        const auto app = [](const char* name, const char* url, std::int64_t size) {
-            InstalledApp made;
-            made.kind = InstalledApp::Kind::userFlatpak;
-            made.name = name;
-            made.url = url;
-            made.size = size;
-            made.version = "2.10.38";
-            return made;
-        };
-        std::vector<InstalledApp> apps = {
-            app("GNU Image Manipulation Program",
-                "/home/ann/.local/share/flatpak/app/org.gimp.GIMP", 1'350'000'000),
-            app("VLC", "/var/lib/flatpak/app/org.videolan.VLC", 240'000'000),
-        };
-        Leftover data;
-        data.url = "/home/ann/.var/app/org.gimp.GIMP";
-        data.kind = Leftover::Kind::container;
-        data.size = 420'000'000;
-        Leftover settings;
-        settings.url = "/home/ann/.config/GIMP/2.10/sessionrc";
-        settings.kind = Leftover::Kind::preferences;
-        settings.size = 3'000;
-        settings.optional = true;
-        apps[0].leftovers = {data, settings};
+        std::vector<InstalledApp> apps =
+            testing::sampleFlatpakApps("/home/ann/.config/GIMP/2.10/sessionrc");
         const std::string chosen = apps[0].url;
         model_->setApps(std::move(apps));
         model_->setAppsState(AppModel::AppsState::loaded);

@@ -16,6 +16,7 @@
 #include "shell/velmora_app.hpp"
 #include "support/layout_faults.hpp"
 #include "tests/shell/finished_scan.hpp"
+#include "tests/shell/sample_apps.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace velmora {
@@ -43,31 +44,8 @@ struct Program {
 
 // Applications as a Linux home has them, the first with a long name from a real Flatpak.
 std::vector<InstalledApp> installedApps() {
-    const auto app = [](const char* name, const char* url, std::int64_t size) {
-        InstalledApp made;
-        made.kind = InstalledApp::Kind::userFlatpak;
-        made.name = name;
-        made.url = url;
-        made.size = size;
-        made.version = "2.10.38";
-        return made;
-    };
-    std::vector<InstalledApp> apps = {
-        app("GNU Image Manipulation Program", "/home/ann/.local/share/flatpak/app/org.gimp.GIMP",
-            1'350'000'000),
-        app("VLC", "/var/lib/flatpak/app/org.videolan.VLC", 240'000'000),
-    };
-    Leftover data;
-    data.url = "/home/ann/.var/app/org.gimp.GIMP";
-    data.kind = Leftover::Kind::container;
-    data.size = 420'000'000;
-    Leftover settings;
-    settings.url = "/home/ann/.config/GIMP/2.10/a-long-folder-name-that-needs-cutting/sessionrc";
-    settings.kind = Leftover::Kind::preferences;
-    settings.size = 3'000;
-    settings.optional = true;
-    apps[0].leftovers = {data, settings};
-    return apps;
+    return testing::sampleFlatpakApps(
+        "/home/ann/.config/GIMP/2.10/a-long-folder-name-that-needs-cutting/sessionrc");
 }
 
 void showApps(Program& program, Phase phase, bool selected) {
