@@ -23,6 +23,9 @@ SunburstView::SunburstView(AppModel& model, QWidget* parent) : MapView(model, pa
         invalidateLayers();
         update();
     });
+    discSubject_ = model.hovered() != nullptr ? model.hovered() : model.focus();
+    connect(&model, &AppModel::hoveredChanged, this, [this] { fadeDiscOnNewSubject(); });
+    connect(&model, &AppModel::focusChanged, this, [this] { fadeDiscOnNewSubject(); });
 }
 
 SunburstGeometry SunburstView::geometry() const {
@@ -149,9 +152,30 @@ void SunburstView::ensureLayers(const SunburstLayer& layer, qreal pixelRatio) {
     layers_.dimmedValid = false;
 }
 
+void SunburstView::fadeDiscOnNewSubject() {
+    const AppModel& m = model();
+    const void* subject = m.hovered() != nullptr ? m.hovered() : m.focus();
+    if (subject == discSubject_) {
+        return;
+    }
+    discSubject_ = subject;
+    if (!animationsEnabled() || !isVisible()) {
+        discFade_ = 1;
+        return;
+    }
+    // A quick spring, so the disc keeps up with a pointer running over the rings.
+    animateSpring(this, "discContent", Spring{0.18, 0.85}, 0.0, 1.0, [this](const QVariant& value) {
+        discFade_ = std::clamp(value.toDouble(), 0.0, 1.0);
+        update();
+    });
+}
+
 void SunburstView::paintDisc(QPainter& painter, const SunburstLayer& layer) {
     painter.drawImage(layers_.discOrigin, layers_.disc);
+    painter.save();
+    painter.setOpacity(discFade_);
     paintCenterDiscContent(painter, model(), layer.geo, palette());
+    painter.restore();
 }
 
 void SunburstView::paintEvent(QPaintEvent*) {

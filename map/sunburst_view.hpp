@@ -41,6 +41,7 @@ class SunburstView : public MapView {
     QImage ringsPicture() const;
     // Keeps the rings shown now and fades from them to the next with the filter's spring.
     void fadeFilter();
+    void fadeDiscOnNewSubject();
 
     // Pictures of the view's size, kept and refilled rather than made anew: `plain` is the
     // tracks and every segment as drawn with nothing hovered, `dimmed` the same while something
@@ -66,6 +67,9 @@ class SunburstView : public MapView {
     QImage filterTo_;
     QImage fadeScratch_;
     double filterFade_ = 1;
+    // What the centre disc speaks of (compared, never read) and how far its text has faded in.
+    const void* discSubject_ = nullptr;
+    double discFade_ = 1;
     bool shown_ = false;
     bool opened_ = false;  // shown once already
 };

@@ -505,6 +505,35 @@ TEST(MapViews, ANewKindFilterFadesToTheNewStrength) {
     }
 }
 
+// The centre disc fades in what it says whenever the item it speaks of changes, quickly enough
+// to follow the pointer, and ends on the disc drawn without motion; the same item again starts
+// nothing.
+TEST(SunburstView, TheCentreDiscFadesToANewItem) {
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    SunburstView rings(model);
+    rings.resize(500, 500);
+    rings.show();
+    const QImage focusOnly = rings.grab().toImage();
+    model.setHovered(sample.videos);
+    const QImage still = rings.grab().toImage();
+    model.setHovered(nullptr);
+    ASSERT_EQ(rings.grab().toImage(), focusOnly);
+
+    testing::MotionOn motion;
+    model.setHovered(sample.videos);
+    ASSERT_TRUE(testing::springAt(&rings, "discContent", 40));
+    const QImage midway = rings.grab().toImage();
+    EXPECT_NE(midway, still);
+    testing::springToEnd(&rings, "discContent");
+    EXPECT_EQ(runningSpring(&rings, "discContent"), nullptr);
+    EXPECT_EQ(rings.grab().toImage(), still);
+    model.setHovered(sample.videos);
+    EXPECT_EQ(runningSpring(&rings, "discContent"), nullptr);
+}
+
 TEST(OrbitView, RecomputesTheLayoutOnlyForANewKey) {
     MapModel fixture;
     const auto sample = sampleTree();
