@@ -209,16 +209,36 @@ TEST(SystemRunningApplications, TellTheAppImageAProcessWasStartedFrom) {
     // The AppImage's start-up code names the file in the environment it passes on.
     std::string variable = "APPIMAGE=" + root + "/tool";
     char* const environment[] = {variable.data(), nullptr};
-    char* const argv[] = {const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
+    // posix_spawn may return before the kernel has set the new program's environment up, so the
+    // child echoes one byte through `cat` first: once it is back, the program runs as started.
+    int input[2];
+    int output[2];
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, input[1]);
+    ::posix_spawn_file_actions_addclose(&actions, output[0]);
+    char* const argv[] = {const_cast<char*>("cat"), nullptr};
     pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environment), 0);
-    // posix_spawn returns once the program runs, with its own environment.
+    const int spawned = ::posix_spawn(&child, "/bin/cat", &actions, nullptr, argv, environment);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    ASSERT_EQ(spawned, 0);
+    char echoed = 0;
+    ASSERT_EQ(::write(input[1], "x", 1), 1);
+    ASSERT_EQ(::read(output[0], &echoed, 1), 1);
     std::optional<RunningApplication> found;
     for (const RunningApplication& running : systemRunningApplications()->runningApplications()) {
         if (running.processIdentifier == child) {
             found = running;
         }
     }
+    ::close(input[1]);
+    ::close(output[0]);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ASSERT_TRUE(found.has_value());
