@@ -26,7 +26,7 @@
 #include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
-#include "platform/thread_waits.hpp"
+#include "platform/thread_disk_reads.hpp"
 
 namespace velmora {
 namespace {
@@ -45,10 +45,7 @@ constexpr std::size_t deepestHandOff = 48;
 // A cold disk answers many requests at once and a walker waiting on it leaves its part of the
 // queue empty, so walkers are added while they wait, up to this many (or the descriptors allow).
 constexpr std::size_t mostWalkers = 64;
-// Waits during one listing that mark a walker as waiting on the disk. A warm listing of any size
-// rarely waits at all; a lock taken by a neighbour costs one wait now and then.
-constexpr std::uint64_t waitsOnTheDisk = 2;
-// Entries listed between two looks at a walker's waits, so that a large folder on a cold disk adds
+// Entries listed between two looks at a walker's pace, so that a large folder on a cold disk adds
 // walkers while it is being listed.
 constexpr std::size_t entriesPerLook = 32;
 // Time for those entries (or a folder) beyond which a walker may have waited on the disk. Warm,
@@ -213,8 +210,9 @@ struct Lister {
     std::vector<Subfolder> pending;
     std::vector<Frame> frames;
     std::deque<Pending> holds;
-    // The thread's waits when last counted, and when the walker last looked at its pace.
-    std::uint64_t waits = 0;
+    // The thread's reads from the disk when last counted, and when the walker last looked at its
+    // pace.
+    std::uint64_t diskReads = 0;
     std::chrono::steady_clock::time_point lastLook;
 };
 
@@ -391,9 +389,9 @@ std::optional<Task> Scan::nextTask() {
 
 void Scan::work(Lister& lister) {
     while (auto task = nextTask()) {
-        // Waiting for this task was no wait on the disk.
+        // A stretch counts from the task's start, not from the wait for it.
         if (mayGrow_.load(std::memory_order_relaxed)) {
-            lister.waits = calls_.threadWaits();
+            lister.diskReads = calls_.diskReads();
             lister.lastLook = calls_.now();
         }
         runTask(lister, std::move(*task));
@@ -508,11 +506,13 @@ bool Scan::readDirectory(Lister& lister, FileNode* node, int folder, FileIdentit
 
 // A walker that waits on the disk would leave it idle were it the only one: one more keeps a
 // request in the disk's queue meanwhile. Not when a walker is idle: it lacks work, not a disk.
+// The sign is a slow stretch in which the walker read from the disk. Waits alone are no sign: a
+// warm scan's walkers wait on each other's locks, and more walkers would only wait more.
 void Scan::growIfWaiting(Lister& lister) {
     if (!mayGrow_.load(std::memory_order_relaxed)) {
         return;
     }
-    // Waits are counted only after a slow stretch: the count costs a system call, the clock
+    // Reads are counted only after a slow stretch: the count costs a system call, the clock
     // does not, and a walker that keeps pace with a warm disk has no need of it.
     const auto now = calls_.now();
     const bool slow = now - lister.lastLook >= slowStretch;
@@ -520,11 +520,11 @@ void Scan::growIfWaiting(Lister& lister) {
     if (!slow) {
         return;
     }
-    const std::uint64_t waits = calls_.threadWaits();
-    if (waits - lister.waits >= waitsOnTheDisk && waiting_.load(std::memory_order_relaxed) == 0) {
+    const std::uint64_t reads = calls_.diskReads();
+    if (reads != lister.diskReads && waiting_.load(std::memory_order_relaxed) == 0) {
         addWalker();
     }
-    lister.waits = waits;
+    lister.diskReads = reads;
 }
 
 // Fetches the facts of the rest of a large folder with the walkers that wait for work, and returns
@@ -576,10 +576,13 @@ bool Scan::handOff(Lister& lister, std::string_view path) {
                                           std::string(subfolder.node->name()).c_str());
             openError = opened ? 0 : errno;
         }
-        const std::scoped_lock lock(lock_);
-        tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath), frame.depth + 1,
-                          std::move(opened), openError, nullptr});
-        queued_.store(tasks_.size(), std::memory_order_relaxed);
+        {
+            const std::scoped_lock lock(lock_);
+            tasks_.push_back({subfolder, frame.pending, std::move(subfolderPath), frame.depth + 1,
+                              std::move(opened), openError, nullptr});
+            queued_.store(tasks_.size(), std::memory_order_relaxed);
+        }
+        // Woken after the lock is let go, so the walker does not wake only to wait for it.
         wakeUp_.notify_one();
         return true;
     }

@@ -11,7 +11,7 @@
 #include "engine/tree/scan_progress.hpp"
 #include "engine/tree/scan_tree.hpp"
 #include "platform/directory_reader.hpp"
-#include "platform/thread_waits.hpp"
+#include "platform/thread_disk_reads.hpp"
 
 namespace velmora {
 
@@ -51,9 +51,9 @@ struct ScanCalls {
         velmora::openSubfolder;
     std::function<std::optional<EntryFacts>(int folder, const char* name, std::uint64_t device)>
         facts = DirectoryReader::facts;
-    // The calling thread's waits so far, and the time: a walker that waited during a slow
-    // stretch of a listing adds a walker.
-    std::function<std::uint64_t()> threadWaits = velmora::threadWaits;
+    // The calling thread's reads from the disk so far, and the time: a walker that read from
+    // the disk during a slow stretch of a listing adds a walker.
+    std::function<std::uint64_t()> diskReads = velmora::threadDiskReads;
     std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
 };
 

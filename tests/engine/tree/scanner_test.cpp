@@ -763,26 +763,33 @@ TEST(Scanner, CancelledDeepInAWalkStopsEveryWalker) {
     }
 }
 
-// A walker that waits on the disk gets company: the scan adds walkers while its walkers wait,
-// never beyond the most it may have, and the tree comes out whole whenever they join.
+// A walker that waits on the disk gets company: the scan adds walkers while its walkers read from
+// the disk in slow stretches, never beyond the most it may have, and the tree comes out whole
+// whenever they join. Slow stretches without reads (walkers waiting on each other's locks, or
+// preempted, on a warm disk) add none: more walkers would only wait more.
 TEST(Scanner, WalkersAreAddedWhileTheyWaitOnTheDisk) {
     DiskFixture disk;
     constexpr int folders = 200;
     for (int folder = 0; folder < folders; ++folder) {
         disk.file("d" + std::to_string(folder) + "/sub/f.txt", 10);
     }
-    for (const std::size_t most : {1u, 3u}) {
-        SCOPED_TRACE(most);
-        // Every look at a walker's pace finds a slow stretch with waits in it, as on a cold disk.
+    struct Case {
+        std::size_t most;
+        std::uint64_t readsPerLook;
+        bool grows;
+    };
+    for (const Case& test : {Case{1, 8, false}, Case{3, 8, true}, Case{3, 0, false}}) {
+        SCOPED_TRACE(::testing::Message() << test.most << " " << test.readsPerLook);
+        // Every look at a walker's pace finds a slow stretch.
         std::atomic<std::int64_t> milliseconds = 0;
-        std::atomic<std::uint64_t> waits = 0;
+        std::atomic<std::uint64_t> reads = 0;
         std::mutex lock;
         std::set<std::thread::id> walkers;
         detail::ScanCalls calls;
         calls.now = [&] {
             return std::chrono::steady_clock::time_point(std::chrono::milliseconds(++milliseconds));
         };
-        calls.threadWaits = [&] { return waits += 2; };
+        calls.diskReads = [&] { return reads += test.readsPerLook; };
         calls.facts = [&](int folder, const char* name, std::uint64_t device) {
             {
                 const std::scoped_lock guard(lock);
@@ -791,12 +798,14 @@ TEST(Scanner, WalkersAreAddedWhileTheyWaitOnTheDisk) {
             return DirectoryReader::facts(folder, name, device);
         };
         ScanProgress progress;
-        const auto tree = detail::scanTree(disk.root(), progress, calls, {1, most});
+        const auto tree = detail::scanTree(disk.root(), progress, calls, {1, test.most});
         expectCountersAgree(*tree, progress.state());
         EXPECT_EQ(progress.state().folders, 1 + 2 * folders);
-        EXPECT_LE(walkers.size(), most);
-        if (most > 1) {
+        EXPECT_LE(walkers.size(), test.most);
+        if (test.grows) {
             EXPECT_GT(walkers.size(), 1u);
+        } else {
+            EXPECT_EQ(walkers.size(), 1u);
         }
     }
 }
