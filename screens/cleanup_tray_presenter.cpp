@@ -102,6 +102,7 @@ CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
              displayLine(item.node->url()), bytesText(item.node->size()),
              uiText("%1 \u2014 %2", {style.title, utf8Text(shownText(item.insight.impact))})});
     }
+    presentation.total = total;
     presentation.totalText = bytesText(total);
     presentation.listHeight = trayListHeight(data.items.size());
     presentation.chips = trayChips(data.bytesByVerdict);

@@ -72,6 +72,7 @@ QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes)
 struct CleanupTrayPresentation {
     bool isEmpty = true;
     QString emptyText;
+    std::int64_t total = 0;  // bytes of the tray's entries
     QString totalText;
     std::vector<TrayRowPresentation> rows;
     int listHeight = 0;

@@ -12,9 +12,14 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/display_text.hpp"
 #include "kit/message_box_text.hpp"
+#include "kit/motion.hpp"
 #include "kit/screen_widgets.hpp"
+#include "kit/size_text.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -30,6 +35,10 @@ constexpr int rowHeight = 14;
 constexpr int rowSpacing = 7;
 constexpr int symbolWidth = 16;
 constexpr int removeWidth = 16;
+// A change to the tray moves the panel with this spring.
+constexpr Spring traySpring{0.5, 0.85};
+// The total counts to its new value without passing it.
+constexpr Spring totalSpring{0.5, 1.0};
 
 // Only drags that carry local files are offered the tray.
 bool carriesFiles(const QMimeData* mime) {
@@ -50,8 +59,31 @@ TrayList::TrayList(ToolActions& actions, QWidget* parent)
 
 void TrayList::setRows(std::vector<TrayRowPresentation> rows) {
     rows_ = std::move(rows);
+    entering_.assign(rows_.size(), false);
+    stopSpring(this, "entrance");
+    entrance_ = 1;
     hoveredRemove_.reset();
     setRowCount(static_cast<int>(rows_.size()));
+}
+
+void TrayList::enter(const std::vector<const FileNode*>& items) {
+    bool any = false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        entering_[i] = std::find(items.begin(), items.end(), rows_[i].node) != items.end();
+        any = any || entering_[i];
+    }
+    if (!any) {
+        return;
+    }
+    animateSpring(this, "entrance", traySpring, 0.0, 1.0, [this](const QVariant& value) {
+        entrance_ = value.toDouble();
+        update();
+    });
+}
+
+bool TrayList::isEntering(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < entering_.size() &&
+           entering_[static_cast<std::size_t>(index)] && entrance_ < 1;
 }
 
 QSize TrayList::sizeHint() const {
@@ -74,6 +106,22 @@ std::optional<int> TrayList::drawnRowAt(QPoint point) const {
 void TrayList::hoveredRowChanged(int /*before*/, int /*now*/) {}
 
 void TrayList::paintRow(QPainter& painter, const QRect& rect, int index) {
+    if (!isEntering(index)) {
+        paintRowContent(painter, rect, index);
+        return;
+    }
+    // An entering row slides in from the leading edge as it fades in; past its place (the
+    // spring's overshoot) it stays in place.
+    const double entrance = std::clamp(entrance_, 0.0, 1.0);
+    painter.save();
+    painter.setOpacity(painter.opacity() * entrance);
+    const double away = (1 - entrance) * rect.width();
+    painter.translate(layoutDirection() == Qt::RightToLeft ? away : -away, 0);
+    paintRowContent(painter, rect, index);
+    painter.restore();
+}
+
+void TrayList::paintRowContent(QPainter& painter, const QRect& rect, int index) {
     const QPalette& colors = palette();
     const QFontMetrics metrics(font());
     const double symbolSize = QFontInfo(font()).pixelSize() * 1.1;
@@ -167,6 +215,10 @@ void CleanupTrayView::setData(CleanupTrayData data) {
 }
 
 void CleanupTrayView::rebuild() {
+    std::vector<const FileNode*> before;
+    for (const TrayRowPresentation& row : presentation_.rows) {
+        before.push_back(row.node);
+    }
     presentation_ = presentCleanupTray(data_);
     delete content_;
     content_ = new QWidget(this);
@@ -185,6 +237,7 @@ void CleanupTrayView::rebuild() {
         auto* total = new ToneLabel(presentation_.totalText, headline, TextTone::primary, content_);
         total->setObjectName(QStringLiteral("trayTotal"));
         header->addWidget(total);
+        total_ = total;
     }
     column->addLayout(header);
 
@@ -194,6 +247,10 @@ void CleanupTrayView::rebuild() {
         text->setObjectName(QStringLiteral("trayEmptyText"));
         text->setMinimumHeight(36);
         column->addWidget(text);
+        stopSpring(this, "listHeight");
+        stopSpring(this, "total");
+        shownListHeight_ = 0;
+        shownTotal_ = 0;
         return;
     }
 
@@ -208,6 +265,7 @@ void CleanupTrayView::rebuild() {
     scroll->setWidget(list);
     scroll->setFixedHeight(presentation_.listHeight);
     column->addWidget(scroll);
+    animateChange(scroll, list, before);
 
     auto* impact = new QVBoxLayout;
     impact->setSpacing(4);
@@ -251,6 +309,48 @@ void CleanupTrayView::rebuild() {
     connect(move, &QPushButton::clicked, this, [this] { confirmMove(); });
     buttons->addWidget(move);
     column->addLayout(buttons);
+}
+
+void CleanupTrayView::animateChange(QWidget* scroll, TrayList* list,
+                                    const std::vector<const FileNode*>& before) {
+    scroll_ = scroll;
+    if (!isVisible()) {
+        // A panel not on screen takes its new figures at once.
+        stopSpring(this, "listHeight");
+        stopSpring(this, "total");
+        shownListHeight_ = presentation_.listHeight;
+        shownTotal_ = presentation_.total;
+        return;
+    }
+    std::vector<const FileNode*> arrived;
+    for (const TrayRowPresentation& row : presentation_.rows) {
+        if (std::find(before.begin(), before.end(), row.node) == before.end()) {
+            arrived.push_back(row.node);
+        }
+    }
+    list->enter(arrived);
+    if (shownListHeight_ != presentation_.listHeight) {
+        animateSpring(this, "listHeight", traySpring, shownListHeight_, presentation_.listHeight,
+                      [this](const QVariant& value) {
+                          // A spring past its end stretches the list, never folds it away.
+                          shownListHeight_ = std::max(0, value.toInt());
+                          if (scroll_ != nullptr) {
+                              scroll_->setFixedHeight(shownListHeight_);
+                          }
+                      });
+    }
+    if (shownTotal_ != presentation_.total) {
+        animateSpring(this, "total", totalSpring, static_cast<double>(shownTotal_),
+                      static_cast<double>(presentation_.total),
+                      [this](const QVariant& value) { showTotal(std::llround(value.toDouble())); });
+    }
+}
+
+void CleanupTrayView::showTotal(std::int64_t bytes) {
+    shownTotal_ = bytes;
+    if (total_ != nullptr) {
+        total_->setText(bytesText(bytes));
+    }
 }
 
 QMessageBox* CleanupTrayView::confirmation() const {

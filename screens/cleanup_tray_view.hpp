@@ -6,6 +6,7 @@
 #include "kit/painted_list.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
 
+class QLabel;
 class QMessageBox;
 class QPushButton;
 class QScrollArea;
@@ -23,6 +24,12 @@ class TrayList : public PaintedList {
 
     void setRows(std::vector<TrayRowPresentation> rows);
     const std::vector<TrayRowPresentation>& rows() const { return rows_; }
+    // Brings the rows of the given items in from the leading edge while they fade in, with the
+    // tray's spring; the others stand still.
+    void enter(const std::vector<const FileNode*>& items);
+    // How far the entering rows have come in: 0 at the edge, 1 in place.
+    double entrance() const { return entrance_; }
+    bool isEntering(int index) const;
 
     // The remove button of row `index`, within the row.
     QRect removeButtonRect(int index) const;
@@ -32,6 +39,7 @@ class TrayList : public PaintedList {
   protected:
     bool event(QEvent* event) override;
     void paintRow(QPainter& painter, const QRect& rect, int index) override;
+    void paintRowContent(QPainter& painter, const QRect& rect, int index);
     // Only the remove button lights under the pointer, not the row.
     void hoveredRowChanged(int before, int now) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -44,6 +52,8 @@ class TrayList : public PaintedList {
 
     ToolActions& actions_;
     std::vector<TrayRowPresentation> rows_;
+    std::vector<bool> entering_;
+    double entrance_ = 1;
     std::optional<int> hoveredRemove_;
 };
 
@@ -72,6 +82,10 @@ class CleanupTrayView : public QWidget {
 
   private:
     void rebuild();
+    // Moves the list's height and the total from what they showed before the rebuild to the
+    // new figures, and brings in the rows that are new.
+    void animateChange(QWidget* scroll, TrayList* list, const std::vector<const FileNode*>& before);
+    void showTotal(std::int64_t bytes);
     void setDropTargeted(bool targeted);
 
     ToolActions& actions_;
@@ -79,6 +93,11 @@ class CleanupTrayView : public QWidget {
     CleanupTrayPresentation presentation_;
     bool dropTargeted_ = false;
     QWidget* content_ = nullptr;
+    QPointer<QWidget> scroll_;
+    QPointer<QLabel> total_;
+    // What the panel shows now, part way through a change: the list's height and the total.
+    int shownListHeight_ = 0;
+    std::int64_t shownTotal_ = 0;
     QPointer<QMessageBox> confirmation_;
 };
 

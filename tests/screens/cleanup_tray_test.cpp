@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -10,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "kit/screen_widgets.hpp"
+#include "kit/size_text.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
 #include "screens/cleanup_tray_view.hpp"
 #include "screens/model_tool_actions.hpp"
 #include "screens/tool_screens.hpp"
+#include "tests/kit/motion_on.hpp"
 #include "tool_fixture.hpp"
 #include "tool_model.hpp"
 
@@ -324,6 +327,67 @@ TEST(CleanupTrayView, RowRemoveButtonAndTheMoveButtonWhileAMoveWaits) {
     EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("moveToTrash"))->isEnabled());
     view.confirmMove();
     EXPECT_EQ(view.confirmation(), nullptr);
+}
+
+// A change to the tray moves the panel with the spring: the list grows or shrinks from the height
+// it showed to its new one, the total counts to its new value, and only the rows that are new come
+// in from the leading edge. (With the motion switch off, as in the other tests, all of it stands
+// at its end at once.)
+TEST(CleanupTrayView, AChangeMovesTheListTheTotalAndOnlyTheNewRows) {
+    testing::MotionOn motion;
+    testing::RecordingToolActions actions;
+    testing::TreeBuilder builder;
+    FileNode* a = builder.file(builder.root(), "a.txt", 10'000);
+    FileNode* b = builder.file(builder.root(), "b.txt", 20'000);
+    auto tree = builder.finish();
+    CleanupTrayView view(actions);
+    view.resize(240, 300);
+    view.show();
+    CleanupTrayData data;
+    data.items = {{a, {}}};
+    view.setData(data);
+    testing::springToEnd(&view, "listHeight");
+    testing::springToEnd(&view, "total");
+    const auto scroll = [&] { return view.findChild<QScrollArea*>(QStringLiteral("trayScroll")); };
+    const auto list = [&] { return view.findChild<TrayList*>(QStringLiteral("trayList")); };
+    const auto total = [&] { return view.findChild<QLabel*>(QStringLiteral("trayTotal"))->text(); };
+    ASSERT_NE(scroll(), nullptr);
+    EXPECT_EQ(scroll()->maximumHeight(), trayRowPitch);
+
+    data.items = {{a, {}}, {b, {}}};
+    view.setData(data);
+    ASSERT_TRUE(testing::springAt(&view, "listHeight", 0));
+    ASSERT_TRUE(testing::springAt(&view, "total", 0));
+    ASSERT_TRUE(testing::springAt(list(), "entrance", 0));
+    EXPECT_EQ(scroll()->maximumHeight(), trayRowPitch);
+    EXPECT_EQ(total(), bytesText(10'000));
+    EXPECT_FALSE(list()->isEntering(0));
+    EXPECT_TRUE(list()->isEntering(1));
+
+    testing::springAt(&view, "listHeight", 150);
+    testing::springAt(list(), "entrance", 150);
+    EXPECT_GT(scroll()->maximumHeight(), trayRowPitch);
+    EXPECT_GT(list()->entrance(), 0.0);
+    EXPECT_LT(list()->entrance(), 1.0);
+    EXPECT_FALSE(list()->grab().isNull());  // paints a row on its way in
+
+    testing::springToEnd(&view, "listHeight");
+    testing::springToEnd(&view, "total");
+    testing::springToEnd(list(), "entrance");
+    EXPECT_EQ(scroll()->maximumHeight(), 2 * trayRowPitch);
+    EXPECT_EQ(total(), bytesText(30'000));
+    EXPECT_FALSE(list()->isEntering(1));
+
+    // Taking one out shrinks the list back; the row left stays where it is.
+    data.items = {{b, {}}};
+    view.setData(data);
+    ASSERT_TRUE(testing::springAt(&view, "listHeight", 0));
+    EXPECT_EQ(scroll()->maximumHeight(), 2 * trayRowPitch);
+    EXPECT_EQ(runningSpring(list(), "entrance"), nullptr);
+    testing::springToEnd(&view, "listHeight");
+    testing::springToEnd(&view, "total");
+    EXPECT_EQ(scroll()->maximumHeight(), trayRowPitch);
+    EXPECT_EQ(total(), bytesText(20'000));
 }
 
 }  // namespace
