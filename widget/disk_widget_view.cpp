@@ -84,7 +84,7 @@ void paintGauge(QPainter& painter, const QRectF& frame, const DiskEntry::Volume&
     painter.drawEllipse(circle);
 
     if (fraction > 0) {
-        const UsageColors colors = usageColors(fraction);
+        const UsageColors colors = usageColors(fraction, UsageMeter::desktopWidget);
         // Qt's conical gradient runs anticlockwise from its angle; the stops are symmetric, so
         // starting at the top it reads the same clockwise.
         QConicalGradient gradient(centre, 90);
@@ -117,7 +117,7 @@ void paintBar(QPainter& painter, const QRectF& frame, double fraction) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(white(0.14));
     painter.drawRoundedRect(frame, frame.height() / 2, frame.height() / 2);
-    const UsageColors colors = usageColors(fraction);
+    const UsageColors colors = usageColors(fraction, UsageMeter::desktopWidget);
     const QRectF filled(frame.left(), frame.top(), widgetBarFillWidth(frame.width(), fraction),
                         frame.height());
     QLinearGradient gradient(filled.topLeft(), filled.topRight());

@@ -30,5 +30,16 @@ TEST(UsageColors, ChangeStrictlyAboveTheThresholds) {
     }
 }
 
+// The desktop widget warns in the same colours at the same shares; only its calm blues differ.
+TEST(UsageColors, TheDesktopWidgetWarnsAlikeWithItsOwnBlues) {
+    const UsageColors widgetCalm = {{0.52, 0.65, 0.98}, {0.7, 0.55, 1.0}};
+    for (const double share : {0.0, 0.5, 0.75, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(usageColors(share, UsageMeter::desktopWidget), widgetCalm) << share;
+    }
+    for (const double share : {0.7501, 0.9, 0.95, 1.0}) {
+        EXPECT_EQ(usageColors(share, UsageMeter::desktopWidget), usageColors(share)) << share;
+    }
+}
+
 }  // namespace
 }  // namespace velmora
