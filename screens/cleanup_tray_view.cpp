@@ -311,7 +311,7 @@ void CleanupTrayView::rebuild() {
     column->addLayout(buttons);
 }
 
-void CleanupTrayView::animateChange(QWidget* scroll, TrayList* list,
+void CleanupTrayView::animateChange(QScrollArea* scroll, TrayList* list,
                                     const std::vector<const FileNode*>& before) {
     scroll_ = scroll;
     if (!isVisible()) {
@@ -330,12 +330,18 @@ void CleanupTrayView::animateChange(QWidget* scroll, TrayList* list,
     }
     list->enter(arrived);
     if (shownListHeight_ != presentation_.listHeight) {
-        animateSpring(this, "listHeight", traySpring, shownListHeight_, presentation_.listHeight,
-                      [this](const QVariant& value) {
+        const int target = presentation_.listHeight;
+        animateSpring(this, "listHeight", traySpring, shownListHeight_, target,
+                      [this, target](const QVariant& value) {
                           // A spring past its end stretches the list, never folds it away.
                           shownListHeight_ = std::max(0, value.toInt());
                           if (scroll_ != nullptr) {
                               scroll_->setFixedHeight(shownListHeight_);
+                              // Rows cut by a list on its way to its height are no reason to
+                              // show a scroll bar for a moment.
+                              scroll_->setVerticalScrollBarPolicy(shownListHeight_ == target
+                                                                      ? Qt::ScrollBarAsNeeded
+                                                                      : Qt::ScrollBarAlwaysOff);
                           }
                       });
     }

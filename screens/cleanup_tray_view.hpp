@@ -84,7 +84,8 @@ class CleanupTrayView : public QWidget {
     void rebuild();
     // Moves the list's height and the total from what they showed before the rebuild to the
     // new figures, and brings in the rows that are new.
-    void animateChange(QWidget* scroll, TrayList* list, const std::vector<const FileNode*>& before);
+    void animateChange(QScrollArea* scroll, TrayList* list,
+                       const std::vector<const FileNode*>& before);
     void showTotal(std::int64_t bytes);
     void setDropTargeted(bool targeted);
 
@@ -93,7 +94,7 @@ class CleanupTrayView : public QWidget {
     CleanupTrayPresentation presentation_;
     bool dropTargeted_ = false;
     QWidget* content_ = nullptr;
-    QPointer<QWidget> scroll_;
+    QPointer<QScrollArea> scroll_;
     QPointer<QLabel> total_;
     // What the panel shows now, part way through a change: the list's height and the total.
     int shownListHeight_ = 0;

@@ -360,6 +360,8 @@ TEST(CleanupTrayView, AChangeMovesTheListTheTotalAndOnlyTheNewRows) {
     ASSERT_TRUE(testing::springAt(&view, "total", 0));
     ASSERT_TRUE(testing::springAt(list(), "entrance", 0));
     EXPECT_EQ(scroll()->maximumHeight(), trayRowPitch);
+    // The rows it cuts on its way show no scroll bar.
+    EXPECT_EQ(scroll()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(total(), bytesText(10'000));
     EXPECT_FALSE(list()->isEntering(0));
     EXPECT_TRUE(list()->isEntering(1));
@@ -375,6 +377,7 @@ TEST(CleanupTrayView, AChangeMovesTheListTheTotalAndOnlyTheNewRows) {
     testing::springToEnd(&view, "total");
     testing::springToEnd(list(), "entrance");
     EXPECT_EQ(scroll()->maximumHeight(), 2 * trayRowPitch);
+    EXPECT_EQ(scroll()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(total(), bytesText(30'000));
     EXPECT_FALSE(list()->isEntering(1));
 
