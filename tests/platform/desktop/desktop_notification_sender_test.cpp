@@ -2,6 +2,8 @@
 // dbus-run-session.
 #include "platform/desktop/desktop_notification_sender.hpp"
 
+#include <QDBusConnectionInterface>
+
 #include <gtest/gtest.h>
 
 #include "support/fake_notification_server.hpp"
@@ -63,6 +65,10 @@ TEST(DesktopNotificationSender, ANotificationReplacesTheOneShownUnderItsIdentifi
 TEST(DesktopNotificationSender, WithoutAServerNothingBlocksOrFails) {
     DesktopNotificationSender sender(QDBusConnection::sessionBus(), velmora);
     sender.post({"low-space", "Nobody listens", "", true});
+    // The bus answers a connection's calls in order: once it has answered a later one, its
+    // refusal of the notification is in, and no call is left on its way when the test ends.
+    QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        QStringLiteral("org.freedesktop.Notifications"));
     QCoreApplication::processEvents();
 
     DesktopNotificationSender unconnected(
