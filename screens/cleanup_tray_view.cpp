@@ -66,10 +66,10 @@ void TrayList::setRows(std::vector<TrayRowPresentation> rows) {
     setRowCount(static_cast<int>(rows_.size()));
 }
 
-void TrayList::enter(const std::vector<const FileNode*>& items) {
+void TrayList::enterNew(const std::unordered_set<const FileNode*>& shownBefore) {
     bool any = false;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        entering_[i] = std::find(items.begin(), items.end(), rows_[i].node) != items.end();
+        entering_[i] = !shownBefore.contains(rows_[i].node);
         any = any || entering_[i];
     }
     if (!any) {
@@ -215,9 +215,11 @@ void CleanupTrayView::setData(CleanupTrayData data) {
 }
 
 void CleanupTrayView::rebuild() {
-    std::vector<const FileNode*> before;
+    // Sets, not lists: "Select Extra Copies" may put thousands of entries in at once.
+    std::unordered_set<const FileNode*> before;
+    before.reserve(presentation_.rows.size());
     for (const TrayRowPresentation& row : presentation_.rows) {
-        before.push_back(row.node);
+        before.insert(row.node);
     }
     presentation_ = presentCleanupTray(data_);
     delete content_;
@@ -312,7 +314,7 @@ void CleanupTrayView::rebuild() {
 }
 
 void CleanupTrayView::animateChange(QScrollArea* scroll, TrayList* list,
-                                    const std::vector<const FileNode*>& before) {
+                                    const std::unordered_set<const FileNode*>& before) {
     scroll_ = scroll;
     if (!isVisible()) {
         // A panel not on screen takes its new figures at once.
@@ -322,13 +324,7 @@ void CleanupTrayView::animateChange(QScrollArea* scroll, TrayList* list,
         shownTotal_ = presentation_.total;
         return;
     }
-    std::vector<const FileNode*> arrived;
-    for (const TrayRowPresentation& row : presentation_.rows) {
-        if (std::find(before.begin(), before.end(), row.node) == before.end()) {
-            arrived.push_back(row.node);
-        }
-    }
-    list->enter(arrived);
+    list->enterNew(before);
     if (shownListHeight_ != presentation_.listHeight) {
         const int target = presentation_.listHeight;
         animateSpring(this, "listHeight", traySpring, shownListHeight_, target,

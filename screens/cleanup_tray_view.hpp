@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -24,9 +26,9 @@ class TrayList : public PaintedList {
 
     void setRows(std::vector<TrayRowPresentation> rows);
     const std::vector<TrayRowPresentation>& rows() const { return rows_; }
-    // Brings the rows of the given items in from the leading edge while they fade in, with the
-    // tray's spring; the others stand still.
-    void enter(const std::vector<const FileNode*>& items);
+    // Brings the rows of the items not in `shownBefore` in from the leading edge while they fade
+    // in, with the tray's spring; the others stand still.
+    void enterNew(const std::unordered_set<const FileNode*>& shownBefore);
     // How far the entering rows have come in: 0 at the edge, 1 in place.
     double entrance() const { return entrance_; }
     bool isEntering(int index) const;
@@ -85,7 +87,7 @@ class CleanupTrayView : public QWidget {
     // Moves the list's height and the total from what they showed before the rebuild to the
     // new figures, and brings in the rows that are new.
     void animateChange(QScrollArea* scroll, TrayList* list,
-                       const std::vector<const FileNode*>& before);
+                       const std::unordered_set<const FileNode*>& before);
     void showTotal(std::int64_t bytes);
     void setDropTargeted(bool targeted);
 
