@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "engine/system/preference_keys.hpp"
 #include "platform/preferences.hpp"
 #include "shell/installed_screens.hpp"
 
@@ -16,8 +15,6 @@ UiSession::UiSession() {
     environment.preferences = std::make_shared<Preferences>(
         (folder_.path() + QStringLiteral("/preferences.json")).toStdString());
     environment.historyFile = (folder_.path() + QStringLiteral("/history.json")).toStdString();
-    // The assistant's sheet would cover the screens being measured.
-    environment.preferences->setBoolean(PreferenceKeys::didShowPermissionAssistant, true);
     model_ = std::make_unique<AppModel>(std::move(environment));
     screens_ = installedScreens();
     window_ = std::make_unique<MainWindow>(*model_, screens_, windows_);

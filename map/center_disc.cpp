@@ -20,12 +20,6 @@
 
 namespace velmora {
 
-void paintCenterDisc(QPainter& painter, const AppModel& model, const SunburstGeometry& geo,
-                     const QPalette& palette) {
-    paintCenterDiscSurface(painter, geo, palette);
-    paintCenterDiscContent(painter, model, geo, palette);
-}
-
 void paintCenterDiscSurface(QPainter& painter, const SunburstGeometry& geo,
                             const QPalette& palette) {
     const double side = geo.centerDiscSide();

@@ -13,12 +13,12 @@
 namespace velmora {
 namespace {
 
-constexpr std::int64_t kBlockBytes = 512;
+constexpr std::int64_t blockBytes = 512;
 
 void addSaturating(std::int64_t& total, const struct stat& info) {
     const std::int64_t blocks = info.st_blocks > 0 ? static_cast<std::int64_t>(info.st_blocks) : 0;
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    total = saturatingAdd(total, blocks > kMax / kBlockBytes ? kMax : blocks * kBlockBytes);
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    total = saturatingAdd(total, blocks > largest / blockBytes ? largest : blocks * blockBytes);
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ std::optional<std::string> readWhole(int fd, std::size_t maxBytes, std::optional
     }
 }
 
-constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
 }  // namespace
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
-    FileDescriptor fd(::open(path.c_str(), kReadFlags));
+    FileDescriptor fd(::open(path.c_str(), readFlags));
     if (fd.get() < 0) {
         return std::nullopt;
     }
@@ -122,7 +122,7 @@ std::optional<std::string> readStoreFile(const std::string& path, std::size_t ma
     if (!target) {
         return std::nullopt;
     }
-    FileDescriptor fd(::open(target->c_str(), kReadFlags));
+    FileDescriptor fd(::open(target->c_str(), readFlags));
     if (fd.get() < 0) {
         return std::nullopt;
     }

@@ -16,7 +16,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Calls `visit` with each component of a path, empty ones included.
 template <typename Visit>
@@ -86,7 +86,7 @@ FileDescriptor openFolderWithoutLinks(std::string_view path) {
     if (!isNormalisedAbsolutePath(path)) {
         return FileDescriptor();
     }
-    FileDescriptor folder(::open("/", kFolderFlags));
+    FileDescriptor folder(::open("/", folderFlags));
     if (path == "/") {
         return folder;
     }
@@ -96,7 +96,7 @@ FileDescriptor openFolderWithoutLinks(std::string_view path) {
             return;
         }
         const std::string name(component);
-        FileDescriptor next(::openat(folder.get(), name.c_str(), kFolderFlags));
+        FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags));
         failed = !next;
         folder = std::move(next);
     });
@@ -121,7 +121,7 @@ FileDescriptor detail::openFolderBeneathByName(int anchorFd, std::string_view re
         errno = EINVAL;
         return FileDescriptor();
     }
-    FileDescriptor folder(::openat(anchorFd, ".", kFolderFlags));
+    FileDescriptor folder(::openat(anchorFd, ".", folderFlags));
     if (relative.empty() || !folder) {
         return folder;
     }
@@ -130,7 +130,7 @@ FileDescriptor detail::openFolderBeneathByName(int anchorFd, std::string_view re
             return;
         }
         const std::string name(component);
-        folder = FileDescriptor(::openat(folder.get(), name.c_str(), kFolderFlags));
+        folder = FileDescriptor(::openat(folder.get(), name.c_str(), folderFlags));
     });
     return folder;
 }
@@ -142,7 +142,7 @@ FileDescriptor openFolderBeneath(int anchorFd, std::string_view relative) {
     }
     const std::string path = relative.empty() ? std::string(".") : std::string(relative);
     open_how how{};
-    how.flags = static_cast<std::uint64_t>(kFolderFlags);
+    how.flags = static_cast<std::uint64_t>(folderFlags);
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
     // EAGAIN: a rename elsewhere raced the lookup, which the kernel will not vouch for; ENOSYS
     // and EPERM: no `openat2` here (an old kernel, or a filter that forbids it).

@@ -8,8 +8,8 @@ namespace velmora {
 namespace {
 
 // How many folders of the current path stay open at once.
-constexpr std::size_t kOpenFolders = 32;
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr std::size_t openFolders = 32;
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -51,8 +51,8 @@ bool FolderWalk::push(int parentFd, std::string name, const struct stat& expecte
     frame.info = info;
     frame.name = std::move(name);
     frames_.push_back(std::move(frame));
-    if (frames_.size() > kOpenFolders) {
-        frames_[frames_.size() - 1 - kOpenFolders].fd.reset();
+    if (frames_.size() > openFolders) {
+        frames_[frames_.size() - 1 - openFolders].fd.reset();
     }
     return true;
 }
@@ -63,7 +63,7 @@ int FolderWalk::parentFdOf(std::size_t index) {
     }
     Frame& parent = frames_[index - 1];
     if (!parent.fd) {
-        FileDescriptor reopened(::openat(frames_[index].fd.get(), "..", kFolderFlags));
+        FileDescriptor reopened(::openat(frames_[index].fd.get(), "..", folderFlags));
         struct stat info {};
         if (!reopened || ::fstat(reopened.get(), &info) != 0 || !sameFile(info, parent.info)) {
             return -1;

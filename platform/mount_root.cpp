@@ -12,15 +12,15 @@ bool isMountRoot(const std::string& path) {
         return true;
     }
     struct statx info {};
-    constexpr int kFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
-    if (::statx(AT_FDCWD, path.c_str(), kFlags, STATX_BASIC_STATS, &info) != 0) {
+    constexpr int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+    if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS, &info) != 0) {
         return false;
     }
     if ((info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
         return (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     }
     struct statx parent {};
-    if (::statx(AT_FDCWD, parentPath(path).c_str(), kFlags, STATX_BASIC_STATS, &parent) != 0) {
+    if (::statx(AT_FDCWD, parentPath(path).c_str(), flags, STATX_BASIC_STATS, &parent) != 0) {
         return false;
     }
     return info.stx_dev_major != parent.stx_dev_major || info.stx_dev_minor != parent.stx_dev_minor;

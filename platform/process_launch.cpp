@@ -7,15 +7,10 @@
 
 #include <cerrno>
 
-#include "platform/atomic_file.hpp"
-
 extern char** environ;
 
 namespace velmora {
 namespace {
-
-// The kernel caps a command line far below this.
-constexpr std::size_t largestCommandLineBytes = std::size_t{4} * 1024 * 1024;
 
 // Both halves of posix_spawn's settings, released together.
 class SpawnSettings {
@@ -78,22 +73,6 @@ class SpawnSettings {
 
 }  // namespace
 
-std::vector<std::string> currentCommandLine() {
-    std::vector<std::string> arguments;
-    const auto text = readSmallFile("/proc/self/cmdline", largestCommandLineBytes);
-    if (!text) {
-        return arguments;
-    }
-    std::size_t start = 0;
-    while (start < text->size()) {
-        const std::size_t end = text->find('\0', start);
-        const std::size_t stop = end == std::string::npos ? text->size() : end;
-        arguments.emplace_back(text->substr(start, stop - start));
-        start = stop + 1;
-    }
-    return arguments;
-}
-
 SpawnedProcess spawnProcess(const std::string& executable,
                             const std::vector<std::string>& arguments,
                             const SpawnOptions& options) {
@@ -112,16 +91,6 @@ SpawnedProcess spawnProcess(const std::string& executable,
     const int error = ::posix_spawn(&pid, executable.c_str(), settings.actions(),
                                     settings.attributes(), argv.data(), environ);
     return error == 0 ? SpawnedProcess{pid, 0} : SpawnedProcess{-1, error};
-}
-
-std::optional<pid_t> startProcess(const std::string& executable,
-                                  const std::vector<std::string>& arguments) {
-    const SpawnedProcess started = spawnProcess(
-        executable, arguments.empty() ? std::vector<std::string>{executable} : arguments);
-    if (started.pid < 0) {
-        return std::nullopt;
-    }
-    return started.pid;
 }
 
 }  // namespace velmora

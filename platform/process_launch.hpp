@@ -2,15 +2,10 @@
 
 #include <sys/types.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace velmora {
-
-// The arguments this process was started with, the program name first, from /proc/self/cmdline.
-// Empty when it cannot be read.
-std::vector<std::string> currentCommandLine();
 
 // The one way this program starts another: `executable` directly (no shell, no search of PATH)
 // with `arguments` as its argv (the program name first) and this process's environment. The new
@@ -30,11 +25,5 @@ struct SpawnedProcess {
 SpawnedProcess spawnProcess(const std::string& executable,
                             const std::vector<std::string>& arguments,
                             const SpawnOptions& options = {});
-
-// `spawnProcess` with the standard streams shared; an empty `arguments` gives the executable's
-// path as argv[0]. The process identifier, or nothing when it did not start. The caller reaps the
-// child or leaves it to be inherited when it exits.
-std::optional<pid_t> startProcess(const std::string& executable,
-                                  const std::vector<std::string>& arguments);
 
 }  // namespace velmora

@@ -31,12 +31,15 @@ constexpr Answer downloadsFolder{
     fixedText("Check what you still need. Installers and old downloads are usually safe to "
               "delete."),
     false};
-constexpr Answer installer{Category::downloads,
-                           Verdict::safe,
-                           fixedText("Installer"),
-                           fixedText("A disk image or installer you downloaded."),
-                           fixedText("Usually safe to delete once the app is installed."),
-                           true};
+constexpr Answer installer{
+    Category::downloads,
+    Verdict::safe,
+    fixedText("Installer"),
+    fixedText("A disk image or installer you downloaded.",
+              "A disk image, system image or installer you downloaded."),
+    fixedText("Usually safe to delete once the app is installed.",
+              "Usually safe to delete once you have used it; you can download it again."),
+    true};
 constexpr Answer downloadedFile{
     Category::downloads,
     Verdict::review,
@@ -74,7 +77,8 @@ constexpr Answer hiddenSettings{
     Category::appData,
     Verdict::review,
     fixedText("Hidden settings folder"),
-    fixedText("Settings and data of command-line tools and apps, hidden by macOS."),
+    fixedText("Settings and data of command-line tools and apps, hidden by macOS.",
+              "Settings and data of command-line tools and apps, hidden."),
     fixedText("Deleting it can reset or break the tool that uses it."),
     true};
 
@@ -83,8 +87,10 @@ constexpr Answer libraryFolder{
     Category::appData,
     Verdict::system,
     fixedText("Your Library folder"),
-    fixedText("Settings and support files of your apps and of macOS."),
-    fixedText("Never delete the whole folder: apps and macOS would lose their settings."),
+    fixedText("Settings and support files of your apps and of macOS.",
+              "Settings and support files of your apps and of the system."),
+    fixedText("Never delete the whole folder: apps and macOS would lose their settings.",
+              "Never delete the whole folder: apps and the system would lose their settings."),
     false};
 constexpr Answer appCaches{
     Category::caches,
@@ -214,9 +220,11 @@ constexpr Answer settingsAndPasswords{
 constexpr Answer macAppData{
     Category::appData,
     Verdict::system,
-    fixedText("Settings and data of macOS apps"),
+    fixedText("Settings and data of macOS apps", "Settings and data of apps"),
     fixedText("Bookmarks, calendars, contacts, unsaved documents and other data that apps keep in "
-              "your Library."),
+              "your Library.",
+              "Bookmarks, calendars, contacts, unsaved documents and other data that apps keep in "
+              "your home folder."),
     fixedText("Don't delete: apps could lose your data or stop working."),
     true};
 
@@ -272,20 +280,24 @@ constexpr Answer appleAppData{
     fixedText("Don't delete: the app could lose your data or stop working. Manage it in the app "
               "itself."),
     true};
-constexpr Answer applications{Category::apps,
-                              Verdict::system,
-                              fixedText("Applications"),
-                              fixedText("The apps installed on this Mac."),
-                              fixedText("Remove the apps you don't use; don't delete the folder "
-                                        "itself."),
-                              false};
+constexpr Answer applications{
+    Category::apps,
+    Verdict::system,
+    fixedText("Applications"),
+    fixedText("The apps installed on this Mac.", "The apps you keep in this folder."),
+    fixedText("Remove the apps you don't use; don't delete the folder "
+              "itself."),
+    false};
 constexpr Answer app{
     Category::apps,
     Verdict::review,
     textWithValue("App: %1"),
     textWithValue("The %1 app."),
-    fixedText("If you don't use it, move it to the Trash. Its settings stay in your Library until "
-              "you remove them."),
+    fixedText(
+        "If you don't use it, move it to the Trash. Its settings stay in your Library until "
+        "you remove them.",
+        "If you don't use it, move it to the Trash. Its settings stay in your home folder until "
+        "you remove them."),
     true};
 constexpr Answer folderOfApps{
     Category::apps,
@@ -370,7 +382,8 @@ Insight homeItem(Names rest, const FileNode& node, std::string_view extension, A
 }
 
 bool isUserFolderExplanation(const SourceText& text) {
-    return text.takesValue && text.english == linuxWording(userFolderFiles.explanation.text);
+    // The row's own string, not an equal sentence: a change of wording cannot break the match.
+    return text.takesValue && text.english.data() == userFolderFiles.explanation.shown().data();
 }
 
 Insight libraryItem(Names rest, AppNameCache& names, const PathFacts& facts) {

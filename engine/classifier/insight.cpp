@@ -42,8 +42,10 @@ constexpr Answer sharedFolderAnswer{
     StorageCategory::documents,
     Insight::Verdict::review,
     fixedText("Shared folder"),
-    fixedText("Files shared between all users of this Mac."),
-    fixedText("Other people on this Mac may need them. Check before deleting."),
+    fixedText("Files shared between all users of this Mac.",
+              "Files shared between all users of this computer."),
+    fixedText("Other people on this Mac may need them. Check before deleting.",
+              "Other people on this computer may need them. Check before deleting."),
     true};
 
 // The category of an answer inside a package is the package's own; the texts are these.
@@ -60,12 +62,13 @@ constexpr Answer insidePackageAnswer{
     StorageCategory::other,
     Insight::Verdict::system,
     detail::textWithValue("Part of \u201c%1\u201d"),
-    fixedText("A piece of an app or library that the Finder shows as a single item."),
+    fixedText("A piece of an app or library that the Finder shows as a single item.",
+              "A piece of an app or library, shown here as a single item."),
     fixedText("Deleting pieces of it can break or corrupt it. Remove the whole item instead."),
     true};
 
 SourceText composed(const detail::InsightText& text, std::string_view value) {
-    const std::string_view english = detail::linuxWording(text.text);
+    const std::string_view english = text.shown();
     if (!text.takesValue) {
         return {english, {}, false};
     }
@@ -110,67 +113,6 @@ bool isExcludedName(std::string_view component) {
 }  // namespace
 
 namespace detail {
-
-std::string_view linuxWording(std::string_view text) {
-    // The rows a Linux disk reaches: /usr, /etc, /tmp and the other top folders, dot-folders in
-    // a home and on a disk, /usr/local, the users' folders, an installer in Downloads, the home's
-    // Applications folder and its apps, the inside of a package, pnpm's data folder; and the
-    // system and developer categories.
-    static const std::unordered_map<std::string_view, std::string_view> wording = {
-        {"macOS system files", "System files"},
-        {"Part of the operating system. macOS protects them and needs them to start and run.",
-         "Part of the operating system. The system protects them and needs them to start and "
-         "run."},
-        {"Can't be deleted. Removing system files could stop your Mac from working.",
-         "Can't be deleted. Removing system files could stop this computer from working."},
-        {"Settings and data of command-line tools and apps, hidden by macOS.",
-         "Settings and data of command-line tools and apps, hidden."},
-        {"Homebrew packages", "Locally installed software"},
-        {"Command-line tools installed with Homebrew.",
-         "Programs and libraries installed outside the system's packages, for all users."},
-        {"Don't delete them here: use \u201cbrew uninstall\u201d for packages you don't need "
-         "and \u201cbrew cleanup\u201d for old versions.",
-         "Don't delete them here: remove them with the tool or installer that put them there."},
-        {"A disk image or installer you downloaded.",
-         "A disk image, system image or installer you downloaded."},
-        {"Usually safe to delete once the app is installed.",
-         "Usually safe to delete once you have used it; you can download it again."},
-        {"Installed by an app or macOS", "Installed by an app or the system"},
-        {"Folders at the top of the disk belong to macOS or to tools you installed.",
-         "Folders at the top of the disk belong to the system or to tools you installed."},
-        {"The folders of every user account on this Mac.",
-         "The folders of every user account on this computer."},
-        {"Search index, file history and other data macOS keeps on every disk.",
-         "Trash folders, indexes and other data the system keeps on a disk."},
-        {"Don't delete: macOS manages it and recreates what it needs.",
-         "Don't delete: the system manages it and recreates what it needs."},
-        {"Files shared between all users of this Mac.",
-         "Files shared between all users of this computer."},
-        {"Other people on this Mac may need them. Check before deleting.",
-         "Other people on this computer may need them. Check before deleting."},
-        {"Settings and support files of your apps and of macOS.",
-         "Settings and support files of your apps and of the system."},
-        {"Never delete the whole folder: apps and macOS would lose their settings.",
-         "Never delete the whole folder: apps and the system would lose their settings."},
-        {"The apps installed on this Mac.", "The apps you keep in this folder."},
-        {"A piece of an app or library that the Finder shows as a single item.",
-         "A piece of an app or library, shown here as a single item."},
-        {"macOS & system", "System"},
-        {"Xcode, simulators, packages and build files.",
-         "Toolchains, SDKs, packages and build files."},
-        {"Settings and data of macOS apps", "Settings and data of apps"},
-        {"Bookmarks, calendars, contacts, unsaved documents and other data that apps keep in "
-         "your Library.",
-         "Bookmarks, calendars, contacts, unsaved documents and other data that apps keep in "
-         "your home folder."},
-        {"If you don't use it, move it to the Trash. Its settings stay in your Library until "
-         "you remove them.",
-         "If you don't use it, move it to the Trash. Its settings stay in your home folder until "
-         "you remove them."},
-    };
-    const auto found = wording.find(text);
-    return found == wording.end() ? text : found->second;
-}
 
 Insight makeInsight(const Answer& answer, std::string_view value) {
     return makeInsight(answer, value, answer.coversContents);

@@ -22,17 +22,24 @@ namespace detail {
 
 // One text of an answer, in English, looked up whole. A text that takes a value is one sentence
 // with "%1" where the value goes, so a translation puts the value wherever its grammar needs it.
+// `text` is the rule table's own wording; where it names a macOS place, program or rule that a
+// Linux system does not have, on a row a Linux path reaches, `onLinux` says the Linux truth in
+// the same tone, and that is the text shown. The row carries both, so no wording is found by
+// matching a sentence.
 struct InsightText {
     std::string_view text;
     bool takesValue = false;
+    std::string_view onLinux{};
+
+    constexpr std::string_view shown() const { return onLinux.empty() ? text : onLinux; }
 };
 
-constexpr InsightText fixedText(std::string_view text) {
-    return {text, false};
+constexpr InsightText fixedText(std::string_view text, std::string_view onLinux = {}) {
+    return {text, false, onLinux};
 }
 
-constexpr InsightText textWithValue(std::string_view text) {
-    return {text, true};
+constexpr InsightText textWithValue(std::string_view text, std::string_view onLinux = {}) {
+    return {text, true, onLinux};
 }
 
 // One row of a rule table.
@@ -44,12 +51,6 @@ struct Answer {
     InsightText impact;
     bool coversContents;
 };
-
-// The rule's text as this system says it: a text that names a macOS place, program or rule a
-// Linux system does not have, on a row a Linux path reaches, becomes the Linux truth in the same
-// tone; every other text is returned as it is. Applied before the lookup, which waits until the
-// text is shown.
-std::string_view linuxWording(std::string_view text);
 
 // Makes the insight of a row, with `value` (a name from the path or a derived application
 // name, made displayable) in every text that takes one.

@@ -1,15 +1,18 @@
 #include "engine/classifier/storage_category.hpp"
 
-#include "engine/classifier/insight_rules.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {
 namespace {
 
+// `onLinuxTitle` and `onLinuxDetail`, where set, are the Linux truth of a text that names what
+// a Linux system does not have, and are shown in its place.
 struct CategoryTexts {
     std::string_view title;
     std::string_view detail;
     std::string_view symbol;
+    std::string_view onLinuxTitle{};
+    std::string_view onLinuxDetail{};
 };
 
 // Indexed by raw value.
@@ -25,14 +28,18 @@ constexpr CategoryTexts categoryTexts[storageCategoryCount] = {
      "icloud.fill"},
     {"Mail & Messages", "Emails, chats and their attachments.", "envelope.fill"},
     {"iPhone & iPad backups", "Local copies of your devices.", "iphone.gen3"},
-    {"Developer files", "Xcode, simulators, packages and build files.", "hammer.fill"},
+    {"Developer files",
+     "Xcode, simulators, packages and build files.",
+     "hammer.fill",
+     {},
+     "Toolchains, SDKs, packages and build files."},
     {"Caches & temporary files", "Files apps keep to load faster. Most can be cleared.",
      "shippingbox.fill"},
     {"App data", "Settings, libraries and offline content of your apps and games.",
      "square.stack.3d.up.fill"},
     {"Trash", "Items you already deleted.", "trash.fill"},
-    {"macOS & system", "The operating system and files it manages. Leave them alone.",
-     "apple.logo"},
+    {"macOS & system", "The operating system and files it manages. Leave them alone.", "apple.logo",
+     "System"},
     {"Other files", "Everything else in your user folder.", "folder.fill"},
 };
 
@@ -50,11 +57,13 @@ std::optional<StorageCategory> storageCategoryFromRaw(std::int64_t raw) {
 }
 
 std::string_view categoryTitle(StorageCategory category) {
-    return localized(detail::linuxWording(textsOf(category).title));
+    const CategoryTexts& texts = textsOf(category);
+    return localized(texts.onLinuxTitle.empty() ? texts.title : texts.onLinuxTitle);
 }
 
 std::string_view categoryDetail(StorageCategory category) {
-    return localized(detail::linuxWording(textsOf(category).detail));
+    const CategoryTexts& texts = textsOf(category);
+    return localized(texts.onLinuxDetail.empty() ? texts.detail : texts.onLinuxDetail);
 }
 
 std::string_view categorySymbol(StorageCategory category) {

@@ -79,8 +79,10 @@ constexpr Answer diskSystemData{
     Category::system,
     Verdict::system,
     fixedText("Disk index and system data"),
-    fixedText("Search index, file history and other data macOS keeps on every disk."),
-    fixedText("Don't delete: macOS manages it and recreates what it needs."),
+    fixedText("Search index, file history and other data macOS keeps on every disk.",
+              "Trash folders, indexes and other data the system keeps on a disk."),
+    fixedText("Don't delete: macOS manages it and recreates what it needs.",
+              "Don't delete: the system manages it and recreates what it needs."),
     true};
 constexpr Answer filesOnDisk{
     Category::other,
@@ -130,10 +132,13 @@ constexpr Answer crashReports{Category::caches,
 constexpr Answer homebrew{
     Category::developer,
     Verdict::system,
-    fixedText("Homebrew packages"),
-    fixedText("Command-line tools installed with Homebrew."),
-    fixedText("Don't delete them here: use \u201cbrew uninstall\u201d for packages you don't need "
-              "and \u201cbrew cleanup\u201d for old versions."),
+    fixedText("Homebrew packages", "Locally installed software"),
+    fixedText("Command-line tools installed with Homebrew.",
+              "Programs and libraries installed outside the system's packages, for all users."),
+    fixedText(
+        "Don't delete them here: use \u201cbrew uninstall\u201d for packages you don't need "
+        "and \u201cbrew cleanup\u201d for old versions.",
+        "Don't delete them here: remove them with the tool or installer that put them there."),
     true};
 constexpr Answer commandLineTools{
     Category::developer,
@@ -168,21 +173,26 @@ constexpr Answer systemSupportFiles{
 constexpr Answer userFolders{Category::system,
                              Verdict::system,
                              fixedText("User folders"),
-                             fixedText("The folders of every user account on this Mac."),
+                             fixedText("The folders of every user account on this Mac.",
+                                       "The folders of every user account on this computer."),
                              fixedText("Never delete it. Look inside to find what is using space."),
                              false};
 constexpr Answer systemFiles{
     Category::system,
     Verdict::system,
-    fixedText("macOS system files"),
-    fixedText("Part of the operating system. macOS protects them and needs them to start and run."),
-    fixedText("Can't be deleted. Removing system files could stop your Mac from working."),
+    fixedText("macOS system files", "System files"),
+    fixedText("Part of the operating system. macOS protects them and needs them to start and run.",
+              "Part of the operating system. The system protects them and needs them to start and "
+              "run."),
+    fixedText("Can't be deleted. Removing system files could stop your Mac from working.",
+              "Can't be deleted. Removing system files could stop this computer from working."),
     true};
 constexpr Answer installedByApp{
     Category::system,
     Verdict::system,
-    fixedText("Installed by an app or macOS"),
-    fixedText("Folders at the top of the disk belong to macOS or to tools you installed."),
+    fixedText("Installed by an app or macOS", "Installed by an app or the system"),
+    fixedText("Folders at the top of the disk belong to macOS or to tools you installed.",
+              "Folders at the top of the disk belong to the system or to tools you installed."),
     fixedText("If you don't recognize it, leave it. Uninstall the tool that created it instead."),
     true};
 

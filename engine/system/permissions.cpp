@@ -3,10 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
-
-#include "platform/process_launch.hpp"
 
 namespace velmora::Permissions {
 namespace {
@@ -52,23 +49,6 @@ Status status([[maybe_unused]] const std::optional<std::string>& startupDisk,
         result = Status::missing;
     }
     return result;
-}
-
-bool openSettings() {
-    return false;
-}
-
-std::optional<pid_t> relaunch() {
-    return relaunch("/proc/self/exe", currentCommandLine());
-}
-
-std::optional<pid_t> relaunch(const std::string& executable, std::vector<std::string> arguments) {
-    // Keep the program name; only later arguments can be the login marker.
-    if (arguments.size() > 1) {
-        arguments.erase(std::remove(arguments.begin() + 1, arguments.end(), loginLaunchArgument),
-                        arguments.end());
-    }
-    return startProcess(executable, arguments);
 }
 
 }  // namespace velmora::Permissions

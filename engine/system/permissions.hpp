@@ -1,11 +1,8 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velmora::Permissions {
@@ -28,19 +25,5 @@ std::vector<std::string> probedPlaces();
 // one; Linux needs no access started on it. Runs on the caller's thread.
 Status status(const std::optional<std::string>& startupDisk);
 Status status(const std::optional<std::string>& startupDisk, std::span<const std::string> places);
-
-// There is no settings page that grants disk access on Linux: opens nothing and returns false,
-// so the caller can explain instead (run as an administrator).
-bool openSettings();
-
-// The argument that marks a launch at login; a relaunch is not one and leaves it out.
-inline constexpr std::string_view loginLaunchArgument = "--autostart";
-
-// Starts a new instance of this program (/proc/self/exe with this process's arguments) and
-// reports its process identifier, or nothing when it did not start. Quitting the running
-// instance is the caller's decision, and should follow only a successful start.
-std::optional<pid_t> relaunch();
-// The same with the executable and arguments (program name first) given, for tests.
-std::optional<pid_t> relaunch(const std::string& executable, std::vector<std::string> arguments);
 
 }  // namespace velmora::Permissions

@@ -13,7 +13,6 @@ inline constexpr std::string_view lowSpaceThreshold = "lowSpaceThreshold";
 // floating-point seconds since 1970 of the last low-space notification; absent until then
 inline constexpr std::string_view lastLowSpaceAlert = "lastLowSpaceAlert";
 inline constexpr std::string_view openAtLoginSetUp = "OpenAtLoginSetUp";  // boolean
-inline constexpr std::string_view didShowPermissionAssistant = "didShowPermissionAssistant";
 inline constexpr std::string_view scanWithoutFullDiskAccess = "scanWithoutFullDiskAccess";
 inline constexpr std::string_view offeredAccessAfterScan = "offeredAccessAfterScan";
 

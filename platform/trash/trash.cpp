@@ -22,28 +22,28 @@
 namespace velmora {
 namespace {
 
-constexpr std::string_view kInfoSuffix = ".trashinfo";
+constexpr std::string_view infoSuffix = ".trashinfo";
 // Room for ".<number>" after a name, so a long name still fits with its suffix.
-constexpr std::size_t kNumberRoom = 8;
-constexpr int kMaxAttempts = 100000;
+constexpr std::size_t numberRoom = 8;
+constexpr int maxAttempts = 100000;
 
 // The item's name, shortened when the trash's info file name would pass NAME_MAX. Cut between
 // UTF-8 characters, never inside one; a character is at most four bytes, so when no lead byte
 // stands within the last three before the cut, the name is not UTF-8 there and is cut by bytes.
 std::string trashNameBase(const std::string& name) {
-    constexpr std::size_t kLongest = NAME_MAX - kInfoSuffix.size() - kNumberRoom;
-    if (name.size() <= kLongest) {
+    constexpr std::size_t longest = NAME_MAX - infoSuffix.size() - numberRoom;
+    if (name.size() <= longest) {
         return name;
     }
     const auto isContinuation = [&](std::size_t at) {
         return (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80;
     };
-    for (std::size_t length = kLongest; length + 3 >= kLongest; --length) {
+    for (std::size_t length = longest; length + 3 >= longest; --length) {
         if (!isContinuation(length)) {
             return name.substr(0, length);
         }
     }
-    return name.substr(0, kLongest);
+    return name.substr(0, longest);
 }
 
 std::string joined(const std::string& folder, std::string_view name) {
@@ -201,9 +201,9 @@ TrashResult Trash::putAt(int parentFd, const std::string& name, const std::strin
     const std::string info = trashInfoText(
         recordedOrigin(*directory, originalPath, *resolvedFolder, name), std::time(nullptr));
     const std::string base = trashNameBase(name);
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
         const std::string candidate = attempt == 1 ? base : base + "." + std::to_string(attempt);
-        const std::string infoName = candidate + std::string(kInfoSuffix);
+        const std::string infoName = candidate + std::string(infoSuffix);
         // The info file is the claim on the name: made exclusively, before the move.
         FileDescriptor infoFile(::openat(directory->info.get(), infoName.c_str(),
                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -323,7 +323,7 @@ EraseResult Trash::erase(const std::string& path, const ExactFileIdentity& expec
     }
     const FileDescriptor infoFd = openSubfolder(trashFd.get(), "info");
     if (infoFd) {
-        ::unlinkat(infoFd.get(), (name + std::string(kInfoSuffix)).c_str(), 0);
+        ::unlinkat(infoFd.get(), (name + std::string(infoSuffix)).c_str(), 0);
     }
     return EraseResult::erased;
 }

@@ -11,7 +11,7 @@
 namespace velmora::detail {
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 // A folder this process just made for another account (the elevated helper) goes to that account.
 bool handOver(int fd, const struct stat& info, const TrashOwner& owner) {
@@ -30,7 +30,7 @@ FileDescriptor openOwnedFolder(int parentFd, const char* name, const TrashOwner&
         error = errno;
         return FileDescriptor();
     }
-    FileDescriptor folder(::openat(parentFd, name, kFolderFlags | O_NOFOLLOW));
+    FileDescriptor folder(::openat(parentFd, name, folderFlags | O_NOFOLLOW));
     struct stat info {};
     if (!folder || ::fstat(folder.get(), &info) != 0) {
         error = errno;
@@ -86,13 +86,13 @@ std::optional<TrashDirectory> homeTrash(const TrashOwner& owner, int& error) {
     // account owns).
     const bool forAnotherAccount = ::geteuid() != owner.uid;
     const int linkFlag = forAnotherAccount ? O_NOFOLLOW : 0;
-    FileDescriptor folder(::open("/", kFolderFlags));
+    FileDescriptor folder(::open("/", folderFlags));
     std::string_view rest = std::string_view(owner.homeTrash).substr(1);
     while (folder && !rest.empty()) {
         const std::size_t slash = rest.find('/');
         const std::string name(rest.substr(0, slash));
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        FileDescriptor next(::openat(folder.get(), name.c_str(), kFolderFlags | linkFlag));
+        FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | linkFlag));
         if (!next && errno == ENOENT) {
             if (forAnotherAccount) {
                 error = ENOENT;
@@ -140,7 +140,7 @@ std::optional<TrashDirectory> volumeTrash(const TrashOwner& owner, const struct 
     const std::string prefix = top == "/" ? std::string() : top;
     // The shared `.Trash` counts only as a real folder with the sticky bit, so no other user can
     // take away or replace the owner's folder inside it.
-    FileDescriptor shared(::openat(topFd.get(), ".Trash", kFolderFlags | O_NOFOLLOW));
+    FileDescriptor shared(::openat(topFd.get(), ".Trash", folderFlags | O_NOFOLLOW));
     struct stat sharedInfo {};
     if (shared && ::fstat(shared.get(), &sharedInfo) == 0 && (sharedInfo.st_mode & S_ISVTX) != 0) {
         int ignored = 0;

@@ -16,7 +16,7 @@ bool keepsAsIs(unsigned char byte) {
 }  // namespace
 
 std::string percentEncodedPath(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(path.size());
     for (const char character : path) {
@@ -25,8 +25,8 @@ std::string percentEncodedPath(std::string_view path) {
             encoded += character;
         } else {
             encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0x0F];
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0x0F];
         }
     }
     return encoded;

@@ -128,10 +128,10 @@ TEST(ChildProcess, EveryWayOfStartingResetsSignals) {
         "grep -Eq '^SigBlk:[[:space:]]*0+$' /proc/self/status"};
     const ChangedSignals changed;
     EXPECT_EQ(runChildProcess(check, "", kPlenty).code, 0);
-    const std::optional<pid_t> started = startProcess(check.front(), check);
-    ASSERT_TRUE(started.has_value());
+    const pid_t started = spawnProcess(check.front(), check).pid;
+    ASSERT_GT(started, 0);
     int status = 0;
-    ASSERT_EQ(::waitpid(*started, &status, 0), *started);
+    ASSERT_EQ(::waitpid(started, &status, 0), started);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(spawnProcess("/nonexistent/program", {"program"}).error, 0);

@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "platform/atomic_file.hpp"
-#include "platform/process_launch.hpp"
 #include "support/temporary_folder.hpp"
 #include "support/unprivileged_child.hpp"
 
@@ -85,38 +84,6 @@ TEST(Permissions, DefaultPlacesTellAnAdministratorFromAnOrdinaryAccount) {
     if (::geteuid() == 0) {
         EXPECT_EQ(Permissions::status(std::nullopt), Status::granted);
     }
-}
-
-int exitCodeOf(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
-TEST(Permissions, RelaunchStartsTheProgramWithItsArgumentsButNotAsALoginLaunch) {
-    TemporaryFolder folder;
-    const std::string made = folder / "made";
-    // touch would refuse the unknown option, so this also shows the login marker is dropped.
-    const auto pid =
-        Permissions::relaunch("/usr/bin/touch", {"touch", "--autostart", made, "--autostart"});
-    ASSERT_TRUE(pid.has_value());
-    EXPECT_EQ(exitCodeOf(*pid), 0);
-    EXPECT_TRUE(std::filesystem::exists(made));
-}
-
-TEST(Permissions, RelaunchReportsWhenNothingStarted) {
-    TemporaryFolder folder;
-    EXPECT_EQ(Permissions::relaunch(folder / "missing", {"missing"}), std::nullopt);
-    writeFileAtomically(folder / "not-executable", "#!/bin/sh\n");
-    EXPECT_EQ(Permissions::relaunch(folder / "not-executable", {"x"}), std::nullopt);
-}
-
-TEST(Permissions, OwnCommandLineStartsWithTheProgram) {
-    const auto arguments = currentCommandLine();
-    ASSERT_FALSE(arguments.empty());
-    EXPECT_NE(arguments.front().find("velmora_system_tests"), std::string::npos);
 }
 
 }  // namespace

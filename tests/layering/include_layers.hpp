@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The layering of the source folders as ARCHITECTURE.md draws it, read back from its table so the
+// picture and the code cannot drift apart.
+namespace velmora::layering {
+
+struct Layer {
+    std::set<std::string> mayInclude;  // folders, or "engine/*" for every folder below engine/
+    bool usesQt = false;
+};
+
+struct LayerTable {
+    std::map<std::string, Layer> layers;  // keyed by folder, "engine/tree", "kit", ...
+};
+
+// The table between the "<!-- layers -->" and "<!-- /layers -->" markers: rows of
+// `| folder | folders it may include, comma-separated, or — | yes or no |`. Empty when the
+// markers or the rows are missing.
+std::optional<LayerTable> parseLayerTable(std::string_view markdown);
+
+// The folder of the table that holds a file, the longest that is a prefix of its path
+// ("engine/tree/scanner.cpp" -> "engine/tree"); empty when no row holds it.
+std::string layerOf(std::string_view relativePath, const LayerTable& table);
+
+struct Violation {
+    std::string file;
+    std::size_t line = 0;
+    std::string include;
+    std::string reason;
+};
+
+// The includes of one file (its path relative to the source root, and its text) that its
+// layer may not name: a folder outside its row, or a Qt header in a layer without Qt.
+std::vector<Violation> checkFile(std::string_view relativePath, std::string_view text,
+                                 const LayerTable& table);
+
+// Every C++ file below the table's top folders in `sourceRoot`.
+std::vector<Violation> checkTree(const std::filesystem::path& sourceRoot, const LayerTable& table);
+
+}  // namespace velmora::layering
