@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-// The screens of the other layers as the program shows them. Each layer adds its screen here
-// when it lands; until then the main window shows the screen's empty view.
+// The screens of the other layers as the program shows them: the one place the program names
+// them and hands them the desktop's services.
 ShellScreens installedScreens();
 
 }  // namespace velmora

@@ -89,8 +89,8 @@ class DetailArea : public QWidget {
 };
 
 // A main window: the sidebar and the detail area side by side in a splitter (the sidebar 240 to
-// 330 points wide, 264 at first). Its start-up task opens the permission assistant once per
-// account when access is missing.
+// 330 points wide, 264 at first). It shows the permission assistant when the model asks for it (the
+// access gate, the first scan with unreadable folders, "Set Up Access…"), never by itself.
 class MainWindow : public QMainWindow {
   public:
     MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,

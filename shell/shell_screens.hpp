@@ -14,9 +14,10 @@ namespace velmora {
 class AppModel;
 
 // The screens other layers give the main window, and the services it injects. A screen that
-// is not given shows an empty view with its title until its layer provides it.
+// is not given shows an empty view with its title (tests give only the screens they need).
 struct ShellScreens {
-    // Makes a detail screen, parented to `parent`; created anew each time it is shown.
+    // Makes a detail screen, parented to `parent`. The detail area keeps what it made while the
+    // phase lasts.
     using ScreenFactory = std::function<QWidget*(AppModel& model, QWidget* parent)>;
     // Makes the permission assistant's content; `dismiss` closes its sheet.
     using AssistantFactory =
