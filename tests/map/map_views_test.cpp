@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kit/item_menu.hpp"
@@ -75,43 +76,121 @@ QPointF middleOf(const SunburstView& view, const AppModel& model, const FileNode
     return {};
 }
 
-TEST(SunburstView, WritesHoverOnlyWhenTheItemChanges) {
-    MapModel fixture;
-    const auto sample = sampleTree();
-    fixture.show(sample.tree);
-    AppModel& model = fixture.model();
-    SunburstView view(model);
-    view.resize(500, 500);
-    WriteCounter writes(model, &AppModel::hoveredChanged);
-
-    const QPointF videos = middleOf(view, model, sample.videos);
-    moveTo(view, videos);
-    moveTo(view, videos + QPointF(1, 1));
-    EXPECT_EQ(model.hovered(), sample.videos);
-    EXPECT_EQ(writes.count(), 1);
-    moveTo(view, {250, 250});  // the centre disc: hover is cleared once
-    moveTo(view, {251, 250});
-    EXPECT_EQ(model.hovered(), nullptr);
-    EXPECT_EQ(writes.count(), 2);
-    moveTo(view, {2, 2});  // outside the rings, nothing was hovered: no write
-    EXPECT_EQ(writes.count(), 2);
+Clock fixedClock(double secondsSinceReferenceDate) {
+    const auto date = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(referenceDateSecondsSince1970 +
+                                          secondsSinceReferenceDate)));
+    return [date] { return date; };
 }
 
-TEST(SunburstView, LeavingClearsOnlyTheHoverItSet) {
+// What the hover tests need of each map: a view of the sample, an item with a point on it, and
+// the points where nothing is hovered (the centre that goes up a level, and empty space), where
+// the map has them.
+template <typename View>
+struct HoverPlaces;
+
+template <>
+struct HoverPlaces<SunburstView> {
+    static std::unique_ptr<SunburstView> make(AppModel& model) {
+        auto view = std::make_unique<SunburstView>(model);
+        view->resize(500, 500);
+        return view;
+    }
+    static std::pair<FileNode*, QPointF> item(const SunburstView& view, const AppModel& model,
+                                              const testing::SampleTree& sample) {
+        return {sample.videos, middleOf(view, model, sample.videos)};
+    }
+    static constexpr std::optional<QPointF> centre{QPointF(250, 250)};
+    static constexpr std::optional<QPointF> empty{QPointF(2, 2)};
+};
+
+template <>
+struct HoverPlaces<TreemapView> {
+    static std::unique_ptr<TreemapView> make(AppModel& model) {
+        auto view = std::make_unique<TreemapView>(model);
+        view->resize(600, 400);
+        return view;
+    }
+    static std::pair<FileNode*, QPointF> item(const TreemapView& view, const AppModel&,
+                                              const testing::SampleTree&) {
+        const TreemapTile first = view.tiles().front();
+        return {first.node, {first.rect.x + 10, first.rect.y + 5}};
+    }
+    static constexpr std::optional<QPointF> centre{};  // the tiles fill the view
+    static constexpr std::optional<QPointF> empty{};
+};
+
+template <>
+struct HoverPlaces<OrbitView> {
+    static std::unique_ptr<OrbitView> make(AppModel& model) {
+        auto view = std::make_unique<OrbitView>(model, fixedClock(0));
+        view->resize(1000, 700);
+        return view;
+    }
+    static std::pair<FileNode*, QPointF> item(const OrbitView& view, const AppModel&,
+                                              const testing::SampleTree&) {
+        const OrbitPlanet& first = view.layout().planets.front();
+        return {first.node, {first.center.x, first.center.y}};
+    }
+    static constexpr std::optional<QPointF> centre{QPointF(500, 350)};  // the sun
+    static constexpr std::optional<QPointF> empty{QPointF(5, 5)};
+};
+
+template <typename View>
+class MapViewHover : public ::testing::Test {};
+
+using MapViewTypes = ::testing::Types<SunburstView, TreemapView, OrbitView>;
+TYPED_TEST_SUITE(MapViewHover, MapViewTypes);
+
+TYPED_TEST(MapViewHover, WritesHoverOnlyWhenTheItemChanges) {
+    using Places = HoverPlaces<TypeParam>;
     MapModel fixture;
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(model);
-    view.resize(500, 500);
+    const auto view = Places::make(model);
+    WriteCounter writes(model, &AppModel::hoveredChanged);
 
-    moveTo(view, middleOf(view, model, sample.videos));
-    model.setHovered(sample.movie);  // another view (the item list) takes the hover
-    leave(view);
-    EXPECT_EQ(model.hovered(), sample.movie);
+    const auto [item, point] = Places::item(*view, model, sample);
+    moveTo(*view, point);
+    moveTo(*view, point + QPointF(1, 1));
+    EXPECT_EQ(model.hovered(), item);
+    EXPECT_EQ(writes.count(), 1);
+    if (Places::centre) {  // hover is cleared once
+        moveTo(*view, *Places::centre);
+        moveTo(*view, *Places::centre + QPointF(1, 0));
+        EXPECT_EQ(model.hovered(), nullptr);
+        EXPECT_EQ(writes.count(), 2);
+        if (Places::empty) {  // nothing was hovered: no write
+            moveTo(*view, *Places::empty);
+            EXPECT_EQ(writes.count(), 2);
+        }
+    }
+    moveTo(*view, point);
+    const int before = writes.count();
+    leave(*view);
+    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(writes.count(), before + 1);
+}
 
-    moveTo(view, middleOf(view, model, sample.videos));
-    leave(view);
+TYPED_TEST(MapViewHover, LeavingClearsOnlyTheHoverItSet) {
+    using Places = HoverPlaces<TypeParam>;
+    MapModel fixture;
+    const auto sample = sampleTree();
+    fixture.show(sample.tree);
+    AppModel& model = fixture.model();
+    const auto view = Places::make(model);
+
+    const auto [item, point] = Places::item(*view, model, sample);
+    moveTo(*view, point);
+    FileNode* other = item == sample.movie ? sample.videos : sample.movie;
+    model.setHovered(other);  // another view (the item list) takes the hover
+    leave(*view);
+    EXPECT_EQ(model.hovered(), other);
+
+    moveTo(*view, point);
+    leave(*view);
     EXPECT_EQ(model.hovered(), nullptr);
 }
 
@@ -277,32 +356,6 @@ TEST(TreemapView, ClicksNeverGoUpALevel) {
     // The header strip is the folder's own: a click makes it the focus.
     clickAt(view, {first.rect.midX(), first.rect.y + 8});
     EXPECT_EQ(model.focus(), first.node);
-}
-
-TEST(TreemapView, WritesHoverOnlyWhenTheTileChanges) {
-    MapModel fixture;
-    const auto sample = sampleTree();
-    fixture.show(sample.tree);
-    AppModel& model = fixture.model();
-    TreemapView view(model);
-    view.resize(600, 400);
-    WriteCounter writes(model, &AppModel::hoveredChanged);
-    const TreemapTile first = view.tiles().front();
-    moveTo(view, {first.rect.x + 10, first.rect.y + 5});
-    moveTo(view, {first.rect.x + 12, first.rect.y + 6});
-    EXPECT_EQ(model.hovered(), first.node);
-    EXPECT_EQ(writes.count(), 1);
-    leave(view);
-    EXPECT_EQ(model.hovered(), nullptr);
-    EXPECT_EQ(writes.count(), 2);
-}
-
-Clock fixedClock(double secondsSinceReferenceDate) {
-    const auto date = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(referenceDateSecondsSince1970 +
-                                          secondsSinceReferenceDate)));
-    return [date] { return date; };
 }
 
 TEST(OrbitView, PaintsTheSunAndThePlanetsWhereTheLayoutPutsThem) {
