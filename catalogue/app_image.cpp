@@ -135,7 +135,7 @@ AppImageFileName appImageFileName(std::string_view fileName) {
 std::optional<InstalledApp> readAppImage(const CatalogueEnvironment& environment,
                                          const std::string& url,
                                          const std::optional<std::string>& link,
-                                         std::span<const detail::EntryFacts> entries,
+                                         std::span<const detail::DesktopEntryFacts> entries,
                                          const KnownSize& knownSize) {
     if (!isAppImage(url)) {
         return std::nullopt;
@@ -144,8 +144,8 @@ std::optional<InstalledApp> readAppImage(const CatalogueEnvironment& environment
     app.kind = InstalledApp::Kind::appImage;
     app.url = url;
     app.link = link;
-    const detail::EntryFacts* integration = nullptr;
-    for (const detail::EntryFacts& entry : entries) {
+    const detail::DesktopEntryFacts* integration = nullptr;
+    for (const detail::DesktopEntryFacts& entry : entries) {
         if (detail::entryRunsFile(entry, url) || (link && detail::entryRunsFile(entry, *link))) {
             integration = &entry;
             break;

@@ -45,7 +45,7 @@ AppImageFileName appImageFileName(std::string_view fileName);
 std::optional<InstalledApp> readAppImage(const CatalogueEnvironment& environment,
                                          const std::string& url,
                                          const std::optional<std::string>& link,
-                                         std::span<const detail::EntryFacts> entries,
+                                         std::span<const detail::DesktopEntryFacts> entries,
                                          const KnownSize& knownSize);
 
 }  // namespace velmora::AppCatalog

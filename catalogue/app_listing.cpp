@@ -18,7 +18,7 @@ std::vector<InstalledApp> installedApps(const CatalogueEnvironment& environment,
     const std::vector<BundleLocation> appImages = appImageLocations(environment);
     const std::vector<FlatpakLocation> flatpaks = flatpakLocations(environment);
     // The menu entries that integrated AppImages name them; read once for all of them.
-    const std::vector<detail::EntryFacts> entries = detail::readEntryFolder(
+    const std::vector<detail::DesktopEntryFacts> entries = detail::readEntryFolder(
         joinPath(environment.dataFolder(), "applications"), environment.locale);
 
     // Results land in their location's slot rather than in finishing order, so that equal

@@ -22,13 +22,13 @@ bool startsFileOrInside(std::string_view program, std::string_view path, bool in
 
 }  // namespace
 
-std::vector<EntryFacts> readEntryFolder(const std::string& folder, std::string_view locale) {
-    std::vector<EntryFacts> entries;
+std::vector<DesktopEntryFacts> readEntryFolder(const std::string& folder, std::string_view locale) {
+    std::vector<DesktopEntryFacts> entries;
     for (const std::string& name : folderEntries(folder, false)) {
         if (name.size() <= entryExtension.size() || !name.ends_with(entryExtension)) {
             continue;
         }
-        EntryFacts facts;
+        DesktopEntryFacts facts;
         facts.path = joinPath(folder, name);
         const std::optional<DesktopEntry> entry = DesktopEntry::readFile(facts.path);
         if (!entry) {
@@ -49,13 +49,13 @@ std::vector<EntryFacts> readEntryFolder(const std::string& folder, std::string_v
     return entries;
 }
 
-bool entryRunsFile(const EntryFacts& entry, std::string_view path, bool orInside) {
+bool entryRunsFile(const DesktopEntryFacts& entry, std::string_view path, bool orInside) {
     return (!entry.arguments.empty() &&
             startsFileOrInside(entry.arguments.front(), path, orInside)) ||
            (entry.tryExec && startsFileOrInside(*entry.tryExec, path, orInside));
 }
 
-bool entryRunsFlatpak(const EntryFacts& entry, std::string_view id) {
+bool entryRunsFlatpak(const DesktopEntryFacts& entry, std::string_view id) {
     if (entry.flatpakID) {
         return *entry.flatpakID == id;
     }
@@ -67,7 +67,7 @@ bool entryRunsFlatpak(const EntryFacts& entry, std::string_view id) {
     return run != arguments.end() && std::find(run + 1, arguments.end(), id) != arguments.end();
 }
 
-bool entryStartsApp(const EntryFacts& entry, const InstalledApp& app) {
+bool entryStartsApp(const DesktopEntryFacts& entry, const InstalledApp& app) {
     if (app.isFlatpak()) {
         return app.bundleID && entryRunsFlatpak(entry, *app.bundleID);
     }

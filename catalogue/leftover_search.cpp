@@ -308,9 +308,9 @@ struct LeftoverSearch::Snapshot {
 
     // Every desktop entry of the three entry folders and every icon file of the account's icon
     // folder, read once.
-    std::vector<detail::EntryFacts> menuEntries;
-    std::vector<detail::EntryFacts> userAutostart;
-    std::vector<detail::EntryFacts> systemAutostart;
+    std::vector<detail::DesktopEntryFacts> menuEntries;
+    std::vector<detail::DesktopEntryFacts> userAutostart;
+    std::vector<detail::DesktopEntryFacts> systemAutostart;
     struct IconFile {
         std::string path;
         std::string loweredStem;  // the name less its extension, lowercased
@@ -475,17 +475,17 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
     if (app.icon && app.icon->find('/') == std::string::npos) {
         iconNames.insert(lowercased(*app.icon));
     }
-    const auto entryBelongs = [&](const detail::EntryFacts& entry) {
+    const auto entryBelongs = [&](const detail::DesktopEntryFacts& entry) {
         return detail::entryStartsApp(entry, app) ||
                detail::bundleIDMatch(lowercased(entry.id), id);
     };
-    const std::pair<const std::vector<detail::EntryFacts>*, Kind> entryFolders[] = {
+    const std::pair<const std::vector<detail::DesktopEntryFacts>*, Kind> entryFolders[] = {
         {&snapshot.menuEntries, Kind::support},
         {&snapshot.userAutostart, Kind::launchItem},
         {&snapshot.systemAutostart, Kind::launchItem},
     };
     for (const auto& [entries, kind] : entryFolders) {
-        for (const detail::EntryFacts& entry : *entries) {
+        for (const detail::DesktopEntryFacts& entry : *entries) {
             if (entryBelongs(entry)) {
                 found[entry.path] = kind;
                 if (entry.icon && entry.icon->find('/') == std::string::npos) {

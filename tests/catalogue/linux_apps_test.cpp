@@ -129,7 +129,8 @@ TEST(AppImage, ReadsItsFactsFromTheEntryThatIntegratedIt) {
                   file +
                   "\" %U\nIcon=appimagekit_4f2_obsidian\n"
                   "X-AppImage-Version=1.5.3-beta\n");
-    const std::vector<detail::EntryFacts> entries = detail::readEntryFolder(applications, "de_DE");
+    const std::vector<detail::DesktopEntryFacts> entries =
+        detail::readEntryFolder(applications, "de_DE");
 
     CatalogueEnvironment environment = machine.environment();
     const auto app = AppCatalog::readAppImage(environment, file, std::nullopt, entries, {});
