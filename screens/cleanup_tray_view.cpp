@@ -106,6 +106,11 @@ std::optional<int> TrayList::drawnRowAt(QPoint point) const {
 void TrayList::hoveredRowChanged(int /*before*/, int /*now*/) {}
 
 void TrayList::paintRow(QPainter& painter, const QRect& rect, int index) {
+    if (showsFocus(index)) {
+        // Around the row's text, within the gap below it.
+        paintRowHighlight(painter, QRectF(rect).adjusted(0, -1, 0, 3), {.focused = true},
+                          {.radius = 5}, palette());
+    }
     if (!isEntering(index)) {
         paintRowContent(painter, rect, index);
         return;
@@ -188,6 +193,15 @@ void TrayList::leaveEvent(QEvent* event) {
         hoveredRemove_.reset();
         update();
     }
+}
+
+void TrayList::activateRow(int index) {
+    actions_.removeFromTray(*rows_[static_cast<std::size_t>(index)].node);
+}
+
+QString TrayList::rowAccessibleName(int index) const {
+    const TrayRowPresentation& row = rows_[static_cast<std::size_t>(index)];
+    return uiText("%1, %2", {row.name, row.sizeText});
 }
 
 void TrayList::mouseReleaseEvent(QMouseEvent* event) {

@@ -37,8 +37,12 @@ class TrayList : public PaintedList {
     QRect removeButtonRect(int index) const;
 
     QSize sizeHint() const override;
+    // The row's name and size.
+    QString rowAccessibleName(int index) const override;
 
   protected:
+    // Return or Space takes the current row out of the tray, as its remove button does.
+    void activateRow(int index) override;
     bool event(QEvent* event) override;
     void paintRow(QPainter& painter, const QRect& rect, int index) override;
     void paintRowContent(QPainter& painter, const QRect& rect, int index);

@@ -10,6 +10,7 @@
 
 #include "engine/system/usage_colors.hpp"
 #include "platform/localized.hpp"
+#include "platform/unicode_text.hpp"
 #include "widget/disk_widget_presenter.hpp"
 
 namespace velmora {
@@ -30,15 +31,9 @@ QColor color(const Tint& tint, double opacity = 1) {
     return c;
 }
 
-// A volume label as one line of plain text: control characters become replacement characters.
+// A volume label as one line of plain text.
 QString oneLine(const std::string& raw) {
-    QString text = QString::fromStdString(raw);
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control) {
-            c = QChar::ReplacementCharacter;
-        }
-    }
-    return text;
+    return QString::fromStdString(shownLine(raw));
 }
 
 QColor white(double opacity) {
