@@ -242,9 +242,10 @@ void PaintedList::scrollToRow(int index) {
     for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(above)) {
             if (area->widget() != nullptr && area->widget()->isAncestorOf(this)) {
-                const QRect row = rowRect(index);
-                const QPoint centre = mapTo(area->widget(), row.center());
-                area->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2 + stack_.inset);
+                // The row's whole band, gap included, so the last row shows to the list's end.
+                const QPoint middle =
+                    mapTo(area->widget(), QPoint(0, index * stack_.pitch + stack_.pitch / 2));
+                area->ensureVisible(middle.x(), middle.y(), 0, (stack_.pitch + 1) / 2);
             }
             return;
         }

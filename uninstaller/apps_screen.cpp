@@ -454,6 +454,8 @@ void AppsScreen::rebuild() {
         tools->addWidget(sorts);
         inner->addLayout(tools);
         auto* scroll = new QScrollArea(card);
+        // The list takes the focus and scrolls to its current row: one stop for Tab.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "engine/system/fitted_text.hpp"
 #include "engine/system/usage_colors.hpp"
 #include "platform/localized.hpp"
 #include "platform/unicode_text.hpp"
@@ -52,12 +53,11 @@ QFont font(double size, QFont::Weight weight) {
 // One line of text in `rect`, shrunk down to `minimumScale` of its size before it is cut.
 void drawFittedLine(QPainter& painter, const QRectF& rect, const QString& text, QFont f,
                     double minimumScale, Qt::Alignment alignment) {
-    const double size = f.pixelSize();
-    const double needed = QFontMetricsF(f).horizontalAdvance(text);
-    if (needed > rect.width() && needed > 0) {
-        const double scale = std::max(rect.width() / needed, minimumScale);
-        f.setPixelSize(std::max(1, static_cast<int>(size * scale)));
-    }
+    f.setPixelSize(fittedTextSize(f.pixelSize(), minimumScale, rect.width(), [&](int size) {
+        QFont sized = f;
+        sized.setPixelSize(size);
+        return QFontMetricsF(sized).horizontalAdvance(text);
+    }));
     painter.setFont(f);
     const QString shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, alignment | Qt::TextSingleLine, shown);

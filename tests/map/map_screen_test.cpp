@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -484,6 +485,7 @@ TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
     AppModel& model = s.model();
     ItemListView& list = *s.screen->itemList();
     ItemRows& rows = *list.list();
+    QApplication::setActiveWindow(s.screen.get());
     rows.setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(rows.hasFocus());
