@@ -64,6 +64,8 @@ int rowAfterKey(int key, int current, int count, int page);
 // are the rows, each named by `rowAccessibleName`. Subclasses paint a row (with the focus ring
 // where `showsFocus` says) and say what a press and an activation do.
 class PaintedList : public QWidget {
+    Q_OBJECT
+
   public:
     PaintedList(RowStack stack, QWidget* parent = nullptr);
 
