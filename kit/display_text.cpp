@@ -7,6 +7,7 @@
 
 #include "platform/localized.hpp"
 #include "platform/plural_text.hpp"
+#include "platform/unicode_text.hpp"
 
 namespace velmora {
 
@@ -46,20 +47,12 @@ QString uiPlural(std::int64_t count, std::string_view one, std::string_view othe
 }
 
 QString displayLine(std::string_view raw) {
-    return displayLine(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
+    return QString::fromStdString(shownLine(raw));
 }
 
 QString displayLine(const QString& text) {
-    QString line = text;
-    for (QChar& c : line) {
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
-        const bool separator = u == 0x2028 || u == 0x2029 || u == 0x0085;
-        if (control || separator) {
-            c = QChar(QChar::ReplacementCharacter);
-        }
-    }
-    return line;
+    const std::string utf8 = text.toStdString();
+    return displayLine(std::string_view(utf8));
 }
 
 QString menuSafe(const QString& text) {

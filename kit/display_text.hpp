@@ -20,9 +20,9 @@ QString uiText(std::string_view english, std::initializer_list<QString> values);
 QString uiPlural(std::int64_t count, std::string_view one, std::string_view other,
                  std::initializer_list<QString> values = {}, const QLocale& locale = QLocale());
 
-// A name, path, label or error as one line of display text: invalid UTF-8 becomes U+FFFD, and
-// control characters and line or paragraph separators become U+FFFD too, so a crafted name can
-// neither break a line nor hide. Never turned back into a path.
+// A name, path, label or error as one line of display text (platform's `shownLine`): invalid
+// UTF-8, control characters and line or paragraph separators become U+FFFD. Never turned back
+// into a path.
 QString displayLine(std::string_view raw);
 QString displayLine(const QString& text);
 

@@ -51,38 +51,70 @@ struct RowHighlight {
 void paintRowHighlight(QPainter& painter, const QRectF& area, const RowState& state,
                        const RowHighlight& look, const QPalette& palette);
 
+// The row a key moves the current row to among `count` rows, from `current` (-1: none yet),
+// with `page` rows to a page; `current` itself for a key that moves nothing. Up and Down step,
+// Page Up and Page Down go a page, Home and End to the ends, all stopping at the ends.
+int rowAfterKey(int key, int current, int count, int page);
+
 // A list that paints its rows itself (no widget per row), so thousands of rows cost only the
 // ones in view: it is as tall as all its rows, paints only those an update exposes, and keeps
-// the row under the pointer. Subclasses paint a row and say what a press does.
+// the row under the pointer. The keyboard reaches it with Tab and moves a current row with the
+// arrows, Home, End and the page keys (scrolling it into view in an enclosing scroll area);
+// Return or Space activates it as a click does. Assistive technology sees a list whose children
+// are the rows, each named by `rowAccessibleName`. Subclasses paint a row (with the focus ring
+// where `showsFocus` says) and say what a press and an activation do.
 class PaintedList : public QWidget {
+    Q_OBJECT
+
   public:
     PaintedList(RowStack stack, QWidget* parent = nullptr);
 
     int rowCount() const { return rowCount_; }
     // The row under the pointer, or -1.
     int hoveredRow() const { return hoveredRow_; }
+    // The row the keyboard acts on, or -1.
+    int currentRow() const { return currentRow_; }
+    void setCurrentRow(int index);
     QRect rowRect(int index) const { return stack_.rowRect(index, width()); }
     // The row whose band holds `point`, or -1.
     int rowAt(QPoint point) const { return stack_.bandAt(point.y(), rowCount_); }
+    // Whether row `index` shows the focus ring: it is current and the list has the focus. The
+    // ring may reach `focusRingReach` above and below the row.
+    static constexpr int focusRingReach = 4;
+    bool showsFocus(int index) const { return index == currentRow_ && hasFocus(); }
+    // What assistive technology reads for row `index`; empty by default.
+    virtual QString rowAccessibleName(int index) const;
 
   protected:
-    // Sets the number of rows: the list takes their height, forgets the hover and repaints.
+    // Sets the number of rows: the list takes their height, forgets the hover and repaints. The
+    // current row stays where it was, within the new rows.
     void setRowCount(int count);
     // Paints row `index` in `rect`; the painter is antialiased.
     virtual void paintRow(QPainter& painter, const QRect& rect, int index) = 0;
     // The pointer moved onto another row (-1: none); repaints by default.
     virtual void hoveredRowChanged(int before, int now);
+    // Return or Space on the current row: what a click on it does. Nothing by default.
+    virtual void activateRow(int index);
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void setHoveredRow(int row);
+    // Rows of the scroll area's viewport the list lies in, or of the list itself.
+    int pageRows() const;
+    void scrollToRow(int index);
+    void updateRing(int index);
+    void announceCurrentRow();
 
     RowStack stack_;
     int rowCount_ = 0;
     int hoveredRow_ = -1;
+    int currentRow_ = -1;
 };
 
 }  // namespace velmora

@@ -1,10 +1,13 @@
 #include "kit/text_style.hpp"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/system/fitted_text.hpp"
 
 namespace velmora {
 
@@ -86,6 +89,21 @@ QFont scaledFont(double designPoints, QFont::Weight weight, const QFont& body) {
 
 QFont scaledFont(double designPoints, QFont::Weight weight) {
     return scaledFont(designPoints, weight, QGuiApplication::font());
+}
+
+QFont fittedFont(const QFont& font, const QString& text, double width, double minimumScale) {
+    // The text styles size their fonts in pixels; a font sized in points is measured in pixels.
+    const int fullSize = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    QFont sized = font;
+    const int size = fittedTextSize(fullSize, minimumScale, width, [&](int pixels) {
+        sized.setPixelSize(pixels);
+        return QFontMetricsF(sized).horizontalAdvance(text);
+    });
+    if (size == fullSize) {
+        return font;
+    }
+    sized.setPixelSize(size);
+    return sized;
 }
 
 }  // namespace velmora

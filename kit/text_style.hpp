@@ -34,6 +34,10 @@ QFont textFont(TextStyle style, QFont::Weight weight);
 QFont scaledFont(double designPoints, QFont::Weight weight = QFont::Normal);
 QFont scaledFont(double designPoints, QFont::Weight weight, const QFont& body);
 
+// `font` at the size at which `text` fits `width` on one line, down to `minimumScale` of its own
+// size (the system's `fittedTextSize`); below that the caller cuts the text.
+QFont fittedFont(const QFont& font, const QString& text, double width, double minimumScale);
+
 // The body font's size in pixels divided by the design body size: lengths of the layouts stay
 // in points, fonts scale by this.
 double fontScale(const QFont& body);

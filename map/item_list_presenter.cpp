@@ -2,10 +2,20 @@
 
 #include <algorithm>
 
+#include <QFontMetricsF>
+
 #include "kit/display_text.hpp"
+#include "kit/text_style.hpp"
 #include "kit/verdict_style.hpp"
 
 namespace velmora {
+namespace {
+
+constexpr double tileSize = 30;
+constexpr double stackSpacing = 11;
+constexpr double minimumGap = 6;
+
+}  // namespace
 
 bool holdsKind(const FileNode& node, FileKind kind) {
     if (node.isDirectory()) {
@@ -61,6 +71,41 @@ bool hasVerdictMark(Insight::Verdict verdict) {
 QString verdictMarkHelp(const Insight& insight) {
     return uiText("%1 — %2", {verdictStyle(insight.verdict).title,
                               QString::fromStdString(shownText(insight.title))});
+}
+
+ItemRowMeasures itemRowMeasures(const QString& sizeText) {
+    const QFontMetricsF sizeMetrics(textFont(TextStyle::callout, QFont::Medium));
+    return {
+        .buttonSize = QFontMetricsF(textFont(TextStyle::title3)).height(),
+        .markSize = QFontMetricsF(textFont(TextStyle::caption)).height(),
+        .sizeWidth = std::max(sizeMetrics.horizontalAdvance(QStringLiteral("888.8 MB")),
+                              sizeMetrics.horizontalAdvance(sizeText)),
+    };
+}
+
+ItemRowGeometry itemRowGeometry(const QRectF& row, const ItemRowMeasures& measures, bool marked) {
+    ItemRowGeometry parts;
+    // The row's insets in its band, then the content's in the row.
+    parts.background = row.adjusted(8, 2, -8, -2);
+    const QRectF content = parts.background.adjusted(8, 6, -8, -6);
+    const double midY = content.center().y();
+    parts.tile = QRectF(content.left(), midY - tileSize / 2, tileSize, tileSize);
+    parts.button = QRectF(content.right() - measures.buttonSize, midY - measures.buttonSize / 2,
+                          measures.buttonSize, measures.buttonSize);
+    parts.size = QRectF(parts.button.left() - stackSpacing - measures.sizeWidth, content.top(),
+                        measures.sizeWidth, content.height());
+    double textRight = parts.size.left();
+    if (marked) {
+        parts.mark = QRectF(parts.size.left() - stackSpacing - measures.markSize,
+                            midY - measures.markSize / 2, measures.markSize, measures.markSize);
+        textRight = parts.mark.left();
+    }
+    // The name column, then the spacer of at least 6 with the row's spacing on both sides.
+    const double left = parts.tile.right() + stackSpacing;
+    parts.text =
+        QRectF(left, content.top(), std::max(0.0, textRight - 2 * stackSpacing - minimumGap - left),
+               content.height());
+    return parts;
 }
 
 }  // namespace velmora

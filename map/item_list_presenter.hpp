@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include <cstddef>
@@ -53,5 +54,34 @@ bool hasVerdictMark(Insight::Verdict verdict);
 
 // The mark's help text: the verdict's label, " — " and the insight's title.
 QString verdictMarkHelp(const Insight& insight);
+
+// The height of an item row's band in the list.
+inline constexpr int itemRowHeight = 46;
+
+// How large a row's measured parts are: the tray button, the verdict mark and the size column.
+struct ItemRowMeasures {
+    double buttonSize = 0;
+    double markSize = 0;
+    double sizeWidth = 0;
+};
+
+// The measures of the row fonts for a row showing `sizeText`. The size column is as wide as the
+// usual size texts at least, so the share bars of all rows end at the same place.
+ItemRowMeasures itemRowMeasures(const QString& sizeText);
+
+// Where the parts of an item row lie. Painting and the hit test both read these, so a click
+// lands on what is drawn under it.
+struct ItemRowGeometry {
+    QRectF background;  // the highlight's shape
+    QRectF tile;
+    QRectF text;  // the name and, below it, the share bar or the folder
+    QRectF mark;  // empty without a mark
+    QRectF size;
+    QRectF button;  // the tray button
+};
+
+// The parts of a row whose band is `row`, from the leading edge: tile, text, a gap of at least
+// 6, the mark when `marked`, the size and the tray button at the trailing edge.
+ItemRowGeometry itemRowGeometry(const QRectF& row, const ItemRowMeasures& measures, bool marked);
 
 }  // namespace velmora

@@ -33,10 +33,6 @@
 namespace velmora {
 namespace {
 
-constexpr int rowHeight = 46;
-constexpr double tileSize = 30;
-constexpr double stackSpacing = 11;
-constexpr double minimumGap = 6;
 constexpr double percentWidth = 40;
 
 class RowDelegate : public QStyledItemDelegate {
@@ -44,18 +40,21 @@ class RowDelegate : public QStyledItemDelegate {
     RowDelegate(ItemListView& owner, QObject* parent)
         : QStyledItemDelegate(parent), owner_(owner) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+    // The row is painted in the rectangle the hit test reads, not in the one the view offers:
+    // the view keeps the width its rows had before a scroll bar came.
+    void paint(QPainter* painter, const QStyleOptionViewItem& /*option*/,
                const QModelIndex& index) const override {
-        owner_.paintRow(*painter, option.rect, index.row());
+        owner_.paintRow(*painter, owner_.rowRect(index.row()), index.row());
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), rowHeight};
+        return {option.rect.width(), itemRowHeight};
     }
 
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        const QString help = owner_.rowHelp(index.row(), event->pos() - option.rect.topLeft());
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                   const QStyleOptionViewItem& /*option*/, const QModelIndex& index) override {
+        const QString help =
+            owner_.rowHelp(index.row(), event->pos() - owner_.rowRect(index.row()).topLeft());
         if (help.isEmpty()) {
             QToolTip::hideText();
         } else {
@@ -87,8 +86,64 @@ ItemRows::ItemRows(ItemListView& owner) : QListView(&owner), owner_(owner) {
 }
 
 void ItemRows::mouseMoveEvent(QMouseEvent* event) {
-    owner_.hoverRow(indexAt(event->position().toPoint()).row());
+    // A pressed button keeps the events coming after the pointer left the list; outside it, no
+    // row is under the pointer, even one scrolled out of view there.
+    const QPoint point = event->position().toPoint();
+    owner_.hoverRow(viewport()->rect().contains(point) ? indexAt(point).row() : -1);
     QListView::mouseMoveEvent(event);
+}
+
+void ItemRows::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (!viewport()->rect().contains(event->position().toPoint())) {
+        owner_.leaveRows();
+    }
+}
+
+void ItemRows::startDrag(Qt::DropActions supportedActions) {
+    // The drag carries the pointer away; no leave comes for the row it started on.
+    owner_.leaveRows();
+    QListView::startDrag(supportedActions);
+}
+
+void ItemRows::keyPressEvent(QKeyEvent* event) {
+    const int row = currentIndex().row();
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (row >= 0) {
+                owner_.activateRow(row);
+            }
+            event->accept();
+            return;
+        case Qt::Key_Space:
+            if (row >= 0) {
+                owner_.selectRow(row);
+            }
+            event->accept();
+            return;
+        default:
+            QListView::keyPressEvent(event);
+    }
+}
+
+void ItemRows::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    if (!currentIndex().isValid() && model()->rowCount() > 0) {
+        setCurrentIndex(model()->index(0, 0));
+    }
+    viewport()->update();
+}
+
+void ItemRows::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ItemRows::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    viewport()->update(owner_.rowRect(previous.row()));
+    viewport()->update(owner_.rowRect(current.row()));
 }
 
 void ItemRows::mousePressEvent(QMouseEvent* event) {
@@ -118,7 +173,14 @@ void ItemRows::leaveEvent(QEvent* event) {
 }
 
 void ItemRows::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(event->pos());
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = byKeyboard ? currentIndex() : indexAt(event->pos());
+    if (byKeyboard && index.isValid()) {
+        owner_.showRowMenu(index.row(),
+                           viewport()->mapToGlobal(owner_.rowRect(index.row()).center()));
+        event->accept();
+        return;
+    }
     if (index.isValid()) {
         owner_.showRowMenu(index.row(), event->globalPos());
     }
@@ -244,7 +306,13 @@ QString ItemListView::resultsText() const {
 }
 
 QRect ItemListView::rowRect(int row) const {
-    return list_->visualRect(rows_.index(row));
+    QRect rect = list_->visualRect(rows_.index(row));
+    if (rect.isValid()) {
+        // Every row spans the viewport, whatever width the view measured it at.
+        rect.setLeft(0);
+        rect.setWidth(list_->viewport()->width());
+    }
+    return rect;
 }
 
 std::optional<int> ItemListView::colorIndex(int row) const {
@@ -258,33 +326,9 @@ const Insight& ItemListView::insightOf(const FileNode& node) {
     return insights_.of(model_, node);
 }
 
-ItemListView::RowParts ItemListView::rowParts(const QRect& rect, const FileNode& node,
-                                              bool marked) const {
-    RowParts parts;
-    parts.background = QRectF(rect).adjusted(8, 2, -8, -2);
-    const QRectF content = parts.background.adjusted(8, 6, -8, -6);
-    const double midY = content.center().y();
-    parts.tile = QRectF(content.left(), midY - tileSize / 2, tileSize, tileSize);
-    parts.button = trayButtonRect(rect);
-    const QFontMetricsF sizeMetrics(textFont(TextStyle::callout, QFont::Medium));
-    // One width for every usual size text, so the share bars of all rows end at the same place.
-    const double sizeWidth = std::max(sizeMetrics.horizontalAdvance(QStringLiteral("888.8 MB")),
-                                      sizeMetrics.horizontalAdvance(nodeSizeText(node)));
-    parts.size = QRectF(parts.button.left() - stackSpacing - sizeWidth, content.top(), sizeWidth,
-                        content.height());
-    double textRight = parts.size.left();
-    if (marked) {
-        const double markSize = QFontMetricsF(textFont(TextStyle::caption)).height();
-        parts.mark = QRectF(parts.size.left() - stackSpacing - markSize, midY - markSize / 2,
-                            markSize, markSize);
-        textRight = parts.mark.left();
-    }
-    // The name column, then the spacer of at least 6 with the row's spacing on both sides.
-    const double left = parts.tile.right() + stackSpacing;
-    parts.text =
-        QRectF(left, content.top(), std::max(0.0, textRight - 2 * stackSpacing - minimumGap - left),
-               content.height());
-    return parts;
+ItemRowGeometry ItemListView::rowGeometry(const QRect& rect, const FileNode& node,
+                                          bool marked) const {
+    return itemRowGeometry(QRectF(rect), itemRowMeasures(nodeSizeText(node)), marked);
 }
 
 void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
@@ -298,17 +342,19 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
     const bool selected = model_.selected() == node;
     const QPalette& colors = palette();
     const bool marked = hasVerdictMark(insight.verdict);
-    const RowParts parts = rowParts(rect, *node, marked);
+    const ItemRowGeometry parts = rowGeometry(rect, *node, marked);
     const QFont captionFont = textFont(TextStyle::caption);
     const QFontMetricsF captionMetrics(captionFont);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintRowHighlight(painter, parts.background, {.selected = selected, .hovered = highlighted},
+    const bool focused = list_->hasFocus() && list_->currentIndex().row() == row;
+    paintRowHighlight(painter, parts.background,
+                      {.selected = selected, .hovered = highlighted, .focused = focused},
                       {.radius = 10, .hoverOpacity = 0.06}, colors);
 
     const QColor tint = Theme::hsb(model_.rowTint(*node, colorIndex(row)));
-    TileIcon::paint(painter, parts.tile.topLeft(), itemSymbol(*node), tint, tileSize);
+    TileIcon::paint(painter, parts.tile.topLeft(), itemSymbol(*node), tint, parts.tile.width());
 
     const QFont nameFont = textFont(TextStyle::body);
     const QFontMetricsF nameMetrics(nameFont);
@@ -358,10 +404,8 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
 
     const double opacity = trayButtonOpacity(inTray, highlighted, selected);
     if (opacity > 0) {
-        const TrayButtonLook look = trayButtonLook(inTray);
-        const bool locked = insight.isProtected();
-        drawSymbol(painter, parts.button, locked ? "lock.circle" : look.symbol,
-                   parts.button.height(), locked ? Theme::secondary(colors) : look.color(colors));
+        const TrayButtonLook look = trayButtonLook(trayAction(inTray, insight.isProtected()));
+        drawSymbol(painter, parts.button, look.symbol, parts.button.height(), look.color(colors));
     }
     painter.restore();
 }
@@ -373,12 +417,9 @@ QString ItemListView::rowHelp(int row, QPointF position) {
     }
     const QRect local(QPoint(0, 0), rowRect(row).size());
     const Insight& insight = insightOf(*node);
-    const RowParts parts = rowParts(local, *node, hasVerdictMark(insight.verdict));
+    const ItemRowGeometry parts = rowGeometry(local, *node, hasVerdictMark(insight.verdict));
     if (parts.button.contains(position)) {
-        if (insight.isProtected()) {
-            return uiText("Why can't I delete this?");
-        }
-        return trayButtonLook(model_.isInTray(*node)).toolTip;
+        return trayButtonLook(trayAction(model_.isInTray(*node), insight.isProtected())).toolTip;
     }
     if (parts.mark.adjusted(-3, -3, 3, 3).contains(position)) {
         return verdictMarkHelp(insight);
@@ -386,12 +427,13 @@ QString ItemListView::rowHelp(int row, QPointF position) {
     return {};
 }
 
-QRectF ItemListView::trayButtonRect(const QRect& rowRect) const {
-    const double buttonSize = QFontMetricsF(textFont(TextStyle::title3)).height();
-    // The row's insets (8 and 2) and the content's (8 and 6).
-    const QRectF content = QRectF(rowRect).adjusted(16, 8, -16, -8);
-    return {content.right() - buttonSize, content.center().y() - buttonSize / 2, buttonSize,
-            buttonSize};
+QRectF ItemListView::trayButtonRect(int row) const {
+    FileNode* node = rows_.nodeAt(row);
+    if (node == nullptr) {
+        return {};
+    }
+    // The button's place does not depend on the mark.
+    return rowGeometry(rowRect(row), *node, false).button;
 }
 
 void ItemListView::repaintNode(const FileNode* node) {
@@ -440,17 +482,27 @@ void ItemListView::pressRow(int row, QPointF position) {
         return;
     }
     const QRect local(QPoint(0, 0), rowRect(row).size());
-    if (trayButtonRect(local).contains(position)) {
-        if (insightOf(*node).isProtected()) {
-            model_.explainProtection(*node);
-        } else if (model_.isInTray(*node)) {
-            model_.removeFromTray(*node);
-        } else {
-            model_.addToTray(*node, true);
+    if (rowGeometry(local, *node, false).button.contains(position)) {
+        switch (trayAction(model_.isInTray(*node), insightOf(*node).isProtected())) {
+            case TrayAction::remove:
+                model_.removeFromTray(*node);
+                break;
+            case TrayAction::explain:
+                model_.explainProtection(*node);
+                break;
+            case TrayAction::add:
+                model_.addToTray(*node, true);
+                break;
         }
         return;
     }
     model_.setSelected(node);
+}
+
+void ItemListView::selectRow(int row) {
+    if (FileNode* node = rows_.nodeAt(row)) {
+        model_.setSelected(node);
+    }
 }
 
 void ItemListView::activateRow(int row) {

@@ -29,8 +29,15 @@ class ItemRows : public QListView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    // Return activates the current row as a double click does, Space selects it as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
     ItemListView& owner_;
@@ -56,9 +63,9 @@ class ItemListView : public QWidget {
     QString resultsText() const;
     SegmentedPicker* picker() const { return picker_; }
 
-    // A row's rectangle in the list's viewport and its tray button's.
+    // A row's rectangle in the list's viewport (the viewport's width) and its tray button's.
     QRect rowRect(int row) const;
-    QRectF trayButtonRect(const QRect& rowRect) const;
+    QRectF trayButtonRect(int row) const;
     // How many items have been classified since the tree arrived.
     std::size_t classifiedCount() const { return insights_.size(); }
 
@@ -69,6 +76,7 @@ class ItemListView : public QWidget {
     void hoverRow(int row);
     void leaveRows();
     void pressRow(int row, QPointF position);
+    void selectRow(int row);
     void activateRow(int row);
     void showRowMenu(int row, QPoint globalPosition);
 
@@ -81,15 +89,7 @@ class ItemListView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    struct RowParts {
-        QRectF background;
-        QRectF tile;
-        QRectF text;
-        QRectF mark;  // empty without a mark
-        QRectF size;
-        QRectF button;
-    };
-    RowParts rowParts(const QRect& rect, const FileNode& node, bool marked) const;
+    ItemRowGeometry rowGeometry(const QRect& rect, const FileNode& node, bool marked) const;
     const Insight& insightOf(const FileNode& node);
     std::optional<int> colorIndex(int row) const;
     void repaintNode(const FileNode* node);

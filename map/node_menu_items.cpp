@@ -1,6 +1,7 @@
 #include "map/node_menu_items.hpp"
 
 #include "kit/display_text.hpp"
+#include "kit/tray_button.hpp"
 
 namespace velmora {
 
@@ -23,15 +24,19 @@ std::vector<NodeMenuItem> nodeMenuItems(const FileNode& node, bool inTray, bool 
         items.push_back({NodeMenuAction::uninstall, uiText("Uninstall…"), true, separator});
         separator = false;
     }
-    if (inTray) {
-        items.push_back(
-            {NodeMenuAction::removeFromCleanup, uiText("Remove from Cleanup"), true, separator});
-    } else if (isProtected) {
-        items.push_back({NodeMenuAction::explainProtection, uiText("Why Can't I Delete This?"),
-                         true, separator});
-    } else {
-        items.push_back({NodeMenuAction::addToCleanup, uiText("Add to Cleanup"),
-                         node.parent() != nullptr, separator});
+    switch (trayAction(inTray, isProtected)) {
+        case TrayAction::remove:
+            items.push_back({NodeMenuAction::removeFromCleanup, uiText("Remove from Cleanup"), true,
+                             separator});
+            break;
+        case TrayAction::explain:
+            items.push_back({NodeMenuAction::explainProtection, uiText("Why Can't I Delete This?"),
+                             true, separator});
+            break;
+        case TrayAction::add:
+            items.push_back({NodeMenuAction::addToCleanup, uiText("Add to Cleanup"),
+                             node.parent() != nullptr, separator});
+            break;
     }
     return items;
 }

@@ -14,6 +14,7 @@
 #include "kit/theme.hpp"
 #include "map/geometry/label_text.hpp"
 #include "map/map_text.hpp"
+#include "platform/unicode_text.hpp"
 
 namespace velmora {
 namespace {
@@ -43,7 +44,7 @@ std::vector<OrbitLabelText> measureOrbitLabels(const OrbitLayout& layout) {
     labels.reserve(layout.planets.size());
     for (const OrbitPlanet& planet : layout.planets) {
         OrbitLabelText text;
-        text.name = QString::fromStdString(orbit::labelName(mapDisplayName(planet.node->name())));
+        text.name = QString::fromStdString(orbit::labelName(shownLine(planet.node->name())));
         text.size = nodeSizeText(*planet.node);
         // Each line is measured within a 400 × 40 box.
         text.width = std::min(400.0, std::max(nameMetrics.horizontalAdvance(text.name),

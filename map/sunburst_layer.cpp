@@ -14,6 +14,7 @@
 #include "kit/theme.hpp"
 #include "map/blurred_shadow.hpp"
 #include "map/geometry/label_text.hpp"
+#include "platform/unicode_text.hpp"
 
 namespace velmora {
 namespace {
@@ -208,7 +209,7 @@ void SunburstLayer::drawLabels(QPainter& painter) const {
         }
         const Tint t = tint(s);
         const auto label =
-            sunburstLabel(geo, *shape, s.depth, reveal, true, mapDisplayName(s.node->name()), t);
+            sunburstLabel(geo, *shape, s.depth, reveal, true, shownLine(s.node->name()), t);
         if (!label) {
             continue;
         }
@@ -223,8 +224,8 @@ void SunburstLayer::drawLabels(QPainter& painter) const {
                 break;
             }
             --keep;
-            text = QString::fromStdString(
-                truncatedLabel(mapDisplayName(s.node->name()), keep, keep - 1));
+            text =
+                QString::fromStdString(truncatedLabel(shownLine(s.node->name()), keep, keep - 1));
             width = metrics.horizontalAdvance(text) + 2;
         }
         if (text.isEmpty()) {

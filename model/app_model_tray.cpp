@@ -126,8 +126,8 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
     emit trayChanged();
     setLastFreed(result.freedBytes);
     countTrashedBytes(result.freedBytes);
-    if (!result.failedNames.empty()) {
-        setErrorMessage(QString::fromStdString(trashFailureMessage(result.failedNames)));
+    if (!result.failures.empty()) {
+        setErrorMessage(QString::fromStdString(trashFailureMessage(result.failures)));
     }
     updateAfterRemoval(result.moved, /*alreadyDetached=*/true);
 }

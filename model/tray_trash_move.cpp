@@ -142,13 +142,28 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
     return result;
 }
 
-std::string trashFailureMessage(std::span<const std::string> names) {
+std::string_view trayFailureReason(TrayMoveFailure reason) {
+    switch (reason) {
+        case TrayMoveFailure::changedSinceScan:
+            return localized("it changed since the scan");
+        case TrayMoveFailure::gone:
+            return localized("it is no longer there");
+        case TrayMoveFailure::isProtected:
+            return localized("it is protected");
+        case TrayMoveFailure::refused:
+            break;
+    }
+    return localized("the Trash couldn't take it");
+}
+
+std::string trashFailureMessage(std::span<const FailedTrayEntry> failures) {
     std::string joined;
-    for (const std::string& name : names) {
+    for (const FailedTrayEntry& failure : failures) {
         if (!joined.empty()) {
             joined += ", ";
         }
-        joined += displayText(name);
+        joined += fillPlaceholders(localized("%1 (%2)"),
+                                   {shownLine(failure.name), trayFailureReason(failure.reason)});
     }
     return fillPlaceholders(localized("These items couldn't be moved to the Trash: %1."), {joined});
 }

@@ -75,7 +75,11 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
 // `root` (detached, or `root` itself).
 std::optional<std::string> pathBelow(const FileNode& node, const FileNode& root);
 
-// "These items couldn't be moved to the Trash: a, b." with the names made displayable.
-std::string trashFailureMessage(std::span<const std::string> names);
+// Why an entry stayed, as the alert says it: "it is no longer there".
+std::string_view trayFailureReason(TrayMoveFailure reason);
+
+// "These items couldn't be moved to the Trash: a (it is no longer there), b (it is protected)."
+// with each name as one line of display text.
+std::string trashFailureMessage(std::span<const FailedTrayEntry> failures);
 
 }  // namespace velmora

@@ -34,19 +34,12 @@ constexpr double gaugeSide = 62;
 constexpr double hoverScale = 1.02;
 
 // One line in `rect`, shrunk to `minimumScale` of its size before it is cut at the end.
-void drawFittedText(QPainter& painter, const QRectF& rect, const QString& text, QFont font,
+void drawFittedText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                     double minimumScale) {
-    const double needed = QFontMetricsF(font).horizontalAdvance(text);
-    if (needed > rect.width() && needed > 0) {
-        const double scale = std::max(rect.width() / needed, minimumScale);
-        font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * scale : 10 * scale);
-        if (font.pixelSize() > 0) {
-            font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
-        }
-    }
-    painter.setFont(font);
+    const QFont fitted = fittedFont(font, text, rect.width(), minimumScale);
+    painter.setFont(fitted);
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+                     QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 // The shadow and the hover scale reach past the card; the widget reserves room for both.

@@ -66,6 +66,35 @@ std::string displayText(std::string_view bytes) {
     return toUtf8(fromUtf8(bytes));
 }
 
+std::string shownLine(std::string_view bytes) {
+    const std::string text = displayText(bytes);
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = [&](std::size_t ahead) {
+            return i + ahead < text.size() ? static_cast<unsigned char>(text[i + ahead]) : 0;
+        };
+        // In valid UTF-8: C1 controls are C2 80 ... C2 9F, the separators E2 80 A8 and E2 80 A9.
+        std::size_t width = 0;
+        if (c < 0x20 || c == 0x7F) {
+            width = 1;
+        } else if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
+            width = 2;
+        } else if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) {
+            width = 3;
+        }
+        if (width == 0) {
+            line += text[i];
+        } else {
+            line += replacement;
+            i += width - 1;
+        }
+    }
+    return line;
+}
+
 std::string canonicalForm(std::string_view text) {
     if (isAscii(text)) {
         return std::string(text);

@@ -15,6 +15,12 @@ bool isAscii(std::string_view text);
 // The bytes as valid UTF-8, invalid sequences replaced by U+FFFD: the form shown to people.
 std::string displayText(std::string_view bytes);
 
+// The bytes as one line of display text, the one rule for every name, path, label or error a
+// person sees: `displayText`, then control characters (C0, DEL, C1) and the line and paragraph
+// separators U+2028 and U+2029 replaced by U+FFFD, so a crafted name can neither break a line
+// nor hide.
+std::string shownLine(std::string_view bytes);
+
 // Canonical composition (NFC): canonically equivalent strings give the same bytes.
 std::string canonicalForm(std::string_view text);
 

@@ -37,8 +37,6 @@ constexpr int symbolWidth = 16;
 constexpr int removeWidth = 16;
 // A change to the tray moves the panel with this spring.
 constexpr Spring traySpring{0.5, 0.85};
-// The total counts to its new value without passing it.
-constexpr Spring totalSpring{0.5, 1.0};
 
 // Only drags that carry local files are offered the tray.
 bool carriesFiles(const QMimeData* mime) {
@@ -106,6 +104,11 @@ std::optional<int> TrayList::drawnRowAt(QPoint point) const {
 void TrayList::hoveredRowChanged(int /*before*/, int /*now*/) {}
 
 void TrayList::paintRow(QPainter& painter, const QRect& rect, int index) {
+    if (showsFocus(index)) {
+        // Around the row's text, within the gap below it.
+        paintRowHighlight(painter, QRectF(rect).adjusted(0, -1, 0, 3), {.focused = true},
+                          {.radius = 5}, palette());
+    }
     if (!isEntering(index)) {
         paintRowContent(painter, rect, index);
         return;
@@ -190,6 +193,15 @@ void TrayList::leaveEvent(QEvent* event) {
     }
 }
 
+void TrayList::activateRow(int index) {
+    actions_.removeFromTray(*rows_[static_cast<std::size_t>(index)].node);
+}
+
+QString TrayList::rowAccessibleName(int index) const {
+    const TrayRowPresentation& row = rows_[static_cast<std::size_t>(index)];
+    return uiText("%1, %2", {row.name, row.sizeText});
+}
+
 void TrayList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
@@ -201,7 +213,11 @@ void TrayList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 CleanupTrayView::CleanupTrayView(ToolActions& actions, QWidget* parent)
-    : QWidget(parent), actions_(actions) {
+    : QWidget(parent), actions_(actions), totalCounter_(this, [this](std::int64_t bytes) {
+          if (total_ != nullptr) {
+              total_->setText(bytesText(bytes));
+          }
+      }) {
     setObjectName(QStringLiteral("cleanupTray"));
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
@@ -250,14 +266,15 @@ void CleanupTrayView::rebuild() {
         text->setMinimumHeight(36);
         column->addWidget(text);
         stopSpring(this, "listHeight");
-        stopSpring(this, "total");
         shownListHeight_ = 0;
-        shownTotal_ = 0;
+        totalCounter_.rollTo(0, false);
         return;
     }
 
     auto* scroll = new QScrollArea(content_);
     scroll->setObjectName(QStringLiteral("trayScroll"));
+    // The list takes the focus and scrolls to its current row: one stop for Tab.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
@@ -319,9 +336,8 @@ void CleanupTrayView::animateChange(QScrollArea* scroll, TrayList* list,
     if (!isVisible()) {
         // A panel not on screen takes its new figures at once.
         stopSpring(this, "listHeight");
-        stopSpring(this, "total");
         shownListHeight_ = presentation_.listHeight;
-        shownTotal_ = presentation_.total;
+        totalCounter_.rollTo(presentation_.total, false);
         return;
     }
     list->enterNew(before);
@@ -341,18 +357,7 @@ void CleanupTrayView::animateChange(QScrollArea* scroll, TrayList* list,
                           }
                       });
     }
-    if (shownTotal_ != presentation_.total) {
-        animateSpring(this, "total", totalSpring, static_cast<double>(shownTotal_),
-                      static_cast<double>(presentation_.total),
-                      [this](const QVariant& value) { showTotal(std::llround(value.toDouble())); });
-    }
-}
-
-void CleanupTrayView::showTotal(std::int64_t bytes) {
-    shownTotal_ = bytes;
-    if (total_ != nullptr) {
-        total_->setText(bytesText(bytes));
-    }
+    totalCounter_.rollTo(presentation_.total);
 }
 
 QMessageBox* CleanupTrayView::confirmation() const {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "kit/byte_counter.hpp"
 #include "kit/painted_list.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
 
@@ -37,8 +38,12 @@ class TrayList : public PaintedList {
     QRect removeButtonRect(int index) const;
 
     QSize sizeHint() const override;
+    // The row's name and size.
+    QString rowAccessibleName(int index) const override;
 
   protected:
+    // Return or Space takes the current row out of the tray, as its remove button does.
+    void activateRow(int index) override;
     bool event(QEvent* event) override;
     void paintRow(QPainter& painter, const QRect& rect, int index) override;
     void paintRowContent(QPainter& painter, const QRect& rect, int index);
@@ -88,7 +93,6 @@ class CleanupTrayView : public QWidget {
     // new figures, and brings in the rows that are new.
     void animateChange(QScrollArea* scroll, TrayList* list,
                        const std::unordered_set<const FileNode*>& before);
-    void showTotal(std::int64_t bytes);
     void setDropTargeted(bool targeted);
 
     ToolActions& actions_;
@@ -100,7 +104,7 @@ class CleanupTrayView : public QWidget {
     QPointer<QLabel> total_;
     // What the panel shows now, part way through a change: the list's height and the total.
     int shownListHeight_ = 0;
-    std::int64_t shownTotal_ = 0;
+    ByteCounter totalCounter_;
     QPointer<QMessageBox> confirmation_;
 };
 

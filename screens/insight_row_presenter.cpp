@@ -39,11 +39,11 @@ std::optional<QString> secondName(const QString& insightTitle, std::string_view 
     return displayLine(rawName);
 }
 
-RowAction rowAction(const FileNode& node, const Insight& insight) {
+RowAction rowAction(const FileNode& node, const Insight& insight, bool inTray) {
     if (node.isPackage() && node.name().ends_with(".app")) {
         return RowAction::uninstall;
     }
-    if (insight.isProtected()) {
+    if (trayAction(inTray, insight.isProtected()) == TrayAction::explain) {
         return RowAction::explainProtection;
     }
     return RowAction::tray;
@@ -55,11 +55,11 @@ RowActionButton rowActionButton(RowAction action, bool inTray) {
             return {action, QStringLiteral("xmark.app"),
                     uiText("Uninstall with everything it left behind")};
         case RowAction::explainProtection:
-            return {action, QStringLiteral("lock.circle"), uiText("Why can't I delete this?")};
         case RowAction::tray:
             break;
     }
-    const TrayButtonLook look = trayButtonLook(inTray);
+    const TrayButtonLook look = trayButtonLook(
+        action == RowAction::explainProtection ? TrayAction::explain : trayAction(inTray, false));
     return {action, QString::fromLatin1(look.symbol), look.toolTip, look.tinted};
 }
 
@@ -77,7 +77,7 @@ InsightRowPresentation presentInsightRow(const FileNode& node, const Insight& in
     row.sizeText = bytesText(node.size());
     row.tooltip = utf8Text(shownText(insight.explanation));
     row.inTray = isInTray(node, tray);
-    row.button = rowActionButton(rowAction(node, insight), row.inTray);
+    row.button = rowActionButton(rowAction(node, insight, row.inTray), row.inTray);
     return row;
 }
 

@@ -23,11 +23,11 @@ QString displayName(std::string_view rawName);
 // (case-insensitive, by Unicode case folding).
 std::optional<QString> secondName(const QString& insightTitle, std::string_view rawName);
 
-// The button that stands beside the map button, tested in this order: an application bundle
-// (a package whose name ends in ".app", exactly) offers its uninstall; a protected item asks why;
-// anything else goes into or out of the cleanup tray.
+// The button that stands beside the map button: an application bundle (a package whose name
+// ends in ".app", exactly) offers its uninstall; otherwise the kit's tray rule (`trayAction`)
+// decides between asking why a protected item stays and the cleanup tray.
 enum class RowAction { uninstall, explainProtection, tray };
-RowAction rowAction(const FileNode& node, const Insight& insight);
+RowAction rowAction(const FileNode& node, const Insight& insight, bool inTray);
 
 struct RowActionButton {
     RowAction action;

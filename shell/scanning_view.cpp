@@ -114,7 +114,9 @@ void SpinnerView::hideEvent(QHideEvent*) {
 }
 
 ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
-    : QWidget(parent), model_(model) {
+    : QWidget(parent), model_(model), bytesCounter_(this, [this](std::int64_t bytes) {
+          bytes_->setText(velmora::bytesText(std::max<std::int64_t>(bytes, 0)));
+      }) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(40, 40, 40, 40);
     column->setSpacing(30);
@@ -160,7 +162,7 @@ ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &ScanningView::refresh);
     connect(&model_, &AppModel::progressChanged, &refreshTimer_, qOverload<>(&QTimer::start));
-    shownBytes_ = model_.progress().bytes;
+    bytesCounter_.rollTo(model_.progress().bytes, false);
     refresh();
 }
 
@@ -169,21 +171,9 @@ void ScanningView::refresh() {
     files_->setText(texts.files);
     folders_->setText(texts.folders);
     path_->setText(texts.path);
-    const std::int64_t target = model_.progress().bytes;
-    if (target == shownBytes_) {
-        showBytes(target);
-        return;
+    if (model_.progress().bytes != bytesCounter_.target()) {
+        bytesCounter_.rollTo(model_.progress().bytes);
     }
-    // The total rolls towards each new value instead of jumping.
-    animateSpring(this, "bytes", {0.5, 0.85}, static_cast<double>(shownBytes_),
-                  static_cast<double>(target), [this](const QVariant& value) {
-                      showBytes(static_cast<std::int64_t>(std::llround(value.toDouble())));
-                  });
-    shownBytes_ = target;
-}
-
-void ScanningView::showBytes(std::int64_t bytes) {
-    bytes_->setText(velmora::bytesText(std::max<std::int64_t>(bytes, 0)));
 }
 
 QString ScanningView::bytesText() const {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "engine/tree/scan_progress.hpp"
+#include "kit/byte_counter.hpp"
 #include "platform/clock.hpp"
 
 class QLabel;
@@ -56,7 +57,6 @@ class ScanningView : public QWidget {
 
   private:
     void refresh();
-    void showBytes(std::int64_t bytes);
 
     AppModel& model_;
     SpinnerView* spinner_;
@@ -65,7 +65,7 @@ class ScanningView : public QWidget {
     QLabel* folders_;
     ElidedLabel* path_;
     QTimer refreshTimer_;
-    std::int64_t shownBytes_ = 0;
+    ByteCounter bytesCounter_;
 };
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/launch_items.hpp"
+#include "kit/byte_counter.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/flow_layout.hpp"
@@ -52,19 +53,11 @@ class SizeFact : public QWidget {
     }
     // A changed value counts to the new one; the first is shown as it is.
     void setValue(std::int64_t bytes) {
-        if (bytes == target_ && !value_->text().isEmpty()) {
+        const bool shown = !value_->text().isEmpty();
+        if (bytes == counter_.target() && shown) {
             return;
         }
-        target_ = bytes;
-        if (!value_->text().isEmpty() && isVisible()) {
-            animateSpring(this, "count", countSpring, static_cast<double>(shown_),
-                          static_cast<double>(bytes), [this](const QVariant& value) {
-                              showBytes(static_cast<std::int64_t>(std::llround(value.toDouble())));
-                          });
-            return;
-        }
-        stopSpring(this, "count");
-        showBytes(bytes);
+        counter_.rollTo(bytes, shown && isVisible());
     }
     QString valueText() const { return value_->text(); }
 
@@ -78,16 +71,8 @@ class SizeFact : public QWidget {
     }
 
   private:
-    static constexpr Spring countSpring{0.5, 1.0};
-
-    void showBytes(std::int64_t bytes) {
-        shown_ = bytes;
-        value_->setText(bytesText(bytes));
-    }
-
     FittedFigure* value_;
-    std::int64_t shown_ = 0;
-    std::int64_t target_ = 0;
+    ByteCounter counter_{this, [this](std::int64_t bytes) { value_->setText(bytesText(bytes)); }};
 };
 
 namespace {

@@ -29,7 +29,8 @@
 namespace velmora {
 
 // The rows of the list, painted: icon, name with the "Unused" badge, the bar, the last use and
-// the total. A click selects; the pointer over a row lights it.
+// the total. A click, or Return or Space on the current row, selects; the pointer over a row
+// lights it.
 class AppListView : public PaintedList {
   public:
     static constexpr int rowHeight = 56;
@@ -56,7 +57,9 @@ class AppListView : public PaintedList {
         const QPalette& colors = palette();
         const QRectF frame(rect);
         paintRowHighlight(painter, frame,
-                          {.selected = selected_ == row.url, .hovered = hoveredRow() == index},
+                          {.selected = selected_ == row.url,
+                           .hovered = hoveredRow() == index,
+                           .focused = showsFocus(index)},
                           {.radius = 10, .hoverOpacity = 0.05}, colors);
         const QRectF inner = frame.adjusted(10, 7, -10, -7);
         painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
@@ -128,8 +131,17 @@ class AppListView : public PaintedList {
     void mousePressEvent(QMouseEvent* event) override {
         const int row = rowAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && row >= 0) {
+            setCurrentRow(row);
             select_(rows_[static_cast<std::size_t>(row)].url);
         }
+    }
+
+    void activateRow(int index) override { select_(rows_[static_cast<std::size_t>(index)].url); }
+
+  public:
+    QString rowAccessibleName(int index) const override {
+        const AppRowContent& content = rows_[static_cast<std::size_t>(index)].content;
+        return uiText("%1, %2", {content.name, content.totalText});
     }
 
   private:
@@ -442,6 +454,8 @@ void AppsScreen::rebuild() {
         tools->addWidget(sorts);
         inner->addLayout(tools);
         auto* scroll = new QScrollArea(card);
+        // The list takes the focus and scrolls to its current row: one stop for Tab.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

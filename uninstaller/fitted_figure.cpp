@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
@@ -40,20 +41,7 @@ int FittedFigure::smallestSize() const {
 }
 
 QFont FittedFigure::shownFont() const {
-    const double natural = QFontMetricsF(font()).horizontalAdvance(text_);
-    if (natural <= width()) {
-        return font();
-    }
-    // Glyph advances are not quite proportional to the size, so the size steps down until the
-    // figure fits or reaches the floor.
-    const int floor = smallestSize();
-    int size = std::max(floor, static_cast<int>(std::floor(fullSize() * width() / natural)));
-    for (;; --size) {
-        const QFont smaller = fontOfSize(size);
-        if (size <= floor || QFontMetricsF(smaller).horizontalAdvance(text_) <= width()) {
-            return smaller;
-        }
-    }
+    return fittedFont(font(), text_, width(), smallestScale);
 }
 
 QSize FittedFigure::sizeHint() const {

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
+#include "engine/system/fitted_text.hpp"
 #include "engine/system/usage_colors.hpp"
 #include "platform/localized.hpp"
+#include "platform/unicode_text.hpp"
 #include "widget/disk_widget_presenter.hpp"
 
 namespace velmora {
@@ -30,15 +32,9 @@ QColor color(const Tint& tint, double opacity = 1) {
     return c;
 }
 
-// A volume label as one line of plain text: control characters become replacement characters.
+// A volume label as one line of plain text.
 QString oneLine(const std::string& raw) {
-    QString text = QString::fromStdString(raw);
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control) {
-            c = QChar::ReplacementCharacter;
-        }
-    }
-    return text;
+    return QString::fromStdString(shownLine(raw));
 }
 
 QColor white(double opacity) {
@@ -57,12 +53,11 @@ QFont font(double size, QFont::Weight weight) {
 // One line of text in `rect`, shrunk down to `minimumScale` of its size before it is cut.
 void drawFittedLine(QPainter& painter, const QRectF& rect, const QString& text, QFont f,
                     double minimumScale, Qt::Alignment alignment) {
-    const double size = f.pixelSize();
-    const double needed = QFontMetricsF(f).horizontalAdvance(text);
-    if (needed > rect.width() && needed > 0) {
-        const double scale = std::max(rect.width() / needed, minimumScale);
-        f.setPixelSize(std::max(1, static_cast<int>(size * scale)));
-    }
+    f.setPixelSize(fittedTextSize(f.pixelSize(), minimumScale, rect.width(), [&](int size) {
+        QFont sized = f;
+        sized.setPixelSize(size);
+        return QFontMetricsF(sized).horizontalAdvance(text);
+    }));
     painter.setFont(f);
     const QString shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, alignment | Qt::TextSingleLine, shown);

@@ -51,27 +51,6 @@ std::vector<std::size_t> boundaries(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-std::string mapDisplayName(std::string_view nameBytes) {
-    std::string text = displayText(nameBytes);
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool c0 = c < 0x20 || c == 0x7F;
-        // C1 controls are U+0080...U+009F: C2 80 ... C2 9F in UTF-8.
-        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (c0 || c1) {
-            result += "\xEF\xBF\xBD";
-            i += c1 ? 1 : 0;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
 std::size_t perceivedLength(std::string_view text) {
     return boundaries(text, text.size()).size();
 }

@@ -6,10 +6,6 @@
 
 namespace velmora {
 
-// A raw name made fit to draw on one line in a map: invalid UTF-8 replaced, control characters
-// (line breaks included) replaced by U+FFFD.
-std::string mapDisplayName(std::string_view nameBytes);
-
 // Number of user-perceived characters (grapheme clusters) of UTF-8 text.
 std::size_t perceivedLength(std::string_view text);
 

@@ -10,6 +10,7 @@
 #include "kit/percent_text.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
+#include "kit/tray_button.hpp"
 
 namespace velmora {
 namespace {
@@ -65,6 +66,28 @@ TEST(DisplayText, MenusDoubleAmpersandsAndToolTipsEscapeMarkup) {
     const QString tip = plainToolTip(QStringLiteral("<img src=x>&"));
     EXPECT_FALSE(tip.contains(QStringLiteral("<img")));
     EXPECT_TRUE(tip.contains(QStringLiteral("&lt;img src=x&gt;&amp;")));
+}
+
+// The one tray rule: what is in the tray comes out whatever its protection; a protected item
+// explains; the rest goes in. Each action has its own look.
+TEST(TrayButton, InTheTrayOutranksProtectionAndEachActionLooksItsOwn) {
+    const struct {
+        bool inTray;
+        bool isProtected;
+        TrayAction action;
+        const char* symbol;
+    } cases[] = {
+        {true, true, TrayAction::remove, "checkmark.circle.fill"},
+        {true, false, TrayAction::remove, "checkmark.circle.fill"},
+        {false, true, TrayAction::explain, "lock.circle"},
+        {false, false, TrayAction::add, "plus.circle"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trayAction(c.inTray, c.isProtected), c.action) << c.inTray << c.isProtected;
+        EXPECT_STREQ(trayButtonLook(c.action).symbol, c.symbol);
+    }
+    EXPECT_EQ(trayButtonLook(TrayAction::explain).toolTip, "Why can't I delete this?");
+    EXPECT_TRUE(trayButtonLook(TrayAction::remove).tinted);
 }
 
 TEST(PercentText, UsesTheLocalesPercentFormat) {

@@ -1,10 +1,15 @@
 // The painted list: where its rows lie, which it paints, the row under the pointer, and how a
 // row's state shows on its background.
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <vector>
 
@@ -44,12 +49,17 @@ TEST(RowStack, AnExposedAreaMeetsOnlyTheRowsItCrosses) {
 
 class RecordingList : public PaintedList {
   public:
-    RecordingList() : PaintedList({20, 24, 2}) {
+    explicit RecordingList(QWidget* parent = nullptr) : PaintedList({20, 24, 2}, parent) {
         resize(200, 10);
         setRowCount(50);
     }
+    void setRows(int count) { setRowCount(count); }
+    QString rowAccessibleName(int index) const override {
+        return QStringLiteral("row %1").arg(index);
+    }
     std::vector<int> painted;
     std::vector<std::pair<int, int>> hoverChanges;
+    std::vector<int> activated;
 
   protected:
     void paintRow(QPainter& /*painter*/, const QRect& /*rect*/, int index) override {
@@ -59,7 +69,101 @@ class RecordingList : public PaintedList {
         hoverChanges.emplace_back(before, now);
         PaintedList::hoveredRowChanged(before, now);
     }
+    void activateRow(int index) override { activated.push_back(index); }
 };
+
+void press(QWidget& widget, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &down);
+}
+
+TEST(RowAfterKey, StepsPagesAndEndsStopAtTheEnds) {
+    const struct {
+        int key;
+        int current;
+        int next;
+    } cases[] = {
+        {Qt::Key_Down, -1, 0},    {Qt::Key_Up, -1, 0},      {Qt::Key_Down, 3, 4},
+        {Qt::Key_Up, 3, 2},       {Qt::Key_Up, 0, 0},       {Qt::Key_Down, 9, 9},
+        {Qt::Key_PageDown, 3, 7}, {Qt::Key_PageDown, 8, 9}, {Qt::Key_PageUp, 5, 1},
+        {Qt::Key_PageUp, 2, 0},   {Qt::Key_Home, 6, 0},     {Qt::Key_End, 1, 9},
+        {Qt::Key_End, -1, 9},     {Qt::Key_A, 4, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rowAfterKey(c.key, c.current, 10, 4), c.next) << c.key << " from " << c.current;
+    }
+    EXPECT_EQ(rowAfterKey(Qt::Key_Down, 3, 0, 4), -1) << "no rows, no current row";
+    EXPECT_EQ(rowAfterKey(Qt::Key_PageDown, 0, 10, 0), 1) << "a page is at least a row";
+}
+
+// In a scroll area, as the apps list and the tray list are: Tab reaches the list, the keys move
+// its current row and scroll it into view, Return and Space activate it, and the ring shows only
+// while the list has the focus.
+TEST(PaintedList, TheKeyboardMovesAndActivatesTheCurrentRowInView) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    column->addWidget(before);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setFocusPolicy(Qt::NoFocus);  // as the lists' owners have it: one stop for Tab
+    auto* list = new RecordingList;
+    scroll->setWidget(list);
+    column->addWidget(scroll);
+    window.resize(260, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(before->hasFocus());
+    press(*before, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->showsFocus(0));
+
+    press(*list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 49);
+    QScrollBar& bar = *scroll->verticalScrollBar();
+    EXPECT_EQ(bar.value(), bar.maximum()) << "the last row scrolled into view";
+    press(*list, Qt::Key_PageUp);
+    const int page = scroll->viewport()->height() / 24;
+    EXPECT_EQ(list->currentRow(), 49 - page);
+    press(*list, Qt::Key_Home);
+    EXPECT_EQ(bar.value(), 0);
+    press(*list, Qt::Key_Down);
+    press(*list, Qt::Key_Return);
+    press(*list, Qt::Key_Down);
+    press(*list, Qt::Key_Space);
+    EXPECT_EQ(list->activated, (std::vector<int>{1, 2}));
+
+    // Fewer rows keep the current row within them.
+    list->setRows(2);
+    EXPECT_EQ(list->currentRow(), 1);
+    before->setFocus();
+    EXPECT_FALSE(list->showsFocus(1));
+}
+
+// Assistive technology sees a list whose children are the rows, each with its name.
+TEST(PaintedList, EachRowIsAnAccessibleItemWithItsName) {
+    RecordingList list;
+    list.show();
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::List);
+    EXPECT_EQ(access->childCount(), 50);
+    QAccessibleInterface* row = access->child(3);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), "row 3");
+    EXPECT_EQ(access->indexOfChild(row), 3);
+    EXPECT_EQ(access->child(3), row) << "one interface per row";
+    EXPECT_EQ(row->parent(), access);
+    list.setRows(2);
+    EXPECT_EQ(access->childCount(), 2);
+    EXPECT_FALSE(row->isValid()) << "a row that went is no longer valid";
+    EXPECT_EQ(access->child(2), nullptr);
+}
 
 TEST(PaintedList, IsAsTallAsItsRowsAndPaintsOnlyTheExposedOnes) {
     RecordingList list;

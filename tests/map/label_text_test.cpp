@@ -1,4 +1,5 @@
 #include "map/geometry/label_text.hpp"
+#include "platform/unicode_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,10 @@ TEST(LabelText, CutsOnlyBetweenCharacters) {
 }
 
 TEST(LabelText, DisplayNamesStayOnOneLine) {
-    EXPECT_EQ(mapDisplayName("two\nlines"), "two\xEF\xBF\xBDlines");
-    EXPECT_EQ(mapDisplayName("bad\xFF"), "bad\xEF\xBF\xBD");
-    EXPECT_EQ(mapDisplayName("c1\xC2\x85"), "c1\xEF\xBF\xBD");
-    EXPECT_EQ(mapDisplayName("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(shownLine("two\nlines"), "two\xEF\xBF\xBDlines");
+    EXPECT_EQ(shownLine("bad\xFF"), "bad\xEF\xBF\xBD");
+    EXPECT_EQ(shownLine("c1\xC2\x85"), "c1\xEF\xBF\xBD");
+    EXPECT_EQ(shownLine("caf\xC3\xA9"), "caf\xC3\xA9");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -280,8 +281,7 @@ TEST(ItemList, RowsFollowTheModelAndWriteHoverSelectionAndTray) {
     send(rows, QEvent::MouseButtonRelease, list.rowRect(2).center(), Qt::LeftButton);
     EXPECT_EQ(model.selected(), list.rows().nodeAt(2));
 
-    const QRect first = list.rowRect(0);
-    const QPointF button = list.trayButtonRect(first).center();
+    const QPointF button = list.trayButtonRect(0).center();
     send(rows, QEvent::MouseButtonPress, button, Qt::LeftButton);
     EXPECT_EQ(model.tray(), AppModel::NodeList{s.sample.videos});
     send(rows, QEvent::MouseButtonPress, button, Qt::LeftButton);
@@ -425,6 +425,97 @@ TEST(ItemList, SelectingALateItemScrollsItIntoTheMiddle) {
     const QRect row = list.rowRect(60);
     EXPECT_GT(list.list()->verticalScrollBar()->value(), 0);
     EXPECT_NEAR(row.center().y(), list.list()->viewport()->height() / 2, 46);
+}
+
+// Where the tray button of `row` is drawn: the pixels that change when the item goes into the
+// tray (the "+" becomes the check), found in a picture of the list's rows.
+QRect drawnTrayButton(ItemListView& list, int row) {
+    AppModel& model = list.model();
+    FileNode* node = list.rows().nodeAt(row);
+    model.setSelected(node);  // the button shows on a selected row
+    QWidget& rows = *list.list()->viewport();
+    const QImage out = rows.grab().toImage();
+    model.addToTray(*node, false);
+    const QImage in = rows.grab().toImage();
+    model.removeFromTray(*node);
+    QRect changed;
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            if (out.pixel(x, y) != in.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return changed;
+}
+
+// A click counts where the button is drawn, in a list with a scroll bar as in one without (the
+// view keeps the width its rows had before the scroll bar came).
+TEST(ItemList, TheTrayButtonTakesTheClickWhereItIsDrawnWithAndWithoutAScrollBar) {
+    for (const int count : {3, 60}) {
+        SCOPED_TRACE(count);
+        TreeBuilder b("/home/ann", "ann");
+        for (int i = 0; i < count; ++i) {
+            b.file(b.root(), "f" + std::to_string(i) + ".bin", (100 - i) * MiB);
+        }
+        const auto tree = b.finish();
+        MapModel fixture;
+        fixture.show(tree);
+        ItemListView list(fixture.model());
+        list.resize(MapScreen::listWidth, 600);
+        list.show();
+        settle();
+        EXPECT_EQ(list.list()->verticalScrollBar()->isVisible(), count == 60);
+        const QRect drawn = drawnTrayButton(list, 0);
+        ASSERT_TRUE(drawn.isValid());
+        EXPECT_LT(drawn.right(), list.list()->viewport()->width());
+        EXPECT_TRUE(list.trayButtonRect(0).contains(QPointF(drawn.center())))
+            << drawn.center().x() << " in " << list.trayButtonRect(0).left() << "..."
+            << list.trayButtonRect(0).right();
+        send(*list.list()->viewport(), QEvent::MouseButtonPress, QPointF(drawn.center()),
+             Qt::LeftButton);
+        EXPECT_EQ(fixture.model().tray(), AppModel::NodeList{list.rows().nodeAt(0)});
+    }
+}
+
+// The rows by keyboard: the arrows move the current row, Space selects it as a click does,
+// Return opens it as a double click does, and the menu key shows its menu.
+TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    ItemRows& rows = *list.list();
+    QApplication::setActiveWindow(s.screen.get());
+    rows.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(rows.hasFocus());
+    EXPECT_EQ(rows.currentIndex().row(), 0);
+    press(rows, Qt::Key_Down);
+    EXPECT_EQ(rows.currentIndex().row(), 1);
+    press(rows, Qt::Key_Up);
+    press(rows, Qt::Key_Space);
+    EXPECT_EQ(model.selected(), s.sample.videos);
+    press(rows, Qt::Key_Return);
+    EXPECT_EQ(model.focus(), s.sample.videos);
+}
+
+// A press on a row dragged out of the list: the row the pointer left is no longer hovered, so
+// the hover card does not stay on it.
+TEST(ItemList, APressDraggedOutOfTheListLeavesNoHover) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    QWidget& rows = *list.list()->viewport();
+    const QPointF inside = list.rowRect(0).center();
+    send(rows, QEvent::MouseMove, inside, Qt::NoButton);
+    ASSERT_EQ(model.hovered(), s.sample.videos);
+    send(rows, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    const QPointF outside(-40, inside.y());
+    QMouseEvent move(QEvent::MouseMove, outside, rows.mapToGlobal(outside), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&rows, &move);
+    send(rows, QEvent::MouseButtonRelease, outside, Qt::LeftButton);
+    EXPECT_EQ(model.hovered(), nullptr);
 }
 
 TEST(ItemList, DragOffersRawPathBytesAsACopy) {

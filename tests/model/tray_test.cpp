@@ -156,7 +156,8 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     EXPECT_TRUE(std::filesystem::exists(t.fixture.folder / ".local/share/Trash/files/old.txt"));
     EXPECT_EQ(model.lastFreed(), junkSize);
     EXPECT_EQ(model.errorMessage(),
-              QString("These items couldn't be moved to the Trash: changed.txt, old.txt."));
+              QString("These items couldn't be moved to the Trash: changed.txt (it changed since "
+                      "the scan), old.txt (it is protected)."));
     EXPECT_TRUE(model.tray().empty());
     EXPECT_EQ(root->child("junk"), nullptr);
     EXPECT_NE(root->child("changed.txt"), nullptr) << "a failed item stays in the tree";

@@ -158,8 +158,9 @@ TEST_F(TrayTrashMoveTest, ARefusalOfTheTrashLeavesTheItemInTheTree) {
     EXPECT_EQ(result.freedBytes, 0);
     EXPECT_EQ(result.failedNames, (Names{"a", "b"}));
     EXPECT_EQ(root->size(), before);
-    EXPECT_EQ(trashFailureMessage(result.failedNames),
-              "These items couldn't be moved to the Trash: a, b.");
+    EXPECT_EQ(trashFailureMessage(result.failures),
+              "These items couldn't be moved to the Trash: a (the Trash couldn't take it), b (the "
+              "Trash couldn't take it).");
 }
 
 TEST_F(TrayTrashMoveTest, AnEntryDetachedMeanwhileIsSkippedSilently) {
@@ -317,9 +318,27 @@ TEST_F(TrayTrashRaceTest, ATreeWithoutTheScannedFolderMovesNothing) {
 }
 
 TEST(TrashFailureMessage, ShowsNamesThatAreNotTextWithReplacementCharacters) {
-    const std::vector<std::string> failed = {"caf\xe9", "ok"};
+    const std::vector<FailedTrayEntry> failed = {{"caf\xe9", TrayMoveFailure::gone},
+                                                 {"two\nlines", TrayMoveFailure::isProtected}};
     EXPECT_EQ(trashFailureMessage(failed),
-              "These items couldn't be moved to the Trash: caf\xef\xbf\xbd, ok.");
+              "These items couldn't be moved to the Trash: caf\xef\xbf\xbd (it is no longer "
+              "there), two\xef\xbf\xbdlines (it is protected).");
+}
+
+// Every reason has its words, so no failed item is named without why it stayed.
+TEST(TrashFailureMessage, EveryReasonSaysWhy) {
+    const struct {
+        TrayMoveFailure reason;
+        const char* text;
+    } cases[] = {
+        {TrayMoveFailure::changedSinceScan, "it changed since the scan"},
+        {TrayMoveFailure::gone, "it is no longer there"},
+        {TrayMoveFailure::isProtected, "it is protected"},
+        {TrayMoveFailure::refused, "the Trash couldn't take it"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trayFailureReason(c.reason), c.text);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,28 @@ TEST(UnicodeText, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_FALSE(isAscii(broken));
 }
 
+// Nothing in a shown line breaks it or hides: controls of both ranges, DEL and the two Unicode
+// separators become U+FFFD; other text, the separators' neighbours included, stays.
+TEST(UnicodeText, AShownLineHasNoBreakAndNothingHidden) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        std::string raw;
+        std::string shown;
+    } cases[] = {
+        {"plain", "plain"},
+        {"a\tb\rc", "a" + r + "b" + r + "c"},
+        {"del\x7F", "del" + r},
+        {"nel\xC2\x85", "nel" + r},
+        {"c1\xC2\x9F|\xC2\xA0", "c1" + r + "|\xC2\xA0"},
+        {"line\xE2\x80\xA8para\xE2\x80\xA9", "line" + r + "para" + r},
+        {"dash\xE2\x80\x94ok\xE2\x80\xAA", "dash\xE2\x80\x94ok\xE2\x80\xAA"},
+        {"cut\xE2\x80", "cut" + r},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownLine(c.raw), c.shown) << c.raw;
+    }
+}
+
 TEST(UnicodeText, UppercasesTheFirstCharacterOnly) {
     EXPECT_EQ(uppercasedFirstCharacter("acme"), "Acme");
     EXPECT_EQ(uppercasedFirstCharacter("Acme"), "Acme");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/byte_counter.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/size_text.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
@@ -347,7 +348,7 @@ TEST(CleanupTrayView, AChangeMovesTheListTheTotalAndOnlyTheNewRows) {
     data.items = {{a, {}}};
     view.setData(data);
     testing::springToEnd(&view, "listHeight");
-    testing::springToEnd(&view, "total");
+    testing::springToEnd(&view, ByteCounter::animationKey);
     const auto scroll = [&] { return view.findChild<QScrollArea*>(QStringLiteral("trayScroll")); };
     const auto list = [&] { return view.findChild<TrayList*>(QStringLiteral("trayList")); };
     const auto total = [&] { return view.findChild<QLabel*>(QStringLiteral("trayTotal"))->text(); };
@@ -357,7 +358,7 @@ TEST(CleanupTrayView, AChangeMovesTheListTheTotalAndOnlyTheNewRows) {
     data.items = {{a, {}}, {b, {}}};
     view.setData(data);
     ASSERT_TRUE(testing::springAt(&view, "listHeight", 0));
-    ASSERT_TRUE(testing::springAt(&view, "total", 0));
+    ASSERT_TRUE(testing::springAt(&view, ByteCounter::animationKey, 0));
     ASSERT_TRUE(testing::springAt(list(), "entrance", 0));
     EXPECT_EQ(scroll()->maximumHeight(), trayRowPitch);
     // The rows it cuts on its way show no scroll bar.
@@ -374,7 +375,7 @@ TEST(CleanupTrayView, AChangeMovesTheListTheTotalAndOnlyTheNewRows) {
     EXPECT_FALSE(list()->grab().isNull());  // paints a row on its way in
 
     testing::springToEnd(&view, "listHeight");
-    testing::springToEnd(&view, "total");
+    testing::springToEnd(&view, ByteCounter::animationKey);
     testing::springToEnd(list(), "entrance");
     EXPECT_EQ(scroll()->maximumHeight(), 2 * trayRowPitch);
     EXPECT_EQ(scroll()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -388,7 +389,7 @@ TEST(CleanupTrayView, AChangeMovesTheListTheTotalAndOnlyTheNewRows) {
     EXPECT_EQ(scroll()->maximumHeight(), 2 * trayRowPitch);
     EXPECT_EQ(runningSpring(list(), "entrance"), nullptr);
     testing::springToEnd(&view, "listHeight");
-    testing::springToEnd(&view, "total");
+    testing::springToEnd(&view, ByteCounter::animationKey);
     EXPECT_EQ(scroll()->maximumHeight(), trayRowPitch);
     EXPECT_EQ(total(), bytesText(20'000));
 }

@@ -119,6 +119,17 @@ const bool trayHint = registerScene("tray-hint", {260, 200}, trayScene(0, std::n
 const bool trayDone = registerScene("tray-done", {260, 200}, trayScene(0, 2'300'000'000));
 const bool trayOne = registerScene("tray-one-row", {260, 240}, trayScene(1, std::nullopt));
 const bool trayEight = registerScene("tray-eight-rows", {260, 340}, trayScene(8, 2'300'000'000));
+// The list reached by the keyboard: its third row is current and shows the focus ring.
+const bool trayKeyboard =
+    registerScene("tray-keyboard-row", {260, 340},
+                  trayScene(8, std::nullopt, [](ToolSceneHost& host, CleanupTrayView& view) {
+                      QTimer::singleShot(0, &host, [&host, &view] {
+                          auto* list = view.findChild<TrayList*>(QStringLiteral("trayList"));
+                          QApplication::setActiveWindow(&host);
+                          list->setFocus(Qt::TabFocusReason);
+                          list->setCurrentRow(2);
+                      });
+                  }));
 const bool trayTargeted = registerScene(
     "tray-drop-targeted", {260, 240},
     trayScene(1, std::nullopt, [](ToolSceneHost&, CleanupTrayView& view) {

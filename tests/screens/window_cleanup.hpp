@@ -31,7 +31,8 @@ namespace velmora::testing {
 // points inside it), so a cleanup never touches the real one. Background work runs when `settle`
 // says so.
 struct WindowCleanup {
-    WindowCleanup() {
+    // `adjust` changes the environment before the program starts.
+    explicit WindowCleanup(const std::function<void(ModelEnvironment&)>& adjust = {}) {
         write("Downloads/setup.iso", 11'000'000, 'a');
         write("Downloads/driver.pkg", 6'000'000, 'b');
         write(".npm/_cacache/blob", 11'000'000, 'c');
@@ -40,6 +41,9 @@ struct WindowCleanup {
         fixture.access = Permissions::Status::granted;
         ModelEnvironment environment = homeEnvironment(fixture);
         environment.trash = std::make_shared<const Trash>(TrashOwner::current());
+        if (adjust) {
+            adjust(environment);
+        }
         app = std::make_unique<VelmoraApp>(environment, installedScreens());
         window = app->openMainWindow();
     }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "kit/byte_counter.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/fade_in.hpp"
 #include "tests/kit/motion_on.hpp"
@@ -254,16 +255,17 @@ TEST(AppDetail, ChangedSizesCountToTheirNewValue) {
     testing::MotionOn motion;
     detail.setChosen(app.leftovers[1].url, true);
     // Only what you get back changed: the app and all it left behind stay.
-    const auto counting = detail.findChildren<SpringAnimation*>("velmora_spring_count");
+    const auto counting = detail.findChildren<SpringAnimation*>(
+        QStringLiteral("velmora_spring_") + QString::fromLatin1(ByteCounter::animationKey));
     ASSERT_EQ(counting.size(), 1U);
     const QObject* total = counting[0]->parent();
     // The figure of a size fact.
     const auto value = [total] { return total->findChildren<FittedFigure*>()[0]->text(); };
     EXPECT_EQ(value(), QStringLiteral("15 MB")) << "it starts where it stood";
-    ASSERT_TRUE(testing::springAt(total, "count", 150));
+    ASSERT_TRUE(testing::springAt(total, ByteCounter::animationKey, 150));
     EXPECT_NE(value(), QStringLiteral("15 MB"));
     EXPECT_NE(value(), QStringLiteral("55 MB"));
-    testing::springToEnd(total, "count");
+    testing::springToEnd(total, ByteCounter::animationKey);
     EXPECT_EQ(value(), QStringLiteral("55 MB"));
 }
 

@@ -1,5 +1,8 @@
+#include <QApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "kit/painted_list.hpp"
 #include "model/app_model.hpp"
 #include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "tests/model/model_fixture.hpp"
@@ -163,6 +166,22 @@ const bool appsList = registerScene("uninstaller-apps", {1180, 820}, [](const Sc
     const std::string selected = apps[0].url;
     return std::make_unique<AppsScene>(c, std::move(apps), selected);
 });
+
+// The list reached by the keyboard: the second row is current and shows the focus ring.
+const bool appsKeyboard =
+    registerScene("uninstaller-apps-keyboard", {1180, 820}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[0].url;
+        auto scene = std::make_unique<AppsScene>(c, std::move(apps), selected);
+        QWidget* top = scene.get();
+        QTimer::singleShot(0, top, [top] {
+            PaintedList* list = top->findChild<PaintedList*>();
+            QApplication::setActiveWindow(top);
+            list->setFocus(Qt::TabFocusReason);
+            list->setCurrentRow(1);
+        });
+        return scene;
+    });
 
 const bool appsRunning =
     registerScene("uninstaller-apps-running", {1180, 820}, [](const SceneContext& c) {

@@ -1,0 +1,180 @@
+// A whole job without the mouse, on the real main window over a temporary home: scan the home
+// from the sidebar, open Smart Suggestions, put an item in the tray, move it to the Trash, and
+// uninstall an application from the apps list. Every control is reached with Tab (or the arrows
+// inside a list) and used with Space or Return.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "catalogue/catalogue_environment.hpp"
+#include "kit/painted_list.hpp"
+#include "shell/sidebar_view.hpp"
+#include "window_cleanup.hpp"
+
+namespace velmora {
+namespace {
+
+// Tabs from the control that has the focus until `wanted` holds for the one that has it; false
+// when a whole round of the window's controls never reaches one.
+bool tabTo(QWidget& window, const std::function<bool(QWidget&)>& wanted) {
+    if (QApplication::activeWindow() != window.window()) {
+        QApplication::setActiveWindow(window.window());
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 300; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && wanted(*focus)) {
+            return true;
+        }
+        QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_Tab);
+    }
+    return false;
+}
+
+bool tabToNamed(QWidget& window, const char* name) {
+    return tabTo(window, [&](QWidget& w) { return w.objectName() == QLatin1String(name); });
+}
+
+void pressOnFocus(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+struct KeyboardJob : testing::WindowCleanup {
+    KeyboardJob()
+        : WindowCleanup([this](ModelEnvironment& environment) {
+              CatalogueEnvironment catalogue;
+              catalogue.home = fixture.folder.path();
+              catalogue.systemApplicationsFolder = fixture.folder / "system/Applications";
+              catalogue.systemLibraryFolder = fixture.folder / "system/Library";
+              catalogue.systemAppImageFolder = fixture.folder / "system/opt";
+              catalogue.systemFlatpakFolder = fixture.folder / "system/flatpak";
+              catalogue.systemAutostartFolder = fixture.folder / "system/autostart";
+              catalogue.codeSignature = systemCodeSignature();
+              catalogue.lastUsedDates = systemLastUsedDates();
+              catalogue.writeAccess = systemWriteAccess();
+              catalogue.runningApplications = systemRunningApplications();
+              catalogue.trash = TrashOwner::current();
+              environment.catalogue = std::make_shared<const CatalogueEnvironment>(catalogue);
+          }) {
+        write("Applications/Editor.app/Contents/MacOS/editor", 300'000, 'e');
+        window->resize(1200, 800);
+        window->show();
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        settle();
+    }
+
+    // The sidebar's row whose tooltip names `path`.
+    bool isRowOf(QWidget& widget, const std::string& path) const {
+        auto* row = dynamic_cast<SidebarRow*>(&widget);
+        return row != nullptr && row->toolTip().contains(QString::fromStdString(path));
+    }
+    bool isRowTitled(QWidget& widget, const QString& title) const {
+        auto* row = dynamic_cast<SidebarRow*>(&widget);
+        return row != nullptr && row->content().title == title;
+    }
+};
+
+TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
+    KeyboardJob job;
+    QWidget& window = *job.window;
+    AppModel& model = job.app->model();
+    const auto& folder = job.fixture.folder;
+
+    // Scan the home from its row in the sidebar.
+    ASSERT_TRUE(tabTo(window, [&](QWidget& w) { return job.isRowOf(w, folder.path()); }));
+    pressOnFocus(Qt::Key_Space);
+    job.settle();
+    ASSERT_EQ(model.phase(), AppModel::Phase::done);
+
+    // Smart Suggestions, from the tools in the sidebar.
+    ASSERT_TRUE(tabTo(
+        window, [&](QWidget& w) { return job.isRowTitled(w, QStringLiteral("Suggestions")); }));
+    pressOnFocus(Qt::Key_Space);
+    job.settle();
+    ASSERT_EQ(model.tool(), AppModel::Tool::suggestions);
+
+    // One suggestion into the tray.
+    ASSERT_TRUE(tabToNamed(window, "suggestionTray"));
+    pressOnFocus(Qt::Key_Space);
+    job.settle();
+    ASSERT_FALSE(model.tray().empty());
+    const std::vector<std::string> trayed = [&] {
+        std::vector<std::string> paths;
+        for (const FileNode* node : model.tray()) {
+            paths.push_back(node->url());
+        }
+        return paths;
+    }();
+
+    // The tray's list is reached too: its current row shows the ring.
+    ASSERT_TRUE(tabToNamed(window, "trayList"));
+    auto* trayList = dynamic_cast<PaintedList*>(QApplication::focusWidget());
+    ASSERT_NE(trayList, nullptr);
+    EXPECT_TRUE(trayList->showsFocus(0));
+
+    // "Move to Trash", then the confirmation: Cancel is its default, so the keyboard goes to the
+    // destructive button on purpose.
+    ASSERT_TRUE(tabToNamed(window, "moveToTrash"));
+    pressOnFocus(Qt::Key_Space);
+    job.settle();
+    QMessageBox* box = job.tray()->confirmation();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(tabToNamed(*box, "confirmMove"));
+    pressOnFocus(Qt::Key_Space);
+    job.settle();
+    for (const std::string& path : trayed) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+    EXPECT_TRUE(model.tray().empty());
+
+    // Uninstall Apps: the list by keyboard, the detail's button, its confirmation.
+    ASSERT_TRUE(tabTo(
+        window, [&](QWidget& w) { return job.isRowTitled(w, QStringLiteral("Uninstall Apps")); }));
+    pressOnFocus(Qt::Key_Space);
+    job.settle();
+    ASSERT_EQ(model.tool(), AppModel::Tool::apps);
+    job.settle();
+    ASSERT_EQ(model.appsState(), AppModel::AppsState::loaded);
+    ASSERT_EQ(model.apps().size(), 1U);
+    ASSERT_TRUE(
+        tabTo(window, [](QWidget& w) { return dynamic_cast<PaintedList*>(&w) != nullptr; }));
+    auto* apps = dynamic_cast<PaintedList*>(QApplication::focusWidget());
+    EXPECT_EQ(apps->currentRow(), 0);
+    pressOnFocus(Qt::Key_Return);
+    job.settle();
+    const std::string bundle = folder / "Applications/Editor.app";
+    EXPECT_EQ(model.selectedAppID(), bundle);
+    ASSERT_TRUE(tabToNamed(window, "uninstallButton"));
+    // The confirmation is modal: the keyboard answers it once it is up.
+    bool confirmed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        confirmed = tabTo(*dialog, [](QWidget& w) {
+            auto* button = qobject_cast<QAbstractButton*>(&w);
+            return button != nullptr && button->text().startsWith(QStringLiteral("Uninstall"));
+        });
+        pressOnFocus(Qt::Key_Space);
+    });
+    pressOnFocus(Qt::Key_Space);
+    ASSERT_TRUE(confirmed);
+    for (int i = 0; i < 20 && std::filesystem::exists(bundle); ++i) {
+        job.settle();
+    }
+    EXPECT_FALSE(std::filesystem::exists(bundle));
+    EXPECT_TRUE(std::filesystem::exists(job.trashed("Editor.app")));
+}
+
+}  // namespace
+}  // namespace velmora
