@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -375,17 +376,45 @@ bool AppDetail::isUninstallEnabled() const {
     return uninstallButton_->isEnabled();
 }
 
-std::vector<std::shared_ptr<RunningInstance>> AppDetail::runningNow() const {
-    return ports_.runningInstances ? ports_.runningInstances(app_)
-                                   : std::vector<std::shared_ptr<RunningInstance>>{};
+void AppDetail::queryRunning(std::function<void(AppDetail&, Instances)> then) {
+    if (!ports_.runningInstances) {
+        then(*this, {});
+        return;
+    }
+    if (!ports_.inBackground) {
+        then(*this, ports_.runningInstances(app_));
+        return;
+    }
+    if (querying_) {
+        return;
+    }
+    querying_ = true;
+    QPointer<AppDetail> self(this);
+    ports_.inBackground(
+        [self, query = ports_.runningInstances, app = app_, then = std::move(then)] {
+            Instances found = query(app);
+            // Queued to the application object, which lives on the main thread; the detail may be
+            // gone by then.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, then, found = std::move(found)]() mutable {
+                    if (self) {
+                        self->querying_ = false;
+                        then(*self, std::move(found));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void AppDetail::checkRunning() {
-    running_ = runningNow();
-    if (running_.empty()) {
-        quitFailed_ = false;
-    }
-    showRunning();
+    queryRunning([](AppDetail& detail, Instances found) {
+        detail.running_ = std::move(found);
+        if (detail.running_.empty()) {
+            detail.quitFailed_ = false;
+        }
+        detail.showRunning();
+    });
 }
 
 void AppDetail::showRunning() {
@@ -418,9 +447,12 @@ void AppDetail::quitRunning() {
     }
     // Bound to this detail: a detail closed within the wait is never touched.
     QTimer::singleShot(ports_.quitRecheck, this, [this] {
-        running_ = runningNow();
-        quitFailed_ = !running_.empty();
-        showRunning();
+        querying_ = false;  // a pass begun before the quit tells nothing of it
+        queryRunning([](AppDetail& detail, Instances found) {
+            detail.running_ = std::move(found);
+            detail.quitFailed_ = !detail.running_.empty();
+            detail.showRunning();
+        });
     });
 }
 

@@ -169,6 +169,9 @@ AppDetailPorts systemDetailPorts(AppModel& model) {
     ports.runningInstances = [catalogue](const InstalledApp& app) {
         return listRunningInstances(*catalogue, app);
     };
+    ports.inBackground = [](std::function<void()> work) {
+        QThreadPool::globalInstance()->start(std::move(work));
+    };
     ports.terminate = [](const RunningInstance& instance) { return instance.terminate(); };
     QPointer<AppModel> guarded(&model);
     ports.makeSession = [catalogue, guarded](const InstalledApp& app,

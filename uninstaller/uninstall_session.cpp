@@ -210,7 +210,13 @@ void UninstallSession::waitForItems() {
     setStep(Step::waitingForAdminItems);
     changed();
     revealPendingItems();
-    watch(&UninstallSession::pendingItemsAreGone, &UninstallSession::itemsTrashedByFinder);
+    watch(&UninstallSession::pendingItemsAreGone, &UninstallSession::itemsLeftByHand);
+}
+
+// The user may have put the items in the Trash or deleted them outright: which, nothing says.
+void UninstallSession::itemsLeftByHand() {
+    itemsRemovedByHand_ = true;
+    itemsTrashedByFinder();
 }
 
 void UninstallSession::revealApp() {
@@ -271,9 +277,11 @@ bool UninstallSession::appWasDeleted() const {
 }
 
 void UninstallSession::appLeft() {
-    const bool gone = appIsInTrash() || appWasDeleted();
+    const bool inTrash = appIsInTrash();
+    const bool gone = inTrash || appWasDeleted();
     appDeleted_ = nullptr;
     if (gone) {
+        appDeletedOutright_ = !inTrash;
         appTrashedByFinder();
         return;
     }
@@ -285,7 +293,7 @@ void UninstallSession::appLeft() {
 void UninstallSession::appTrashedByFinder() {
     outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
     outcome_.moved.push_back(app_.url);
-    leftProtectedInTrash_ = true;
+    leftProtectedInTrash_ = !appDeletedOutright_;
     if (app_.link && ports_.isSymbolicLink(*app_.link)) {
         // A link that cannot be moved stays; it no longer leads anywhere.
         ports_.trashItem(*app_.link, 0, outcome_);

@@ -126,6 +126,8 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     const AppCatalog::Outcome& outcome() const { return outcome_; }
     const std::vector<std::string>& pendingAdmin() const { return pendingAdmin_; }
     bool leftProtectedInTrash() const { return leftProtectedInTrash_; }
+    // The protected items left their places by the user's hand (in the Trash, or deleted).
+    bool protectedItemsRemovedByHand() const { return itemsRemovedByHand_; }
     bool didErase() const { return didErase_; }
     const std::vector<std::string>& eraseFailed() const { return eraseFailed_; }
     bool isWatching() const { return watcher_ != nullptr; }
@@ -187,6 +189,7 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     void appLeft();
     void appTrashedByFinder();
     void itemsTrashedByFinder();
+    void itemsLeftByHand();
 
     InstalledApp app_;
     std::vector<Leftover> leftovers_;
@@ -200,6 +203,8 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     AppCatalog::Outcome outcome_;
     std::vector<std::string> pendingAdmin_;
     bool leftProtectedInTrash_ = false;
+    bool appDeletedOutright_ = false;
+    bool itemsRemovedByHand_ = false;
     bool didErase_ = false;
     std::vector<std::string> eraseFailed_;
     std::unique_ptr<ScheduledCall> watcher_;

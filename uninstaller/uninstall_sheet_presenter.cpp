@@ -195,7 +195,12 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
             uiText("%1 went to the Trash. Empty the Trash to free the space for good.",
                    {bytesText(s.freedBytes)});
     }
-    if (s.leftProtectedInTrash && (s.didErase || s.erasableBytes >= 1)) {
+    if (s.protectedRemovedByHand && (s.didErase || s.erasableBytes >= 1)) {
+        // Moved to the Trash or deleted outright: nothing tells which, so neither is claimed.
+        summary.protectedNote = uiText(
+            "The protected items you removed by hand are not part of this. Any you put in the "
+            "Trash stay there until you empty it.");
+    } else if (s.leftProtectedInTrash && (s.didErase || s.erasableBytes >= 1)) {
         summary.protectedNote = uiText(
             "The protected items stay in the Trash. Emptying it may ask for the administrator "
             "password.");
@@ -224,6 +229,7 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.appName = session.app().name;
     snapshot.finderProblem = session.finderProblem();
     snapshot.leftProtectedInTrash = session.leftProtectedInTrash();
+    snapshot.protectedRemovedByHand = session.protectedItemsRemovedByHand();
     snapshot.didErase = session.didErase();
     snapshot.erasableBytes = session.erasableBytes();
     snapshot.freedBytes = session.outcome().freed;

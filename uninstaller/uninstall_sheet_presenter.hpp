@@ -21,6 +21,7 @@ struct UninstallSheetSnapshot {
     std::string appName;
     std::optional<FinderTrash::Result> finderProblem;
     bool leftProtectedInTrash = false;
+    bool protectedRemovedByHand = false;  // the user removed them: Trash or deleted, unknown
     bool didErase = false;
     std::int64_t erasableBytes = 0;
     std::int64_t freedBytes = 0;

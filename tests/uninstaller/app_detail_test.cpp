@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,6 +108,46 @@ TEST(AppDetail, ReCheckAfterQuitNeverTouchesAClosedDetail) {
     detail.reset();
     QApplication::processEvents();
     EXPECT_EQ(passes, before);
+}
+
+TEST(AppDetail, TheRunningCheckRunsOffTheMainThreadAndLandsOnIt) {
+    DetailFixture fixture;
+    fixture.running = {fixture.instance()};
+    std::atomic<int> offMain = 0;
+    std::vector<std::thread> workers;
+    AppDetailPorts ports = fixture.ports();
+    const std::thread::id main = std::this_thread::get_id();
+    ports.runningInstances = [&](const InstalledApp&) {
+        offMain += std::this_thread::get_id() != main ? 1 : 0;
+        return fixture.running;
+    };
+    ports.inBackground = [&](std::function<void()> work) { workers.emplace_back(std::move(work)); };
+    AppDetail detail(fooApp(), ports);
+    EXPECT_FALSE(detail.isRunning());  // nothing known until the pass comes back
+    // A pass asked for while one is under way is dropped.
+    detail.checkRunning();
+    ASSERT_EQ(workers.size(), 1U);
+    workers[0].join();
+    QApplication::processEvents();
+    EXPECT_EQ(offMain, 1);
+    EXPECT_TRUE(detail.isRunning());
+    EXPECT_FALSE(detail.isUninstallEnabled());
+
+    // A pass whose detail closed meanwhile touches nothing.
+    fixture.running.clear();
+    auto closing = std::make_unique<AppDetail>(fooApp(), ports);
+    closing.reset();
+    for (std::thread& worker : workers) {
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+    QApplication::processEvents();
+    detail.checkRunning();
+    workers.back().join();
+    QApplication::processEvents();
+    EXPECT_FALSE(detail.isRunning());
+    EXPECT_TRUE(detail.isUninstallEnabled());
 }
 
 TEST(AppDetail, DefaultChoiceAndUninstallStartTheSessionWithTheChosenLeftovers) {

@@ -192,6 +192,16 @@ TEST(UninstallSheetContent, DoneSummaryAndEraseOffer) {
             EXPECT_EQ(actions(content.trailingButtons), std::vector{SheetAction::done});
         }
     }
+    // Removed by the user's hand, the protected items may be in the Trash or deleted: the note
+    // claims neither.
+    UninstallSheetSnapshot byHand = at(Step::done);
+    byHand.erasableBytes = 110;
+    byHand.freedBytes = 1110;
+    byHand.leftProtectedInTrash = true;
+    byHand.protectedRemovedByHand = true;
+    EXPECT_EQ(uninstallSheetContent(byHand).summary->protectedNote,
+              "The protected items you removed by hand are not part of this. Any you put in the "
+              "Trash stay there until you empty it.");
     UninstallSheetSnapshot failed = at(Step::done);
     failed.eraseFailed = {"a", "b"};
     failed.didErase = true;
