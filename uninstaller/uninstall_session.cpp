@@ -83,21 +83,38 @@ void UninstallSession::uninstallFlatpak() {
     setStep(Step::flatpakRemoving);
     changed();
     const std::uint64_t generation = stepGeneration_;
-    ports_.flatpakUninstall(app_, [weak = weak_from_this(), generation](FlatpakRemoval::Result r) {
-        const std::shared_ptr<UninstallSession> self = weak.lock();
-        if (!self || self->finished_ || self->stepGeneration_ != generation) {
-            return;
-        }
-        if (r.kind == FlatpakRemoval::Result::Kind::uninstalled) {
-            self->flatpakUninstalled_ = true;
-            self->run(false);
-            return;
-        }
-        // The leftovers stay: an app that is still installed would only make them again.
-        self->flatpakProblem_ = std::move(r);
-        self->setStep(Step::flatpakFailed);
-        self->changed();
-    });
+    flatpakCancellation_ = std::make_shared<CancellationFlag>();
+    ports_.flatpakUninstall(
+        app_, flatpakCancellation_,
+        [weak = weak_from_this(), generation](FlatpakRemoval::Result r) {
+            const std::shared_ptr<UninstallSession> self = weak.lock();
+            if (!self || self->finished_ || self->stepGeneration_ != generation) {
+                return;
+            }
+            if (r.kind == FlatpakRemoval::Result::Kind::uninstalled) {
+                self->flatpakUninstalled_ = true;
+                self->run(false);
+                return;
+            }
+            // The leftovers stay: an app that is still installed would only make them again.
+            self->flatpakProblem_ = std::move(r);
+            self->setStep(Step::flatpakFailed);
+            self->changed();
+        });
+}
+
+void UninstallSession::cancelFlatpak() {
+    if (finished_ || step_ != Step::flatpakRemoving || !flatpakCancellation_ ||
+        flatpakCancellation_->isCancelled()) {
+        return;
+    }
+    flatpakCancellation_->cancel();
+    changed();
+}
+
+bool UninstallSession::isCancellingFlatpak() const {
+    return step_ == Step::flatpakRemoving && flatpakCancellation_ &&
+           flatpakCancellation_->isCancelled();
 }
 
 void UninstallSession::run(bool includeApp) {

@@ -243,6 +243,7 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.appID = session.app().bundleID.value_or("");
     snapshot.flatpakUninstalled = session.flatpakUninstalled();
     snapshot.flatpakProblem = session.flatpakProblem();
+    snapshot.cancellingFlatpak = session.isCancellingFlatpak();
     return snapshot;
 }
 
@@ -333,7 +334,12 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
             content.trailingButtons = {{SheetAction::cancel, uiText("Cancel")}};
             break;
         case Step::flatpakRemoving:
+            if (s.cancellingFlatpak) {
+                content.progress = uiText("Stopping flatpak…");
+                break;
+            }
             content.progress = uiText("Uninstalling with flatpak…");
+            content.trailingButtons = {{SheetAction::stopFlatpak, uiText("Cancel")}};
             if (s.systemWide) {
                 content.notice = SheetNotice{
                     "lock.shield.fill", NoticeTone::accent,

@@ -38,6 +38,7 @@ struct UninstallSheetSnapshot {
     std::string appID;
     bool flatpakUninstalled = false;
     std::optional<FlatpakRemoval::Result> flatpakProblem;
+    bool cancellingFlatpak = false;  // Cancel was pressed; flatpak is being stopped
 
     static UninstallSheetSnapshot of(const UninstallSession& session);
 };
@@ -57,6 +58,7 @@ enum class SheetAction {
     freeNow,  // asks for the erase confirmation
     setUpAccess,
     tryFlatpakAgain,
+    stopFlatpak,  // ends flatpak's run; the sheet then says what it left
 };
 
 // The two button looks of the kit, or the platform's plain push button.

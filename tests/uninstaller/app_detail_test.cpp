@@ -365,5 +365,47 @@ TEST(UninstallSheet, OnlyItsButtonsCloseIt) {
     EXPECT_FALSE(session->isWatching());
 }
 
+TEST(UninstallSheet, CancelEscapeAndTheWindowsCloseStopARunningFlatpak) {
+    using Result = FlatpakRemoval::Result;
+    enum class Way { cancel, escape, close };
+    for (const Way way : {Way::cancel, Way::escape, Way::close}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        DetailFixture fixture;
+        InstalledApp app = fooApp();
+        app.kind = InstalledApp::Kind::userFlatpak;
+        app.url = "/home/u/.local/share/flatpak/app/org.example.Foo";
+        app.bundleID = "org.example.Foo";
+        fixture.world.add(app.url);
+        auto session = fixture.world.session(app, {});
+        session->start();
+        QWidget window;
+        auto* sheet = new UninstallSheet(session, &window);
+        sheet->show();
+        ASSERT_EQ(fixture.world.flatpakRequests.size(), 1U);
+        const std::shared_ptr<CancellationFlag> flag =
+            fixture.world.flatpakRequests[0].cancellation;
+        ASSERT_TRUE(flag);
+        switch (way) {
+            case Way::cancel:
+                sheet->trigger(SheetAction::stopFlatpak);
+                break;
+            case Way::escape:
+                QTest::keyClick(sheet, Qt::Key_Escape);
+                break;
+            case Way::close:
+                sheet->close();
+                break;
+        }
+        EXPECT_TRUE(flag->isCancelled());
+        EXPECT_TRUE(sheet->isVisible());
+        // flatpak ends; the sheet says what the disk says.
+        fixture.world.answerFlatpak(0, Result::cancelled());
+        QApplication::processEvents();
+        EXPECT_EQ(session->step(), UninstallSession::Step::flatpakFailed);
+        EXPECT_EQ(sheet->content().subtitle, "Nothing was removed.");
+        sheet->trigger(SheetAction::cancel);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

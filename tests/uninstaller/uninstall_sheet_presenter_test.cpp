@@ -278,7 +278,14 @@ TEST(UninstallSheetContent, AFlatpakIsUninstalledByFlatpakWhichMayAskForThePassw
         uninstallSheetContent(flatpakAt(UninstallSession::Step::flatpakRemoving, false));
     EXPECT_EQ(user.progress, QString("Uninstalling with flatpak…"));
     EXPECT_FALSE(user.notice.has_value());
-    EXPECT_TRUE(user.leadingButtons.empty() && user.trailingButtons.empty());
+    // A flatpak that hangs must not hold the sheet: Cancel stops it.
+    EXPECT_TRUE(user.leadingButtons.empty());
+    EXPECT_EQ(actions(user.trailingButtons), std::vector{SheetAction::stopFlatpak});
+    UninstallSheetSnapshot stopping = flatpakAt(UninstallSession::Step::flatpakRemoving, false);
+    stopping.cancellingFlatpak = true;
+    const UninstallSheetContent cancelling = uninstallSheetContent(stopping);
+    EXPECT_EQ(cancelling.progress, QString("Stopping flatpak…"));
+    EXPECT_TRUE(cancelling.trailingButtons.empty());
 
     const UninstallSheetContent system =
         uninstallSheetContent(flatpakAt(UninstallSession::Step::flatpakRemoving, true));
