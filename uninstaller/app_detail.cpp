@@ -329,6 +329,11 @@ void AppDetail::rebuild() {
         rows->setAutoFillBackground(false);
         boxLayout->addWidget(scroll);
     }
+    // The list takes the height the rest leaves and scrolls in it: asking for its rows' height
+    // would make the whole detail scroll, the Uninstall button out of view, whenever the window
+    // is a little short (the result banner above the screen is enough). A few rows at least.
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    box->setMinimumHeight(140);
     column_->addWidget(box, 1);
 
     auto* footer = new QHBoxLayout;

@@ -151,6 +151,7 @@ class AppsScene : public QWidget {
         layout->addWidget(screen_);
     }
     AppsScreen& screen() { return *screen_; }
+    AppModel& model() { return model_; }
 
   private:
     testing::ModelFixture fixture_;
@@ -163,6 +164,18 @@ const bool appsList = registerScene("uninstaller-apps", {1180, 820}, [](const Sc
     const std::string selected = apps[0].url;
     return std::make_unique<AppsScene>(c, std::move(apps), selected);
 });
+
+// The default window right after an uninstall: the result banner above the detail, whose
+// Uninstall button stays in view.
+const bool appsResult =
+    registerScene("uninstaller-apps-result-banner", {1180, 820}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[0].url;
+        auto scene = std::make_unique<AppsScene>(c, std::move(apps), selected);
+        scene->model().setLastUninstall(
+            QStringLiteral("“Chat” was uninstalled. 1.2 GB went to the Trash."));
+        return scene;
+    });
 
 const bool appsRunning =
     registerScene("uninstaller-apps-running", {1180, 820}, [](const SceneContext& c) {
