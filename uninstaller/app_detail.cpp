@@ -1,5 +1,6 @@
 #include "uninstaller/app_detail.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -189,6 +190,20 @@ void nameButton(QPushButton* button, std::string_view pattern, const std::string
     button->setText(menuSafe(uiText(pattern, {shown})));
 }
 
+// The leftover list's scroll view. It asks for a few rows, not for all of them: it takes the
+// height the rest of the detail leaves (its row has the stretch) and scrolls in it. Asking for
+// every row would make the whole detail scroll, the Uninstall button out of view, whenever the
+// window is a little short (the result banner above the screen is enough).
+class LeftoverScroll : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        constexpr int fewRows = 140;
+        const QSize all = QScrollArea::sizeHint();
+        return {all.width(), std::min(all.height(), fewRows)};
+    }
+};
+
 }  // namespace
 
 AppDetail::AppDetail(InstalledApp app, AppDetailPorts ports, QWidget* parent)
@@ -301,7 +316,7 @@ void AppDetail::rebuild() {
         boxLayout->addWidget(none);
         boxLayout->addStretch(1);
     } else {
-        auto* scroll = new QScrollArea(box);
+        auto* scroll = new LeftoverScroll(box);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
@@ -329,11 +344,6 @@ void AppDetail::rebuild() {
         rows->setAutoFillBackground(false);
         boxLayout->addWidget(scroll);
     }
-    // The list takes the height the rest leaves and scrolls in it: asking for its rows' height
-    // would make the whole detail scroll, the Uninstall button out of view, whenever the window
-    // is a little short (the result banner above the screen is enough). A few rows at least.
-    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    box->setMinimumHeight(140);
     column_->addWidget(box, 1);
 
     auto* footer = new QHBoxLayout;
