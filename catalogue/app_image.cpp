@@ -7,6 +7,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "catalogue/app_trash.hpp"
 #include "catalogue/catalogue_paths.hpp"
 #include "catalogue/leftover_search.hpp"
 #include "platform/file_descriptor.hpp"
@@ -167,6 +168,17 @@ std::optional<InstalledApp> readAppImage(const CatalogueEnvironment& environment
         std::string id = lowercased(fromFile.name);
         if (isDistinctiveName(id)) {
             app.bundleID = std::move(id);
+        }
+    }
+    // The file and its link are taken later only while they are still these very items, as a
+    // bundle is: their folders are then opened as the listing reached them, links above
+    // included (a home behind /home -> /var/home).
+    if (const std::optional<ExactFileIdentity> identity = fileIdentity(url)) {
+        app.identity = identity->file;
+    }
+    if (link) {
+        if (const std::optional<ExactFileIdentity> identity = fileIdentity(*link)) {
+            app.linkIdentity = identity->file;
         }
     }
     app.needsAdmin = !canRemoveWithoutAdmin(environment, url) ||

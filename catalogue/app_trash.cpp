@@ -79,6 +79,36 @@ bool trashApplicationItem(const Trash& trash, const std::string& url,
                   url, size, outcome, why);
 }
 
+// The home reached through links above it (/home linking to /var/home): those links are the
+// system's, so items below the home are taken from the home's real folder, still without
+// following any link below it. Not open when the home's path has no link in it.
+struct HomeAnchor {
+    std::string path;  // the home as given, standardized
+    ItemAnchor anchor;
+
+    static HomeAnchor of(const std::string& home) {
+        HomeAnchor result;
+        if (home.empty() || home.front() != '/') {
+            return result;
+        }
+        result.path = standardizedPath(home);
+        const std::optional<std::string> real = resolvedPath(result.path);
+        if (real && *real != result.path && result.path != "/") {
+            result.anchor = ItemAnchor::withoutLinks(*real);
+        }
+        return result;
+    }
+
+    // `standard` relative to the home, when the anchor is open and it lies below it.
+    std::optional<std::string_view> below(std::string_view standard) const {
+        if (!anchor.isOpen() || standard.size() <= path.size() + 1 || !standard.starts_with(path) ||
+            standard[path.size()] != '/') {
+            return std::nullopt;
+        }
+        return standard.substr(path.size() + 1);
+    }
+};
+
 }  // namespace
 
 Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
@@ -105,19 +135,25 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
             trashApplicationItem(trash, *app.link, app.linkIdentity, 0, outcome);
         }
     }
-    // Every leftover is reached from "/" with no link followed on the way: the folder safety
-    // test holds on the very folders the move renames in, not only on the path beforehand.
+    // Every leftover is reached from "/", or from the home as the account resolves it, with no
+    // link followed below: the folder safety test holds on the very folders the move renames
+    // in, not only on the path beforehand.
     const ItemAnchor top = ItemAnchor::withoutLinks("/");
+    const HomeAnchor home = HomeAnchor::of(environment.home);
     for (const Leftover& leftover : leftovers) {
         // A leftover that fails the safety test is never handed on, not even to the helper.
-        const bool safe = passesFolderSafetyTest(leftover.url);
+        const bool safe = passesFolderSafetyTest(leftover.url, environment.home);
         const std::string standard = safe ? standardizedPath(leftover.url) : std::string();
+        const std::optional<std::string_view> belowHome = home.below(standard);
+        const ItemAnchor& anchor = belowHome ? home.anchor : top;
+        const std::string_view relative =
+            belowHome ? *belowHome : std::string_view(standard).substr(standard.empty() ? 0 : 1);
         MoveFailure why = MoveFailure::linkInPath;
         if (safe && leftover.needsAdmin) {
             outcome.needsFinder.push_back(leftover.url);
         } else if (safe && standard != "/" &&
-                   record(trash.putBeneath(top, std::string_view(standard).substr(1)), leftover.url,
-                          leftover.size, outcome, &why)) {
+                   record(trash.putBeneath(anchor, relative), leftover.url, leftover.size, outcome,
+                          &why)) {
             outcome.freed = saturatingAdd(outcome.freed, leftover.size);
         } else {
             outcome.failed.push_back(lastComponentOf(leftover.url));
@@ -168,7 +204,7 @@ EraseSummary eraseForGood(const CatalogueEnvironment& environment,
     for (const TrashedItem& item : items) {
         // `Trash::erase` also proves the place and the identity; this test comes first so a
         // folder reached through a link is never even opened.
-        if (!passesFolderSafetyTest(item.url)) {
+        if (!passesFolderSafetyTest(item.url, environment.home)) {
             continue;
         }
         switch (trash.erase(item.url, item.identity())) {
@@ -189,12 +225,24 @@ std::optional<ExactFileIdentity> fileIdentity(const std::string& url) {
     return ExactFileIdentity::ofPath(url);
 }
 
-bool passesFolderSafetyTest(const std::string& url) {
+bool passesFolderSafetyTest(const std::string& url, const std::string& home) {
     if (url.empty() || url.front() != '/') {
         return false;
     }
     const std::string folder = parentPath(standardizedPath(url));
-    return resolvedPath(folder) == folder;
+    const std::optional<std::string> resolved = resolvedPath(folder);
+    if (resolved == folder) {
+        return true;
+    }
+    // Below the home, only the links above it are allowed: the rest of the path resolves to
+    // itself within the home's real folder.
+    const std::string standardHome = home.empty() ? home : standardizedPath(home);
+    if (!resolved || standardHome.empty() || standardHome == "/" ||
+        !(folder == standardHome || folder.starts_with(standardHome + "/"))) {
+        return false;
+    }
+    const std::optional<std::string> realHome = resolvedPath(standardHome);
+    return realHome && *resolved == *realHome + folder.substr(standardHome.size());
 }
 
 }  // namespace velmora::AppCatalog

@@ -95,7 +95,8 @@ EraseSummary eraseForGood(const CatalogueEnvironment& environment,
 std::optional<ExactFileIdentity> fileIdentity(const std::string& url);
 
 // Whether the item's folder, with every link resolved, is the same path as that folder
-// standardized: false when the folder path runs through a link or cannot be resolved.
-bool passesFolderSafetyTest(const std::string& url);
+// standardized: false when the folder path runs through a link or cannot be resolved. Links
+// above `home` (when given) are the system's and allowed; none below it is.
+bool passesFolderSafetyTest(const std::string& url, const std::string& home = {});
 
 }  // namespace velmora::AppCatalog

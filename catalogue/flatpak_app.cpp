@@ -1,5 +1,7 @@
 #include "catalogue/flatpak_app.hpp"
 
+#include <sys/stat.h>
+
 #include <charconv>
 
 #include "catalogue/catalogue_paths.hpp"
@@ -27,6 +29,12 @@ bool isInside(const std::string& path, const std::string& folder) {
            path[folder.size()] == '/';
 }
 
+// Only a regular file is an icon: a FIFO or a device in its place would make its reader wait.
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The exported icon for `icon` in the deployment: the scalable one, else the largest size.
 std::optional<std::string> exportedIcon(const std::string& deployment, const std::string& icon) {
     if (icon.empty() || icon.find('/') != std::string::npos) {
@@ -34,7 +42,7 @@ std::optional<std::string> exportedIcon(const std::string& deployment, const std
     }
     const std::string theme = joinPath(deployment, "export/share/icons/hicolor");
     const std::string scalable = joinPath(theme, "scalable/apps/" + icon + ".svg");
-    if (detail::resolvedTypeOf(scalable) == ItemType::other) {
+    if (isRegularFile(scalable)) {
         return scalable;
     }
     std::optional<std::string> best;
@@ -49,7 +57,7 @@ std::optional<std::string> exportedIcon(const std::string& deployment, const std
         std::string file = joinPath(theme, size);
         appendPathComponent(file, "apps");
         appendPathComponent(file, icon + ".png");
-        if (side > bestSide && detail::resolvedTypeOf(file) == ItemType::other) {
+        if (side > bestSide && isRegularFile(file)) {
             best = std::move(file);
             bestSide = side;
         }

@@ -86,6 +86,10 @@ Result uninstall(const InstalledApp& app, const Runner& runner,
     ChildProcessOptions options;
     options.cancellation = cancellation;
     options.errorOutput = &errors;
+    // flatpak starts helpers of its own; a stop must end them too, or one could remove the app
+    // after the sheet said it stayed.
+    options.ownProcessGroup = true;
+    options.stopGrace = runner.stopGrace;
     const ChildProcessOutcome outcome = runChildProcess(argv, "", runner.timeout, options);
     if (!AppCatalog::flatpakDeployment(app.url)) {
         return Result::uninstalled();

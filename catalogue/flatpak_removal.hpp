@@ -42,11 +42,13 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// How flatpak is run: the program's absolute path (empty: unavailable) and how long to wait for
-// it, a password prompt included.
+// How flatpak is run: the program's absolute path (empty: unavailable), how long to wait for
+// it, a password prompt included, and how long a stopped run may take to end before it and
+// everything it started are killed.
 struct Runner {
     std::string program;
     std::chrono::milliseconds timeout = std::chrono::seconds(600);
+    std::chrono::milliseconds stopGrace = std::chrono::seconds(2);
 
     // The first of /usr/bin/flatpak, /usr/local/bin/flatpak and /bin/flatpak that can be run;
     // PATH is not searched, so nothing a user's folder holds stands in for it.
@@ -59,12 +61,14 @@ std::vector<std::string> uninstallArguments(const InstalledApp& app);
 
 // Runs flatpak for `app` and waits for it (blocking; for a background thread). Its standard
 // error is kept for the reason; a run stopped by a signal, or through `cancellation`, counts as
-// cancelled.
+// cancelled. A stopped run (cancelled or timed out) has ended, with all it started, before the
+// answer, and the answer is the disk's: a flatpak that removed the app while being stopped
+// reports it uninstalled.
 Result uninstall(const InstalledApp& app, const Runner& runner,
                  const CancellationFlag* cancellation = nullptr);
 
 // `uninstall` on a detached thread of its own; once started it runs to its end, unless
-// `cancellation` is set, and the future gets its result.
+// `cancellation` is set, and the future gets its result. The thread ends with the run.
 std::future<Result> uninstallInBackground(InstalledApp app, Runner runner,
                                           std::shared_ptr<CancellationFlag> cancellation);
 

@@ -146,10 +146,12 @@ bool isInstance(const CatalogueEnvironment& environment, const RunningApplicatio
     }
     switch (app.kind) {
         case InstalledApp::Kind::appImage:
-            // The program runs from a mount of the file's contents; only its environment
-            // still names the file.
-            return running.appImage &&
-                   (*running.appImage == app.url || (app.link && *running.appImage == *app.link));
+            // The program usually runs from a mount of the file's contents, and then only its
+            // environment still names the file; one started by an extracting runtime, or the
+            // file run as an ordinary ELF program, has the file itself as its executable.
+            return (running.appImage && (*running.appImage == app.url ||
+                                         (app.link && *running.appImage == *app.link))) ||
+                   running.executable == app.url;
         case InstalledApp::Kind::userFlatpak:
         case InstalledApp::Kind::systemFlatpak:
             return running.flatpakID && app.bundleID && *running.flatpakID == *app.bundleID;

@@ -285,7 +285,9 @@ std::vector<std::string> searchedLinuxFolders(const CatalogueEnvironment& enviro
 
 namespace velmora {
 
-struct LeftoverSearch::Snapshot {
+namespace detail {
+
+struct LeftoverSnapshot {
     struct Job {
         std::string url;
         std::string loweredStem;  // the name less ".plist", lowercased
@@ -316,7 +318,321 @@ struct LeftoverSearch::Snapshot {
         std::string loweredStem;  // the name less its extension, lowercased
     };
     std::vector<IconFile> icons;
+    // The links in the folders where programs are kept (AppImage folders), with what each leads
+    // to: a command that starts an application is one of its leftovers.
+    struct ProgramLink {
+        std::string path;
+        std::string target;
+    };
+    std::vector<ProgramLink> programLinks;
 };
+
+}  // namespace detail
+
+namespace {
+
+using Snapshot = detail::LeftoverSnapshot;
+
+// One entry per path: a path found again takes the later kind. Ordered by path, so records of
+// equal size come out the same way every time.
+struct Findings {
+    std::map<std::string, Kind> kinds;
+    std::set<std::string> optional;
+    // Found by their name alone (not by what they run): another program naming one of these
+    // keeps it.
+    std::set<std::string> byName;
+
+    void add(const std::string& path, Kind kind) { kinds[path] = kind; }
+    void addByName(const std::string& path, Kind kind) {
+        kinds[path] = kind;
+        byName.insert(path);
+    }
+};
+
+// Whether a lowercased id is a reverse-domain identifier ("org.gimp.gimp"): only such an id
+// makes a folder starting with it and a separator the app's. A plain word taken from a file name
+// ("skylark") would claim "skylark-backup", another program's folder.
+bool isReverseDomainID(const InstalledApp& app, const std::string& loweredID) {
+    if (app.kind == InstalledApp::Kind::appImage &&
+        loweredID == lowercased(AppCatalog::appImageFileName(lastPathComponent(app.url)).name)) {
+        return false;
+    }
+    const std::size_t dot = loweredID.find('.');
+    return dot != std::string::npos && dot > 0 && dot + 1 < loweredID.size();
+}
+
+// What one application is looked for by: its names, and its id either as a prefix (a reverse-
+// domain id) or as one more exact name (a name-derived one).
+struct AppKey {
+    LowercaseNames names;
+    std::optional<std::string> id;        // every lowercased id, for notes and extensions
+    std::optional<std::string> prefixID;  // the id the prefix rules may use
+    std::optional<std::string> teamID;
+
+    bool matchesID(std::string_view lowered) const {
+        return detail::bundleIDMatch(lowered, prefixID) || (id && !prefixID && lowered == *id);
+    }
+};
+
+AppKey keyOf(const Snapshot& snapshot, const InstalledApp& app) {
+    const auto known = snapshot.indexByURL.find(app.url);
+    const bool listed = known != snapshot.indexByURL.end();
+    AppKey key;
+    key.names = listed ? snapshot.names[known->second] : AppCatalog::appNames(app);
+    key.id = listed ? snapshot.loweredIDs[known->second] : loweredOrNothing(app.bundleID);
+    key.teamID = loweredOrNothing(app.teamID);
+    if (key.id && isReverseDomainID(app, *key.id)) {
+        key.prefixID = key.id;
+    } else if (key.id) {
+        key.names.insert(*key.id);
+    }
+    return key;
+}
+
+// The place table: each folder's entries that pass the place's rule.
+void findInPlaces(const Snapshot& snapshot, const InstalledApp& app, const AppKey& key,
+                  Findings& found) {
+    const AppFacts facts{app, key.prefixID, key.names, key.teamID};
+    // The Library places stay with the bundles of a Mac-style layout; every app is looked for
+    // where Linux programs keep their files.
+    const bool isBundle = app.kind == InstalledApp::Kind::bundle;
+    for (const Place& place : places) {
+        if (isMacLibrary(place.library) && !isBundle) {
+            continue;
+        }
+        const std::string folder = snapshot.placeFolder(place.library, place.folder);
+        for (const EntryName& entry : snapshot.folders.at(folder)) {
+            if (!isStructural(place.library, entry.raw) && passes(place.match, entry, facts)) {
+                found.addByName(joinPath(folder, entry.raw), place.kind);
+            }
+        }
+    }
+}
+
+// The vendor's folders ("Example" of com.example.Tool): the items in them named as the app.
+void findInVendorFolders(const Snapshot& snapshot, const InstalledApp& app, const AppKey& key,
+                         Findings& found) {
+    if (!key.prefixID || !app.bundleID) {
+        return;
+    }
+    std::vector<std::string_view> parts;
+    std::string_view rest = *app.bundleID;
+    while (!rest.empty()) {
+        const std::size_t dot = rest.find('.');
+        if (dot != 0) {
+            parts.push_back(rest.substr(0, dot));
+        }
+        rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+    }
+    const std::string vendor = parts.size() >= 2 ? lowercased(parts[1]) : std::string();
+    if (parts.size() < 2 || detail::characterCount(vendor) < 3) {
+        return;
+    }
+    std::optional<std::string> product = lowercased(parts.back());
+    if (detail::characterCount(*product) < 4) {
+        product.reset();
+    }
+    std::vector<std::string> tokens;
+    for (const std::string& name : key.names) {
+        std::string token = detail::withoutSpaces(name);
+        if (detail::characterCount(token) >= 6) {
+            tokens.push_back(std::move(token));
+        }
+    }
+    const bool isBundle = app.kind == InstalledApp::Kind::bundle;
+    for (const auto& [library, name, kind] : vendorPlaces) {
+        if (isMacLibrary(library) && !isBundle) {
+            continue;
+        }
+        const std::string folder = snapshot.placeFolder(library, name);
+        for (const EntryName& entry : snapshot.folders.at(folder)) {
+            if (entry.lowered != vendor || isStructural(library, entry.raw)) {
+                continue;
+            }
+            const std::string vendorFolder = joinPath(folder, entry.raw);
+            for (const std::string& child : detail::folderEntries(vendorFolder, false)) {
+                const std::string lowered = lowercased(child);
+                const bool belongs =
+                    std::any_of(tokens.begin(), tokens.end(),
+                                [&](const std::string& token) {
+                                    return detail::hasPrefixThenNumber(lowered, token);
+                                }) ||
+                    key.names.contains(lowered) || (product && lowered == *product);
+                if (belongs) {
+                    found.addByName(joinPath(vendorFolder, child), kind);
+                }
+            }
+        }
+    }
+}
+
+// The developer tools' known folders, by the app's id.
+void findKnownFolders(const Snapshot& snapshot, const InstalledApp& app, Findings& found) {
+    for (const AppCatalog::KnownFolder& known : AppCatalog::knownFolders(app.bundleID)) {
+        const std::string path = known.path.starts_with("~/")
+                                     ? joinPath(snapshot.environment.home, known.path.substr(2))
+                                     : std::string(known.path);
+        if (detail::itemExists(path)) {
+            found.add(path, Kind::support);
+            if (known.optional) {
+                found.optional.insert(path);
+            }
+        }
+    }
+}
+
+void findLaunchJobs(const Snapshot& snapshot, const InstalledApp& app, const AppKey& key,
+                    Findings& found) {
+    for (const Snapshot::Job& job : snapshot.jobs) {
+        if (key.matchesID(job.loweredStem) ||
+            (job.facts && detail::jobBelongs(snapshot.environment, *job.facts, app, key.names))) {
+            found.add(job.url, Kind::launchItem);
+        }
+    }
+}
+
+// The links in the program folders that lead to the app's file: commands that would dangle
+// once it is gone. Each is taken as a link, never measured or moved through.
+std::vector<std::string> findProgramLinks(const Snapshot& snapshot, const InstalledApp& app,
+                                          Findings& found) {
+    std::vector<std::string> links;
+    if (app.isFlatpak()) {
+        return links;
+    }
+    for (const Snapshot::ProgramLink& link : snapshot.programLinks) {
+        if (link.target == app.url && link.path != app.link) {
+            found.add(link.path, Kind::support);
+            links.push_back(link.path);
+        }
+    }
+    return links;
+}
+
+// An entry is the app's when it starts the app (or one of its links), when its id is the app's,
+// or when its id passes the id rule and it starts no other program.
+bool entryBelongs(const detail::DesktopEntryFacts& entry, const InstalledApp& app, const AppKey& key,
+                  std::span<const std::string> links) {
+    if (detail::entryStartsApp(entry, app) ||
+        std::any_of(links.begin(), links.end(),
+                    [&](const std::string& link) { return detail::entryRunsFile(entry, link); })) {
+        return true;
+    }
+    const std::string id = lowercased(entry.id);
+    const bool startsSomething = !entry.arguments.empty() || entry.tryExec || entry.flatpakID;
+    return (key.id && id == *key.id) || (!startsSomething && key.matchesID(id));
+}
+
+// Desktop entries: the app's menu entries and the ones that start it with the session. The
+// icons they name, and icons named after the app's id, go with them.
+void findDesktopEntries(const Snapshot& snapshot, const InstalledApp& app, const AppKey& key,
+                        std::span<const std::string> links, Findings& found) {
+    LowercaseNames iconNames;
+    if (app.icon && app.icon->find('/') == std::string::npos) {
+        iconNames.insert(lowercased(*app.icon));
+    }
+    const std::pair<const std::vector<detail::DesktopEntryFacts>*, Kind> entryFolders[] = {
+        {&snapshot.menuEntries, Kind::support},
+        {&snapshot.userAutostart, Kind::launchItem},
+        {&snapshot.systemAutostart, Kind::launchItem},
+    };
+    for (const auto& [entries, kind] : entryFolders) {
+        for (const detail::DesktopEntryFacts& entry : *entries) {
+            if (entryBelongs(entry, app, key, links)) {
+                found.add(entry.path, kind);
+                if (entry.icon && entry.icon->find('/') == std::string::npos) {
+                    iconNames.insert(lowercased(*entry.icon));
+                }
+            }
+        }
+    }
+    for (const Snapshot::IconFile& icon : snapshot.icons) {
+        if (iconNames.contains(icon.loweredStem) || key.matchesID(icon.loweredStem)) {
+            found.add(icon.path, Kind::support);
+        }
+    }
+}
+
+// The names other programs go by: every other listed app's names and id, and the id, name and
+// program name of every desktop entry that does not start this app. A folder found by its name
+// alone that one of these names is that program's.
+LowercaseNames namesOfOthers(const Snapshot& snapshot, const InstalledApp& app, const AppKey& key,
+                             std::span<const std::string> links) {
+    LowercaseNames names;
+    for (std::size_t i = 0; i < snapshot.apps.size(); ++i) {
+        if (snapshot.apps[i].url == app.url) {
+            continue;
+        }
+        names.insert(snapshot.names[i].begin(), snapshot.names[i].end());
+        if (snapshot.loweredIDs[i]) {
+            names.insert(*snapshot.loweredIDs[i]);
+        }
+    }
+    for (const auto* entries :
+         {&snapshot.menuEntries, &snapshot.userAutostart, &snapshot.systemAutostart}) {
+        for (const detail::DesktopEntryFacts& entry : *entries) {
+            if (entryBelongs(entry, app, key, links)) {
+                continue;
+            }
+            names.insert(lowercased(entry.id));
+            if (entry.name) {
+                names.insert(lowercased(*entry.name));
+            }
+            if (!entry.arguments.empty()) {
+                names.insert(lowercased(lastPathComponent(entry.arguments.front())));
+            }
+            if (entry.flatpakID) {
+                names.insert(lowercased(*entry.flatpakID));
+            }
+        }
+    }
+    return names;
+}
+
+// The ids of the other apps that extend this one's (org.gimp.GIMP.Plugin of org.gimp.GIMP).
+std::vector<std::string> extendingIDs(const Snapshot& snapshot, const InstalledApp& app,
+                                      const AppKey& key) {
+    std::vector<std::string> extending;
+    if (!key.id) {
+        return extending;
+    }
+    for (std::size_t i = 0; i < snapshot.apps.size(); ++i) {
+        const std::optional<std::string>& otherID = snapshot.loweredIDs[i];
+        if (snapshot.apps[i].url != app.url && otherID &&
+            detail::hasPrefixThenSeparator(*otherID, *key.id, "._-")) {
+            extending.push_back(*otherID);
+        }
+    }
+    return extending;
+}
+
+Leftover makeLeftover(const Snapshot& snapshot, const InstalledApp& app, const AppKey& key,
+                      const std::string& url, Kind kind, const Findings& found,
+                      const AppCatalog::KnownSize& knownSize) {
+    Leftover leftover;
+    leftover.url = url;
+    leftover.kind = kind;
+    // A link is measured as itself, whatever a size known for its path says of what it leads to.
+    const bool isLink = detail::itemTypeOf(url) == detail::ItemType::symbolicLink;
+    const std::optional<std::int64_t> size = knownSize && !isLink ? knownSize(url) : std::nullopt;
+    leftover.size = size ? *size : AppCatalog::regularFilesAllocatedSize(url);
+    leftover.needsAdmin = !AppCatalog::canRemoveWithoutAdmin(snapshot.environment, url);
+    leftover.optional = found.optional.contains(url);
+    const std::string component = lowercased(lastPathComponent(url));
+    for (std::size_t i = 0; i < snapshot.apps.size(); ++i) {
+        const InstalledApp& candidate = snapshot.apps[i];
+        if (candidate.url == app.url) {
+            continue;
+        }
+        if ((key.id && snapshot.loweredIDs[i] == key.id) || snapshot.names[i].contains(component) ||
+            (kind == Kind::groupContainer && candidate.groups.contains(component))) {
+            leftover.sharedWith = candidate.name;
+            break;
+        }
+    }
+    return leftover;
+}
+
+}  // namespace
 
 LeftoverSearch::LeftoverSearch(const CatalogueEnvironment& environment,
                                std::span<const InstalledApp> apps) {
@@ -349,6 +665,17 @@ LeftoverSearch::LeftoverSearch(const CatalogueEnvironment& environment,
     for (auto& [path, stem] : iconFiles(joinPath(environment.dataFolder(), "icons"))) {
         snapshot->icons.push_back({std::move(path), std::move(stem)});
     }
+    for (const std::string& folder : environment.appImageFolders()) {
+        for (const std::string& name : detail::folderEntries(folder, false)) {
+            const std::string path = joinPath(folder, name);
+            if (detail::itemTypeOf(path) != detail::ItemType::symbolicLink) {
+                continue;
+            }
+            if (std::optional<std::string> target = resolvedPath(path)) {
+                snapshot->programLinks.push_back({path, std::move(*target)});
+            }
+        }
+    }
     for (const auto& [library, name] : launchFolders) {
         const std::string folder = joinPath(snapshot->libraryFolder(library), name);
         for (const std::string& entry : detail::folderEntries(folder, false)) {
@@ -372,173 +699,30 @@ LeftoverSearch::~LeftoverSearch() = default;
 std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
                                                 const AppCatalog::KnownSize& knownSize) const {
     const Snapshot& snapshot = *snapshot_;
-    const auto known = snapshot.indexByURL.find(app.url);
-    const bool listed = known != snapshot.indexByURL.end();
-    const LowercaseNames names = listed ? snapshot.names[known->second] : AppCatalog::appNames(app);
-    const std::optional<std::string> id =
-        listed ? snapshot.loweredIDs[known->second] : loweredOrNothing(app.bundleID);
-    const AppFacts facts{app, id, names, loweredOrNothing(app.teamID)};
+    const AppKey key = keyOf(snapshot, app);
+    Findings found;
+    findInPlaces(snapshot, app, key, found);
+    findInVendorFolders(snapshot, app, key, found);
+    findKnownFolders(snapshot, app, found);
+    findLaunchJobs(snapshot, app, key, found);
+    const std::vector<std::string> links = findProgramLinks(snapshot, app, found);
+    findDesktopEntries(snapshot, app, key, links, found);
 
-    // One entry per path: a path found again takes the later kind. Ordered by path, so records
-    // of equal size come out the same way every time.
-    std::map<std::string, Kind> found;
-    std::set<std::string> optionalSet;
-
-    // The Library places stay with the bundles of a Mac-style layout; every app is looked for
-    // where Linux programs keep their files.
-    const bool isBundle = app.kind == InstalledApp::Kind::bundle;
-    for (const Place& place : places) {
-        if (isMacLibrary(place.library) && !isBundle) {
-            continue;
-        }
-        const std::string folder = snapshot.placeFolder(place.library, place.folder);
-        for (const EntryName& entry : snapshot.folders.at(folder)) {
-            if (!isStructural(place.library, entry.raw) && passes(place.match, entry, facts)) {
-                found[joinPath(folder, entry.raw)] = place.kind;
-            }
-        }
-    }
-
-    if (app.bundleID) {
-        std::vector<std::string_view> parts;
-        std::string_view rest = *app.bundleID;
-        while (!rest.empty()) {
-            const std::size_t dot = rest.find('.');
-            if (dot != 0) {
-                parts.push_back(rest.substr(0, dot));
-            }
-            rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-        }
-        const std::string vendor = parts.size() >= 2 ? lowercased(parts[1]) : std::string();
-        if (parts.size() >= 2 && detail::characterCount(vendor) >= 3) {
-            std::optional<std::string> product = lowercased(parts.back());
-            if (detail::characterCount(*product) < 4) {
-                product.reset();
-            }
-            std::vector<std::string> tokens;
-            for (const std::string& name : names) {
-                std::string token = detail::withoutSpaces(name);
-                if (detail::characterCount(token) >= 6) {
-                    tokens.push_back(std::move(token));
-                }
-            }
-            for (const auto& [library, name, kind] : vendorPlaces) {
-                if (isMacLibrary(library) && !isBundle) {
-                    continue;
-                }
-                const std::string folder = snapshot.placeFolder(library, name);
-                for (const EntryName& entry : snapshot.folders.at(folder)) {
-                    if (entry.lowered != vendor || isStructural(library, entry.raw)) {
-                        continue;
-                    }
-                    const std::string vendorFolder = joinPath(folder, entry.raw);
-                    for (const std::string& child : detail::folderEntries(vendorFolder, false)) {
-                        const std::string lowered = lowercased(child);
-                        const bool belongs =
-                            std::any_of(tokens.begin(), tokens.end(),
-                                        [&](const std::string& token) {
-                                            return detail::hasPrefixThenNumber(lowered, token);
-                                        }) ||
-                            names.contains(lowered) || (product && lowered == *product);
-                        if (belongs) {
-                            found[joinPath(vendorFolder, child)] = kind;
-                        }
-                    }
-                }
-            }
-        }
-    }
-
-    for (const AppCatalog::KnownFolder& known : AppCatalog::knownFolders(app.bundleID)) {
-        const std::string path = known.path.starts_with("~/")
-                                     ? joinPath(snapshot.environment.home, known.path.substr(2))
-                                     : std::string(known.path);
-        if (detail::itemExists(path)) {
-            found[path] = Kind::support;
-            if (known.optional) {
-                optionalSet.insert(path);
-            }
-        }
-    }
-
-    for (const Snapshot::Job& job : snapshot.jobs) {
-        if ((id && detail::bundleIDMatch(job.loweredStem, id)) ||
-            (job.facts && detail::jobBelongs(snapshot.environment, *job.facts, app, names))) {
-            found[job.url] = Kind::launchItem;
-        }
-    }
-
-    // Desktop entries: the app's menu entries and the ones that start it with the session.
-    // An entry is the app's when it starts the app, or when its id passes the id rule. The
-    // icons they name, and icons named after the app's id, go with them.
-    LowercaseNames iconNames;
-    if (app.icon && app.icon->find('/') == std::string::npos) {
-        iconNames.insert(lowercased(*app.icon));
-    }
-    const auto entryBelongs = [&](const detail::DesktopEntryFacts& entry) {
-        return detail::entryStartsApp(entry, app) ||
-               detail::bundleIDMatch(lowercased(entry.id), id);
-    };
-    const std::pair<const std::vector<detail::DesktopEntryFacts>*, Kind> entryFolders[] = {
-        {&snapshot.menuEntries, Kind::support},
-        {&snapshot.userAutostart, Kind::launchItem},
-        {&snapshot.systemAutostart, Kind::launchItem},
-    };
-    for (const auto& [entries, kind] : entryFolders) {
-        for (const detail::DesktopEntryFacts& entry : *entries) {
-            if (entryBelongs(entry)) {
-                found[entry.path] = kind;
-                if (entry.icon && entry.icon->find('/') == std::string::npos) {
-                    iconNames.insert(lowercased(*entry.icon));
-                }
-            }
-        }
-    }
-    for (const Snapshot::IconFile& icon : snapshot.icons) {
-        if (iconNames.contains(icon.loweredStem) || detail::bundleIDMatch(icon.loweredStem, id)) {
-            found[icon.path] = Kind::support;
-        }
-    }
-
-    std::vector<std::size_t> others;
-    for (std::size_t i = 0; i < snapshot.apps.size(); ++i) {
-        if (snapshot.apps[i].url != app.url) {
-            others.push_back(i);
-        }
-    }
-    std::vector<std::string> extending;
-    if (id) {
-        for (std::size_t other : others) {
-            const std::optional<std::string>& otherID = snapshot.loweredIDs[other];
-            if (otherID && detail::hasPrefixThenSeparator(*otherID, *id, "._-")) {
-                extending.push_back(*otherID);
-            }
-        }
-    }
-
+    const std::vector<std::string> extending = extendingIDs(snapshot, app, key);
+    const LowercaseNames others = namesOfOthers(snapshot, app, key, links);
     std::vector<Leftover> result;
-    for (const auto& [url, kind] : found) {
+    for (const auto& [url, kind] : found.kinds) {
         if (!AppCatalog::notOwnedByOthers(url, extending)) {
             continue;
         }
-        Leftover leftover;
-        leftover.url = url;
-        leftover.kind = kind;
-        const std::optional<std::int64_t> size = knownSize ? knownSize(url) : std::nullopt;
-        leftover.size = size ? *size : AppCatalog::regularFilesAllocatedSize(url);
-        leftover.needsAdmin = !AppCatalog::canRemoveWithoutAdmin(snapshot.environment, url);
-        leftover.optional = optionalSet.contains(url);
+        // A folder found by its name alone that another program names is that program's,
+        // unless the name is exactly this app's own too (then it is shared, and noted so).
         const std::string component = lowercased(lastPathComponent(url));
-        for (std::size_t other : others) {
-            const InstalledApp& candidate = snapshot.apps[other];
-            if ((id && snapshot.loweredIDs[other] == id) ||
-                snapshot.names[other].contains(component) ||
-                (kind == Kind::groupContainer && candidate.groups.contains(component))) {
-                leftover.sharedWith = candidate.name;
-                break;
-            }
+        if (found.byName.contains(url) && others.contains(component) &&
+            !key.names.contains(component) && component != key.id) {
+            continue;
         }
-        result.push_back(std::move(leftover));
+        result.push_back(makeLeftover(snapshot, app, key, url, kind, found, knownSize));
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const Leftover& a, const Leftover& b) { return a.size > b.size; });

@@ -68,6 +68,10 @@ std::vector<std::string> searchedLinuxFolders(const CatalogueEnvironment& enviro
 
 namespace velmora {
 
+namespace detail {
+struct LeftoverSnapshot;
+}
+
 // One leftover search over a whole catalogue: lists the places and the launchd folders, reads
 // every job file and every application's names once, then answers for each application in
 // turn. `leftovers` may run on many threads at once. `apps` must outlive the search.
@@ -82,8 +86,7 @@ class LeftoverSearch {
                                     const AppCatalog::KnownSize& knownSize) const;
 
   private:
-    struct Snapshot;
-    std::unique_ptr<const Snapshot> snapshot_;
+    std::unique_ptr<const detail::LeftoverSnapshot> snapshot_;
 };
 
 }  // namespace velmora

@@ -24,8 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 // Without a process descriptor to wait on, the end of the child is looked for this often.
 constexpr std::chrono::milliseconds kPollSlice{20};
-// After the deadline the child gets this long to stop before it is left to a background reaper.
-constexpr std::chrono::milliseconds kStopGrace{1000};
 // How often a run that can be cancelled looks at its flag.
 constexpr std::chrono::milliseconds kCancellationSlice{50};
 
@@ -42,6 +40,16 @@ std::optional<ChildProcessOutcome> reaped(pid_t pid, bool block) {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::signalled, WTERMSIG(status)};
     }
     return ChildProcessOutcome{ChildProcessOutcome::Kind::exited, WEXITSTATUS(status)};
+}
+
+// Whether the child has ended, leaving it unreaped.
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    int result = 0;
+    do {
+        result = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (result < 0 && errno == EINTR);
+    return result == 0 && info.si_pid == pid;
 }
 
 }  // namespace
@@ -81,7 +89,8 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
         spawnProcess(argv.front(), argv,
                      SpawnOptions{.input = theirs.get(),
                                   .discardOutput = true,
-                                  .errorOutput = errorWrite ? errorWrite.get() : -1});
+                                  .errorOutput = errorWrite ? errorWrite.get() : -1,
+                                  .ownProcessGroup = options.ownProcessGroup});
     theirs.reset();
     errorWrite.reset();
     if (started.pid < 0) {
@@ -167,8 +176,20 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
             }
         }
     }
+    if (options.ownProcessGroup) {
+        // The child is not reaped until the group has had its SIGKILL: while it is unreaped its
+        // number, the group's id, cannot be taken by another process.
+        ::kill(-pid, SIGTERM);
+        const Clock::time_point graceEnd = Clock::now() + options.stopGrace;
+        while (Clock::now() < graceEnd && !hasEnded(pid)) {
+            std::this_thread::sleep_for(kPollSlice);
+        }
+        ::kill(-pid, SIGKILL);  // whatever of the group is left: the child, or what it started
+        reaped(pid, true);
+        return ChildProcessOutcome{stoppedAs, 0};
+    }
     ::kill(pid, SIGTERM);
-    const Clock::time_point graceEnd = Clock::now() + kStopGrace;
+    const Clock::time_point graceEnd = Clock::now() + options.stopGrace;
     while (Clock::now() < graceEnd) {
         if (reaped(pid, false)) {
             return ChildProcessOutcome{stoppedAs, 0};

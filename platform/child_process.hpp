@@ -14,7 +14,7 @@ struct ChildProcessOutcome {
     enum class Kind {
         exited,      // `code` is the exit status
         signalled,   // `code` is the signal that ended it
-        timedOut,    // still running at the deadline: asked to stop, reaped in the background
+        timedOut,    // still running at the deadline: stopped (see `ChildProcessOptions`)
         notStarted,  // `code` is the errno of the failed start
         cancelled,   // the caller's flag was set: asked to stop, as at the deadline
     };
@@ -39,6 +39,13 @@ struct ChildProcessOptions {
     // `errorOutputLimit` bytes; the rest is read and dropped so the child never blocks on it.
     std::string* errorOutput = nullptr;
     std::size_t errorOutputLimit = std::size_t{64} * 1024;
+    // With `ownProcessGroup` the child leads a process group of its own, and a stop (deadline or
+    // cancellation) ends the whole group for sure: SIGTERM, then SIGKILL after `stopGrace`, and
+    // the child is reaped before the call returns. Without it only the child is asked to stop
+    // (SIGTERM) and, still running after the grace, is left to a background reaper: a program
+    // running as another user (an elevation helper) cannot be killed by this one.
+    bool ownProcessGroup = false;
+    std::chrono::milliseconds stopGrace{1000};
 };
 
 // The same run with those additions.

@@ -44,9 +44,13 @@ class SpawnSettings {
         if (error == 0) {
             error = ::posix_spawnattr_setsigdefault(&attributes_, &all);
         }
+        if (error == 0 && options.ownProcessGroup) {
+            error = ::posix_spawnattr_setpgroup(&attributes_, 0);
+        }
         if (error == 0) {
-            error = ::posix_spawnattr_setflags(&attributes_,
-                                               POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+            const short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                (options.ownProcessGroup ? POSIX_SPAWN_SETPGROUP : 0);
+            error = ::posix_spawnattr_setflags(&attributes_, flags);
         }
         if (error == 0 && options.input >= 0) {
             error = ::posix_spawn_file_actions_adddup2(&actions_, options.input, STDIN_FILENO);

@@ -12,11 +12,13 @@ namespace velmora {
 // program starts with no signal blocked and every signal at its default action, whatever a GUI
 // toolkit or a test harness changed here. With `input` at 0 or above, that descriptor becomes its
 // standard input; with `discardOutput`, its standard output goes to /dev/null; with `errorOutput`
-// at 0 or above, that descriptor becomes its standard error.
+// at 0 or above, that descriptor becomes its standard error. With `ownProcessGroup` it leads a
+// new process group (its id is the process's), so it and whatever it starts can be ended together.
 struct SpawnOptions {
     int input = -1;
     bool discardOutput = false;
     int errorOutput = -1;
+    bool ownProcessGroup = false;
 };
 struct SpawnedProcess {
     pid_t pid = -1;  // -1 when it did not start

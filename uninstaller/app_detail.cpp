@@ -1,8 +1,10 @@
 #include "uninstaller/app_detail.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -173,6 +175,20 @@ void nameButton(QPushButton* button, std::string_view pattern, const std::string
     button->setText(menuSafe(uiText(pattern, {shown})));
 }
 
+// The leftover list's scroll view. It asks for a few rows, not for all of them: it takes the
+// height the rest of the detail leaves (its row has the stretch) and scrolls in it. Asking for
+// every row would make the whole detail scroll, the Uninstall button out of view, whenever the
+// window is a little short (the result banner above the screen is enough).
+class LeftoverScroll : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        constexpr int fewRows = 140;
+        const QSize all = QScrollArea::sizeHint();
+        return {all.width(), std::min(all.height(), fewRows)};
+    }
+};
+
 }  // namespace
 
 AppDetail::AppDetail(InstalledApp app, AppDetailPorts ports, QWidget* parent)
@@ -285,7 +301,7 @@ void AppDetail::rebuild() {
         boxLayout->addWidget(none);
         boxLayout->addStretch(1);
     } else {
-        auto* scroll = new QScrollArea(box);
+        auto* scroll = new LeftoverScroll(box);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
@@ -360,17 +376,45 @@ bool AppDetail::isUninstallEnabled() const {
     return uninstallButton_->isEnabled();
 }
 
-std::vector<std::shared_ptr<RunningInstance>> AppDetail::runningNow() const {
-    return ports_.runningInstances ? ports_.runningInstances(app_)
-                                   : std::vector<std::shared_ptr<RunningInstance>>{};
+void AppDetail::queryRunning(std::function<void(AppDetail&, Instances)> then) {
+    if (!ports_.runningInstances) {
+        then(*this, {});
+        return;
+    }
+    if (!ports_.inBackground) {
+        then(*this, ports_.runningInstances(app_));
+        return;
+    }
+    if (querying_) {
+        return;
+    }
+    querying_ = true;
+    QPointer<AppDetail> self(this);
+    ports_.inBackground(
+        [self, query = ports_.runningInstances, app = app_, then = std::move(then)] {
+            Instances found = query(app);
+            // Queued to the application object, which lives on the main thread; the detail may be
+            // gone by then.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, then, found = std::move(found)]() mutable {
+                    if (self) {
+                        self->querying_ = false;
+                        then(*self, std::move(found));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void AppDetail::checkRunning() {
-    running_ = runningNow();
-    if (running_.empty()) {
-        quitFailed_ = false;
-    }
-    showRunning();
+    queryRunning([](AppDetail& detail, Instances found) {
+        detail.running_ = std::move(found);
+        if (detail.running_.empty()) {
+            detail.quitFailed_ = false;
+        }
+        detail.showRunning();
+    });
 }
 
 void AppDetail::showRunning() {
@@ -403,9 +447,12 @@ void AppDetail::quitRunning() {
     }
     // Bound to this detail: a detail closed within the wait is never touched.
     QTimer::singleShot(ports_.quitRecheck, this, [this] {
-        running_ = runningNow();
-        quitFailed_ = !running_.empty();
-        showRunning();
+        querying_ = false;  // a pass begun before the quit tells nothing of it
+        queryRunning([](AppDetail& detail, Instances found) {
+            detail.running_ = std::move(found);
+            detail.quitFailed_ = !detail.running_.empty();
+            detail.showRunning();
+        });
     });
 }
 

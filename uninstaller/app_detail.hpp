@@ -26,6 +26,9 @@ class UninstallSheet;
 struct AppDetailPorts {
     std::function<std::vector<std::shared_ptr<RunningInstance>>(const InstalledApp&)>
         runningInstances;
+    // Runs work off the main thread; null runs `runningInstances` in place. A pass over every
+    // process can take a second with thousands of them, far too long for the window to wait.
+    std::function<void(std::function<void()>)> inBackground;
     // Asks one instance to quit; false when it could not be asked.
     std::function<bool(const RunningInstance&)> terminate;
     // A new session for the application and the chosen leftovers (not started).
@@ -76,14 +79,18 @@ class AppDetail : public QWidget {
     void rebuild();
     void refreshSizes();
     void showRunning();
-    // The app's running instances now; none without a port to ask.
-    std::vector<std::shared_ptr<RunningInstance>> runningNow() const;
+    using Instances = std::vector<std::shared_ptr<RunningInstance>>;
+    // The app's running instances, handed to `then` on the main thread (at once without a
+    // background port); none without a port to ask. One query at a time: a pass asked for
+    // while one is under way is dropped, the watch asks again.
+    void queryRunning(std::function<void(AppDetail&, Instances)> then);
 
     InstalledApp app_;
     AppDetailPorts ports_;
     std::set<std::string> unchecked_;
     std::vector<std::shared_ptr<RunningInstance>> running_;
     bool quitFailed_ = false;
+    bool querying_ = false;
     class QTimer* watch_;
     QPointer<UninstallSheet> sheet_;
     QVBoxLayout* column_ = nullptr;

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QHash>
 #include <QIcon>
-#include <QImageReader>
 #include <QPainter>
 #include <QStandardPaths>
 
@@ -11,12 +10,19 @@
 #include "kit/symbol_table.hpp"
 #include "kit/theme.hpp"
 #include "platform/desktop_entry.hpp"
+#include "uninstaller/icon_file.hpp"
 
 namespace velmora {
 namespace {
 
 QString qtPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The picture in an icon file, read once, checked (see `readIconFile`); null when unreadable.
+QIcon iconFromFile(const std::string& path, const std::optional<std::string>& within) {
+    const QImage image = readIconFile(path, within);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 // The bundle's own picture: the information file's icon name in Contents/Resources, as it is or
@@ -26,11 +32,11 @@ QIcon bundleIcon(const std::string& bundle, const std::optional<PropertyList>& i
     if (!name || name->empty() || name->find('/') != std::string::npos) {
         return {};
     }
-    const QString base = qtPath(bundle + "/Contents/Resources/" + *name);
-    for (const QString& candidate : {base, base + ".png", base + ".svg", base + ".icns"}) {
-        QImageReader reader(candidate);
-        if (reader.canRead()) {
-            return QIcon(candidate);
+    const std::string base = bundle + "/Contents/Resources/" + *name;
+    for (const std::string& candidate : {base, base + ".png", base + ".svg", base + ".icns"}) {
+        const QImage image = readIconFile(candidate, bundle);
+        if (!image.isNull()) {
+            return QIcon(QPixmap::fromImage(image));
         }
     }
     return {};
@@ -55,11 +61,10 @@ QIcon desktopEntryIcon(const std::optional<PropertyList>& info) {
     if (!name || name->empty()) {
         return {};
     }
-    const QString icon = QFile::decodeName(QByteArray::fromStdString(*name));
-    if (icon.startsWith('/')) {
-        return QIcon(icon);
+    if (name->front() == '/') {
+        return iconFromFile(*name, std::nullopt);
     }
-    return QIcon::fromTheme(icon);
+    return QIcon::fromTheme(QFile::decodeName(QByteArray::fromStdString(*name)));
 }
 
 QPixmap genericIcon(int side, qreal ratio) {
@@ -91,8 +96,12 @@ QPixmap appIconPixmap(const std::string& bundle, int side, qreal devicePixelRati
     if (found == icons.end()) {
         QIcon icon;
         if (named && !named->empty()) {
-            icon = named->front() == '/' ? QIcon(qtPath(*named))
-                                         : QIcon::fromTheme(QString::fromStdString(*named));
+            // A Flatpak's icon lies in its own deployment (below `bundle`, its app folder);
+            // an AppImage's is wherever its desktop entry says.
+            const bool isFlatpakIcon = named->starts_with(bundle + "/");
+            icon = named->front() == '/'
+                       ? iconFromFile(*named, isFlatpakIcon ? std::optional(bundle) : std::nullopt)
+                       : QIcon::fromTheme(QString::fromStdString(*named));
         }
         const auto info = icon.isNull()
                               ? PropertyList::readDictionary(bundle + "/Contents/Info.plist")

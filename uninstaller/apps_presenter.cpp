@@ -120,4 +120,18 @@ AppsHeaderTotals appsHeaderTotals(std::int64_t totalBytes, std::size_t appCount)
             uiPlural(static_cast<std::int64_t>(appCount), "in %1 app", "in %1 apps")};
 }
 
+QString appsIntroduction(const std::vector<InstalledApp>& apps) {
+    const bool anyFlatpak = std::any_of(apps.begin(), apps.end(),
+                                        [](const InstalledApp& app) { return app.isFlatpak(); });
+    if (anyFlatpak) {
+        return uiText(
+            "Remove apps together with what they leave behind: settings, caches, helpers and "
+            "items that start in the background. Files go to the Trash first; a Flatpak app is "
+            "uninstalled by Flatpak itself.");
+    }
+    return uiText(
+        "Remove apps together with what they leave behind: settings, caches, helpers and items "
+        "that start in the background. Everything goes to the Trash first.");
+}
+
 }  // namespace velmora

@@ -65,4 +65,8 @@ struct AppsHeaderTotals {
 };
 AppsHeaderTotals appsHeaderTotals(std::int64_t totalBytes, std::size_t appCount);
 
+// The screen's introduction, true for the apps listed: with a Flatpak among them it says that
+// flatpak removes those, since they never go to the Trash.
+QString appsIntroduction(const std::vector<InstalledApp>& apps);
+
 }  // namespace velmora

@@ -356,11 +356,9 @@ void AppsScreen::followBanner() {
 void AppsScreen::rebuild() {
     rebuildPending_ = false;
     delete header_;
-    header_ = new ScreenHeader(
-        "xmark.app.fill", Theme::hsb(0.99, 0.62, 0.92), uiText("Uninstall Apps"),
-        uiText("Remove apps together with what they leave behind: settings, caches, helpers and "
-               "items that start in the background. Everything goes to the Trash first."),
-        makeTrailing(), this);
+    header_ =
+        new ScreenHeader("xmark.app.fill", Theme::hsb(0.99, 0.62, 0.92), uiText("Uninstall Apps"),
+                         appsIntroduction(model_.apps()), makeTrailing(), this);
     column_->insertWidget(0, header_);
 
     followBanner();

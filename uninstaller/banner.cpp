@@ -18,7 +18,7 @@ constexpr int spacing = 12;
 }  // namespace
 
 Banner::Banner(const std::string& symbol, QColor tint, const QString& message, QWidget* action,
-               QWidget* parent)
+               QWidget* parent, int maximumLines)
     : QWidget(parent), tint_(tint), action_(action) {
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(padding, padding, padding, padding);
@@ -29,7 +29,7 @@ Banner::Banner(const std::string& symbol, QColor tint, const QString& message, Q
                              TextTone::tinted, tint, this);
     grid_->addWidget(symbol_, 0, 0, Qt::AlignVCenter);
     message_ = new ClampedText(message, textFont(TextStyle::callout), TextTone::primary,
-                               messageLines, QWIDGETSIZE_MAX, this);
+                               maximumLines, QWIDGETSIZE_MAX, this);
     message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     grid_->addWidget(message_, 0, 1, Qt::AlignVCenter);
     grid_->setColumnStretch(1, 1);

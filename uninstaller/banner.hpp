@@ -19,9 +19,10 @@ class Banner : public QWidget {
   public:
     static constexpr int messageLines = 4;
 
-    // `action` may be null: the message then fills the row.
+    // `action` may be null: the message then fills the row. `maximumLines` 0 shows the whole
+    // message, however long (a reason in another program's words).
     Banner(const std::string& symbol, QColor tint, const QString& message,
-           QWidget* action = nullptr, QWidget* parent = nullptr);
+           QWidget* action = nullptr, QWidget* parent = nullptr, int maximumLines = messageLines);
 
     QString message() const;
     // Whether the action now sits under the message.

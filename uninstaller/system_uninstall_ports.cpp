@@ -111,12 +111,15 @@ UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnviron
                 [answer = std::move(answer), result = std::move(result)] { answer(result); });
         }).detach();
     };
-    ports.flatpakUninstall = [](const InstalledApp& app, UninstallPorts::FlatpakAnswer answer) {
+    ports.flatpakUninstall = [](const InstalledApp& app,
+                                std::shared_ptr<CancellationFlag> cancellation,
+                                UninstallPorts::FlatpakAnswer answer) {
         // flatpak may wait for the administrator password: like the elevated helper, it gets a
-        // thread of its own and runs to its end.
-        std::thread([app, answer = std::move(answer)]() mutable {
-            FlatpakRemoval::Result result =
-                FlatpakRemoval::uninstall(app, FlatpakRemoval::Runner::standard());
+        // thread of its own, which ends with flatpak (cancelled, it ends within its grace).
+        std::thread([app, cancellation = std::move(cancellation),
+                     answer = std::move(answer)]() mutable {
+            FlatpakRemoval::Result result = FlatpakRemoval::uninstall(
+                app, FlatpakRemoval::Runner::standard(), cancellation.get());
             onMainThread(
                 [answer = std::move(answer), result = std::move(result)] { answer(result); });
         }).detach();
@@ -168,6 +171,9 @@ AppDetailPorts systemDetailPorts(AppModel& model) {
     }
     ports.runningInstances = [catalogue](const InstalledApp& app) {
         return listRunningInstances(*catalogue, app);
+    };
+    ports.inBackground = [](std::function<void()> work) {
+        QThreadPool::globalInstance()->start(std::move(work));
     };
     ports.terminate = [](const RunningInstance& instance) { return instance.terminate(); };
     QPointer<AppModel> guarded(&model);

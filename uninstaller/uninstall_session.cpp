@@ -83,21 +83,38 @@ void UninstallSession::uninstallFlatpak() {
     setStep(Step::flatpakRemoving);
     changed();
     const std::uint64_t generation = stepGeneration_;
-    ports_.flatpakUninstall(app_, [weak = weak_from_this(), generation](FlatpakRemoval::Result r) {
-        const std::shared_ptr<UninstallSession> self = weak.lock();
-        if (!self || self->finished_ || self->stepGeneration_ != generation) {
-            return;
-        }
-        if (r.kind == FlatpakRemoval::Result::Kind::uninstalled) {
-            self->flatpakUninstalled_ = true;
-            self->run(false);
-            return;
-        }
-        // The leftovers stay: an app that is still installed would only make them again.
-        self->flatpakProblem_ = std::move(r);
-        self->setStep(Step::flatpakFailed);
-        self->changed();
-    });
+    flatpakCancellation_ = std::make_shared<CancellationFlag>();
+    ports_.flatpakUninstall(
+        app_, flatpakCancellation_,
+        [weak = weak_from_this(), generation](FlatpakRemoval::Result r) {
+            const std::shared_ptr<UninstallSession> self = weak.lock();
+            if (!self || self->finished_ || self->stepGeneration_ != generation) {
+                return;
+            }
+            if (r.kind == FlatpakRemoval::Result::Kind::uninstalled) {
+                self->flatpakUninstalled_ = true;
+                self->run(false);
+                return;
+            }
+            // The leftovers stay: an app that is still installed would only make them again.
+            self->flatpakProblem_ = std::move(r);
+            self->setStep(Step::flatpakFailed);
+            self->changed();
+        });
+}
+
+void UninstallSession::cancelFlatpak() {
+    if (finished_ || step_ != Step::flatpakRemoving || !flatpakCancellation_ ||
+        flatpakCancellation_->isCancelled()) {
+        return;
+    }
+    flatpakCancellation_->cancel();
+    changed();
+}
+
+bool UninstallSession::isCancellingFlatpak() const {
+    return step_ == Step::flatpakRemoving && flatpakCancellation_ &&
+           flatpakCancellation_->isCancelled();
 }
 
 void UninstallSession::run(bool includeApp) {
@@ -210,7 +227,13 @@ void UninstallSession::waitForItems() {
     setStep(Step::waitingForAdminItems);
     changed();
     revealPendingItems();
-    watch(&UninstallSession::pendingItemsAreGone, &UninstallSession::itemsTrashedByFinder);
+    watch(&UninstallSession::pendingItemsAreGone, &UninstallSession::itemsLeftByHand);
+}
+
+// The user may have put the items in the Trash or deleted them outright: which, nothing says.
+void UninstallSession::itemsLeftByHand() {
+    itemsRemovedByHand_ = true;
+    itemsTrashedByFinder();
 }
 
 void UninstallSession::revealApp() {
@@ -271,9 +294,11 @@ bool UninstallSession::appWasDeleted() const {
 }
 
 void UninstallSession::appLeft() {
-    const bool gone = appIsInTrash() || appWasDeleted();
+    const bool inTrash = appIsInTrash();
+    const bool gone = inTrash || appWasDeleted();
     appDeleted_ = nullptr;
     if (gone) {
+        appDeletedOutright_ = !inTrash;
         appTrashedByFinder();
         return;
     }
@@ -285,7 +310,7 @@ void UninstallSession::appLeft() {
 void UninstallSession::appTrashedByFinder() {
     outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
     outcome_.moved.push_back(app_.url);
-    leftProtectedInTrash_ = true;
+    leftProtectedInTrash_ = !appDeletedOutright_;
     if (app_.link && ports_.isSymbolicLink(*app_.link)) {
         // A link that cannot be moved stays; it no longer leads anywhere.
         ports_.trashItem(*app_.link, 0, outcome_);

@@ -55,8 +55,11 @@ struct UninstallPorts {
     // The elevated helper: moves the paths to the user's Trash after the administrator's
     // password; the answer comes once, later.
     std::function<void(std::vector<std::string> paths, ElevatedAnswer answer)> elevatedTrash;
-    // Has flatpak uninstall a Flatpak app (off the main thread); the answer comes once, later.
-    std::function<void(const InstalledApp& app, FlatpakAnswer answer)> flatpakUninstall;
+    // Has flatpak uninstall a Flatpak app (off the main thread); the answer comes once, later,
+    // also when `cancellation` is set meanwhile (once flatpak has ended).
+    std::function<void(const InstalledApp& app, std::shared_ptr<CancellationFlag> cancellation,
+                       FlatpakAnswer answer)>
+        flatpakUninstall;
     // Shows the items selected in the file manager.
     std::function<void(const std::vector<std::string>& paths)> reveal;
     // File checks; none follows a link in the last component.
@@ -126,6 +129,8 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     const AppCatalog::Outcome& outcome() const { return outcome_; }
     const std::vector<std::string>& pendingAdmin() const { return pendingAdmin_; }
     bool leftProtectedInTrash() const { return leftProtectedInTrash_; }
+    // The protected items left their places by the user's hand (in the Trash, or deleted).
+    bool protectedItemsRemovedByHand() const { return itemsRemovedByHand_; }
     bool didErase() const { return didErase_; }
     const std::vector<std::string>& eraseFailed() const { return eraseFailed_; }
     bool isWatching() const { return watcher_ != nullptr; }
@@ -148,6 +153,10 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     // Has flatpak uninstall the app; once it is gone the leftovers follow (`run` without the
     // app). A failed or stopped run keeps its reason and touches nothing else.
     void uninstallFlatpak();
+    // Stops flatpak in the flatpakRemoving step: the step ends with flatpak's answer, which the
+    // disk decides (uninstalled after all, or not).
+    void cancelFlatpak();
+    bool isCancellingFlatpak() const;
     // Asks the elevated helper to move the application.
     void askFinderForApp();
     // Asks the elevated helper to move what is pending.
@@ -187,6 +196,7 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     void appLeft();
     void appTrashedByFinder();
     void itemsTrashedByFinder();
+    void itemsLeftByHand();
 
     InstalledApp app_;
     std::vector<Leftover> leftovers_;
@@ -200,6 +210,8 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     AppCatalog::Outcome outcome_;
     std::vector<std::string> pendingAdmin_;
     bool leftProtectedInTrash_ = false;
+    bool appDeletedOutright_ = false;
+    bool itemsRemovedByHand_ = false;
     bool didErase_ = false;
     std::vector<std::string> eraseFailed_;
     std::unique_ptr<ScheduledCall> watcher_;
@@ -209,6 +221,7 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     std::uint64_t stepGeneration_ = 0;
     std::optional<FinderTrash::Result> finderProblem_;
     std::optional<FlatpakRemoval::Result> flatpakProblem_;
+    std::shared_ptr<CancellationFlag> flatpakCancellation_;
     bool flatpakUninstalled_ = false;
     bool finished_ = false;
     std::function<void()> observer_;

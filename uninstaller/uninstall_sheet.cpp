@@ -152,10 +152,18 @@ UninstallSheet::~UninstallSheet() {
 
 void UninstallSheet::closeEvent(QCloseEvent* event) {
     if (!closing_) {
+        // The window manager's close stops a running flatpak, as Cancel does; the sheet stays
+        // to say what happened.
+        session_->cancelFlatpak();
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void UninstallSheet::reject() {
+    // Escape: only a running flatpak has something to stop; every other step has its buttons.
+    session_->cancelFlatpak();
 }
 
 void UninstallSheet::scheduleRebuild() {
@@ -190,8 +198,9 @@ void UninstallSheet::rebuild() {
     if (content_.problem) {
         QWidget* action =
             content_.problem->action ? makeButton(*content_.problem->action) : nullptr;
+        // Whole: the reason may be flatpak's own words, and the by-hand step depends on them.
         column->addWidget(new Banner("exclamationmark.triangle.fill", Theme::warning(),
-                                     content_.problem->message, action, stepContent_));
+                                     content_.problem->message, action, stepContent_, 0));
     }
     if (content_.notice) {
         // The symbol in the notice's tint, the text in the primary colour.
@@ -320,6 +329,9 @@ void UninstallSheet::trigger(SheetAction action, bool confirmed) {
             break;
         case SheetAction::tryFlatpakAgain:
             session.uninstallFlatpak();
+            break;
+        case SheetAction::stopFlatpak:
+            session.cancelFlatpak();
             break;
         case SheetAction::cancel:
         case SheetAction::skip:

@@ -30,8 +30,9 @@ class UninstallSheet : public QDialog {
     // Runs a button's action, as a click does; the erase confirmation asks first unless
     // `confirmed`.
     void trigger(SheetAction action, bool confirmed = false);
-    // Escape does nothing: the sheet has no way out but its buttons.
-    void reject() override {}
+    // Escape stops a running flatpak, as its Cancel does; otherwise it does nothing: the sheet
+    // has no way out but its buttons.
+    void reject() override;
 
   signals:
     // Emitted once, when a button closed the sheet.

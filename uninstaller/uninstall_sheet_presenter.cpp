@@ -195,7 +195,12 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
             uiText("%1 went to the Trash. Empty the Trash to free the space for good.",
                    {bytesText(s.freedBytes)});
     }
-    if (s.leftProtectedInTrash && (s.didErase || s.erasableBytes >= 1)) {
+    if (s.protectedRemovedByHand && (s.didErase || s.erasableBytes >= 1)) {
+        // Moved to the Trash or deleted outright: nothing tells which, so neither is claimed.
+        summary.protectedNote = uiText(
+            "The protected items you removed by hand are not part of this. Any you put in the "
+            "Trash stay there until you empty it.");
+    } else if (s.leftProtectedInTrash && (s.didErase || s.erasableBytes >= 1)) {
         summary.protectedNote = uiText(
             "The protected items stay in the Trash. Emptying it may ask for the administrator "
             "password.");
@@ -224,6 +229,7 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.appName = session.app().name;
     snapshot.finderProblem = session.finderProblem();
     snapshot.leftProtectedInTrash = session.leftProtectedInTrash();
+    snapshot.protectedRemovedByHand = session.protectedItemsRemovedByHand();
     snapshot.didErase = session.didErase();
     snapshot.erasableBytes = session.erasableBytes();
     snapshot.freedBytes = session.outcome().freed;
@@ -237,6 +243,7 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.appID = session.app().bundleID.value_or("");
     snapshot.flatpakUninstalled = session.flatpakUninstalled();
     snapshot.flatpakProblem = session.flatpakProblem();
+    snapshot.cancellingFlatpak = session.isCancellingFlatpak();
     return snapshot;
 }
 
@@ -327,7 +334,12 @@ UninstallSheetContent uninstallSheetContent(const UninstallSheetSnapshot& s) {
             content.trailingButtons = {{SheetAction::cancel, uiText("Cancel")}};
             break;
         case Step::flatpakRemoving:
+            if (s.cancellingFlatpak) {
+                content.progress = uiText("Stopping flatpak…");
+                break;
+            }
             content.progress = uiText("Uninstalling with flatpak…");
+            content.trailingButtons = {{SheetAction::stopFlatpak, uiText("Cancel")}};
             if (s.systemWide) {
                 content.notice = SheetNotice{
                     "lock.shield.fill", NoticeTone::accent,

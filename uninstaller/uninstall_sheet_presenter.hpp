@@ -21,6 +21,7 @@ struct UninstallSheetSnapshot {
     std::string appName;
     std::optional<FinderTrash::Result> finderProblem;
     bool leftProtectedInTrash = false;
+    bool protectedRemovedByHand = false;  // the user removed them: Trash or deleted, unknown
     bool didErase = false;
     std::int64_t erasableBytes = 0;
     std::int64_t freedBytes = 0;
@@ -37,6 +38,7 @@ struct UninstallSheetSnapshot {
     std::string appID;
     bool flatpakUninstalled = false;
     std::optional<FlatpakRemoval::Result> flatpakProblem;
+    bool cancellingFlatpak = false;  // Cancel was pressed; flatpak is being stopped
 
     static UninstallSheetSnapshot of(const UninstallSession& session);
 };
@@ -56,6 +58,7 @@ enum class SheetAction {
     freeNow,  // asks for the erase confirmation
     setUpAccess,
     tryFlatpakAgain,
+    stopFlatpak,  // ends flatpak's run; the sheet then says what it left
 };
 
 // The two button looks of the kit, or the platform's plain push button.

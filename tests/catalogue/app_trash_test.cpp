@@ -303,6 +303,57 @@ TEST(AppTrashSafety, FolderPathsThroughALinkFail) {
     EXPECT_FALSE(AppCatalog::passesFolderSafetyTest(base + "/missing/item"));
 }
 
+// A home reached through a link above it (/home -> /var/home): the system's link is followed,
+// one below the home still refuses its leftovers, and what moved can be erased.
+TEST(AppTrashHomeBehindALink, MovesFromTheHomeAsTheAccountResolvesIt) {
+    testing::TemporaryFolder root;
+    const std::string base = *resolvedPath(root.path());
+    const std::string realHome = base + "/var/home/u";
+    ASSERT_EQ(::mkdir((base + "/var").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/var/home").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(realHome.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((base + "/var/home").c_str(), (base + "/home").c_str()), 0);
+    const std::string home = base + "/home/u";
+    ::mkdir((home + "/Applications").c_str(), 0700);
+    ::mkdir((home + "/.config").c_str(), 0700);
+    ::mkdir((home + "/elsewhere").c_str(), 0700);
+    ASSERT_EQ(::symlink((home + "/elsewhere").c_str(), (home + "/.config/linked").c_str()), 0);
+    std::ofstream(home + "/Applications/Tool.AppImage") << "program";
+    std::ofstream(home + "/.config/tool") << "settings";
+    std::ofstream(home + "/elsewhere/item") << "not through a link";
+
+    CatalogueEnvironment environment;
+    environment.home = home;
+    environment.trash = TrashOwner::forAccount(UserAccount{home, "tester", ::getuid()}, ::getgid(),
+                                               (home + "/.local/share").c_str());
+    InstalledApp app;
+    app.kind = InstalledApp::Kind::appImage;
+    app.url = home + "/Applications/Tool.AppImage";
+    app.name = "Tool";
+    app.size = 10;
+    app.identity = AppCatalog::fileIdentity(app.url)->file;
+    const auto leftoverAt = [](const std::string& url) {
+        Leftover leftover;
+        leftover.url = url;
+        leftover.size = 5;
+        return leftover;
+    };
+    const AppCatalog::Outcome outcome = AppCatalog::moveToTrash(
+        environment, app, true,
+        {leftoverAt(home + "/.config/tool"), leftoverAt(home + "/.config/linked/item")});
+    EXPECT_EQ(outcome.failed, Strings{"item"});
+    EXPECT_EQ(outcome.failureReasons,
+              std::vector<AppCatalog::MoveFailure>{AppCatalog::MoveFailure::linkInPath});
+    EXPECT_FALSE(exists(app.url));
+    EXPECT_FALSE(exists(home + "/.config/tool"));
+    EXPECT_TRUE(exists(home + "/elsewhere/item"));
+    ASSERT_EQ(outcome.inTrash.size(), 2U);
+
+    const AppCatalog::EraseSummary erased = AppCatalog::eraseForGood(environment, outcome.inTrash);
+    EXPECT_TRUE(erased.failed.empty());
+    EXPECT_EQ(erased.erased, 15);
+}
+
 TEST(MoveFailure, SaysWhyAnItemStayed) {
     using AppCatalog::MoveFailure;
     testing::TemporaryFolder folder;

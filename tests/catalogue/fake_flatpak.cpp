@@ -6,9 +6,17 @@
 //   fail     writes flatpak-like lines to standard error and exits 1
 //   cancel   ends itself with SIGINT, as a user's interrupt does
 //   hang     waits two minutes
+//   stubborn ignores SIGTERM, starts a helper that ignores it too, writes its process id to the
+//            file named by VELMORA_FAKE_FLATPAK_READY and waits; after two minutes the helper
+//            removes the folder named by VELMORA_FAKE_FLATPAK_REMOVE
+//   late     writes VELMORA_FAKE_FLATPAK_READY, then waits; asked to stop (SIGTERM), it removes
+//            the folder first and then exits 0
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +28,24 @@ namespace {
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+volatile std::sig_atomic_t stopAsked = 0;
+
+void askStop(int) {
+    stopAsked = 1;
+}
+
+void removeTheApp() {
+    std::error_code ignored;
+    std::filesystem::remove_all(variable("VELMORA_FAKE_FLATPAK_REMOVE"), ignored);
+}
+
+// Written whole under another name first, so the test never reads half an id.
+void sayReady() {
+    const std::string ready = variable("VELMORA_FAKE_FLATPAK_READY");
+    std::ofstream(ready + ".part") << ::getpid();
+    std::filesystem::rename(ready + ".part", ready);
 }
 
 }  // namespace
@@ -50,6 +76,27 @@ int main(int argc, char** argv) {
         ::signal(SIGINT, SIG_DFL);
         ::raise(SIGINT);
         return 2;
+    }
+    if (mode == "stubborn") {
+        ::signal(SIGTERM, SIG_IGN);
+        if (::fork() == 0) {
+            ::sleep(120);
+            removeTheApp();
+            ::_exit(0);
+        }
+        sayReady();
+        ::sleep(120);
+        ::wait(nullptr);
+        return 0;
+    }
+    if (mode == "late") {
+        ::signal(SIGTERM, askStop);
+        sayReady();
+        while (stopAsked == 0) {
+            ::pause();
+        }
+        removeTheApp();
+        return 0;
     }
     if (mode == "hang") {
         ::sleep(120);

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/app_listing.hpp"
@@ -51,7 +54,8 @@ class FlatpakRemovalTest : public ::testing::Test {
         : log_(machine.path("flatpak-runs")),
           logVariable_("VELMORA_FAKE_FLATPAK_LOG", log_),
           mode_("VELMORA_FAKE_FLATPAK_MODE", std::nullopt),
-          remove_("VELMORA_FAKE_FLATPAK_REMOVE", std::nullopt) {
+          remove_("VELMORA_FAKE_FLATPAK_REMOVE", std::nullopt),
+          ready_("VELMORA_FAKE_FLATPAK_READY", machine.path("flatpak-ready")) {
         userApp = flatpak(makeFlatpak(machine.userFlatpak(), FlatpakSpec("org.gimp.GIMP", "GIMP")),
                           "org.gimp.GIMP", InstalledApp::Kind::userFlatpak);
         systemApp =
@@ -92,6 +96,7 @@ class FlatpakRemovalTest : public ::testing::Test {
     EnvironmentOverride logVariable_;
     EnvironmentOverride mode_;
     EnvironmentOverride remove_;
+    EnvironmentOverride ready_;
 };
 
 TEST_F(FlatpakRemovalTest, AsksFlatpakForTheAppOfItsInstallation) {
@@ -137,6 +142,100 @@ TEST_F(FlatpakRemovalTest, StopsARunWhenCancelled) {
     CancellationFlag flag;
     flag.cancel();
     EXPECT_EQ(uninstall(userApp, &flag), Result::cancelled());
+}
+
+// The threads of this process now.
+std::size_t threadCount() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                      std::filesystem::directory_iterator()));
+}
+
+// The fake's process id once it said it is ready (it ignores or handles SIGTERM from then on);
+// 0 when `done` came first.
+pid_t readyFake(const std::string& ready, const std::atomic<bool>& done) {
+    while (!itemExistsForTest(ready)) {
+        if (done) {
+            return 0;
+        }
+        std::this_thread::yield();
+    }
+    pid_t pid = 0;
+    std::ifstream(ready) >> pid;
+    return pid;
+}
+
+// The processes of the group that still run: those not ended (an ended one waits, a zombie,
+// until whoever inherited it reaps it).
+std::size_t livingMembers(pid_t group) {
+    std::size_t living = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+            continue;
+        }
+        // After the name: state, parent, group.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t processGroup = 0;
+        fields >> state >> parent >> processGroup;
+        if (processGroup == group && state != 'Z' && state != 'X') {
+            ++living;
+        }
+    }
+    return living;
+}
+
+// A stopped run ends flatpak and what it started, however they take SIGTERM, before the answer;
+// the answer is what the disk says; no thread is left behind.
+TEST_F(FlatpakRemovalTest, AStoppedRunEndsForSureAndSaysWhatTheDiskSays) {
+    struct Case {
+        const char* mode;
+        bool cancel;  // else the run times out
+        Result expected;
+        bool stillInstalled;
+    };
+    const Case cases[] = {
+        {"stubborn", true, Result::cancelled(), true},
+        {"stubborn", false, Result::failed(Result::Reason::timedOut), true},
+        {"late", true, Result::uninstalled(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.cancel ? " cancelled" : " timed out"));
+        const InstalledApp app = flatpak(
+            makeFlatpak(
+                machine.path(std::string("case-") + c.mode + (c.cancel ? "-cancel" : "-timeout")),
+                FlatpakSpec("org.gimp.GIMP", "GIMP")),
+            "org.gimp.GIMP", InstalledApp::Kind::userFlatpak);
+        const std::string ready = machine.path("flatpak-ready");
+        std::filesystem::remove(ready);
+        fakeActs(c.mode, &app);
+        const std::size_t threadsBefore = threadCount();
+        CancellationFlag flag;
+        pid_t fake = 0;
+        std::atomic<bool> done = false;
+        std::thread canceller([&] {
+            fake = readyFake(ready, done);
+            if (c.cancel) {
+                flag.cancel();
+            }
+        });
+        // Cancelled runs would wait a minute; timed-out ones get a short deadline.
+        const FlatpakRemoval::Runner runner{
+            VELMORA_FAKE_FLATPAK,
+            c.cancel ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(2000),
+            std::chrono::milliseconds(100)};
+        const Result result = FlatpakRemoval::uninstall(app, runner, &flag);
+        done = true;
+        canceller.join();
+        ASSERT_NE(fake, 0);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(itemExistsForTest(app.url + "/current/active"), c.stillInstalled);
+        EXPECT_EQ(livingMembers(fake), 0U) << fake;
+        EXPECT_EQ(threadCount(), threadsBefore);
+    }
 }
 
 TEST_F(FlatpakRemovalTest, RunsNothingWithoutFlatpakOrForAnythingElse) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@ using testing::FlatpakSpec;
 using testing::makeAppImage;
 using testing::makeFlatpak;
 using testing::makeFolder;
+using testing::makeLink;
 using testing::writeFile;
+using testing::writeSizedFile;
 using Kind = Leftover::Kind;
 
 // Each leftover by its path relative to the home: its kind, and the app it is shared with.
@@ -187,6 +191,139 @@ TEST_F(LinuxLeftovers, AnExtendingFlatpakKeepsItsOwnData) {
                   {".var/app/org.gimp.GIMP.Plugin", {Kind::container, {}, false}}}));
 }
 
+// The leftovers of `app` by their paths relative to the home.
+std::set<std::string> ownPaths(const InstalledApp& app, const std::string& home) {
+    std::set<std::string> paths;
+    for (const auto& [path, found] : foundOf(app, home)) {
+        paths.insert(path);
+    }
+    return paths;
+}
+
+std::string desktopEntry(const std::string& exec) {
+    return "[Desktop Entry]\nType=Application\nName=Other\nExec=" + exec + "\n";
+}
+
+// For each kind, the folders of other programs beside the app's own: sharing a prefix with its
+// name or id, a word, a case variant, or linking into the app's own folder. Only the app's own
+// are claimed.
+TEST(LinuxLeftoverNeighbours, ClaimNothingOfAnotherProgram) {
+    struct Case {
+        std::string_view kind;
+        std::string_view app;  // the name the catalogue gives it
+        std::function<void(CatalogueFixture&)> make;
+        std::set<std::string> own;  // relative to the home
+    };
+    const auto hostileOf = [](const std::string& home, std::string_view word) {
+        const std::string name(word);
+        std::string upper = name;
+        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        writeFile(home + "/.config/" + name + "-backup/sentinel", "x");
+        writeFile(home + "/.cache/" + name + ".other/sentinel", "x");
+        writeFile(home + "/.local/share/" + name + "_tools/sentinel", "x");
+        writeFile(home + "/.local/state/" + upper + "-Sync/sentinel", "x");
+        writeFile(home + "/.config/my-" + name + "/sentinel", "x");
+        writeFile(home + "/.config/" + name + "pro/sentinel", "x");
+        makeLink(home + "/.config/" + name, home + "/.config/" + name + "-link");
+    };
+    const std::vector<Case> cases = {
+        {"plain AppImage",
+         "Skylark",
+         [&](CatalogueFixture& machine) {
+             const std::string home = machine.home();
+             const std::string file = makeAppImage(home + "/Applications/Skylark-0.9.2.AppImage");
+             makeLink(file, home + "/.local/bin/skylark");
+             makeLink(home + "/.local/bin/skylark-backup", home + "/bin/skylark-backup");
+             makeFolder(home + "/.config/skylark");
+             makeFolder(home + "/.cache/Skylark");
+             hostileOf(home, "skylark");
+         },
+         {".cache/Skylark", ".config/skylark", ".local/bin/skylark"}},
+        {"AppImage whose entry is gone",
+         "Inkwell",
+         [&](CatalogueFixture& machine) {
+             const std::string home = machine.home();
+             makeAppImage(home + "/.local/bin/Inkwell-2.1-x86_64.AppImage");
+             makeFolder(home + "/.config/Inkwell");
+             writeFile(home + "/.config/inkwell-sync/sentinel", "x");
+             hostileOf(home, "inkwell");
+         },
+         {".config/Inkwell"}},
+        {"integrated AppImage",
+         "Inkwell",
+         [&](CatalogueFixture& machine) {
+             const std::string home = machine.home();
+             const std::string file = makeAppImage(home + "/Applications/Inkwell-2.1.AppImage");
+             writeFile(home + "/.local/share/applications/appimagekit_1a-inkwell.desktop",
+                       "[Desktop Entry]\nName=Inkwell\nExec=" + file + "\n");
+             makeFolder(home + "/.config/inkwell");
+             makeFolder(home + "/.config/appimagekit_1a-inkwell-old");
+             hostileOf(home, "inkwell");
+         },
+         {".config/inkwell", ".local/share/applications/appimagekit_1a-inkwell.desktop"}},
+        {"Flatpak",
+         "Skylark",
+         [&](CatalogueFixture& machine) {
+             const std::string home = machine.home();
+             makeFlatpak(machine.userFlatpak(), FlatpakSpec("org.skylark.Skylark", "Skylark"));
+             makeFlatpak(machine.userFlatpak(),
+                         FlatpakSpec("org.skylark.Skylark.Helper", "Skylark Helper"));
+             makeFolder(home + "/.var/app/org.skylark.Skylark/config");
+             makeFolder(home + "/.var/app/org.skylark.Skylark.Helper");
+             makeFolder(home + "/.var/app/org.skylark.SkylarkPro");
+             makeLink(home + "/.var/app/org.skylark.Skylark", home + "/.var/app/org.other.App");
+             makeFolder(home + "/.config/skylark");
+             // Named by a desktop entry of another program.
+             writeFile(home + "/.local/share/applications/org.skylark.Skylark-sync.desktop",
+                       desktopEntry("/usr/bin/skylark-sync"));
+             makeFolder(home + "/.config/org.skylark.Skylark-sync");
+             hostileOf(home, "skylark");
+         },
+         {".config/skylark", ".var/app/org.skylark.Skylark"}},
+        {"bundle",
+         "Skylark",
+         [&](CatalogueFixture& machine) {
+             const std::string home = machine.home();
+             machine.makeApp("Skylark.app", "com.skylark.Skylark");
+             machine.makeApp("SkylarkPro.app", "com.skylark.SkylarkPro");
+             makeFolder(machine.userLibrary() + "/Application Support/Skylark");
+             makeFolder(machine.userLibrary() + "/Application Support/Skylark Backup");
+             makeFolder(machine.userLibrary() + "/Caches/com.skylark.SkylarkPro");
+             makeFolder(machine.userLibrary() + "/Caches/com.skylark.Skylark");
+             writeFile(home + "/.local/share/applications/com.skylark.Skylark-sync.desktop",
+                       desktopEntry("/usr/bin/skylark-sync"));
+             makeFolder(home + "/.config/com.skylark.Skylark-sync");
+             makeFolder(home + "/.config/skylark");
+             hostileOf(home, "skylark");
+         },
+         {"Library/Application Support/Skylark", "Library/Caches/com.skylark.Skylark",
+          ".config/skylark"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind));
+        CatalogueFixture machine;
+        c.make(machine);
+        const std::vector<InstalledApp> apps = AppCatalog::installedApps(machine.environment(), {});
+        EXPECT_EQ(ownPaths(named(apps, c.app), machine.home()), c.own);
+    }
+}
+
+TEST(LinuxLeftoverNeighbours, AFlatpakDataFolderThatIsALinkIsTakenAsALink) {
+    CatalogueFixture machine;
+    const std::string home = machine.home();
+    makeFlatpak(machine.userFlatpak(), FlatpakSpec("org.skylark.Skylark", "Skylark"));
+    const std::string elsewhere = machine.path("other-account/data");
+    writeSizedFile(elsewhere + "/big", 1024 * 1024);
+    makeLink(elsewhere, home + "/.var/app/org.skylark.Skylark");
+
+    const std::vector<InstalledApp> apps = AppCatalog::installedApps(
+        machine.environment(), [](const std::string&) { return std::int64_t{1} << 30; });
+    const InstalledApp& app = named(apps, "Skylark");
+    ASSERT_EQ(app.leftovers.size(), 1U);
+    EXPECT_EQ(app.leftovers[0].url, home + "/.var/app/org.skylark.Skylark");
+    EXPECT_LT(app.leftovers[0].size, 1024 * 1024);
+}
+
 TEST(LinuxRunningInstances, RecogniseEachKindByItsOwnRule) {
     CatalogueFixture machine;
     InstalledApp appImage;
@@ -222,6 +359,12 @@ TEST(LinuxRunningInstances, RecogniseEachKindByItsOwnRule) {
         {process(14, {}, "org.gimp.GIMP.Plugin"), false, false},
         {process(15, {}, {}), false, false},
         {process(1, appImage.url, "org.gimp.GIMP"), false, false},  // this program itself
+        {[&] {
+             RunningApplication running = process(16, {}, {});
+             running.executable = appImage.url;  // the file itself, no APPIMAGE set
+             return running;
+         }(),
+         true, false},
     };
     const CatalogueEnvironment environment = machine.environment();
     for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,6 +109,46 @@ TEST(AppDetail, ReCheckAfterQuitNeverTouchesAClosedDetail) {
     detail.reset();
     QApplication::processEvents();
     EXPECT_EQ(passes, before);
+}
+
+TEST(AppDetail, TheRunningCheckRunsOffTheMainThreadAndLandsOnIt) {
+    DetailFixture fixture;
+    fixture.running = {fixture.instance()};
+    std::atomic<int> offMain = 0;
+    std::vector<std::thread> workers;
+    AppDetailPorts ports = fixture.ports();
+    const std::thread::id main = std::this_thread::get_id();
+    ports.runningInstances = [&](const InstalledApp&) {
+        offMain += std::this_thread::get_id() != main ? 1 : 0;
+        return fixture.running;
+    };
+    ports.inBackground = [&](std::function<void()> work) { workers.emplace_back(std::move(work)); };
+    AppDetail detail(fooApp(), ports);
+    EXPECT_FALSE(detail.isRunning());  // nothing known until the pass comes back
+    // A pass asked for while one is under way is dropped.
+    detail.checkRunning();
+    ASSERT_EQ(workers.size(), 1U);
+    workers[0].join();
+    QApplication::processEvents();
+    EXPECT_EQ(offMain, 1);
+    EXPECT_TRUE(detail.isRunning());
+    EXPECT_FALSE(detail.isUninstallEnabled());
+
+    // A pass whose detail closed meanwhile touches nothing.
+    fixture.running.clear();
+    auto closing = std::make_unique<AppDetail>(fooApp(), ports);
+    closing.reset();
+    for (std::thread& worker : workers) {
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+    QApplication::processEvents();
+    detail.checkRunning();
+    workers.back().join();
+    QApplication::processEvents();
+    EXPECT_FALSE(detail.isRunning());
+    EXPECT_TRUE(detail.isUninstallEnabled());
 }
 
 TEST(AppDetail, DefaultChoiceAndUninstallStartTheSessionWithTheChosenLeftovers) {
@@ -323,6 +365,48 @@ TEST(UninstallSheet, OnlyItsButtonsCloseIt) {
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(fixture.world.model->reports.size(), 1U);
     EXPECT_FALSE(session->isWatching());
+}
+
+TEST(UninstallSheet, CancelEscapeAndTheWindowsCloseStopARunningFlatpak) {
+    using Result = FlatpakRemoval::Result;
+    enum class Way { cancel, escape, close };
+    for (const Way way : {Way::cancel, Way::escape, Way::close}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        DetailFixture fixture;
+        InstalledApp app = fooApp();
+        app.kind = InstalledApp::Kind::userFlatpak;
+        app.url = "/home/u/.local/share/flatpak/app/org.example.Foo";
+        app.bundleID = "org.example.Foo";
+        fixture.world.add(app.url);
+        auto session = fixture.world.session(app, {});
+        session->start();
+        QWidget window;
+        auto* sheet = new UninstallSheet(session, &window);
+        sheet->show();
+        ASSERT_EQ(fixture.world.flatpakRequests.size(), 1U);
+        const std::shared_ptr<CancellationFlag> flag =
+            fixture.world.flatpakRequests[0].cancellation;
+        ASSERT_TRUE(flag);
+        switch (way) {
+            case Way::cancel:
+                sheet->trigger(SheetAction::stopFlatpak);
+                break;
+            case Way::escape:
+                QTest::keyClick(sheet, Qt::Key_Escape);
+                break;
+            case Way::close:
+                sheet->close();
+                break;
+        }
+        EXPECT_TRUE(flag->isCancelled());
+        EXPECT_TRUE(sheet->isVisible());
+        // flatpak ends; the sheet says what the disk says.
+        fixture.world.answerFlatpak(0, Result::cancelled());
+        QApplication::processEvents();
+        EXPECT_EQ(session->step(), UninstallSession::Step::flatpakFailed);
+        EXPECT_EQ(sheet->content().subtitle, "Nothing was removed.");
+        sheet->trigger(SheetAction::cancel);
+    }
 }
 
 }  // namespace

@@ -139,6 +139,17 @@ TEST(AppsPresenter, HeaderCountsEveryApp) {
     EXPECT_EQ(appsHeaderTotals(5, 1234).count, "in 1,234 apps");
 }
 
+TEST(AppsPresenter, TheIntroductionPromisesTheTrashOnlyWhenEveryAppGoesThere) {
+    InstalledApp appImage;
+    appImage.kind = InstalledApp::Kind::appImage;
+    InstalledApp flatpak;
+    flatpak.kind = InstalledApp::Kind::systemFlatpak;
+    EXPECT_TRUE(appsIntroduction({appImage}).endsWith("Everything goes to the Trash first."));
+    const QString mixed = appsIntroduction({appImage, flatpak});
+    EXPECT_FALSE(mixed.contains("Everything goes to the Trash"));
+    EXPECT_TRUE(mixed.endsWith("a Flatpak app is uninstalled by Flatpak itself."));
+}
+
 Leftover leftover(const std::string& url, std::int64_t size, std::optional<std::string> shared,
                   bool optional, bool needsAdmin = false) {
     Leftover item;

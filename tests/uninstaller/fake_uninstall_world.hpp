@@ -119,6 +119,7 @@ class FakeUninstallWorld {
     struct FlatpakRequest {
         InstalledApp app;
         UninstallPorts::FlatpakAnswer answer;
+        std::shared_ptr<CancellationFlag> cancellation;
     };
     std::vector<FlatpakRequest> flatpakRequests;
 
@@ -202,8 +203,10 @@ class FakeUninstallWorld {
             requests.push_back(Request{std::move(paths), std::move(answer)});
         };
         ports.flatpakUninstall = [this](const InstalledApp& app,
+                                        std::shared_ptr<CancellationFlag> cancellation,
                                         UninstallPorts::FlatpakAnswer answer) {
-            flatpakRequests.push_back(FlatpakRequest{app, std::move(answer)});
+            flatpakRequests.push_back(
+                FlatpakRequest{app, std::move(answer), std::move(cancellation)});
         };
         ports.holdForDeletion = [this](const std::string& path) -> std::function<bool()> {
             if (!exists(path)) {

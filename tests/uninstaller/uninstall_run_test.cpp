@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "catalogue/app_listing.hpp"
 #include "support/catalogue_fixture.hpp"
+#include "support/linux_apps.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/system_uninstall_ports.hpp"
 
@@ -127,6 +129,55 @@ TEST(UninstallRun, MovesTheAppItsLinkAndLeftoversThenErasesOnlyWhatCameFromIt) {
     session->finish();
     ASSERT_EQ(world.model->reports.size(), 1U);
     EXPECT_EQ(world.model->reports[0].erased, foo->size);
+}
+
+TEST(UninstallRun, APlainAppImageTakesItsCommandLinkAndLeavesANeighbourAlone) {
+    CatalogueFixture machine;
+    const std::string home = machine.home();
+    const std::string dataHome = machine.path("data");
+    const std::string file = makeAppImage(home + "/Applications/Skylark-0.9.2.AppImage", mebibyte);
+    const std::string command = home + "/.local/bin/skylark";
+    makeLink(file, command);
+    const std::string own = home + "/.config/skylark";
+    writeSizedFile(own + "/settings", 4096);
+    const std::string neighbour = home + "/.config/skylark-backup";
+    writeFile(neighbour + "/sentinel", "keep me");
+
+    CatalogueEnvironment environment = machine.environment();
+    environment.trash = TrashOwner::forAccount(UserAccount{home, "tester", ::getuid()}, ::getgid(),
+                                               dataHome.c_str());
+    const auto shared = std::make_shared<const CatalogueEnvironment>(environment);
+    const std::vector<InstalledApp> apps = AppCatalog::installedApps(environment, {});
+    ASSERT_EQ(apps.size(), 1U);
+    const InstalledApp& skylark = apps[0];
+    ASSERT_EQ(skylark.url, file);
+    std::set<std::string> listed;
+    for (const Leftover& leftover : skylark.leftovers) {
+        listed.insert(leftover.url);
+    }
+    EXPECT_EQ(listed, (std::set<std::string>{command, own}));
+
+    FakeUninstallWorld world;
+    auto session = UninstallSession::create(skylark, skylark.leftovers, world.model,
+                                            systemUninstallPorts(shared));
+    session->run(true);
+    ASSERT_EQ(session->step(), UninstallSession::Step::done);
+    EXPECT_TRUE(session->outcome().failed.empty());
+    std::multiset<std::string> origins;
+    for (const auto& [name, path] : trashInfoPaths(dataHome + "/Trash")) {
+        origins.insert(path);
+    }
+    EXPECT_EQ(origins, (std::multiset<std::string>{file, command, own}));
+
+    session->eraseForGood();
+    waitUntil([&] { return session->step() == UninstallSession::Step::done; });
+    EXPECT_TRUE(session->didErase());
+    std::ifstream sentinel(neighbour + "/sentinel");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sentinel), {}), "keep me");
+    EXPECT_FALSE(itemExistsForTest(command));
+    EXPECT_FALSE(itemExistsForTest(file));
+    EXPECT_FALSE(itemExistsForTest(own));
+    session->finish();
 }
 
 }  // namespace

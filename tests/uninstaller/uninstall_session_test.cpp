@@ -269,7 +269,7 @@ const std::vector<Scenario>& scenarios() {
          {appPath, config, cache},
          {},
          1110,
-         true,
+         false,  // deleted, not in the Trash: no protected item stays there
          std::nullopt,
          1},
         {"HelperSaysMovedButTheAppIsNotInATrash",
@@ -398,6 +398,8 @@ TEST(UninstallSession, FollowsEveryScenario) {
         EXPECT_EQ(session->outcome().freed, scenario.freed);
         EXPECT_TRUE(session->outcome().needsFinder.empty());
         EXPECT_EQ(session->leftProtectedInTrash(), scenario.leftProtectedInTrash);
+        EXPECT_EQ(session->protectedItemsRemovedByHand(),
+                  std::string_view(scenario.name) == "AdminLeftoverRemovedByHand");
         EXPECT_EQ(world.requests.size(), scenario.helperRequests);
         if (scenario.problem) {
             ASSERT_TRUE(session->finderProblem());

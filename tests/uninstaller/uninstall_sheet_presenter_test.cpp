@@ -192,6 +192,16 @@ TEST(UninstallSheetContent, DoneSummaryAndEraseOffer) {
             EXPECT_EQ(actions(content.trailingButtons), std::vector{SheetAction::done});
         }
     }
+    // Removed by the user's hand, the protected items may be in the Trash or deleted: the note
+    // claims neither.
+    UninstallSheetSnapshot byHand = at(Step::done);
+    byHand.erasableBytes = 110;
+    byHand.freedBytes = 1110;
+    byHand.leftProtectedInTrash = true;
+    byHand.protectedRemovedByHand = true;
+    EXPECT_EQ(uninstallSheetContent(byHand).summary->protectedNote,
+              "The protected items you removed by hand are not part of this. Any you put in the "
+              "Trash stay there until you empty it.");
     UninstallSheetSnapshot failed = at(Step::done);
     failed.eraseFailed = {"a", "b"};
     failed.didErase = true;
@@ -268,7 +278,14 @@ TEST(UninstallSheetContent, AFlatpakIsUninstalledByFlatpakWhichMayAskForThePassw
         uninstallSheetContent(flatpakAt(UninstallSession::Step::flatpakRemoving, false));
     EXPECT_EQ(user.progress, QString("Uninstalling with flatpak…"));
     EXPECT_FALSE(user.notice.has_value());
-    EXPECT_TRUE(user.leadingButtons.empty() && user.trailingButtons.empty());
+    // A flatpak that hangs must not hold the sheet: Cancel stops it.
+    EXPECT_TRUE(user.leadingButtons.empty());
+    EXPECT_EQ(actions(user.trailingButtons), std::vector{SheetAction::stopFlatpak});
+    UninstallSheetSnapshot stopping = flatpakAt(UninstallSession::Step::flatpakRemoving, false);
+    stopping.cancellingFlatpak = true;
+    const UninstallSheetContent cancelling = uninstallSheetContent(stopping);
+    EXPECT_EQ(cancelling.progress, QString("Stopping flatpak…"));
+    EXPECT_TRUE(cancelling.trailingButtons.empty());
 
     const UninstallSheetContent system =
         uninstallSheetContent(flatpakAt(UninstallSession::Step::flatpakRemoving, true));

@@ -154,6 +154,7 @@ class AppsScene : public QWidget {
         layout->addWidget(screen_);
     }
     AppsScreen& screen() { return *screen_; }
+    AppModel& model() { return model_; }
 
   private:
     testing::ModelFixture fixture_;
@@ -180,6 +181,18 @@ const bool appsKeyboard =
             list->setFocus(Qt::TabFocusReason);
             list->setCurrentRow(1);
         });
+        return scene;
+    });
+
+// The default window right after an uninstall: the result banner above the detail, whose
+// Uninstall button stays in view.
+const bool appsResult =
+    registerScene("uninstaller-apps-result-banner", {1180, 820}, [](const SceneContext& c) {
+        auto apps = fixtureApps(c.now);
+        const std::string selected = apps[0].url;
+        auto scene = std::make_unique<AppsScene>(c, std::move(apps), selected);
+        scene->model().setLastUninstall(
+            QStringLiteral("“Chat” was uninstalled. 1.2 GB went to the Trash."));
         return scene;
     });
 
