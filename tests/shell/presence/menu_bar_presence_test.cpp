@@ -116,14 +116,22 @@ TEST(PresenceReopen, ChecksOnlyAfterOneAndAHalfSeconds) {
 }
 
 TEST(PresenceReopen, OpensAWindowWithoutATraySoTheProgramNeverLingers) {
-    FakeHost host;
-    host.tray = false;
-    host.current = ActivationPolicy::accessory;
-    MenuBarPresence presence(host);
-    presence.setUp(true);
-    host.advance(milliseconds(1500));
-    EXPECT_EQ(host.opens, 1);
-    EXPECT_EQ(host.current, ActivationPolicy::regular);
+    // A login launch that wants the tray opens the window once its wait for one is over; one
+    // that wants none after the ordinary check.
+    for (const bool wanted : {false, true}) {
+        FakeHost host;
+        host.tray = false;
+        host.wanted = wanted;
+        host.current = ActivationPolicy::accessory;
+        MenuBarPresence presence(host);
+        presence.setUp(true);
+        const milliseconds due = wanted ? MenuBarPresence::loginTrayWait : milliseconds(1500);
+        host.advance(due - milliseconds(1));
+        EXPECT_EQ(host.opens, 0) << wanted;
+        host.advance(milliseconds(1));
+        EXPECT_EQ(host.opens, 1) << wanted;
+        EXPECT_EQ(host.current, ActivationPolicy::regular) << wanted;
+    }
 }
 
 TEST(PresenceReopen, LeavesAVisibleOrMinimisedMainWindowAlone) {
