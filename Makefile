@@ -38,13 +38,12 @@ install: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 		-DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@DESTDIR=$(DESTDIR) cmake --install $(RELEASE_DIR)
+	@scripts/installed-files install $(RELEASE_DIR) '$(PREFIX)' '$(DESTDIR)'
 
-# Removes what the last `make install` put in place (its list is in the Release build folder).
+# Removes what `make install` with the same PREFIX and DESTDIR put in place (each install keeps
+# its own list in the Release build folder).
 uninstall:
-	@test -f $(RELEASE_DIR)/install_manifest.txt || \
-		{ echo "uninstall: no $(RELEASE_DIR)/install_manifest.txt; run make install first"; exit 1; }
-	@xargs -d '\n' rm -fv -- < $(RELEASE_DIR)/install_manifest.txt
+	@scripts/installed-files uninstall $(RELEASE_DIR) '$(PREFIX)' '$(DESTDIR)'
 
 # Renders every screen and component, light and dark, into build/screenshots/*.png.
 screenshots: deps

@@ -78,7 +78,8 @@ constexpr Place places[] = {
     {Library::config, "", Kind::preferences, Rule::nameOrBundleID},
     {Library::cache, "", Kind::cache, Rule::nameOrBundleID},
     {Library::data, "", Kind::support, Rule::nameOrBundleID},
-    {Library::state, "", Kind::savedState, Rule::nameOrBundleID},
+    // History, logs and recent lists kept between runs: an app's data, not its windows' state.
+    {Library::state, "", Kind::support, Rule::nameOrBundleID},
     {Library::flatpakData, "", Kind::container, Rule::bundleID},
 };
 

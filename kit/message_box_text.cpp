@@ -1,5 +1,8 @@
 #include "kit/message_box_text.hpp"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +16,23 @@ void setPlainTexts(QMessageBox& box, const QString& text, const QString& informa
     // QMessageBox makes this label on the first informative text and gives it no format of ours.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         label->setTextFormat(Qt::PlainText);
+    }
+}
+
+int titleBarWidth(const QString& title) {
+    // Close, maximise and minimise buttons with their margins, and the icon, on common desktops.
+    constexpr int buttonsAndMargins = 180;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + buttonsAndMargins;
+}
+
+void setFittingTitle(QMessageBox& box, const QString& title) {
+    box.setWindowTitle(title);
+    // The box's grid decides its width; a spacer across it is the one lower bound Qt keeps.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
 }
 

@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, QWidget* parent)
+DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, std::int64_t own, QWidget* parent)
     : GlassSurface(SurfaceShape::roundedRect(14), 12, parent) {
     setObjectName(QStringLiteral("deniedBanner"));
     QHBoxLayout* row = contentLayout();
@@ -34,11 +34,13 @@ DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, QWidget* parent)
         // The setter stays silent when the assistant is already asked for.
         model.setShowPermissionAssistant(true);
     });
-    setCount(count);
+    setCount(count, own);
 }
 
-void DeniedBanner::setCount(std::int64_t count) {
-    text_->setText(deniedBannerText(count, QLocale()));
+void DeniedBanner::setCount(std::int64_t count, std::int64_t own) {
+    text_->setText(deniedBannerText(count, own, QLocale()));
+    // An administrator's access changes nothing for folders the user shut themselves.
+    button_->setVisible(own < count);
 }
 
 QString DeniedBanner::text() const {

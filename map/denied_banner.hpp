@@ -13,9 +13,10 @@ class AppModel;
 // the permission assistant.
 class DeniedBanner : public GlassSurface {
   public:
-    DeniedBanner(AppModel& model, std::int64_t count, QWidget* parent = nullptr);
+    // `own`: how many of the `count` folders belong to the user (`deniedBannerText`).
+    DeniedBanner(AppModel& model, std::int64_t count, std::int64_t own, QWidget* parent = nullptr);
 
-    void setCount(std::int64_t count);
+    void setCount(std::int64_t count, std::int64_t own);
     QString text() const;
     QPushButton* button() const { return button_; }
 

@@ -39,8 +39,10 @@ KindLegend::KindLegend(AppModel& model, QWidget* parent) : ScrollingRow(parent),
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &KindLegend::refresh);
-    for (const auto signal :
-         {&AppModel::focusChanged, &AppModel::kindFilterChanged, &AppModel::rootChanged}) {
+    // The layout's version rises when the focus's contents change in place (items moved to
+    // the Trash), so the chips and their sizes follow what is left.
+    for (const auto signal : {&AppModel::focusChanged, &AppModel::kindFilterChanged,
+                              &AppModel::rootChanged, &AppModel::layoutVersionChanged}) {
         connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
     }
     refresh();

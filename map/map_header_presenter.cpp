@@ -67,7 +67,22 @@ std::optional<FileKind> filterAfterClick(FileKind chip, std::optional<FileKind> 
     return chip;
 }
 
-QString deniedBannerText(std::int64_t count, const QLocale& locale) {
+QString deniedBannerText(std::int64_t count, std::int64_t own, const QLocale& locale) {
+    if (own >= count) {
+        return uiPlural(count,
+                        "%1 folder couldn't be read. It is yours, but its permissions keep you "
+                        "out; you can change them.",
+                        "%1 folders couldn't be read. They are yours, but their permissions keep "
+                        "you out; you can change them.",
+                        {}, locale);
+    }
+    if (own > 0) {
+        return uiPlural(count, "%1 folder couldn't be read.",
+                        "%1 folders couldn't be read. Only an administrator can read some; the "
+                        "others are yours, and their permissions keep you out until you change "
+                        "them.",
+                        {}, locale);
+    }
     return uiPlural(count, "%1 folder couldn't be read. Only an administrator can read it.",
                     "%1 folders couldn't be read. Only an administrator can read them.", {},
                     locale);

@@ -58,6 +58,8 @@ std::vector<LegendChip> legendChips(const FileNode* focus, std::optional<FileKin
 std::optional<FileKind> filterAfterClick(FileKind chip, std::optional<FileKind> filter);
 
 // "1,204 folders couldn't be read. …" with the count in `locale`'s grouping.
-QString deniedBannerText(std::int64_t count, const QLocale& locale);
+// `own` of the `count` folders belong to the user, who shut them by their permissions: for those
+// the reason is the permissions, not an administrator.
+QString deniedBannerText(std::int64_t count, std::int64_t own, const QLocale& locale);
 
 }  // namespace velmora

@@ -146,10 +146,10 @@ void MapScreen::followDenied() {
     const std::int64_t denied = model_.deniedFolders();
     if (denied >= 1) {
         if (banner_ == nullptr) {
-            banner_ = new DeniedBanner(model_, denied, mapColumn_);
+            banner_ = new DeniedBanner(model_, denied, model_.deniedOwnFolders(), mapColumn_);
             static_cast<QVBoxLayout*>(mapColumn_->layout())->addWidget(banner_);
         }
-        banner_->setCount(denied);
+        banner_->setCount(denied, model_.deniedOwnFolders());
     } else {
         delete banner_;
         banner_ = nullptr;

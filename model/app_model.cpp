@@ -252,8 +252,9 @@ void AppModel::setScanDuration(double seconds) {
         emit scanDurationChanged();
     }
 }
-void AppModel::setDeniedFolders(std::int64_t value) {
-    if (storeOnChange(deniedFolders_, value)) {
+void AppModel::setDeniedFolders(std::int64_t value, std::int64_t own) {
+    const bool ownChanged = storeOnChange(deniedOwnFolders_, own);
+    if (storeOnChange(deniedFolders_, value) || ownChanged) {
         emit deniedFoldersChanged();
     }
 }
@@ -509,6 +510,9 @@ std::string AppModel::locationName(const std::string& path) const {
         if (volume.url == path) {
             return volume.name;
         }
+    }
+    if (path == "/") {
+        return volumeName(path, "");
     }
     return std::string(lastPathComponent(path));
 }

@@ -264,7 +264,10 @@ class AppModel : public QObject {
     double scanDuration() const { return scanDuration_; }
     void setScanDuration(double seconds);
     std::int64_t deniedFolders() const { return deniedFolders_; }
-    void setDeniedFolders(std::int64_t value);
+    // `own`: how many of them the user owns (`ScanProgress::State::deniedOwn`), read beside
+    // `deniedFolders` and announced with it.
+    void setDeniedFolders(std::int64_t value, std::int64_t own = 0);
+    std::int64_t deniedOwnFolders() const { return deniedOwnFolders_; }
     const NodeList& tray() const { return tray_.entries(); }
     void setTray(const NodeList& value);
     const OptionalBytes& lastFreed() const { return lastFreed_; }
@@ -517,6 +520,8 @@ class AppModel : public QObject {
 
     void setLayoutVersion(std::int64_t value);
     void rememberLocation(const std::string& path);
+    // What a place is called in lists and as a scan's title: an offered location's name, "/"
+    // as its disk even when unlisted, else the folder's own name.
     std::string locationName(const std::string& path) const;
     void startLowSpaceChecks();
     void runScan(const std::shared_ptr<ScanJob>& job);
@@ -564,6 +569,7 @@ class AppModel : public QObject {
     ProgressState progress_;
     double scanDuration_ = 0;
     std::int64_t deniedFolders_ = 0;
+    std::int64_t deniedOwnFolders_ = 0;
     CleanupTray tray_;
     OptionalBytes lastFreed_;
     std::int64_t trashedBytes_ = 0;

@@ -139,8 +139,12 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     history_->add(analysis.record, job->target);
     const ProgressState final = job->progress->state();
     setProgress(final);
-    setDeniedFolders(final.denied);
+    setDeniedFolders(final.denied, final.deniedOwn);
     setScanDuration(std::chrono::duration<double>(env_.clock() - job->start).count());
+    // The startup disk is called by its name wherever the scan's title shows, never "/".
+    if (job->target == "/") {
+        tree->setRootName(locationName(job->target));
+    }
     FileNode* rootNode = tree->root();
     setTree(std::move(tree));
     setFocus(rootNode);

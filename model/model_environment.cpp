@@ -9,6 +9,7 @@
 #include "platform/application_lookup.hpp"
 #include "platform/desktop/desktop_notification_sender.hpp"
 #include "platform/user_account.hpp"
+#include "platform/xdg_folders.hpp"
 
 namespace velmora {
 
@@ -39,6 +40,12 @@ ModelEnvironment::BackgroundRunner ModelEnvironment::threadPool() {
         [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
 }
 
+DesktopNotificationSender::Application ModelEnvironment::notifyingAs() {
+    return {"Velmora", "velmora", "velmora",
+            DesktopNotificationSender::imageFile(QStringLiteral(":/velmora.png"),
+                                                 cacheHome() + "/Velmora", "velmora.png")};
+}
+
 ModelEnvironment ModelEnvironment::system() {
     ModelEnvironment environment;
     environment.preferences = std::make_shared<Preferences>(Preferences::standardPath());
@@ -57,9 +64,8 @@ ModelEnvironment ModelEnvironment::system() {
     };
     environment.runInBackground = threadPool();
     environment.startTimer = qtTimers();
-    environment.notifications = std::make_shared<DesktopNotificationSender>(
-        QDBusConnection::sessionBus(),
-        DesktopNotificationSender::Application{"Velmora", "velmora", "velmora"});
+    environment.notifications =
+        std::make_shared<DesktopNotificationSender>(QDBusConnection::sessionBus(), notifyingAs());
     environment.catalogue =
         std::make_shared<const CatalogueEnvironment>(CatalogueEnvironment::current());
     environment.trash = std::make_shared<const Trash>(TrashOwner::current());

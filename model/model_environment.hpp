@@ -17,6 +17,7 @@
 #include "engine/tree/scan_tree.hpp"
 #include "platform/bookmark.hpp"
 #include "platform/clock.hpp"
+#include "platform/desktop/desktop_notification_sender.hpp"
 #include "platform/notification_sender.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/preferences.hpp"
@@ -101,6 +102,10 @@ struct ModelEnvironment {
 
     // The real services for the current account and this process.
     static ModelEnvironment system();
+
+    // Who the program's notifications come from: its name, icon and desktop entry, and its icon
+    // as a picture in the user's cache.
+    static DesktopNotificationSender::Application notifyingAs();
 
     // A QTimer per call, on the calling thread's event loop.
     static TimerFactory qtTimers();

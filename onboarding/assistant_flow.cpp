@@ -64,14 +64,23 @@ std::array<IndicatorLook, assistantStepCount> indicatorLooks(int step,
 
 AssistantLayout assistantLayout(int step, const AssistantFacts& facts) {
     AssistantLayout layout;
-    layout.subtitle =
-        facts.hasPendingScan
-            ? localized(
-                  "Without it, folders of the system and of other users can't be read and "
-                  "are counted as unreadable. With full access, nothing is left out.")
-            : localized(
-                  "The system protects some folders. Three quick steps give Velmora "
-                  "access. Your files never leave this computer.");
+    // No step can give access on this system, so no text promises that steps will.
+    if (facts.accessGranted) {
+        layout.subtitle = localized(
+            "Velmora runs as the administrator, so it can read every folder. Your files never "
+            "leave this computer.");
+        layout.finishedTitle = localized("You’re all set!");
+        layout.finishedText = localized("Velmora can now see every folder on your disk.");
+    } else if (facts.hasPendingScan) {
+        layout.subtitle = localized(
+            "Without it, folders of the system and of other users can't be read and are counted "
+            "as unreadable. With full access, nothing is left out.");
+    } else {
+        layout.subtitle = localized(
+            "Only an administrator can read the system's protected folders and other users' "
+            "folders. Velmora reads everything your account can open. Your files never leave "
+            "this computer.");
+    }
     layout.indicator = indicatorLooks(step, facts);
     layout.shownStep = showsFinalStep(step) ? 2 : step;
 

@@ -85,6 +85,9 @@ struct AssistantLayout {
     bool showsBack = false;
     std::string proceedTitle;    // "Continue" while a later step can be reached, else "Done"
     bool proceedCloses = false;  // "Done": the proceed button closes the assistant
+    // The last step's confirmation, only when the probe answered granted; empty otherwise.
+    std::string finishedTitle;
+    std::string finishedText;
 };
 
 AssistantLayout assistantLayout(int step, const AssistantFacts& facts);

@@ -431,12 +431,12 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         {
             column->addWidget(new LargeSymbol("checkmark.seal.fill", 64, Theme::success(), 64), 0,
                               Qt::AlignHCenter);
-            auto* title =
-                plainLabel(uiText("You’re all set!"), textFont(TextStyle::title2, QFont::Bold));
+            auto* title = plainLabel(QString::fromStdString(layout.finishedTitle),
+                                     textFont(TextStyle::title2, QFont::Bold));
             title->setAlignment(Qt::AlignHCenter);
             column->addWidget(title, 0, Qt::AlignHCenter);
-            auto* text = plainLabel(uiText("Velmora can now see every folder on your disk."),
-                                    textFont(TextStyle::body));
+            auto* text =
+                plainLabel(QString::fromStdString(layout.finishedText), textFont(TextStyle::body));
             setTextColor(text, Theme::secondary(text->palette()));
             column->addWidget(text, 0, Qt::AlignHCenter);
             if (layout.offersScanStartupDisk) {

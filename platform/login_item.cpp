@@ -128,6 +128,21 @@ bool LoginItem::registerItem() const {
     return writeStoreFile(entryPath(), detail::autostartEntry(executable_));
 }
 
+bool LoginItem::followThisProgram() const {
+    if (status() != LoginItemStatus::enabled || executable_.empty()) {
+        return false;
+    }
+    const std::optional<std::string> contents = readStoreFile(entryPath(), kMaxEntryBytes);
+    const std::optional<DesktopEntry> entry =
+        contents ? DesktopEntry::parse(*contents) : std::nullopt;
+    const std::optional<std::string> exec = entry ? entry->string("Exec") : std::nullopt;
+    const auto arguments = exec ? execArguments(*exec) : std::nullopt;
+    if (arguments && !arguments->empty() && arguments->front() == executable_) {
+        return false;
+    }
+    return registerItem();
+}
+
 bool LoginItem::unregister() const {
     return ::unlink(entryPath().c_str()) == 0 || errno == ENOENT;
 }

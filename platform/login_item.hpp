@@ -33,6 +33,10 @@ class LoginItem {
     bool registerItem() const;
     // Removes the entry. True when no entry is left afterwards.
     bool unregister() const;
+    // An enabled entry that runs another program than this one (a build folder's copy, before
+    // `make install`) is written again for this one, so the next login starts the program in
+    // use. True when it was rewritten; an entry that is off, or already ours, is left as it is.
+    bool followThisProgram() const;
 
     std::string entryPath() const;
 

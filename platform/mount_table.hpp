@@ -59,6 +59,7 @@ struct MountSystem {
     std::string labelFolder = "/dev/disk/by-label";
     std::string osReleasePath = "/etc/os-release";
     std::string swapsPath = "/proc/swaps";
+    std::string home;  // whose volume is never a system volume; empty: the account's own
     std::function<std::optional<FileSystemSpace>(const MountEntry& mount)> space = mountedSpace;
 };
 

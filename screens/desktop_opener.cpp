@@ -19,6 +19,10 @@ bool openFolderInFileManager(const std::string& path) {
     return DesktopWorkspace().open(path);
 }
 
+void openTrashInFileManager(const std::string& folder) {
+    DesktopWorkspace().showTrash(folder);
+}
+
 void revealInFileManager(const std::string& path) {
     DesktopWorkspace().reveal({path});
 }

@@ -9,14 +9,14 @@
 namespace velmora {
 
 ModelToolActions::ModelToolActions(AppModel& model, std::shared_ptr<ItemMenu> itemMenu,
-                                   Opener openFolder, Opener revealItem)
+                                   Opener openTrash, Opener revealItem)
     : model_(model),
       itemMenu_(std::move(itemMenu)),
-      openFolder_(std::move(openFolder)),
+      openTrash_(std::move(openTrash)),
       revealItem_(std::move(revealItem)) {}
 
-ModelToolActions::Opener ModelToolActions::defaultOpenFolder() {
-    return [](const std::string& path) { openFolderInFileManager(path); };
+ModelToolActions::Opener ModelToolActions::defaultOpenTrash() {
+    return [](const std::string& folder) { openTrashInFileManager(folder); };
 }
 
 ModelToolActions::Opener ModelToolActions::defaultRevealItem() {
@@ -59,9 +59,9 @@ void ModelToolActions::cancelDuplicates() {
     model_.cancelDuplicates();
 }
 
-void ModelToolActions::openFolder(const std::string& path) {
-    if (openFolder_) {
-        openFolder_(path);
+void ModelToolActions::openTrash(const std::string& folder) {
+    if (openTrash_) {
+        openTrash_(folder);
     }
 }
 

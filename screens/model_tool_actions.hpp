@@ -19,10 +19,10 @@ class ModelToolActions : public ToolActions {
 
     // `itemMenu` is what a secondary click on an item shows; none when null.
     explicit ModelToolActions(AppModel& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
-                              Opener openFolder = defaultOpenFolder(),
+                              Opener openTrash = defaultOpenTrash(),
                               Opener revealItem = defaultRevealItem());
 
-    static Opener defaultOpenFolder();
+    static Opener defaultOpenTrash();
     static Opener defaultRevealItem();
 
     void showInMap(FileNode& node) override;
@@ -34,14 +34,14 @@ class ModelToolActions : public ToolActions {
     void addPathsToTray(const std::vector<std::string>& paths) override;
     void startDuplicateSearch() override;
     void cancelDuplicates() override;
-    void openFolder(const std::string& path) override;
+    void openTrash(const std::string& folder) override;
     void revealItem(const std::string& path) override;
     void showItemMenu(FileNode& node, QPoint globalPosition) override;
 
   private:
     AppModel& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
-    Opener openFolder_;
+    Opener openTrash_;
     Opener revealItem_;
 };
 

@@ -118,7 +118,7 @@ SuggestionCard::SuggestionCard(Suggestion suggestion, const TrayCoverage& tray,
         open->setIcon(symbolIcon("trash", 16, Theme::primary(open->palette())));
         applyGlassButtonStyle(open);
         connect(open, &QPushButton::clicked, this,
-                [this] { actions_.openFolder(suggestion_.nodes.front()->url()); });
+                [this] { actions_.openTrash(suggestion_.nodes.front()->url()); });
         buttons->addWidget(open);
     }
     buttons->addStretch(1);

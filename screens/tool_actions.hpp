@@ -33,8 +33,9 @@ class ToolActions {
     virtual void startDuplicateSearch() = 0;
     virtual void cancelDuplicates() = 0;
 
-    // Opens a folder in the file manager (the Trash's folder).
-    virtual void openFolder(const std::string& path) = 0;
+    // Opens the desktop's Trash in the file manager; `folder` is the Trash's files folder,
+    // opened instead where the file manager offers no Trash of its own.
+    virtual void openTrash(const std::string& folder) = 0;
     // Shows the item selected in a file manager window.
     virtual void revealItem(const std::string& path) = 0;
     // The item context menu; nothing until the shared menu is installed.

@@ -10,6 +10,7 @@
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
 #include "kit/display_text.hpp"
+#include "kit/message_box_text.hpp"
 #include "model/app_model.hpp"
 #include "shell/alert_presenter.hpp"
 #include "shell/app_commands.hpp"
@@ -55,7 +56,9 @@ VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObje
         QApplication::windowIcon(), [host = trayHost_.get()] { return host->available(); });
     tray_->sync();
     presenceHost_ = std::make_unique<QtPresenceHost>(QtPresenceHost::Actions{
-        [this] { return tray_->shown(); }, [this] { openMainWindow(); }, [this] { activate(); }});
+        [this] { return tray_->shown(); },
+        [this] { return model_->environment().preferences->boolean(PreferenceKeys::showMenuBar); },
+        [this] { openMainWindow(); }, [this] { activate(); }});
     presence_ = std::make_unique<MenuBarPresence>(*presenceHost_);
     presenceHost_->watch(*presence_);
     // A panel that starts after the program, restarts or goes away: the icon follows it.
@@ -125,8 +128,10 @@ bool VelmoraApp::quitsAfterLastWindowClosed() const {
 }
 
 void VelmoraApp::launch(bool launchedAsLoginItem) {
-    // A login launch to the tray shows no window at all, rather than one that closes at once.
-    if (!(launchedAsLoginItem && tray_->shown())) {
+    // A login launch to the tray shows no window at all, rather than one that closes at once;
+    // while it waits for a tray that has not come up yet, it shows none either (the presence
+    // opens one if the wait ends without a tray).
+    if (!(launchedAsLoginItem && presenceHost_->trayWanted())) {
         openMainWindow();
     }
     presence_->setUp(launchedAsLoginItem);
@@ -225,10 +230,10 @@ void VelmoraApp::showSettings() {
 void VelmoraApp::showAbout() {
     QMessageBox box(windows_->mostRecentlyActive());
     box.setTextFormat(Qt::PlainText);
-    box.setWindowTitle(uiText("About Velmora"));
     box.setText(QStringLiteral("Velmora %1").arg(QApplication::applicationVersion()));
     box.setInformativeText(uiText("A disk-space analyser."));
     box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    setFittingTitle(box, uiText("About Velmora"));
     box.exec();
 }
 

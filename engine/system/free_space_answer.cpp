@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "platform/localized.hpp"
+#include "platform/markup_text.hpp"
+#include "platform/unicode_text.hpp"
 
 namespace velmora {
 
@@ -18,10 +20,23 @@ FreeSpaceAnswer freeSpaceAnswer(const std::optional<VolumeInfo>& startupVolume,
     return {std::move(free), std::move(dialog)};
 }
 
-int runFreeSpaceCommand(std::ostream& out, std::ostream& err, const MountSystem& system) {
+UserNotification freeSpaceNotification(const FreeSpaceAnswer& answer) {
+    UserNotification notification;
+    notification.identifier = "free-space";
+    notification.title = std::string(localized("Free Disk Space"));
+    notification.body = escapedForMarkup(displayText(answer.dialog));
+    notification.playsDefaultSound = false;
+    return notification;
+}
+
+int runFreeSpaceCommand(std::ostream& out, std::ostream& err, const MountSystem& system,
+                        const std::function<void(const FreeSpaceAnswer&)>& show) {
     const FreeSpaceAnswer answer = freeSpaceAnswer(VolumeInfo::startupVolume(system));
     out << answer.value << '\n' << std::flush;
     err << answer.dialog << '\n' << std::flush;
+    if (show) {
+        show(answer);
+    }
     return 0;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "engine/system/byte_formatter.hpp"
 #include "engine/system/volume_info.hpp"
+#include "platform/notification_sender.hpp"
 
 namespace velmora {
 
@@ -21,12 +23,20 @@ struct FreeSpaceAnswer {
 FreeSpaceAnswer freeSpaceAnswer(const std::optional<VolumeInfo>& startupVolume,
                                 const ByteFormatter& formatter = byteFormatter());
 
-// `velmora --free-space`: reads the startup volume afresh, writes the value and a newline to
-// `out` and the dialog and a newline to `err`. Needs no window, no model and no display. The
-// action never fails, so the exit status it returns is always 0.
-int runFreeSpaceCommand(std::ostream& out, std::ostream& err, const MountSystem& system = {});
+// The answer as a notification, for the desktop action, where standard output reaches nobody:
+// the sentence as its body (made valid text and escaped for markup), replacing an earlier one.
+UserNotification freeSpaceNotification(const FreeSpaceAnswer& answer);
 
-// The command-line argument that runs it.
+// `velmora --free-space`: reads the startup volume afresh, writes the value and a newline to
+// `out` and the dialog and a newline to `err`, then hands the answer to `show` when one is
+// given. Needs no window, no model and no display. The action never fails, so the exit status
+// it returns is always 0.
+int runFreeSpaceCommand(std::ostream& out, std::ostream& err, const MountSystem& system = {},
+                        const std::function<void(const FreeSpaceAnswer&)>& show = {});
+
+// The command-line argument that runs it, and the one the desktop action adds so the answer also
+// shows as a notification.
 inline constexpr std::string_view kFreeSpaceArgument = "--free-space";
+inline constexpr std::string_view kNotifyArgument = "--notify";
 
 }  // namespace velmora

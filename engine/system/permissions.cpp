@@ -38,15 +38,18 @@ Status status(const std::optional<std::string>& startupDisk) {
 
 Status status([[maybe_unused]] const std::optional<std::string>& startupDisk,
               std::span<const std::string> places) {
+    // One listable place proves nothing: a distribution may leave it open to everyone. Only
+    // when every place that exists can be listed does this process read what an administrator
+    // reads.
     Status result = Status::unknown;
     for (const std::string& place : places) {
         if (!exists(place)) {
             continue;
         }
-        if (canList(place)) {
-            return Status::granted;
+        if (!canList(place)) {
+            return Status::missing;
         }
-        result = Status::missing;
+        result = Status::granted;
     }
     return result;
 }

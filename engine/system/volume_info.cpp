@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/system/volume_usage.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/block_device.hpp"
 #include "platform/file_path.hpp"
 #include "platform/hash_combine.hpp"
 #include "platform/localized.hpp"
+#include "platform/user_account.hpp"
 
 namespace velmora {
 namespace {
@@ -38,6 +40,24 @@ std::string unquoted(std::string_view value) {
         text += value[i];
     }
     return text;
+}
+
+// The startup disk's own partitions (/boot, the EFI partition) are the system's, not disks a
+// person picks.
+std::vector<std::string> systemVolumePaths(const std::vector<MountEntry>& mounts,
+                                           const MountSystem& system) {
+    std::vector<VolumeUsage::Mounted> disks;
+    disks.reserve(mounts.size());
+    for (const MountEntry& mount : mounts) {
+        disks.push_back({mount.mountPoint, mount.source, 0,
+                         wholeDisks(blockDeviceName(mount.source), system.blockClassFolder)});
+    }
+    const std::string home = system.home.empty() ? UserAccount::current().home : system.home;
+    std::vector<std::string> paths;
+    for (const VolumeUsage::Mounted* mount : VolumeUsage::systemVolumeMounts(disks, home)) {
+        paths.push_back(mount->path);
+    }
+    return paths;
 }
 
 }  // namespace
@@ -80,8 +100,13 @@ std::vector<VolumeInfo> VolumeInfo::mountedVolumes(const MountSystem& system) {
     if (mounts.empty()) {
         return volumes;
     }
+    const auto systemPaths = systemVolumePaths(mounts, system);
     const auto labels = labelsByDevice(system.labelFolder);
     for (const MountEntry& mount : mounts) {
+        if (std::find(systemPaths.begin(), systemPaths.end(), mount.mountPoint) !=
+            systemPaths.end()) {
+            continue;
+        }
         const auto space = system.space(mount);
         if (!space || space->totalBytes < 1) {
             continue;

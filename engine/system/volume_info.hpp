@@ -25,7 +25,8 @@ struct VolumeInfo {
     // The mounted local disks, read anew at each call, in the order of the mount table (no
     // sorting). Left out: pseudo, network and FUSE file systems ("/" is always considered), a
     // second mount of a file system already listed, a volume whose size cannot be read or is
-    // 0, and a read-only volume with nothing free. Safe on any thread.
+    // 0, a read-only volume with nothing free, and the startup disk's system volumes (/boot,
+    // /boot/efi: `VolumeUsage::systemVolumeMounts`). Safe on any thread.
     static std::vector<VolumeInfo> mountedVolumes(const MountSystem& system = {});
 
     // The first listed volume mounted at exactly "/"; nothing when none is.

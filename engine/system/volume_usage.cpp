@@ -109,12 +109,9 @@ std::optional<std::int64_t> usedBytes(std::string_view root, std::span<const Mou
     return found->used;
 }
 
-std::vector<Mounted> systemVolumes(std::string_view root, std::span<const Mounted> mounted,
-                                   std::string_view home) {
-    std::vector<Mounted> volumes;
-    if (standardizedPath(root) != "/") {
-        return volumes;
-    }
+std::vector<const Mounted*> systemVolumeMounts(std::span<const Mounted> mounted,
+                                               std::string_view home) {
+    std::vector<const Mounted*> volumes;
     const auto startup = std::find_if(mounted.begin(), mounted.end(), [](const Mounted& mount) {
         return !mount.isSwap && mount.path == "/";
     });
@@ -125,9 +122,24 @@ std::vector<Mounted> systemVolumes(std::string_view root, std::span<const Mounte
     const std::string_view homeVolume =
         homePath.empty() ? std::string_view() : volumeHolding(homePath, mounted);
     for (const Mounted& mount : mounted) {
-        if (&mount != &*startup && mount.path != "/" && mount.used > 0 &&
-            sharesADisk(mount, *startup) && (mount.isSwap || !holdsUserData(mount, homeVolume))) {
-            volumes.push_back(mount);
+        if (&mount != &*startup && mount.path != "/" && sharesADisk(mount, *startup) &&
+            (mount.isSwap || !holdsUserData(mount, homeVolume))) {
+            volumes.push_back(&mount);
+        }
+    }
+    return volumes;
+}
+
+std::vector<Mounted> systemVolumes(std::string_view root, std::span<const Mounted> mounted,
+                                   std::string_view home) {
+    std::vector<Mounted> volumes;
+    if (standardizedPath(root) != "/") {
+        return volumes;
+    }
+    for (const Mounted* mount : systemVolumeMounts(mounted, home)) {
+        // An empty partition has nothing to account for.
+        if (mount->used > 0) {
+            volumes.push_back(*mount);
         }
     }
     return volumes;

@@ -44,4 +44,9 @@ std::optional<std::int64_t> usedBytes(std::string_view root, std::span<const Mou
 std::vector<Mounted> systemVolumes(std::string_view root, std::span<const Mounted> mounted,
                                    std::string_view home);
 
+// The mounts `systemVolumes` considers, empty ones included, whatever is scanned: the volumes
+// a person never picks as a disk of their own. Pointers into `mounted`.
+std::vector<const Mounted*> systemVolumeMounts(std::span<const Mounted> mounted,
+                                               std::string_view home);
+
 }  // namespace velmora::VolumeUsage

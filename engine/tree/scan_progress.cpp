@@ -54,9 +54,10 @@ void ScanProgress::addListedFolder(std::int64_t files, std::int64_t bytes, std::
     }
 }
 
-void ScanProgress::addDeniedFolder() {
+void ScanProgress::addDeniedFolder(bool ownFolder) {
     std::lock_guard guard(lock_);
     state_.denied += 1;
+    state_.deniedOwn += ownFolder ? 1 : 0;
 }
 
 bool ScanProgress::insertHardLink(LinkID link) {

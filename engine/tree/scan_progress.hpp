@@ -26,6 +26,9 @@ class ScanProgress {
         std::int64_t bytes = 0;    // sizes given to the listed files
         // Folders the system refused to open or list; for the scanned folder, any failure.
         std::int64_t denied = 0;
+        // Of those, the folders that this account owns and refused by their own permissions:
+        // the owner may change them, no administrator is needed.
+        std::int64_t deniedOwn = 0;
         // Entries a listing named whose facts could not be read after it, usually because they
         // were removed in between; they are left out of the tree.
         std::int64_t vanished = 0;
@@ -50,7 +53,7 @@ class ScanProgress {
     // components behind "…", which is all a progress line can show anyway.
     void addListedFolder(std::int64_t files, std::int64_t bytes, std::string_view path,
                          std::int64_t vanished = 0);
-    void addDeniedFolder();
+    void addDeniedFolder(bool ownFolder = false);
 
     // True when `link` is seen for the first time in this scan, false when it was counted.
     bool insertHardLink(LinkID link);

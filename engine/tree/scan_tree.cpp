@@ -87,6 +87,18 @@ void NodeArena::setRootURL(FileNode* root, std::string_view url) {
     directory->rootURLLength_ = static_cast<std::uint32_t>(url.size());
 }
 
+void NodeArena::setName(FileNode* node, std::string_view name) {
+    const auto stored = copyName(name);
+    node->name_ = stored.data();
+    node->nameLength_ = static_cast<std::uint16_t>(stored.size());
+}
+
+void ScanTree::setRootName(std::string_view name) {
+    if (root_ != nullptr) {
+        makeArena().setName(root_, name);
+    }
+}
+
 NodeArena& ScanTree::makeArena() {
     std::lock_guard lock(mutex_);
     arenas_.push_back(std::make_unique<NodeArena>());

@@ -34,6 +34,8 @@ class NodeArena {
     void setChildren(FileNode* folder, std::span<FileNode* const> children);
     // Records the scanned path on the root folder.
     void setRootURL(FileNode* root, std::string_view url);
+    // Gives `node` a name copied into the arena; cut as `makeFile` cuts names.
+    void setName(FileNode* node, std::string_view name);
 
     // Bytes taken from the system so far (for the memory figures of the benchmarks).
     std::size_t reservedBytes() const { return reserved_; }
@@ -67,6 +69,9 @@ class ScanTree {
 
     FileNode* root() const { return root_; }
     void setRoot(FileNode* root) { root_ = root; }
+    // The root's name is what the scanned place is called, not a path: a scan of "/" is named
+    // after its disk. Only before the tree is shared with readers.
+    void setRootName(std::string_view name);
 
     // The scanned folder's device and inode as the scan opened it; nothing for a tree the
     // scanner did not list (its folder could not be opened, or the tree was built in memory).

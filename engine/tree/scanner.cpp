@@ -82,6 +82,15 @@ bool isRefusal(int error) {
     return error == EACCES || error == EPERM;
 }
 
+// A folder this account owns but may not read shut its owner out by its own permissions, which
+// the owner can change; any other refused folder needs an administrator. Asked only of folders
+// that failed, so the path's cost does not matter.
+bool isOwnFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid();
+}
+
 // A relative path is taken from the working folder, so that the scanned folder's name and the
 // folders above it are known whatever form the path came in.
 std::string absoluteStandardizedPath(std::string_view path) {
@@ -428,7 +437,7 @@ void Scan::runTask(Lister& lister, Task task) {
 void Scan::countUnreadFolder(const FileNode* node, int error) {
     // The scanned folder itself counts whatever the reason: it is what the user asked for.
     if (node == root_ || isRefusal(error)) {
-        progress_.addDeniedFolder();
+        progress_.addDeniedFolder(isRefusal(error) && isOwnFolder(node->url()));
     }
 }
 
@@ -745,7 +754,7 @@ std::shared_ptr<ScanTree> detail::scanTree(std::string_view path, ScanProgress& 
         return tree;
     }
     if (!scan.openAnchor(standardized)) {
-        progress.addDeniedFolder();
+        progress.addDeniedFolder(isOwnFolder(standardized));
         root->finalize();
         return tree;
     }

@@ -3,6 +3,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <QVariantMap>
 #include <map>
@@ -22,6 +25,25 @@ DesktopNotificationSender::DesktopNotificationSender(QDBusConnection bus, Applic
 
 DesktopNotificationSender::~DesktopNotificationSender() = default;
 
+std::string DesktopNotificationSender::imageFile(const QString& source, const std::string& folder,
+                                                 const std::string& name) {
+    QFile input(source);
+    if (folder.empty() || !input.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = input.readAll();
+    const QString target = QString::fromStdString(folder + "/" + name);
+    if (QFile existing(target); existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
+        return target.toStdString();
+    }
+    QSaveFile output(target);
+    if (!QDir().mkpath(QString::fromStdString(folder)) || !output.open(QIODevice::WriteOnly) ||
+        output.write(bytes) != bytes.size() || !output.commit()) {
+        return {};
+    }
+    return target.toStdString();
+}
+
 std::uint32_t DesktopNotificationSender::shownId(const std::string& identifier) const {
     const auto shown = state_->shownIds.find(identifier);
     return shown == state_->shownIds.end() ? 0 : shown->second;
@@ -39,6 +61,9 @@ void DesktopNotificationSender::post(const UserNotification& notification) {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"),
                  QString::fromStdString(application_.desktopEntry));
+    if (!application_.image.empty()) {
+        hints.insert(QStringLiteral("image-path"), QString::fromStdString(application_.image));
+    }
     if (notification.playsDefaultSound) {
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     } else {

@@ -22,7 +22,17 @@ class DesktopNotificationSender final : public NotificationSender {
         std::string name;          // "Velmora"
         std::string icon;          // an icon-theme name or an absolute file path
         std::string desktopEntry;  // the desktop entry's id, without ".desktop"
+        // A PNG file of the icon, sent as the picture itself ("image-path"), so a server shows
+        // it even where the icon theme does not know the name (a build folder, a fresh
+        // install); empty: none.
+        std::string image = {};
     };
+
+    // Copies the picture at `source` (a file or a Qt resource) to `folder`/`name`, unless an
+    // identical copy is there, and gives that file's path; empty when it cannot be read or
+    // written.
+    static std::string imageFile(const QString& source, const std::string& folder,
+                                 const std::string& name);
 
     DesktopNotificationSender(QDBusConnection bus, Application application);
     ~DesktopNotificationSender() override;

@@ -52,6 +52,27 @@ void DesktopWorkspace::reveal(const std::vector<std::string>& paths) {
                      });
 }
 
+void DesktopWorkspace::showTrash(const std::string& folder) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        open(folder);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowFolders"));
+    call << QStringList{QStringLiteral("trash:///")} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [folder](QDBusPendingCallWatcher* finished) {
+                         if (finished->isError()) {
+                             QDesktopServices::openUrl(urlOf(folder));
+                         }
+                         finished->deleteLater();
+                     });
+}
+
 bool DesktopWorkspace::open(const std::string& path) {
     return QDesktopServices::openUrl(urlOf(path));
 }

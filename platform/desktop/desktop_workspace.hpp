@@ -11,6 +11,10 @@ class DesktopWorkspace final : public Workspace {
   public:
     void reveal(const std::vector<std::string>& paths) override;
     bool open(const std::string& path) override;
+
+    // Asks the session's file manager to show the desktop's Trash (ShowFolders of "trash:///");
+    // opens `folder` when no file manager takes the request.
+    void showTrash(const std::string& folder);
 };
 
 }  // namespace velmora

@@ -13,9 +13,15 @@ void MenuBarPresence::setUp(bool launchedAsLoginItem) {
         host_.runLater(std::chrono::milliseconds(0), [this] { host_.closeMainWindows(); });
         return;
     }
-    if (launchedAsLoginItem) {
+    if (launchedAsLoginItem && host_.trayWanted()) {
         awaitingTray_ = true;
-        host_.runLater(loginTrayWait, [this] { awaitingTray_ = false; });
+        host_.runLater(loginTrayWait, [this] {
+            if (awaitingTray_) {
+                awaitingTray_ = false;
+                reopenIfNeeded();
+            }
+        });
+        return;
     }
     host_.runLater(reopenDelay, [this] { reopenIfNeeded(); });
 }
@@ -78,10 +84,15 @@ bool launchedAsLoginItem(const std::vector<std::string_view>& arguments) {
 LoginItemControl LoginItemControl::of(LoginItem item) {
     auto shared = std::make_shared<const LoginItem>(std::move(item));
     return {[shared] { return shared->status(); }, [shared] { return shared->registerItem(); },
-            [shared] { return shared->unregister(); }, [shared] { return shared->entryPath(); }};
+            [shared] { return shared->unregister(); }, [shared] { return shared->entryPath(); },
+            [shared] { return shared->followThisProgram(); }};
 }
 
 void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginItem) {
+    // At every start: an entry that is on keeps starting the program in use.
+    if (loginItem.followThisProgram) {
+        static_cast<void>(loginItem.followThisProgram());
+    }
     if (preferences.boolean(PreferenceKeys::openAtLoginSetUp)) {
         return;
     }

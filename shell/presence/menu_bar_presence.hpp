@@ -35,6 +35,8 @@ class PresenceHost {
     // Whether the program is reachable from the tray now: "showMenuBar" is on (read at each
     // call) and the desktop has a tray to show the icon in.
     virtual bool trayShown() const = 0;
+    // Whether the program shows in the tray once there is one: "showMenuBar" is on.
+    virtual bool trayWanted() const = 0;
     virtual void closeMainWindows() = 0;
     virtual void openMainWindow() = 0;
     // Brings the program to the front.
@@ -49,15 +51,17 @@ class MenuBarPresence {
   public:
     // How long after an ordinary launch the program checks that a main window shows.
     static constexpr std::chrono::milliseconds reopenDelay{1500};
-    // How long after a login launch without a tray a tray that comes up still takes the
-    // program to it: the panel often starts after the programs of a login.
+    // How long a login launch that wants the tray and finds none waits for it with no window:
+    // the panel often starts after the programs of a login. A tray coming meanwhile takes the
+    // program to it; otherwise the window opens at the end of the wait.
     static constexpr std::chrono::milliseconds loginTrayWait{20'000};
 
     explicit MenuBarPresence(PresenceHost& host) : host_(host) {}
 
     // The launch decision, once per process. A login launch with the tray shown starts quietly:
-    // accessory now, every main window closed on the next turn. Any other launch checks 1.5 s
-    // later that a main window is on screen.
+    // accessory now, every main window closed on the next turn. A login launch that wants the
+    // tray and finds none yet waits for it (`loginTrayWait`) before it makes sure a main window
+    // shows. Any other launch checks 1.5 s later that a main window is on screen.
     void setUp(bool launchedAsLoginItem);
 
     // The accessory policy while no main window other than `ignored` is visible or minimised
@@ -95,12 +99,15 @@ struct LoginItemControl {
     std::function<bool()> unregister;
     // The autostart entry's path, for the message when a change fails; empty: not known.
     std::function<std::string()> entryPath = {};
+    // Points an enabled entry at the program now running (`LoginItem::followThisProgram`).
+    std::function<bool()> followThisProgram = {};
 
     static LoginItemControl of(LoginItem item);
 };
 
 // The first-launch registration: once in the life of the preferences, the flag written before
-// the attempt, a failure silent.
+// the attempt, a failure silent. Before it, at every launch, an entry that is on is pointed at
+// the running program.
 void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginItem);
 
 }  // namespace velmora

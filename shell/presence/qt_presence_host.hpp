@@ -21,6 +21,7 @@ class QtPresenceHost final : public QObject, public PresenceHost {
   public:
     struct Actions {
         std::function<bool()> trayShown;
+        std::function<bool()> trayWanted;
         std::function<void()> openMainWindow;
         std::function<void()> activate;
     };
@@ -35,6 +36,7 @@ class QtPresenceHost final : public QObject, public PresenceHost {
     ActivationPolicy policy() const override { return policy_; }
     void setPolicy(ActivationPolicy policy) override { policy_ = policy; }
     bool trayShown() const override { return actions_.trayShown(); }
+    bool trayWanted() const override { return actions_.trayWanted(); }
     void closeMainWindows() override;
     void openMainWindow() override { actions_.openMainWindow(); }
     void activate() override { actions_.activate(); }

@@ -52,16 +52,24 @@ QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
     const QRectF disc(inset, inset, pixels - (2 * inset), pixels - (2 * inset));
     if (tint == TrayIconTint::neutral) {
         // The panel's colour is unknown (a dark panel under a light theme is common), so the
-        // neutral pie carries its own contrast: an outline in the opposite lightness, as
-        // symbolic tray icons do.
+        // neutral pie carries its own contrast, as symbolic tray icons do: an outline and the
+        // free part in the opposite lightness, so the used wedge stands apart from the free
+        // part on any panel, and a rim in the pie's colour keeps the disc's edge where the
+        // panel has the free part's lightness.
         const double width = std::max(1.0, pixels / 16.0);
-        painter.setPen(QPen(trayIconHalo(color), width));
+        const QColor halo = trayIconHalo(color);
+        painter.setPen(QPen(halo, width));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(disc.adjusted(-width / 2, -width / 2, width / 2, width / 2));
+        painter.setPen(QPen(color, width));
+        painter.setBrush(halo);
+        painter.drawEllipse(disc.adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::withOpacity(color, 0.35));
+        painter.drawEllipse(disc);
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::withOpacity(color, 0.35));
-    painter.drawEllipse(disc);
     // Without a volume the pie shows a fixed quarter, as a plain symbol would.
     const double used = startupVolume ? usedShare(*startupVolume) : 0.25;
     QPainterPath wedge;

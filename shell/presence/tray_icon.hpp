@@ -30,9 +30,10 @@ QColor trayIconColor(TrayIconTint tint, const QPalette& palette);
 // black around a light one.
 QColor trayIconHalo(const QColor& color);
 
-// The pie: a faint disc with the used share as a solid wedge from 12 o'clock clockwise, in the
-// tint's colour, on a transparent square of `pixels`; the neutral pie has a `trayIconHalo`
-// outline, the amber and red ones read on their own.
+// The pie: the used share as a solid wedge from 12 o'clock clockwise, in the tint's colour, on
+// a transparent square of `pixels`. The amber and red pies show the free part as a faint disc
+// of their colour; the neutral pie shows it in `trayIconHalo`'s colour, rimmed in its own and
+// outlined in the halo, so used and free stay apart on light and dark panels alike.
 QImage trayIconImage(const std::optional<VolumeInfo>& startupVolume, int pixels,
                      const QPalette& palette);
 QIcon trayIcon(const std::optional<VolumeInfo>& startupVolume, const QPalette& palette);

@@ -113,7 +113,8 @@ TEST_F(LinuxLeftovers, FindsWhatEachKindLeftInTheLinuxPlaces) {
                   {".local/share/icons/hicolor/256x256/apps/appimagekit_4f2_obsidian.png",
                    {Kind::support, {}, false}},
                   {".local/share/obsidian", {Kind::support, {}, false}},
-                  {".local/state/obsidian", {Kind::savedState, {}, false}},
+                  // An XDG state folder is data kept between runs, titled as such.
+                  {".local/state/obsidian", {Kind::support, {}, false}},
               }));
     EXPECT_EQ(
         foundOf(named(apps, "GIMP"), root),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -114,6 +115,21 @@ TEST(MessageBoxText, ConfirmationsShowPlainTextAndDefaultToCancel) {
     EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Cancel));
     EXPECT_FALSE(destroy->isDefault());
     EXPECT_FALSE(destroy->autoDefault());
+}
+
+// A box with short texts under a long title: wide enough for the title bar to show it whole.
+TEST(MessageBoxText, TheBoxIsAsWideAsItsTitleNeeds) {
+    QMessageBox box;
+    box.setText(QStringLiteral("Velmora 1.0"));
+    box.setInformativeText(QStringLiteral("A disk-space analyser."));
+    const QString title = QStringLiteral("About Velmora");
+    setFittingTitle(box, title);
+    EXPECT_EQ(box.windowTitle(), title);
+    box.show();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(title) + 150);
+    EXPECT_GE(box.width(), titleBarWidth(title));
 }
 
 }  // namespace

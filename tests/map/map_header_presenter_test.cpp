@@ -114,11 +114,35 @@ TEST(MapHeaderRules, LegendShowsOnlyKindsWithBytesAndDimsTheOthersUnderAFilter) 
 }
 
 TEST(MapHeaderRules, BannerCountsFoldersInTheLocalesGrouping) {
-    EXPECT_EQ(deniedBannerText(1204, QLocale(QLocale::English, QLocale::UnitedStates)),
+    EXPECT_EQ(deniedBannerText(1204, 0, QLocale(QLocale::English, QLocale::UnitedStates)),
               "1,204 folders couldn't be read. Only an administrator can read them.");
-    EXPECT_TRUE(deniedBannerText(1204, QLocale(QLocale::German)).startsWith("1.204 folders"));
-    EXPECT_EQ(deniedBannerText(1, QLocale(QLocale::English, QLocale::UnitedStates)),
+    EXPECT_TRUE(deniedBannerText(1204, 0, QLocale(QLocale::German)).startsWith("1.204 folders"));
+    EXPECT_EQ(deniedBannerText(1, 0, QLocale(QLocale::English, QLocale::UnitedStates)),
               "1 folder couldn't be read. Only an administrator can read it.");
+}
+
+TEST(MapHeaderRules, BannerGivesTheReasonThatHoldsForWhatWasDenied) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        std::int64_t count;
+        std::int64_t own;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1,
+         "1 folder couldn't be read. It is yours, but its permissions keep you out; you "
+         "can change them."},
+        {3, 3,
+         "3 folders couldn't be read. They are yours, but their permissions keep you out; "
+         "you can change them."},
+        {3, 1,
+         "3 folders couldn't be read. Only an administrator can read some; the others are "
+         "yours, and their permissions keep you out until you change them."},
+        {3, 0, "3 folders couldn't be read. Only an administrator can read them."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(deniedBannerText(c.count, c.own, english), c.text) << c.count << "/" << c.own;
+    }
 }
 
 }  // namespace

@@ -209,6 +209,27 @@ TEST(MapScreen, CrumbsAndChipsWriteTheModel) {
     EXPECT_EQ(model.kindFilter(), std::nullopt);
 }
 
+TEST(MapScreen, TheLegendFollowsItemsMovedAwayFromTheFocus) {
+    Screen s;
+    AppModel& model = s.model();
+    model.setFocus(s.sample.videos);
+    settle();
+    KindLegend& legend = *s.screen->legend();
+    ASSERT_FALSE(legend.chips().empty());
+    EXPECT_EQ(legend.chips().front().kind, FileKind::video);
+
+    // Every item of the focus leaves, as after a move to the Trash, which rebuilds the layout.
+    const std::vector<FileNode*> children(s.sample.videos->children().begin(),
+                                          s.sample.videos->children().end());
+    for (FileNode* child : children) {
+        child->removeFromParent();
+    }
+    model.rebuildSegments();
+    settle();
+    EXPECT_TRUE(legend.chips().empty());
+    EXPECT_FALSE(legend.isVisible());
+}
+
 void press(QWidget& widget, Qt::Key key) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &down);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/system/permissions.hpp"
+
 namespace velmora {
 namespace {
 
@@ -155,6 +157,39 @@ TEST(AssistantFlow, SubtitleAndDiskStepFollowTheFacts) {
     const auto sandboxed = assistantLayout(0, facts(false, false));
     EXPECT_FALSE(sandboxed.diskStepDone);
     EXPECT_EQ(sandboxed.chooseDiskTitle, "Choose root…");
+}
+
+TEST(AssistantFlow, TextsSayOnlyWhatTheProbeAnswered) {
+    using Status = Permissions::Status;
+    struct Case {
+        Status probe;
+        bool pending;
+        const char* subtitleHas;
+    };
+    const Case cases[] = {
+        {Status::granted, false, "can read every folder"},
+        {Status::granted, true, "can read every folder"},
+        {Status::missing, false, "Only an administrator can read"},
+        {Status::missing, true, "counted as unreadable"},
+        {Status::unknown, false, "Only an administrator can read"},
+        {Status::unknown, true, "counted as unreadable"},
+    };
+    for (const Case& c : cases) {
+        const bool granted = c.probe == Status::granted;
+        const AssistantFacts f = facts(true, granted, c.pending);
+        const int step = nextAssistantStep(0, AssistantEvent::appeared, f).step;
+        const AssistantLayout layout = assistantLayout(step, f);
+        const std::string what = std::to_string(static_cast<int>(c.probe)) + " " +
+                                 (c.pending ? "pending" : "not pending");
+        EXPECT_NE(layout.subtitle.find(c.subtitleHas), std::string::npos)
+            << what << ": " << layout.subtitle;
+        // No step can give access here: no text counts steps that would.
+        EXPECT_EQ(layout.subtitle.find("steps"), std::string::npos) << what;
+        // "All set" and "every folder" stand only where the probe said granted.
+        EXPECT_EQ(layout.shownStep == 2, granted) << what;
+        EXPECT_EQ(layout.finishedTitle.empty(), !granted) << what;
+        EXPECT_EQ(layout.finishedText.find("every folder") != std::string::npos, granted) << what;
+    }
 }
 
 }  // namespace

@@ -92,6 +92,36 @@ TEST(LoginItem, RunsTheInstalledProgramWhereThereIsOne) {
     EXPECT_TRUE(installedProgram().ends_with("/bin/velmora"));
 }
 
+TEST(LoginItem, AnEntryThatIsOnFollowsTheProgramInUse) {
+    TemporaryFolder folder;
+    const std::string autostart = folder / "autostart";
+    const LoginItem fromBuild(autostart, "velmora", "/home/ann/src/velmora/build/bin/velmora");
+    const LoginItem installed(autostart, "velmora", "/usr/local/bin/velmora");
+    const auto exec = [&] {
+        const auto entry = DesktopEntry::parse(*readSmallFile(installed.entryPath(), 65536));
+        return execArguments(*entry->string("Exec"))->front();
+    };
+
+    // Off: nothing is written.
+    EXPECT_FALSE(installed.followThisProgram());
+    EXPECT_EQ(installed.status(), LoginItemStatus::notRegistered);
+
+    // On, and written by a run from the build folder: the installed program takes it over.
+    ASSERT_TRUE(fromBuild.registerItem());
+    EXPECT_TRUE(installed.followThisProgram());
+    EXPECT_EQ(exec(), "/usr/local/bin/velmora");
+    EXPECT_EQ(installed.status(), LoginItemStatus::enabled);
+    // Already its own: left alone.
+    EXPECT_FALSE(installed.followThisProgram());
+
+    // Turned off by the desktop (hidden): stays off.
+    ASSERT_TRUE(writeFileAtomically(installed.entryPath(),
+                                    "[Desktop Entry]\nType=Application\nName=Velmora\n"
+                                    "Exec=/elsewhere/velmora --autostart\nHidden=true\n"));
+    EXPECT_FALSE(installed.followThisProgram());
+    EXPECT_EQ(installed.status(), LoginItemStatus::notRegistered);
+}
+
 TEST(LoginItem, EntryWithSpacesAndPercentPassesTheValidator) {
     const TemporaryFolder folder;
     const LoginItem item(folder / "autostart", "velmora", "/opt/My Apps/100% \"new\"/velmora");

@@ -172,7 +172,7 @@ TEST(SuggestionsView, TrashCardOpensItsFolderAndMapButtonsShowTheLargestItem) {
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[2]->toolTip().contains(QStringLiteral("installer-2.iso")), true);
     items[2]->click();
-    EXPECT_EQ(actions.calls, (std::vector<std::string>{"openFolder", "showInMap", "showInMap"}));
+    EXPECT_EQ(actions.calls, (std::vector<std::string>{"openTrash", "showInMap", "showInMap"}));
     EXPECT_EQ(actions.nodes[1], fixture.downloadItems[0]);
     EXPECT_EQ(actions.nodes[2], fixture.downloadItems[2]);
 }

@@ -32,8 +32,8 @@ struct RecordingToolActions : ToolActions {
     }
     void startDuplicateSearch() override { record("startDuplicateSearch"); }
     void cancelDuplicates() override { record("cancelDuplicates"); }
-    void openFolder(const std::string& path) override {
-        record("openFolder");
+    void openTrash(const std::string& path) override {
+        record("openTrash");
         paths.push_back(path);
     }
     void revealItem(const std::string& path) override {

@@ -38,6 +38,9 @@ struct ShellFixture {
     std::vector<VolumeInfo> volumes{{"/", "System", 1'000'000'000'000, 400'000'000'000, true}};
     Permissions::Status access = Permissions::Status::granted;
     std::deque<std::function<void()>> jobs;
+    std::function<std::shared_ptr<ScanTree>(std::string_view path, ScanProgress& progress)>
+        scanner =
+            [](std::string_view path, ScanProgress& progress) { return scanTree(path, progress); };
 
     struct IdleTimer final : RepeatingTimer {};
 
@@ -55,9 +58,7 @@ struct ShellFixture {
         environment.mountedVolumes = [this] { return volumes; };
         environment.mountedFileSystems = [] { return std::vector<VolumeUsage::Mounted>{}; };
         environment.diskAccessStatus = [this](const std::optional<std::string>&) { return access; };
-        environment.scanner = [](std::string_view path, ScanProgress& progress) {
-            return scanTree(path, progress);
-        };
+        environment.scanner = scanner;
         environment.runInBackground = [this](std::function<void()> work) {
             jobs.push_back(std::move(work));
         };

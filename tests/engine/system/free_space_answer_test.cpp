@@ -71,6 +71,24 @@ TEST(FreeSpaceAnswer, CommandWritesValueToOutputAndDialogToError) {
     EXPECT_EQ(out.str(), value + "\n");
     EXPECT_TRUE(err.str().starts_with(value + " free of ")) << err.str();
     EXPECT_TRUE(err.str().ends_with(".\n")) << err.str();
+
+    // The desktop action is also shown the answer, the same one that was printed.
+    std::optional<FreeSpaceAnswer> shown;
+    std::ostringstream again;
+    runFreeSpaceCommand(again, again, system,
+                        [&shown](const FreeSpaceAnswer& answer) { shown = answer; });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->value, value);
+}
+
+TEST(FreeSpaceAnswer, TheNotificationCarriesTheSentenceAsSafeText) {
+    const UserNotification notification =
+        freeSpaceNotification({"1 GB", "1 GB free of 2 GB on <b>Disk</b> & \xff."});
+    EXPECT_EQ(notification.identifier, "free-space");
+    EXPECT_EQ(notification.title, "Free Disk Space");
+    EXPECT_EQ(notification.body,
+              "1 GB free of 2 GB on &lt;b&gt;Disk&lt;/b&gt; &amp; \xEF\xBF\xBD.");
+    EXPECT_FALSE(notification.playsDefaultSound);
 }
 
 }  // namespace

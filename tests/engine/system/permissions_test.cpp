@@ -50,8 +50,10 @@ TEST(Permissions, ProbeAnswersAsAnUnprivilegedProcessWould) {
         Status expected;
     };
     const Case cases[] = {
-        {"first listable", {f.listable(), f.unlistable(), f.absent()}, Status::granted},
-        {"later listable", {f.unlistable(), f.absent(), f.listable()}, Status::granted},
+        {"every present one listable", {f.absent(), f.listable()}, Status::granted},
+        // One place left open to everyone is no sign of an administrator's rights.
+        {"first listable", {f.listable(), f.unlistable(), f.absent()}, Status::missing},
+        {"later listable", {f.unlistable(), f.absent(), f.listable()}, Status::missing},
         {"none listable", {f.unlistable(), f.secondUnlistable(), f.absent()}, Status::missing},
         {"a file", {f.file(), f.absent()}, Status::missing},
         {"none present", {f.absent(), f.absent() + "2", f.absent() + "3"}, Status::unknown},

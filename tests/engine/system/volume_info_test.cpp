@@ -47,6 +47,19 @@ class VolumeFixture {
         std::filesystem::create_directory_symlink("../../" + device,
                                                   system_.labelFolder + "/" + label);
     }
+    // A partition of `disk` as sysfs shows it: a link to a folder inside the disk's folder.
+    void partition(const std::string& disk, const std::string& device) {
+        const std::string folder = system_.blockClassFolder + "/devices/" + disk + "/" + device;
+        std::filesystem::create_directories(folder);
+        writeFileAtomically(folder + "/partition", "1\n");
+        std::filesystem::create_directory_symlink("devices/" + disk + "/" + device,
+                                                  system_.blockClassFolder + "/" + device);
+    }
+    void swaps(std::string_view text) {
+        system_.swapsPath = folder_ / "swaps";
+        writeFileAtomically(system_.swapsPath, text);
+    }
+    void home(std::string home) { system_.home = std::move(home); }
     const MountSystem& system() const { return system_; }
 
   private:
@@ -79,6 +92,51 @@ TEST(VolumeInfo, ListsLocalDisksWithNamesSizesAndPlacement) {
     };
     EXPECT_EQ(volumes, expected);
     EXPECT_EQ(VolumeInfo::startupVolume(fixture.system()), expected[0]);
+}
+
+TEST(VolumeInfo, TheStartupDisksSystemVolumesAreNotOffered) {
+    VolumeFixture fixture;
+    fixture.mounts(
+        "1 0 259:2 / / rw - ext4 /dev/velmora-test-nvme0n1p2 rw\n"
+        "2 1 259:3 / /boot rw - ext4 /dev/velmora-test-nvme0n1p3 rw\n"
+        "3 2 259:1 / /boot/efi rw - vfat /dev/velmora-test-nvme0n1p1 rw\n"
+        "4 1 259:4 / /home rw - ext4 /dev/velmora-test-nvme0n1p4 rw\n"
+        "5 1 8:1 / /media/ann/STICK rw - vfat /dev/velmora-test-sda1 rw\n");
+    fixture.swaps(
+        "Filename Type Size Used Priority\n"
+        "/dev/velmora-test-nvme0n1p5 partition 8388604 0 -2\n");
+    for (const char* device :
+         {"velmora-test-nvme0n1p1", "velmora-test-nvme0n1p2", "velmora-test-nvme0n1p3",
+          "velmora-test-nvme0n1p4", "velmora-test-nvme0n1p5"}) {
+        fixture.partition("velmora-test-nvme0n1", device);
+    }
+    fixture.partition("velmora-test-sda", "velmora-test-sda1");
+    for (const char* mountPoint : {"/", "/boot", "/boot/efi", "/home", "/media/ann/STICK"}) {
+        fixture.space(mountPoint, FileSystemSpace{10 * GB, 4 * GB, 6 * GB, false});
+    }
+    fixture.osRelease("NAME=Debian\n");
+    fixture.home("/home/ann");
+
+    std::vector<std::string> urls;
+    for (const VolumeInfo& volume : VolumeInfo::mountedVolumes(fixture.system())) {
+        urls.push_back(volume.url);
+    }
+    // The USB stick stays among the first three, which is all the desktop widget shows.
+    EXPECT_EQ(urls, (std::vector<std::string>{"/", "/home", "/media/ann/STICK"}));
+    EXPECT_EQ(VolumeInfo::startupVolume(fixture.system())->name, "Debian");
+
+    // A home on a partition of its own outside /home is the person's, not the system's.
+    fixture.mounts(
+        "1 0 259:2 / / rw - ext4 /dev/velmora-test-nvme0n1p2 rw\n"
+        "2 1 259:3 / /boot rw - ext4 /dev/velmora-test-nvme0n1p3 rw\n"
+        "3 1 259:4 / /data rw - ext4 /dev/velmora-test-nvme0n1p4 rw\n");
+    fixture.space("/data", FileSystemSpace{10 * GB, 4 * GB, 6 * GB, false});
+    fixture.home("/data/ann");
+    urls.clear();
+    for (const VolumeInfo& volume : VolumeInfo::mountedVolumes(fixture.system())) {
+        urls.push_back(volume.url);
+    }
+    EXPECT_EQ(urls, (std::vector<std::string>{"/", "/data"}));
 }
 
 TEST(VolumeInfo, LeavesOutVolumesWithoutSizeAndFullReadOnlyOnes) {

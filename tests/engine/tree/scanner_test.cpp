@@ -452,6 +452,38 @@ TEST(Scanner, DeniedFoldersStayEmptyAndAreCounted) {
                            " locked 0/0 searchonly 0/0 listonly 0/0");
 }
 
+TEST(Scanner, TellsTheUsersOwnShutFoldersFromTheSystems) {
+    DiskFixture disk;
+    disk.file("box/mine/secret.txt", 5000);
+    disk.file("box/theirs/secret.txt", 5000);
+    disk.mode("box/mine", 0);
+    disk.mode("box/theirs", 0);
+    // Run as root, the folder "mine" is handed to the account the scan runs as; otherwise the
+    // test's own account owns both, and both are its own.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(
+            ::chown((disk.root() + "/box/mine").c_str(), testing::nobodyID, testing::nobodyID), 0);
+    }
+    const auto result = resultFromChild([&] {
+        if (!testing::becomeNobody()) {
+            return std::string("cannot drop privileges");
+        }
+        if (::access(disk.root().c_str(), R_OK | X_OK) != 0) {
+            return std::string("skip");
+        }
+        ScanProgress progress;
+        scanTree(disk.root(), progress);
+        const auto state = progress.state();
+        return "denied " + std::to_string(state.denied) + " own " + std::to_string(state.deniedOwn);
+    });
+    ASSERT_TRUE(result.has_value());
+    if (*result == "skip") {
+        GTEST_SKIP() << "the temporary folder is out of reach of an unprivileged account";
+    }
+    EXPECT_EQ(*result, asRoot ? "denied 2 own 1" : "denied 2 own 2");
+}
+
 // Below the scanned folder only a folder the system refuses to open is one the user cannot read;
 // one removed, renamed or replaced while the scan runs (a build or a cache at work) is just gone.
 // The scanned folder itself counts whatever keeps it from being listed.

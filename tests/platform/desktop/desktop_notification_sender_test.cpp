@@ -3,6 +3,8 @@
 #include "platform/desktop/desktop_notification_sender.hpp"
 
 #include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,49 @@ TEST(DesktopNotificationSender, PostsUnderTheProgramsNameIconAndEntry) {
     EXPECT_EQ(call.hints.value("sound-name").toString(), "message-new-instant");
     EXPECT_FALSE(call.hints.contains("suppress-sound"));
     EXPECT_EQ(call.expireTimeout, -1);
+}
+
+TEST(DesktopNotificationSender, SendsThePictureItselfAsAFileThatExists) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.registered());
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string source = folder.filePath(QStringLiteral("source.png")).toStdString();
+    {
+        QFile file(QString::fromStdString(source));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG picture");
+    }
+    const std::string cache = folder.filePath(QStringLiteral("cache/Velmora")).toStdString();
+    const std::string image =
+        DesktopNotificationSender::imageFile(QString::fromStdString(source), cache, "velmora.png");
+    ASSERT_EQ(image, cache + "/velmora.png");
+    // Asked again with the copy in place, it gives the same file.
+    EXPECT_EQ(
+        DesktopNotificationSender::imageFile(QString::fromStdString(source), cache, "velmora.png"),
+        image);
+    EXPECT_EQ(DesktopNotificationSender::imageFile(QStringLiteral(":/no/such.png"), cache, "x.png"),
+              "");
+
+    DesktopNotificationSender sender(QDBusConnection::sessionBus(),
+                                     {"Velmora", "velmora", "velmora", image});
+    sender.post({"low-space", "Low", "", false});
+    server.waitForCalls(1);
+    ASSERT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(server.calls[0].appIcon,
+              "velmora");  // the theme's name stays for the servers that use it
+    const QString sent = server.calls[0].hints.value("image-path").toString();
+    EXPECT_EQ(sent.toStdString(), image);
+    QFile sentFile(sent);
+    ASSERT_TRUE(sentFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sentFile.readAll(), QByteArray("\x89PNG picture"));
+
+    // Without a picture no hint is sent.
+    DesktopNotificationSender plain(QDBusConnection::sessionBus(), velmora);
+    plain.post({"low-space", "Low", "", false});
+    server.waitForCalls(2);
+    ASSERT_EQ(server.calls.size(), 2u);
+    EXPECT_FALSE(server.calls[1].hints.contains("image-path"));
 }
 
 TEST(DesktopNotificationSender, ANotificationReplacesTheOneShownUnderItsIdentifier) {

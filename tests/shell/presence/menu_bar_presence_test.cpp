@@ -1,6 +1,7 @@
 // The presence's transition table over a fake desktop.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/system/preference_keys.hpp"
@@ -23,6 +24,7 @@ class FakeHost final : public PresenceHost {
         ++policyWrites;
     }
     bool trayShown() const override { return tray; }
+    bool trayWanted() const override { return wanted; }
     void closeMainWindows() override {
         std::erase_if(shown, [](const PresenceWindow& window) { return window.isMain; });
         ++closes;
@@ -42,6 +44,7 @@ class FakeHost final : public PresenceHost {
     std::vector<PresenceWindow> shown;
     ActivationPolicy current = ActivationPolicy::regular;
     bool tray = true;
+    bool wanted = true;
     int policyWrites = 0;
     int closes = 0;
     int opens = 0;
@@ -113,14 +116,22 @@ TEST(PresenceReopen, ChecksOnlyAfterOneAndAHalfSeconds) {
 }
 
 TEST(PresenceReopen, OpensAWindowWithoutATraySoTheProgramNeverLingers) {
-    FakeHost host;
-    host.tray = false;
-    host.current = ActivationPolicy::accessory;
-    MenuBarPresence presence(host);
-    presence.setUp(true);
-    host.advance(milliseconds(1500));
-    EXPECT_EQ(host.opens, 1);
-    EXPECT_EQ(host.current, ActivationPolicy::regular);
+    // A login launch that wants the tray opens the window once its wait for one is over; one
+    // that wants none after the ordinary check.
+    for (const bool wanted : {false, true}) {
+        FakeHost host;
+        host.tray = false;
+        host.wanted = wanted;
+        host.current = ActivationPolicy::accessory;
+        MenuBarPresence presence(host);
+        presence.setUp(true);
+        const milliseconds due = wanted ? MenuBarPresence::loginTrayWait : milliseconds(1500);
+        host.advance(due - milliseconds(1));
+        EXPECT_EQ(host.opens, 0) << wanted;
+        host.advance(milliseconds(1));
+        EXPECT_EQ(host.opens, 1) << wanted;
+        EXPECT_EQ(host.current, ActivationPolicy::regular) << wanted;
+    }
 }
 
 TEST(PresenceReopen, LeavesAVisibleOrMinimisedMainWindowAlone) {
@@ -245,6 +256,49 @@ TEST(PresenceTray, ATrayComingSoonAfterALoginLaunchTakesTheProgramToIt) {
             << c.name;
         host.advance(MenuBarPresence::loginTrayWait);
         EXPECT_EQ(host.opens, 0) << c.name;
+    }
+}
+
+// A login launch that finds no tray yet shows nothing while it waits: the tray coming takes the
+// program to it without a window ever flashing; no tray within the wait, the window opens then.
+// Without the wish for a tray there is nothing to wait for.
+TEST(PresenceTray, ALoginLaunchWaitsForTheTrayBeforeItShowsAWindow) {
+    struct Case {
+        const char* name;
+        bool wanted;
+        std::optional<milliseconds> trayAfter;
+        int opensBefore;  // just before the end of the wait
+        int opensAfter;   // once everything has run
+    };
+    const Case cases[] = {
+        {"tray comes", true, milliseconds(4000), 0, 0},
+        {"no tray at all", true, std::nullopt, 0, 1},
+        {"tray comes too late", true, MenuBarPresence::loginTrayWait + milliseconds(1), 0, 1},
+        {"no tray wanted", false, std::nullopt, 1, 1},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.tray = false;
+        host.wanted = c.wanted;
+        MenuBarPresence presence(host);
+        presence.setUp(true);  // the program opened no window for this launch
+        milliseconds now(0);
+        if (c.trayAfter && *c.trayAfter < MenuBarPresence::loginTrayWait) {
+            host.advance(*c.trayAfter);
+            now = *c.trayAfter;
+            host.tray = true;
+            presence.trayChanged();
+        }
+        host.advance(MenuBarPresence::loginTrayWait - now - milliseconds(1));
+        EXPECT_EQ(host.opens, c.opensBefore) << c.name;
+        host.advance(milliseconds(2));
+        if (c.trayAfter && *c.trayAfter >= MenuBarPresence::loginTrayWait) {
+            host.tray = true;
+            presence.trayChanged();
+        }
+        host.advance(MenuBarPresence::loginTrayWait);
+        EXPECT_EQ(host.opens, c.opensAfter) << c.name;
+        EXPECT_EQ(presence.mainWindowPresent(), c.opensAfter == 1) << c.name;
     }
 }
 

@@ -54,6 +54,9 @@ struct PresenceApp {
 TEST(PresenceApp, WithoutATrayEveryLaunchShowsAWindow) {
     for (const bool loginLaunch : {false, true}) {
         PresenceApp run;
+        // A login launch that wants the tray waits for it first (below); this one wants none.
+        run.app->model().environment().preferences->setBoolean(PreferenceKeys::showMenuBar,
+                                                               !loginLaunch);
         ASSERT_FALSE(run.app->tray().shown());
         run.app->launch(loginLaunch);
         QCoreApplication::processEvents();
@@ -196,7 +199,8 @@ TEST(PresenceApp, ALoginLaunchGoesToATrayThatStartsAfterIt) {
     PresenceApp run;
     run.app->launch(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(run.mainWindows(), 1u);  // no tray yet: the window shows meanwhile
+    // No tray yet: nothing shows while the program waits for it, so nothing flashes and closes.
+    EXPECT_EQ(run.mainWindows(), 0u);
     run.trayHost->set(true);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <atomic>
 #include <thread>
 
 #include "shell/presence/single_instance.hpp"
+#include "support/fake_notification_server.hpp"
 
 namespace velmora {
 namespace {
@@ -109,6 +114,71 @@ TEST(SingleInstance, ASecondLaunchOfTheProgramActivatesTheFirstAndEnds) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(activations, 1);
+}
+
+QProcess* startProgram(QProcess& program, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VELMORA_PROGRAM), arguments);
+    return &program;
+}
+
+// Answers the bus in this thread until the program ends, or sixty seconds passed.
+void answerUntilItEnds(QProcess& program) {
+    const QDeadlineTimer deadline(60'000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        program.waitForFinished(10);
+    }
+}
+
+TEST(FreeSpaceAction, TheDesktopActionShowsTheAnswerAsANotification) {
+    testing::FakeNotificationServer server;
+    ASSERT_TRUE(server.registered());
+    QProcess program;
+    startProgram(program, {QStringLiteral("--free-space"), QStringLiteral("--notify")});
+    ASSERT_TRUE(program.waitForStarted());
+    answerUntilItEnds(program);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString sentence = QString::fromUtf8(program.readAllStandardError()).trimmed();
+    server.waitForCalls(1);
+    ASSERT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(server.calls[0].appName, QStringLiteral("Velmora"));
+    EXPECT_EQ(server.calls[0].summary, QStringLiteral("Free Disk Space"));
+    // The body is the sentence (escaped for markup, which changes nothing in a plain one).
+    if (!sentence.contains(QRegularExpression(QStringLiteral("[&<>\"']")))) {
+        EXPECT_EQ(server.calls[0].body, sentence);
+    }
+    // The picture itself goes with it, as a file that is there.
+    const QString image = server.calls[0].hints.value(QStringLiteral("image-path")).toString();
+    EXPECT_TRUE(QFileInfo(image).isFile()) << image.toStdString();
+}
+
+TEST(FreeSpaceAction, ABusStartedProgramAnswersAndEndsWithNothingShown) {
+    QProcess program;
+    startProgram(program, {QStringLiteral("--bus-activated")});
+    ASSERT_TRUE(program.waitForStarted());
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const QDeadlineTimer claimed(30'000);
+    while (!bus->isServiceRegistered(QString::fromLatin1(busName)) && !claimed.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_TRUE(bus->isServiceRegistered(QString::fromLatin1(busName)));
+
+    const QDBusMessage reply =
+        call(QDBusConnection::sessionBus(), QStringLiteral("org.velmora.Velmora"),
+             QStringLiteral("GetFreeDiskSpace"));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.arguments().size(), 2);
+    EXPECT_TRUE(reply.arguments()[1].toString().endsWith('.'));
+    // A program that had opened its window would run on; this one ends by itself.
+    answerUntilItEnds(program);
+    EXPECT_EQ(program.state(), QProcess::NotRunning);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }
 
 }  // namespace

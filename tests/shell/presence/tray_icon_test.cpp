@@ -83,5 +83,37 @@ TEST(TrayIcon, TheNeutralPieReadsOnLightAndDarkPanels) {
     }
 }
 
+// The used wedge and the free part of the neutral pie, probed on a light and a dark panel under
+// a light and a dark palette: they never merge into one colour, and one of them stands out from
+// the panel.
+TEST(TrayIcon, UsedAndFreeAreToldApartOnLightAndDarkPanels) {
+    for (const int pixels : {22, 64}) {
+        for (const QColor text : {QColor(Qt::black), QColor(230, 230, 230)}) {
+            QPalette palette;
+            palette.setColor(QPalette::WindowText, text);
+            // Half used: the right half is the wedge, the left half free.
+            const QImage icon = trayIconImage(volume(1000, 500), pixels, palette);
+            const int middle = pixels / 2;
+            const QPoint used(middle + pixels / 5, middle);
+            const QPoint free(middle - pixels / 5, middle);
+            for (const QColor panel : {QColor(Qt::white), QColor(40, 40, 40)}) {
+                QImage onPanel(icon.size(), QImage::Format_ARGB32_Premultiplied);
+                onPanel.fill(panel);
+                QPainter(&onPanel).drawImage(0, 0, icon);
+                const double usedLightness = onPanel.pixelColor(used).lightnessF();
+                const double freeLightness = onPanel.pixelColor(free).lightnessF();
+                const std::string what = std::to_string(pixels) + " px, " +
+                                         text.name().toStdString() + " on " +
+                                         panel.name().toStdString();
+                EXPECT_GT(std::abs(usedLightness - freeLightness), 0.6) << what;
+                EXPECT_GT(std::max(std::abs(usedLightness - panel.lightnessF()),
+                                   std::abs(freeLightness - panel.lightnessF())),
+                          0.6)
+                    << what;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora
