@@ -346,7 +346,7 @@ void PermissionAssistant::rebuild() {
     if (layout.footerScanWithoutAccess) {
         row->addSpacing(8);
         auto* link =
-            addButton(AssistantButton::scanWithoutAccess, uiText("Scan Without Full Disk Access"));
+            addButton(AssistantButton::scanWithoutAccess, uiText("Scan Without Full Access"));
         link->setFlat(true);
         link->setAutoDefault(false);
         link->setCursor(Qt::PointingHandCursor);

@@ -23,9 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Without a process descriptor to wait on, the end of the child is looked for this often.
-constexpr std::chrono::milliseconds kPollSlice{20};
+constexpr std::chrono::milliseconds pollSlice{20};
 // How often a run that can be cancelled looks at its flag.
-constexpr std::chrono::milliseconds kCancellationSlice{50};
+constexpr std::chrono::milliseconds cancellationSlice{50};
 
 std::optional<ChildProcessOutcome> reaped(pid_t pid, bool block) {
     int status = 0;
@@ -140,10 +140,10 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
         }
         auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         if (!processFd) {
-            wait = std::min(wait, kPollSlice);
+            wait = std::min(wait, pollSlice);
         }
         if (options.cancellation != nullptr) {
-            wait = std::min(wait, kCancellationSlice);
+            wait = std::min(wait, cancellationSlice);
         }
         pollfd watched[3];
         nfds_t count = 0;
@@ -182,7 +182,7 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
         ::kill(-pid, SIGTERM);
         const Clock::time_point graceEnd = Clock::now() + options.stopGrace;
         while (Clock::now() < graceEnd && !hasEnded(pid)) {
-            std::this_thread::sleep_for(kPollSlice);
+            std::this_thread::sleep_for(pollSlice);
         }
         ::kill(-pid, SIGKILL);  // whatever of the group is left: the child, or what it started
         reaped(pid, true);
@@ -194,7 +194,7 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
         if (reaped(pid, false)) {
             return ChildProcessOutcome{stoppedAs, 0};
         }
-        std::this_thread::sleep_for(kPollSlice);
+        std::this_thread::sleep_for(pollSlice);
     }
     std::thread([pid] { reaped(pid, true); }).detach();
     return ChildProcessOutcome{stoppedAs, 0};

@@ -13,7 +13,7 @@ namespace velmora {
 namespace {
 
 // An autostart entry is a few hundred bytes; anything far larger is not ours to parse.
-constexpr std::size_t kMaxEntryBytes = std::size_t{64} * 1024;
+constexpr std::size_t maxEntryBytes = std::size_t{64} * 1024;
 
 std::string ownExecutable() {
     std::string buffer(PATH_MAX, '\0');
@@ -72,7 +72,7 @@ std::string autostartEntry(std::string_view executable) {
         "Exec=";
     entry += execArgument(executable);
     entry += ' ';
-    entry += kAutostartArgument;
+    entry += autostartArgument;
     entry +=
         "\n"
         "Icon=velmora\n"
@@ -100,7 +100,7 @@ LoginItem::LoginItem(std::string autostartFolder, std::string applicationId, std
       executable_(std::move(executable)) {}
 
 LoginItem LoginItem::forThisProgram() {
-    return LoginItem(configHome() + "/autostart", std::string(kApplicationId),
+    return LoginItem(configHome() + "/autostart", std::string(programId),
                      detail::loginExecutable(ownExecutable(), installedProgram()));
 }
 
@@ -109,7 +109,7 @@ std::string LoginItem::entryPath() const {
 }
 
 LoginItemStatus LoginItem::status() const {
-    const std::optional<std::string> contents = readStoreFile(entryPath(), kMaxEntryBytes);
+    const std::optional<std::string> contents = readStoreFile(entryPath(), maxEntryBytes);
     if (!contents) {
         return LoginItemStatus::notRegistered;
     }
@@ -132,7 +132,7 @@ bool LoginItem::followThisProgram() const {
     if (status() != LoginItemStatus::enabled || executable_.empty()) {
         return false;
     }
-    const std::optional<std::string> contents = readStoreFile(entryPath(), kMaxEntryBytes);
+    const std::optional<std::string> contents = readStoreFile(entryPath(), maxEntryBytes);
     const std::optional<DesktopEntry> entry =
         contents ? DesktopEntry::parse(*contents) : std::nullopt;
     const std::optional<std::string> exec = entry ? entry->string("Exec") : std::nullopt;

@@ -47,9 +47,9 @@ class LoginItem {
 };
 
 // The id the program's desktop entry is installed under.
-inline constexpr std::string_view kApplicationId = "velmora";
+inline constexpr std::string_view programId = "velmora";
 // The argument the autostart entry adds to the command.
-inline constexpr std::string_view kAutostartArgument = "--autostart";
+inline constexpr std::string_view autostartArgument = "--autostart";
 
 // Where the build's install rules put the program (`<prefix>/bin/velmora`).
 std::string_view installedProgram();

@@ -23,10 +23,6 @@ const DiskEntry& DiskProvider::placeholder() const {
     return entry;
 }
 
-DiskEntry DiskProvider::snapshot(bool isPreview) const {
-    return isPreview ? placeholder() : currentEntry();
-}
-
 DiskTimeline DiskProvider::timeline() const {
     const Date now = clock_();
     DiskTimeline timeline;

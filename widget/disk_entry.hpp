@@ -45,8 +45,6 @@ class DiskProvider {
 
     // Two sample volumes, made once on first use (the date of that moment) and reused after.
     const DiskEntry& placeholder() const;
-    // The gallery preview gets the placeholder; the desktop the current entry.
-    DiskEntry snapshot(bool isPreview) const;
     // Exactly one entry, the current one, to be replaced 900 s after now.
     DiskTimeline timeline() const;
     // The volumes as listed, the startup volume ("/") first and the rest in listed order; the

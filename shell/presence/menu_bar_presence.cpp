@@ -78,7 +78,7 @@ void MenuBarPresence::reopenIfNeeded() {
 }
 
 bool launchedAsLoginItem(const std::vector<std::string_view>& arguments) {
-    return std::find(arguments.begin(), arguments.end(), kAutostartArgument) != arguments.end();
+    return std::find(arguments.begin(), arguments.end(), autostartArgument) != arguments.end();
 }
 
 LoginItemControl LoginItemControl::of(LoginItem item) {

@@ -75,7 +75,7 @@ TEST(OnboardingModelBindings, ScanWithoutFullAccessStartsTheHeldBackScan) {
     model.requestScan("/home");  // above the home: held back without access
     ASSERT_EQ(model.pendingScan(), "/home");
     Sheet sheet(model);
-    QPushButton* link = visibleButton(*sheet.content, "Scan Without Full Disk Access");
+    QPushButton* link = visibleButton(*sheet.content, "Scan Without Full Access");
     ASSERT_NE(link, nullptr);
     link->click();
     EXPECT_EQ(model.phase(), AppModel::Phase::scanning);
@@ -106,7 +106,7 @@ TEST(OnboardingModelBindings, AssistantFollowsTheModelsAccess) {
     fixture.access = Permissions::Status::granted;
     assistant.press(AssistantButton::checkAgain);
     EXPECT_EQ(assistant.step(), 2);
-    EXPECT_EQ(visibleButton(*sheet.content, "Scan Without Full Disk Access"), nullptr);
+    EXPECT_EQ(visibleButton(*sheet.content, "Scan Without Full Access"), nullptr);
     QPushButton* scan = visibleButton(*sheet.content, "Scan Startup Disk");
     ASSERT_NE(scan, nullptr);
     scan->click();

@@ -55,7 +55,7 @@ TEST(PermissionAssistantWidget, CheckAgainMovesOnOnlyOnceAccessIsThere) {
     PermissionAssistant assistant(host);
     assistant.show();
     ASSERT_EQ(assistant.step(), 1);
-    EXPECT_NE(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+    EXPECT_NE(footerButton(assistant, "Scan Without Full Access"), nullptr);
     EXPECT_NE(footerButton(assistant, "Check Again"), nullptr);
     EXPECT_EQ(footerButton(assistant, "Reopen Velmora"), nullptr);
     assistant.press(AssistantButton::checkAgain);
@@ -65,7 +65,7 @@ TEST(PermissionAssistantWidget, CheckAgainMovesOnOnlyOnceAccessIsThere) {
     EXPECT_EQ(assistant.step(), 2);
     QApplication::processEvents();
     // The link leaves as soon as access is granted.
-    EXPECT_EQ(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+    EXPECT_EQ(footerButton(assistant, "Scan Without Full Access"), nullptr);
     EXPECT_NE(footerButton(assistant, "Done"), nullptr);
 }
 
@@ -97,11 +97,11 @@ TEST(PermissionAssistantWidget, RefreshFollowsTheHostsFacts) {
     RecordingHost host;
     PermissionAssistant assistant(host);
     assistant.show();
-    EXPECT_EQ(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+    EXPECT_EQ(footerButton(assistant, "Scan Without Full Access"), nullptr);
     host.state.hasPendingScan = true;
     assistant.refresh();
     QApplication::processEvents();
-    EXPECT_NE(footerButton(assistant, "Scan Without Full Disk Access"), nullptr);
+    EXPECT_NE(footerButton(assistant, "Scan Without Full Access"), nullptr);
 }
 
 VolumeInfo volume(std::string url, std::string name) {

@@ -48,21 +48,24 @@ void start(UninstallSession& session) {
     session.start();
 }
 
+// One uninstall from start to end: the world it starts in, what happens, and what it must come to.
 struct Scenario {
     const char* name;
     bool needsAdmin = false;
     bool withLink = false;
-    std::vector<Leftover> leftovers;
-    std::vector<std::string> refused;
+    bool autostartGone = false;  // the protected autostart entry is not on the disk at the start
+    std::vector<Leftover> leftovers = {};
+    std::vector<std::string> refused = {};
     // What happens after the start: the helper's answers, the user's moves, the watcher's ticks.
     std::function<void(FakeUninstallWorld&, std::shared_ptr<UninstallSession>&)> script;
     Step step;
-    std::vector<std::string> moved;
-    std::vector<std::string> failed;
-    std::int64_t freed;
-    bool leftProtectedInTrash;
-    std::optional<Kind> problem;
-    std::size_t helperRequests;
+    std::vector<std::string> moved = {};
+    std::vector<std::string> failed = {};
+    std::int64_t freed = 0;
+    bool leftProtectedInTrash = false;
+    bool protectedRemovedByHand = false;
+    std::optional<Kind> problem = std::nullopt;
+    std::size_t helperRequests = 0;
     // Paths that must still be in place at the end.
     std::vector<std::string> stayed = {};
 };
@@ -73,302 +76,210 @@ const std::vector<Leftover> withAdminLeftover = {leftover(config, 100),
 
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> table = {
-        {"PlainApplicationIsDoneWithoutTheHelper",
-         false,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld&, auto&) {},
-         Step::done,
-         {appPath, config, cache},
-         {},
-         1110,
-         false,
-         std::nullopt,
-         0},
-        {"LeftoverNamedLikeTheAppFailingIsNotABlock",
-         false,
-         false,
-         {leftover(sameName, 7), leftover(config, 100)},
-         {sameName},
-         [](FakeUninstallWorld&, auto&) {},
-         Step::done,
-         {appPath, config},
-         {"Foo"},
-         1100,
-         false,
-         std::nullopt,
-         0,
-         {sameName}},
-        {"RefusedApplicationBlocksAndTouchesNothingElse",
-         false,
-         false,
-         userLeftovers,
-         {appPath},
-         [](FakeUninstallWorld&, auto&) {},
-         Step::blocked,
-         {},
-         {"Foo"},
-         0,
-         false,
-         std::nullopt,
-         0,
-         {appPath, config, cache}},
-        {"BlockedThenRemovedByHandTakesTheLeftovers",
-         false,
-         false,
-         userLeftovers,
-         {appPath},
-         [](FakeUninstallWorld& world, auto& session) {
-             session->waitForApp();
-             world.trash(appPath);
-             world.tick();
-         },
-         Step::done,
-         {appPath, config, cache},
-         {"Foo"},
-         1110,
-         true,
-         std::nullopt,
-         0},
-        {"HelperMovesTheAppThenTheLeftoversFollow",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto&) { world.answer(0, FinderTrash::Result::moved()); },
-         Step::done,
-         {appPath, config, cache},
-         {},
-         1110,
-         true,
-         std::nullopt,
-         1},
-        {"HelperMovesTheAppAndTheLinkFollows",
-         true,
-         true,
-         {},
-         {},
-         [](FakeUninstallWorld& world, auto&) { world.answer(0, FinderTrash::Result::moved()); },
-         Step::done,
-         {appPath, linkPath},
-         {},
-         1000,
-         true,
-         std::nullopt,
-         1},
-        {"PasswordCancelledWaitsForTheUser",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto&) {
-             world.answer(0, FinderTrash::Result::cancelled());
-         },
-         Step::waitingForApp,
-         {},
-         {},
-         0,
-         false,
-         Kind::cancelled,
-         1,
-         {appPath, config, cache}},
-        {"NotAllowedWaitsForTheUser",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto&) {
-             world.answer(0, FinderTrash::Result::notAllowed());
-         },
-         Step::waitingForApp,
-         {},
-         {},
-         0,
-         false,
-         Kind::notAllowed,
-         1,
-         {appPath}},
-        {"HelperFailureWaitsForTheUser",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto&) {
-             world.answer(0, FinderTrash::Result::failed("1"));
-         },
-         Step::waitingForApp,
-         {},
-         {},
-         0,
-         false,
-         Kind::failed,
-         1,
-         {appPath}},
-        {"HangingHelperStaysAskingUntilTheUserGoesOn",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto&) { world.tick(); },
-         Step::finderRemovingApp,
-         {},
-         {},
-         0,
-         false,
-         std::nullopt,
-         1,
-         {appPath, config, cache}},
-        {"ByHandAfterAHangThenALateAnswerIsIgnored",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto& session) {
-             session->waitForApp();
-             world.trash(appPath);
-             world.tick();
-             world.answer(0, FinderTrash::Result::moved());
-         },
-         Step::done,
-         {appPath, config, cache},
-         {},
-         1110,
-         true,
-         std::nullopt,
-         1},
-        {"AppMovedElsewhereLeavesTheLeftovers",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto& session) {
-             session->waitForApp();
-             world.moveElsewhere(appPath, "/home/u/Foo.app");
-             world.tick();
-         },
-         Step::appMovedElsewhere,
-         {},
-         {},
-         0,
-         false,
-         std::nullopt,
-         1,
-         {config, cache}},
-        {"AppDeletedOutrightCountsAsGoneAndItsLeftoversFollow",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto& session) {
-             session->waitForApp();
-             world.remove(appPath);
-             world.tick();
-         },
-         Step::done,
-         {appPath, config, cache},
-         {},
-         1110,
-         false,  // deleted, not in the Trash: no protected item stays there
-         std::nullopt,
-         1},
-        {"HelperSaysMovedButTheAppIsNotInATrash",
-         true,
-         false,
-         userLeftovers,
-         {},
-         [](FakeUninstallWorld& world, auto&) {
-             world.moveElsewhere(appPath, "/opt/Foo.app");
-             world.requests.at(0).answer(FinderTrash::Result::moved());
-         },
-         Step::appMovedElsewhere,
-         {},
-         {},
-         0,
-         false,
-         std::nullopt,
-         1,
-         {config}},
-        {"AdminLeftoverGoesToTheHelper",
-         false,
-         false,
-         withAdminLeftover,
-         {},
-         [](FakeUninstallWorld& world, auto&) { world.answer(0, FinderTrash::Result::moved()); },
-         Step::done,
-         {appPath, config, autostart},
-         {},
-         1100,
-         true,
-         std::nullopt,
-         1},
-        {"AdminLeftoverWaitingForTheUser",
-         false,
-         false,
-         withAdminLeftover,
-         {},
-         [](FakeUninstallWorld& world, auto&) {
-             world.answer(0, FinderTrash::Result::cancelled());
-         },
-         Step::waitingForAdminItems,
-         {appPath, config},
-         {},
-         1100,
-         false,
-         Kind::cancelled,
-         1,
-         {autostart}},
-        {"AdminLeftoverRemovedByHand",
-         false,
-         false,
-         withAdminLeftover,
-         {},
-         [](FakeUninstallWorld& world, auto& session) {
-             world.answer(0, FinderTrash::Result::notAllowed());
-             world.tick();
-             world.trash(autostart);
-             world.tick();
-             EXPECT_EQ(session->step(), Step::done);
-         },
-         Step::done,
-         {appPath, config, autostart},
-         {},
-         1100,
-         true,
-         Kind::notAllowed,
-         1},
-        {"AdminLeftoverAlreadyGoneNeedsNoPassword",
-         false,
-         false,
-         withAdminLeftover,
-         {},
-         [](FakeUninstallWorld&, auto&) {},
-         Step::done,
-         {appPath, config, autostart},
-         {},
-         1100,
-         true,
-         std::nullopt,
-         0},
-        {"AnswerToAnEarlierRequestOfTheSameStepIsIgnored",
-         false,
-         false,
-         withAdminLeftover,
-         {},
-         [](FakeUninstallWorld& world, auto& session) {
-             session->waitForItems();
-             session->askFinderForItems();
-             world.requests.at(0).answer(FinderTrash::Result::cancelled());
-             EXPECT_EQ(session->step(), Step::finderRemovingItems);
-             world.answer(1, FinderTrash::Result::moved());
-         },
-         Step::done,
-         {appPath, config, autostart},
-         {},
-         1100,
-         true,
-         std::nullopt,
-         2},
+        {.name = "PlainApplicationIsDoneWithoutTheHelper",
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld&, auto&) {},
+         .step = Step::done,
+         .moved = {appPath, config, cache},
+         .freed = 1110},
+        {.name = "LeftoverNamedLikeTheAppFailingIsNotABlock",
+         .leftovers = {leftover(sameName, 7), leftover(config, 100)},
+         .refused = {sameName},
+         .script = [](FakeUninstallWorld&, auto&) {},
+         .step = Step::done,
+         .moved = {appPath, config},
+         .failed = {"Foo"},
+         .freed = 1100,
+         .stayed = {sameName}},
+        {.name = "RefusedApplicationBlocksAndTouchesNothingElse",
+         .leftovers = userLeftovers,
+         .refused = {appPath},
+         .script = [](FakeUninstallWorld&, auto&) {},
+         .step = Step::blocked,
+         .failed = {"Foo"},
+         .stayed = {appPath, config, cache}},
+        {.name = "BlockedThenRemovedByHandTakesTheLeftovers",
+         .leftovers = userLeftovers,
+         .refused = {appPath},
+         .script =
+             [](FakeUninstallWorld& world, auto& session) {
+                 session->waitForApp();
+                 world.trash(appPath);
+                 world.tick();
+             },
+         .step = Step::done,
+         .moved = {appPath, config, cache},
+         .failed = {"Foo"},
+         .freed = 1110,
+         .leftProtectedInTrash = true},
+        {.name = "HelperMovesTheAppThenTheLeftoversFollow",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld& world,
+                      auto&) { world.answer(0, FinderTrash::Result::moved()); },
+         .step = Step::done,
+         .moved = {appPath, config, cache},
+         .freed = 1110,
+         .leftProtectedInTrash = true,
+         .helperRequests = 1},
+        {.name = "HelperMovesTheAppAndTheLinkFollows",
+         .needsAdmin = true,
+         .withLink = true,
+         .script = [](FakeUninstallWorld& world,
+                      auto&) { world.answer(0, FinderTrash::Result::moved()); },
+         .step = Step::done,
+         .moved = {appPath, linkPath},
+         .freed = 1000,
+         .leftProtectedInTrash = true,
+         .helperRequests = 1},
+        {.name = "PasswordCancelledWaitsForTheUser",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld& world,
+                      auto&) { world.answer(0, FinderTrash::Result::cancelled()); },
+         .step = Step::waitingForApp,
+         .problem = Kind::cancelled,
+         .helperRequests = 1,
+         .stayed = {appPath, config, cache}},
+        {.name = "NotAllowedWaitsForTheUser",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld& world,
+                      auto&) { world.answer(0, FinderTrash::Result::notAllowed()); },
+         .step = Step::waitingForApp,
+         .problem = Kind::notAllowed,
+         .helperRequests = 1,
+         .stayed = {appPath}},
+        {.name = "HelperFailureWaitsForTheUser",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld& world,
+                      auto&) { world.answer(0, FinderTrash::Result::failed("1")); },
+         .step = Step::waitingForApp,
+         .problem = Kind::failed,
+         .helperRequests = 1,
+         .stayed = {appPath}},
+        {.name = "HangingHelperStaysAskingUntilTheUserGoesOn",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld& world, auto&) { world.tick(); },
+         .step = Step::finderRemovingApp,
+         .helperRequests = 1,
+         .stayed = {appPath, config, cache}},
+        {.name = "ByHandAfterAHangThenALateAnswerIsIgnored",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script =
+             [](FakeUninstallWorld& world, auto& session) {
+                 session->waitForApp();
+                 world.trash(appPath);
+                 world.tick();
+                 world.answer(0, FinderTrash::Result::moved());
+             },
+         .step = Step::done,
+         .moved = {appPath, config, cache},
+         .freed = 1110,
+         .leftProtectedInTrash = true,
+         .helperRequests = 1},
+        {.name = "AppMovedElsewhereLeavesTheLeftovers",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script =
+             [](FakeUninstallWorld& world, auto& session) {
+                 session->waitForApp();
+                 world.moveElsewhere(appPath, "/home/u/Foo.app");
+                 world.tick();
+             },
+         .step = Step::appMovedElsewhere,
+         .helperRequests = 1,
+         .stayed = {config, cache}},
+        {
+            .name = "AppDeletedOutrightCountsAsGoneAndItsLeftoversFollow",
+            .needsAdmin = true,
+            .leftovers = userLeftovers,
+            .script =
+                [](FakeUninstallWorld& world, auto& session) {
+                    session->waitForApp();
+                    world.remove(appPath);
+                    world.tick();
+                },
+            .step = Step::done,
+            .moved = {appPath, config, cache},
+            .freed = 1110,
+            .problem =  // deleted,
+                .helperRequests = not in the Trash : no protected item stays there std::nullopt,
+            .stayed = 1
+        },
+        {.name = "HelperSaysMovedButTheAppIsNotInATrash",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script =
+             [](FakeUninstallWorld& world, auto&) {
+                 world.moveElsewhere(appPath, "/opt/Foo.app");
+                 world.requests.at(0).answer(FinderTrash::Result::moved());
+             },
+         .step = Step::appMovedElsewhere,
+         .helperRequests = 1,
+         .stayed = {config}},
+        {.name = "AdminLeftoverGoesToTheHelper",
+         .leftovers = withAdminLeftover,
+         .script = [](FakeUninstallWorld& world,
+                      auto&) { world.answer(0, FinderTrash::Result::moved()); },
+         .step = Step::done,
+         .moved = {appPath, config, autostart},
+         .freed = 1100,
+         .leftProtectedInTrash = true,
+         .helperRequests = 1},
+        {.name = "AdminLeftoverWaitingForTheUser",
+         .leftovers = withAdminLeftover,
+         .script = [](FakeUninstallWorld& world,
+                      auto&) { world.answer(0, FinderTrash::Result::cancelled()); },
+         .step = Step::waitingForAdminItems,
+         .moved = {appPath, config},
+         .freed = 1100,
+         .problem = Kind::cancelled,
+         .helperRequests = 1,
+         .stayed = {autostart}},
+        {.name = "AdminLeftoverRemovedByHand",
+         .leftovers = withAdminLeftover,
+         .script =
+             [](FakeUninstallWorld& world, auto& session) {
+                 world.answer(0, FinderTrash::Result::notAllowed());
+                 world.tick();
+                 world.trash(autostart);
+                 world.tick();
+                 EXPECT_EQ(session->step(), Step::done);
+             },
+         .step = Step::done,
+         .moved = {appPath, config, autostart},
+         .freed = 1100,
+         .leftProtectedInTrash = true,
+         .protectedRemovedByHand = true,
+         .problem = Kind::notAllowed,
+         .helperRequests = 1},
+        {.name = "AdminLeftoverAlreadyGoneNeedsNoPassword",
+         .autostartGone = true,
+         .leftovers = withAdminLeftover,
+         .script = [](FakeUninstallWorld&, auto&) {},
+         .step = Step::done,
+         .moved = {appPath, config, autostart},
+         .freed = 1100,
+         .leftProtectedInTrash = true},
+        {.name = "AnswerToAnEarlierRequestOfTheSameStepIsIgnored",
+         .leftovers = withAdminLeftover,
+         .script =
+             [](FakeUninstallWorld& world, auto& session) {
+                 session->waitForItems();
+                 session->askFinderForItems();
+                 world.requests.at(0).answer(FinderTrash::Result::cancelled());
+                 EXPECT_EQ(session->step(), Step::finderRemovingItems);
+                 world.answer(1, FinderTrash::Result::moved());
+             },
+         .step = Step::done,
+         .moved = {appPath, config, autostart},
+         .freed = 1100,
+         .leftProtectedInTrash = true,
+         .helperRequests = 2},
     };
     return table;
 }
@@ -380,7 +291,7 @@ TEST(UninstallSession, FollowsEveryScenario) {
         for (const std::string& path : {appPath, config, cache, sameName}) {
             world.add(path);
         }
-        if (std::string(scenario.name) != "AdminLeftoverAlreadyGoneNeedsNoPassword") {
+        if (!scenario.autostartGone) {
             world.add(autostart);
         }
         if (scenario.withLink) {
@@ -398,8 +309,7 @@ TEST(UninstallSession, FollowsEveryScenario) {
         EXPECT_EQ(session->outcome().freed, scenario.freed);
         EXPECT_TRUE(session->outcome().needsFinder.empty());
         EXPECT_EQ(session->leftProtectedInTrash(), scenario.leftProtectedInTrash);
-        EXPECT_EQ(session->protectedItemsRemovedByHand(),
-                  std::string_view(scenario.name) == "AdminLeftoverRemovedByHand");
+        EXPECT_EQ(session->protectedItemsRemovedByHand(), scenario.protectedRemovedByHand);
         EXPECT_EQ(world.requests.size(), scenario.helperRequests);
         if (scenario.problem) {
             ASSERT_TRUE(session->finderProblem());

@@ -50,10 +50,10 @@ TEST(DiskProvider, NothingListedGivesTheSampleVolumes) {
     EXPECT_EQ(&empty.placeholder(), &provider({volume("/", "Root")}).placeholder());
 }
 
-TEST(DiskProvider, GalleryPreviewShowsTheSamplesAndTheDesktopTheRealVolumes) {
+TEST(DiskProvider, TheSamplesStandOnlyForNothingListed) {
     const DiskProvider real = provider({volume("/", "Root")});
-    EXPECT_EQ(real.snapshot(true).volumes, real.placeholder().volumes);
-    EXPECT_EQ(names(real.snapshot(false)), std::vector<std::string>{"Root"});
+    EXPECT_NE(real.currentEntry().volumes, real.placeholder().volumes);
+    EXPECT_EQ(names(real.currentEntry()), std::vector<std::string>{"Root"});
 }
 
 TEST(DiskProvider, TimelineHoldsOneEntryAndReloadsAfterFifteenMinutes) {
