@@ -36,18 +36,15 @@ double chipWidth(const LegendChip& chip, const QFontMetricsF& metrics) {
 KindLegend::KindLegend(AppModel& model, QWidget* parent) : ScrollingRow(parent), model_(model) {
     setObjectName(QStringLiteral("kindLegend"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &KindLegend::refresh);
     for (const auto signal :
          {&AppModel::focusChanged, &AppModel::kindFilterChanged, &AppModel::rootChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+        refresh_.follow(&model_, signal);
     }
     refresh();
 }
 
 void KindLegend::refresh() {
-    refreshTimer_.stop();
+    refresh_.cancel();
     chips_ = legendChips(model_.focus(), model_.kindFilter());
     setVisible(!chips_.empty());
     updateGeometry();

@@ -126,20 +126,17 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     });
     addWidget(search_);
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &MapToolbar::refresh);
     for (const auto signal :
          {&AppModel::rootChanged, &AppModel::focusChanged, &AppModel::visualizationChanged,
           &AppModel::colorModeChanged, &AppModel::searchTextChanged, &AppModel::progressChanged,
           &AppModel::scanDurationChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+        refresh_.follow(&model_, signal);
     }
     refresh();
 }
 
 void MapToolbar::refresh() {
-    refreshTimer_.stop();
+    refresh_.cancel();
     const FileNode* root = model_.root();
     back_->setEnabled(canGoBack(model_.focus()));
     title_->setText(mapTitle(root));

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "engine/tree/scan_progress.hpp"
+#include "kit/coalesced_refresh.hpp"
 #include "platform/clock.hpp"
 
 class QLabel;
@@ -64,7 +65,7 @@ class ScanningView : public QWidget {
     QLabel* files_;
     QLabel* folders_;
     ElidedLabel* path_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
     std::int64_t shownBytes_ = 0;
 };
 
