@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "onboarding/welcome_view.hpp"
 #include "shell/sidebar_view.hpp"
 #include "tests/screens/window_cleanup.hpp"
 #include "tests/shell/sample_apps.hpp"
@@ -288,6 +289,40 @@ TEST(WindowLifetime, TheSidebarKeepsItsRowsFocusAndHoverAcrossRefreshes) {
     EXPECT_EQ(sidebar.rows(), before) << "the same widgets, in the same order";
     EXPECT_EQ(focused->content().title, title);
     EXPECT_TRUE(focused->hasFocus());
+}
+
+// Before any scan: a disk mounted and unmounted under the pointer leaves the card of a volume
+// still mounted in place, hovered, and the cards of the others come and go.
+TEST(WindowLifetime, TheWelcomeScreenKeepsTheCardOfAVolumeStillMounted) {
+    LifetimeWindow w;
+    w.turn();
+    const auto cards = [&] { return w.window->detail()->findChildren<VolumeCard*>(); };
+    const auto startupCard = [&]() -> VolumeCard* {
+        for (VolumeCard* card : cards()) {
+            if (card->volume().url == "/") {
+                return card;
+            }
+        }
+        return nullptr;
+    };
+    const qsizetype shown = cards().size();
+    VolumeCard* card = startupCard();
+    ASSERT_NE(card, nullptr);
+    QTest::mouseMove(card, card->rect().center());
+    card->setHovering(true);
+    w.fixture.volumes.push_back({"/media/ann/USB", "USB", 64'000'000'000, 3'000'000'000});
+    w.model().refreshVolumes();
+    w.turn();
+    EXPECT_EQ(cards().size(), shown + 1);
+    w.fixture.volumes.pop_back();
+    w.fixture.volumes.front().available -= 1'000'000;
+    w.model().refreshVolumes();
+    w.turn();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cards().size(), shown);
+    EXPECT_EQ(startupCard(), card);
+    EXPECT_EQ(card->volume().available, w.fixture.volumes.front().available) << "new figures";
+    EXPECT_GT(card->hoverProgress(), 0);
 }
 
 }  // namespace
