@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
 #include <string>
@@ -222,45 +223,54 @@ std::vector<Screen> everyScreen() {
     return screens;
 }
 
+class WindowLifetimeOnEveryScreen : public ::testing::TestWithParam<Screen> {};
+
 // Every screen, with an item hovered, selected and in the tray, the pointer over the sidebar and
 // menus open, goes through every change the model announces, with events handled between them:
 // nothing may read a tree, a list or a widget that has gone (the sanitizer build reports any read
 // of freed memory, and a menu whose parent went while it ran its own loop ends the program).
-TEST(WindowLifetime, EveryScreenLivesThroughEveryChangeOfTheModel) {
+TEST_P(WindowLifetimeOnEveryScreen, LivesThroughEveryChangeOfTheModel) {
+    const Screen screen = GetParam();
     LifetimeWindow w;
     w.model().setApps(testing::sampleFlatpakApps("/home/ann/.config/gimp/gimprc"));
     w.model().setAppsState(AppModel::AppsState::loaded);
     w.app->showSettings();
     ASSERT_NE(w.app->settingsWindow(), nullptr);
-    for (const Screen& screen : everyScreen()) {
-        for (const Change& change : everyChange()) {
-            SCOPED_TRACE(::testing::Message()
-                         << "tool " << static_cast<int>(screen.tool) << ", view "
-                         << static_cast<int>(screen.view) << ": " << change.name);
-            w.scanHome();
-            ASSERT_EQ(w.model().phase(), AppModel::Phase::done);
-            // The overview is made and kept before the screen under test takes its place.
-            w.model().setTool(AppModel::Tool::overview);
+    for (const Change& change : everyChange()) {
+        SCOPED_TRACE(change.name);
+        w.scanHome();
+        ASSERT_EQ(w.model().phase(), AppModel::Phase::done);
+        // The overview is made and kept before the screen under test takes its place.
+        w.model().setTool(AppModel::Tool::overview);
+        w.turn();
+        w.model().setVisualization(screen.view);
+        w.model().setTool(screen.tool);
+        w.turn();
+        if (screen.tool == AppModel::Tool::apps) {
+            w.model().setSelectedAppID(w.model().apps().front().url);
             w.turn();
-            w.model().setVisualization(screen.view);
-            w.model().setTool(screen.tool);
-            w.turn();
-            if (screen.tool == AppModel::Tool::apps) {
-                w.model().setSelectedAppID(w.model().apps().front().url);
-                w.turn();
-            }
-            w.decorate();
-            const auto askToUninstall = [&] {
-                if (auto* apps = w.window->detail()->findChild<AppsScreen*>();
-                    apps != nullptr && apps->isVisible() && apps->detail() != nullptr) {
-                    apps->detail()->requestUninstall();
-                }
-            };
-            w.withMenusOpen([&] { change.run(w); }, askToUninstall);
         }
+        w.decorate();
+        const auto askToUninstall = [&] {
+            if (auto* apps = w.window->detail()->findChild<AppsScreen*>();
+                apps != nullptr && apps->isVisible() && apps->detail() != nullptr) {
+                apps->detail()->requestUninstall();
+            }
+        };
+        w.withMenusOpen([&] { change.run(w); }, askToUninstall);
     }
-    EXPECT_EQ(w.menusOpen, static_cast<int>(everyScreen().size() * everyChange().size()));
+    EXPECT_EQ(w.menusOpen, static_cast<int>(everyChange().size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowLifetime, WindowLifetimeOnEveryScreen, ::testing::ValuesIn(everyScreen()),
+    [](const ::testing::TestParamInfo<Screen>& info) {
+        const QString tool = QVariant::fromValue(info.param.tool).toString();
+        if (info.param.tool != AppModel::Tool::map) {
+            return tool.toStdString();
+        }
+        return (tool + QVariant::fromValue(info.param.view).toString()).toStdString();
+    });
 
 // A refresh updates the sidebar's rows in place: the row with the focus and the row under the
 // pointer stay the same widgets through progress reports and a volume coming and going.
