@@ -7,11 +7,16 @@ namespace velmora {
 KeyedRows::KeyedRows(QBoxLayout* layout) : layout_(layout) {}
 
 QWidget* KeyedRows::row(const QString& key, const std::function<QWidget*()>& make) {
-    QPointer<QWidget>& kept = rows_[key];
+    // A key named twice in one pass (two rows of the same thing) still gets a row of its own.
+    QString unique = key;
+    for (int n = 2; named_.contains(unique); ++n) {
+        unique = key + QLatin1Char('#') + QString::number(n);
+    }
+    QPointer<QWidget>& kept = rows_[unique];
     if (kept == nullptr) {
         kept = make();
     }
-    named_.insert(key);
+    named_.insert(unique);
     QWidget* widget = kept;
     // Moved only when it is out of place, so a row that stays where it was is not touched.
     if (layout_->indexOf(widget) != next_) {

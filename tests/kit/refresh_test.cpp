@@ -104,6 +104,9 @@ TEST(KeyedRows, KeepsTheWidgetsOfKeysStillListedInTheirNewOrder) {
     EXPECT_NE(layout->itemAt(layout->count() - 1)->spacerItem(), nullptr)
         << "the stretch stays last";
 
+    pass({"a", "a"});
+    EXPECT_EQ(shown(*layout), (std::vector<QString>{"a", "a"})) << "a key twice is two rows";
+
     pass({});
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(shown(*layout).empty());
