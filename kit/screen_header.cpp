@@ -42,4 +42,8 @@ ScreenHeader::ScreenHeader(std::string symbol, QColor tint, const QString& title
     }
 }
 
+void ScreenHeader::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+}
+
 }  // namespace velmora

@@ -23,6 +23,7 @@ class ScreenHeader : public Card {
                  QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
     const ClampedText& subtitle() const { return *subtitle_; }
+    void setSubtitle(const QString& subtitle);
 
   private:
     ClampedText* subtitle_;

@@ -127,6 +127,15 @@ ClampedText::ClampedText(const QString& text, const QFont& font, TextTone tone, 
     setSizePolicy(policy);
 }
 
+void ClampedText::setText(const QString& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
 QStringList ClampedText::lines(const QString& text, const QFont& font, double width,
                                int maximumLines) {
     QStringList result;

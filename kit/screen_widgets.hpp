@@ -77,6 +77,7 @@ class ClampedText : public QWidget {
     ClampedText(const QString& text, const QFont& font, TextTone tone, int maximumLines,
                 int maximumTextWidth = QWIDGETSIZE_MAX, QWidget* parent = nullptr);
     const QString& text() const { return text_; }
+    void setText(const QString& text);
 
     // The lines shown in `width`: at most `maximumLines`, the last one cut with "…" when the
     // text goes on. Pure: a test calls it without a widget.

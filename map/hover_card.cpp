@@ -111,19 +111,16 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     column->addLayout(insight);
     row->addLayout(column, 1);
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &HoverCard::refresh);
     for (const auto signal : {&AppModel::hoveredChanged, &AppModel::selectedChanged,
                               &AppModel::focusChanged, &AppModel::colorModeChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+        refresh_.follow(&model_, signal);
     }
     connect(&model_, &AppModel::rootChanged, this, &HoverCard::refresh);
     refresh();
 }
 
 void HoverCard::refresh() {
-    refreshTimer_.stop();
+    refresh_.cancel();
     const FileNode* focus = model_.focus();
     const FileNode* node = hoverCardSubject(model_.hovered(), model_.selected(), focus);
     if (node == nullptr) {
@@ -192,7 +189,7 @@ void HoverCard::refresh() {
     fitHeight();
     // Children made just now are polished and laid out on the next turn of the event loop, and
     // only then report their final heights: measure once more then.
-    QTimer::singleShot(0, this, &HoverCard::fitHeight);
+    refit_.request();
 }
 
 void HoverCard::fitHeight() {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
+
+#include "kit/coalesced_refresh.hpp"
 
 class QHBoxLayout;
 class QLabel;
@@ -50,7 +51,8 @@ class HoverCard : public QWidget {
     QLabel* explanation_;
     QLabel* impact_;
     std::vector<std::pair<QString, QString>> facts_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
+    CoalescedRefresh refit_{[this] { fitHeight(); }};
 };
 
 }  // namespace velmora

@@ -232,15 +232,10 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
     body_->addWidget(empty_);
     column->addWidget(body_, 1);
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &ItemListView::refresh);
-    for (const auto signal :
-         {&AppModel::searchTextChanged, &AppModel::searchResultsChanged, &AppModel::listModeChanged,
-          &AppModel::largestFilesChanged, &AppModel::focusChanged, &AppModel::kindFilterChanged,
-          &AppModel::layoutVersionChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
-    }
+    refresh_.follow(&model_, &AppModel::searchTextChanged, &AppModel::searchResultsChanged,
+                    &AppModel::listModeChanged, &AppModel::largestFilesChanged,
+                    &AppModel::focusChanged, &AppModel::kindFilterChanged,
+                    &AppModel::layoutVersionChanged);
     // A new tree drops every node at once: nothing of the old one may be painted again.
     connect(&model_, &AppModel::rootChanged, this, [this] {
         insights_.clear();
@@ -261,7 +256,7 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
 }
 
 void ItemListView::refresh() {
-    refreshTimer_.stop();
+    refresh_.cancel();
     ItemListSource source;
     source.searchText = model_.searchText();
     source.searchResults = model_.searchResults();

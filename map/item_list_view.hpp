@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QListView>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
+#include "kit/coalesced_refresh.hpp"
 #include "map/insight_cache.hpp"
 #include "map/item_list_model.hpp"
 
@@ -110,7 +110,7 @@ class ItemListView : public QWidget {
     QWidget* empty_;
     QLabel* emptySymbol_;
     QLabel* emptyTitle_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
     FileNode* rowHover_ = nullptr;      // the row under the pointer
     FileNode* ownHover_ = nullptr;      // the hover this list last gave the model
     FileNode* pressed_ = nullptr;       // the row the last press landed on

@@ -36,20 +36,17 @@ double chipWidth(const LegendChip& chip, const QFontMetricsF& metrics) {
 KindLegend::KindLegend(AppModel& model, QWidget* parent) : ScrollingRow(parent), model_(model) {
     setObjectName(QStringLiteral("kindLegend"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &KindLegend::refresh);
     // The layout's version rises when the focus's contents change in place (items moved to
     // the Trash), so the chips and their sizes follow what is left.
     for (const auto signal : {&AppModel::focusChanged, &AppModel::kindFilterChanged,
                               &AppModel::rootChanged, &AppModel::layoutVersionChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+        refresh_.follow(&model_, signal);
     }
     refresh();
 }
 
 void KindLegend::refresh() {
-    refreshTimer_.stop();
+    refresh_.cancel();
     chips_ = legendChips(model_.focus(), model_.kindFilter());
     setVisible(!chips_.empty());
     updateGeometry();

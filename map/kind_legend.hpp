@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QTimer>
-
+#include "kit/coalesced_refresh.hpp"
 #include "map/map_header_presenter.hpp"
 #include "map/scrolling_row.hpp"
 
@@ -32,7 +31,7 @@ class KindLegend : public ScrollingRow {
   private:
     AppModel& model_;
     std::vector<LegendChip> chips_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
 };
 
 }  // namespace velmora

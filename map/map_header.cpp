@@ -196,11 +196,8 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
     chip_->contentLayout()->addLayout(texts);
     row->addWidget(chip_, 0, Qt::AlignBottom);
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &MapHeader::refresh);
     for (const auto signal : {&AppModel::focusChanged, &AppModel::volumesChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+        refresh_.follow(&model_, signal);
     }
     // A new tree goes at once: the crumbs must not wait a turn while they name its old folders.
     connect(&model_, &AppModel::rootChanged, this, &MapHeader::refresh);
@@ -208,7 +205,7 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
 }
 
 void MapHeader::refresh() {
-    refreshTimer_.stop();
+    refresh_.cancel();
     FileNode* focus = model_.focus();
     crumbs_->setFocusNode(focus);
     if (focus == nullptr) {

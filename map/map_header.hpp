@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
+#include "kit/coalesced_refresh.hpp"
 #include "map/map_header_presenter.hpp"
 #include "map/scrolling_row.hpp"
 
@@ -74,7 +74,7 @@ class MapHeader : public QWidget {
     RingGauge* gauge_;
     QLabel* share_;
     QLabel* volumeName_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
 };
 
 }  // namespace velmora

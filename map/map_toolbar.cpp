@@ -84,7 +84,6 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
 
     colors_ = toolButton(uiText("Colors"), "paintpalette",
                          uiText("Color the map by file type or by folder"), this);
-    colors_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(colors_);
     auto* group = new QActionGroup(menu);
     byFolder_ = menu->addAction(uiText("By Folder"));
@@ -97,7 +96,10 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
             [this] { model_.setColorMode(AppModel::ColorMode::byFolder); });
     connect(byKind_, &QAction::triggered, this,
             [this] { model_.setColorMode(AppModel::ColorMode::byKind); });
-    colors_->setMenu(menu);
+    // Popped up rather than run by the button, which would run it in an event loop of its own
+    // while the model goes on changing under it.
+    connect(colors_, &QToolButton::clicked, menu,
+            [this, menu] { menu->popup(colors_->mapToGlobal(QPoint(0, colors_->height()))); });
     addWidget(colors_);
 
     scanAgain_ = toolButton(uiText("Scan Again"), "arrow.clockwise",
@@ -126,20 +128,17 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     });
     addWidget(search_);
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &MapToolbar::refresh);
     for (const auto signal :
          {&AppModel::rootChanged, &AppModel::focusChanged, &AppModel::visualizationChanged,
           &AppModel::colorModeChanged, &AppModel::searchTextChanged, &AppModel::progressChanged,
           &AppModel::scanDurationChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+        refresh_.follow(&model_, signal);
     }
     refresh();
 }
 
 void MapToolbar::refresh() {
-    refreshTimer_.stop();
+    refresh_.cancel();
     const FileNode* root = model_.root();
     back_->setEnabled(canGoBack(model_.focus()));
     title_->setText(mapTitle(root));

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QTimer>
 #include <QToolBar>
+
+#include "kit/coalesced_refresh.hpp"
 
 class QAction;
 class QLabel;
@@ -42,7 +43,7 @@ class MapToolbar : public QToolBar {
     QAction* byKind_;
     QToolButton* scanAgain_;
     QLineEdit* search_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
 };
 
 }  // namespace velmora

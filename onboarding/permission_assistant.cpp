@@ -203,9 +203,6 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
     : QWidget(parent), controller_(host) {
     setWindowTitle(uiText("Full Disk Access"));
     setFixedWidth(sheetWidth);
-    rebuildSoon_.setSingleShot(true);
-    rebuildSoon_.setInterval(0);
-    connect(&rebuildSoon_, &QTimer::timeout, this, &PermissionAssistant::rebuild);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -252,7 +249,7 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
 }
 
 void PermissionAssistant::refresh() {
-    rebuildSoon_.start();
+    rebuildSoon_.request();
 }
 
 void PermissionAssistant::press(AssistantButton button) {
@@ -313,7 +310,7 @@ QPushButton* PermissionAssistant::addButton(AssistantButton role, const QString&
 }
 
 void PermissionAssistant::rebuild() {
-    rebuildSoon_.stop();
+    rebuildSoon_.cancel();
     const AssistantLayout layout = controller_.layout();
     subtitle_->setText(QString::fromStdString(layout.subtitle));
     indicator_->setLooks(layout.indicator);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <chrono>
 #include <map>
 
+#include "kit/coalesced_refresh.hpp"
 #include "onboarding/assistant_controller.hpp"
 
 class QLabel;
@@ -70,7 +70,7 @@ class PermissionAssistant : public QWidget {
     QPushButton* addButton(AssistantButton role, const QString& title);
 
     AssistantController controller_;
-    QTimer rebuildSoon_;
+    CoalescedRefresh rebuildSoon_{[this] { rebuild(); }};
     bool appeared_ = false;
     int shownStep_ = -1;
     QLabel* subtitle_;

@@ -85,6 +85,13 @@ VolumeCard::VolumeCard(VolumeInfo volume, std::function<void()> action, QWidget*
     setToolTip(plainToolTip(displayLine(volume_.url)));
 }
 
+void VolumeCard::setVolume(VolumeInfo volume, std::function<void()> action) {
+    volume_ = std::move(volume);
+    action_ = std::move(action);
+    setToolTip(plainToolTip(displayLine(volume_.url)));
+    update();
+}
+
 double VolumeCard::cardHeight() {
     const double text = QFontMetricsF(textFont(TextStyle::headline)).height() + 5 +
                         QFontMetricsF(textFont(TextStyle::callout)).height() + 5 +
@@ -185,16 +192,29 @@ VolumeGrid::VolumeGrid(QWidget* parent) : QWidget(parent) {
 
 void VolumeGrid::setVolumes(const std::vector<VolumeInfo>& volumes,
                             const std::function<void(const VolumeInfo&)>& action) {
-    for (VolumeCard* card : cards_) {
-        card->deleteLater();
-    }
-    cards_.clear();
+    // A volume still mounted keeps its card (and the pointer's hover over it); a card whose volume
+    // went is deleted once the event that may have come from it is over.
+    std::vector<VolumeCard*> shown;
     for (const VolumeInfo& volume : volumes) {
-        auto* card = new VolumeCard(
-            volume, [action, volume] { action ? action(volume) : void(); }, this);
+        const auto act = [action, volume] { action ? action(volume) : void(); };
+        const auto kept = std::find_if(cards_.begin(), cards_.end(), [&](const VolumeCard* card) {
+            return card->volume().url == volume.url;
+        });
+        if (kept != cards_.end()) {
+            (*kept)->setVolume(volume, act);
+            shown.push_back(*kept);
+            cards_.erase(kept);
+            continue;
+        }
+        auto* card = new VolumeCard(volume, act, this);
         card->show();
-        cards_.push_back(card);
+        shown.push_back(card);
     }
+    for (VolumeCard* gone : cards_) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    cards_ = std::move(shown);
     placeCards();
     updateGeometry();
 }

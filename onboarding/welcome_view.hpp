@@ -33,6 +33,8 @@ class VolumeCard : public QWidget {
     VolumeCard(VolumeInfo volume, std::function<void()> action, QWidget* parent = nullptr);
 
     const VolumeInfo& volume() const { return volume_; }
+    // Shows the volume's new figures in the same card, so its hover stays.
+    void setVolume(VolumeInfo volume, std::function<void()> action);
     // How far the hover has progressed, 0 to 1: it scales the card to 1.02 and shows "Scan".
     double hoverProgress() const { return hover_; }
     void setHovering(bool hovering);

@@ -1,6 +1,5 @@
 #include "screens/overview_screen.hpp"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "kit/item_menu.hpp"
@@ -39,47 +38,34 @@ class OverviewScreen::Actions : public OverviewActions {
 OverviewScreen::OverviewScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      actions_(std::make_unique<Actions>(model, std::move(itemMenu), *this)) {
+      actions_(std::make_unique<Actions>(model, std::move(itemMenu), *this)),
+      rebuild_([this] { refresh(); }),
+      trayRefresh_([this] { view_->setTray(model_.tray()); }) {
     setObjectName(QStringLiteral("overviewScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     view_ = new OverviewView(*actions_, this);
     column->addWidget(view_);
 
-    const auto rebuild = [this] { scheduleRebuild(); };
-    connect(&model_, &AppModel::overviewChanged, this, rebuild);
-    connect(&model_, &AppModel::hiddenBytesChanged, this, rebuild);
-    connect(&model_, &AppModel::systemVolumesChanged, this, rebuild);
-    connect(&model_, &AppModel::rootChanged, this, rebuild);
-    connect(&model_, &AppModel::diskAccessChanged, this, rebuild);
-    connect(&model_, &AppModel::trayChanged, this, [this] { scheduleTray(); });
+    rebuild_.follow(&model_, &AppModel::overviewChanged, &AppModel::hiddenBytesChanged,
+                    &AppModel::systemVolumesChanged, &AppModel::diskAccessChanged);
+    // The rows point into the tree: they go while the old tree is still there, not on the next
+    // turn, when it may be freed.
+    connect(&model_, &AppModel::rootChanged, this, &OverviewScreen::refresh);
+    // A rebuild brings the tray along.
+    connect(&model_, &AppModel::trayChanged, this, [this] {
+        if (!rebuild_.isPending()) {
+            trayRefresh_.request();
+        }
+    });
     refresh();
 }
 
 OverviewScreen::~OverviewScreen() = default;
 
-void OverviewScreen::scheduleRebuild() {
-    if (!rebuildPending_) {
-        rebuildPending_ = true;
-        QTimer::singleShot(0, this, [this] { refresh(); });
-    }
-}
-
-void OverviewScreen::scheduleTray() {
-    if (!trayPending_ && !rebuildPending_) {
-        trayPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (trayPending_) {
-                trayPending_ = false;
-                view_->setTray(model_.tray());
-            }
-        });
-    }
-}
-
 void OverviewScreen::refresh() {
-    rebuildPending_ = false;
-    trayPending_ = false;
+    rebuild_.cancel();
+    trayRefresh_.cancel();
     OverviewData data;
     data.overview = model_.overview();
     // Items this program moved into a Trash inside the scanned folder are still in it.

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "kit/coalesced_refresh.hpp"
+
 namespace velmora {
 
 class AppModel;
@@ -12,7 +14,8 @@ class OverviewView;
 
 // The overview as the main window shows it: the view, fed from the model and asking the model
 // for every change. Model signals are coalesced: one rebuild per turn of the event loop however
-// many properties changed, and a tray change only refreshes the rows.
+// many properties changed, and a tray change only refreshes the rows. A new tree rebuilds at
+// once, so no row outlives the tree it shows.
 class OverviewScreen : public QWidget {
   public:
     // `itemMenu` is what a secondary click on a row's item shows.
@@ -25,15 +28,13 @@ class OverviewScreen : public QWidget {
   private:
     class Actions;
 
-    void scheduleRebuild();
-    void scheduleTray();
     void refresh();
 
     AppModel& model_;
     std::unique_ptr<Actions> actions_;
-    OverviewView* view_;
-    bool rebuildPending_ = false;
-    bool trayPending_ = false;
+    OverviewView* view_ = nullptr;
+    CoalescedRefresh rebuild_;
+    CoalescedRefresh trayRefresh_;
 };
 
 }  // namespace velmora

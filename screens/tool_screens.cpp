@@ -1,6 +1,5 @@
 #include "screens/tool_screens.hpp"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "model/app_model.hpp"
@@ -32,14 +31,15 @@ QVBoxLayout* fill(QWidget* screen) {
 
 BoundToolScreen::BoundToolScreen(AppModel& model, std::unique_ptr<ToolActions> actions,
                                  QWidget* parent)
-    : QWidget(parent), model_(model), actions_(orModelActions(std::move(actions), model)) {
+    : QWidget(parent),
+      model_(model),
+      actions_(orModelActions(std::move(actions), model)),
+      rebuild_([this] { runRebuild(); }),
+      trayRefresh_([this] { refreshTray(); }) {
     connect(&model_, &AppModel::trayChanged, this, [this] { scheduleTray(); });
     // A new tree drops the old one's nodes as soon as it is announced: what this screen shows
     // of them goes now, not on the next turn, when they may be freed.
-    connect(&model_, &AppModel::rootChanged, this, [this] {
-        trayPending_ = false;
-        rebuild();
-    });
+    connect(&model_, &AppModel::rootChanged, this, &BoundToolScreen::runRebuild);
 }
 
 BoundToolScreen::~BoundToolScreen() = default;
@@ -47,27 +47,20 @@ BoundToolScreen::~BoundToolScreen() = default;
 void BoundToolScreen::scheduleRebuild() {
     // The rebuild brings the tray along; a tray refresh waiting before it would read the data
     // the rebuild replaces.
-    trayPending_ = false;
-    if (!rebuildPending_) {
-        rebuildPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            rebuildPending_ = false;
-            trayPending_ = false;
-            rebuild();
-        });
-    }
+    trayRefresh_.cancel();
+    rebuild_.request();
 }
 
 void BoundToolScreen::scheduleTray() {
-    if (!trayPending_ && !rebuildPending_) {
-        trayPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (trayPending_) {
-                trayPending_ = false;
-                refreshTray();
-            }
-        });
+    if (!rebuild_.isPending()) {
+        trayRefresh_.request();
     }
+}
+
+void BoundToolScreen::runRebuild() {
+    rebuild_.cancel();
+    trayRefresh_.cancel();
+    rebuild();
 }
 
 SuggestionsScreen::SuggestionsScreen(AppModel& model, std::unique_ptr<ToolActions> actions,
@@ -78,7 +71,6 @@ SuggestionsScreen::SuggestionsScreen(AppModel& model, std::unique_ptr<ToolAction
     fill(this)->addWidget(view_);
     const auto again = [this] { scheduleRebuild(); };
     connect(&model_, &AppModel::suggestionsChanged, this, again);
-    connect(&model_, &AppModel::rootChanged, this, again);
     rebuild();
 }
 
@@ -98,7 +90,6 @@ CleanupTrayScreen::CleanupTrayScreen(AppModel& model, std::unique_ptr<ToolAction
     fill(this)->addWidget(view_);
     const auto again = [this] { scheduleRebuild(); };
     connect(&model_, &AppModel::lastFreedChanged, this, again);
-    connect(&model_, &AppModel::rootChanged, this, again);
     rebuild();
 }
 
@@ -125,7 +116,6 @@ DuplicatesScreen::DuplicatesScreen(AppModel& model, std::unique_ptr<ToolActions>
     const auto again = [this] { scheduleRebuild(); };
     connect(&model_, &AppModel::duplicateStateChanged, this, again);
     connect(&model_, &AppModel::duplicateGroupsChanged, this, again);
-    connect(&model_, &AppModel::rootChanged, this, again);
     rebuild();
 }
 
@@ -146,7 +136,6 @@ ChangesScreen::ChangesScreen(AppModel& model, std::unique_ptr<ToolActions> actio
     connect(&model_, &AppModel::changesChanged, this, again);
     connect(&model_, &AppModel::baselineDateChanged, this, again);
     connect(&model_, &AppModel::baselineTotalChanged, this, again);
-    connect(&model_, &AppModel::rootChanged, this, again);
     rebuild();
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "kit/coalesced_refresh.hpp"
 #include "screens/tool_actions.hpp"
 
 namespace velmora {
@@ -16,7 +17,8 @@ class ChangesView;
 
 // A tool screen bound to the application model: model signals are coalesced into one refresh per
 // turn of the event loop however many properties changed, and a tray change alone refreshes only
-// the tray's marks.
+// the tray's marks. A new tree rebuilds at once, so nothing shown outlives the tree it points
+// into.
 class BoundToolScreen : public QWidget {
   public:
     BoundToolScreen(AppModel& model, std::unique_ptr<ToolActions> actions, QWidget* parent);
@@ -33,9 +35,11 @@ class BoundToolScreen : public QWidget {
     AppModel& model_;
 
   private:
+    void runRebuild();
+
     std::unique_ptr<ToolActions> actions_;
-    bool rebuildPending_ = false;
-    bool trayPending_ = false;
+    CoalescedRefresh rebuild_;
+    CoalescedRefresh trayRefresh_;
 };
 
 // The Smart Suggestions screen as the main window shows it.

@@ -37,18 +37,14 @@ QMessageBox* makeAlert(QWidget* host, const QString& title, const QString& messa
 AlertPresenter::AlertPresenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
                                QObject* parent)
     : QObject(parent), model_(model), windows_(windows), screens_(screens) {
-    updateTimer_.setSingleShot(true);
-    updateTimer_.setInterval(0);
-    connect(&updateTimer_, &QTimer::timeout, this, &AlertPresenter::update);
     for (const auto signal : {&AppModel::errorMessageChanged, &AppModel::protectedItemChanged,
                               &AppModel::showPermissionAssistantChanged}) {
-        connect(&model_, signal, &updateTimer_, qOverload<>(&QTimer::start));
+        update_.follow(&model_, signal);
     }
 }
 
 void AlertPresenter::updateNow() {
-    updateTimer_.stop();
-    update();
+    update_.runNow();
 }
 
 void AlertPresenter::update() {

@@ -6,8 +6,8 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
-#include <QTimer>
 
+#include "kit/coalesced_refresh.hpp"
 #include "shell/shell_screens.hpp"
 
 namespace velmora {
@@ -47,7 +47,7 @@ class AlertPresenter : public QObject {
     QPointer<QMessageBox> errorAlert_;
     QPointer<QMessageBox> protectedAlert_;
     QPointer<QDialog> assistantSheet_;
-    QTimer updateTimer_;
+    CoalescedRefresh update_{[this] { update(); }};
 };
 
 }  // namespace velmora

@@ -61,12 +61,9 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
     glowFocus_ = model.focus();
     glow_ = backdropGlow(model.phase(), model.tool(), model.focus(), Theme::accent(palette()));
 
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &DetailArea::refresh);
     for (const auto signal :
          {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::focusChanged}) {
-        connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
+        refresh_.follow(&model_, signal);
     }
 }
 
@@ -109,8 +106,7 @@ QSize DetailArea::minimumSizeHint() const {
 }
 
 void DetailArea::refreshNow() {
-    refreshTimer_.stop();
-    refresh();
+    refresh_.runNow();
 }
 
 void DetailArea::refresh() {

@@ -5,8 +5,8 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QTimer>
 
+#include "kit/coalesced_refresh.hpp"
 #include "shell/main_window_presenter.hpp"
 #include "shell/shell_screens.hpp"
 
@@ -85,7 +85,7 @@ class DetailArea : public QWidget {
     QColor backdropWindow_;
     const FileNode* glowFocus_ = nullptr;
     AppModel::Phase lastPhase_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
 };
 
 // A main window: the sidebar and the detail area side by side in a splitter (the sidebar 240 to

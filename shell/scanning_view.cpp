@@ -158,10 +158,7 @@ ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
     column->addStretch(1);
 
     // The model copies progress every 0.12 s; changes are gathered into one refresh.
-    refreshTimer_.setSingleShot(true);
-    refreshTimer_.setInterval(0);
-    connect(&refreshTimer_, &QTimer::timeout, this, &ScanningView::refresh);
-    connect(&model_, &AppModel::progressChanged, &refreshTimer_, qOverload<>(&QTimer::start));
+    refresh_.follow(&model_, &AppModel::progressChanged);
     bytesCounter_.rollTo(model_.progress().bytes, false);
     refresh();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/tree/scan_progress.hpp"
 #include "kit/byte_counter.hpp"
+#include "kit/coalesced_refresh.hpp"
 #include "platform/clock.hpp"
 
 class QLabel;
@@ -64,7 +65,7 @@ class ScanningView : public QWidget {
     QLabel* files_;
     QLabel* folders_;
     ElidedLabel* path_;
-    QTimer refreshTimer_;
+    CoalescedRefresh refresh_{[this] { refresh(); }};
     ByteCounter bytesCounter_;
 };
 

@@ -39,6 +39,25 @@ SidebarRow::SidebarRow(Content content, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(content_.title);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_) {
+            // A copy: the action may lead to a refresh that replaces it.
+            const std::function<void()> action = action_;
+            action();
+        }
+    });
+}
+
+void SidebarRow::setContent(Content content) {
+    if (content.title != content_.title) {
+        setAccessibleName(content.title);
+    }
+    const bool resized = content.subtitle.isEmpty() != content_.subtitle.isEmpty();
+    content_ = std::move(content);
+    if (resized) {
+        updateGeometry();
+    }
+    update();
 }
 
 void SidebarRow::setSelected(bool selected) {
@@ -158,7 +177,10 @@ void SidebarRow::paintEvent(QPaintEvent*) {
 }
 
 SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* parent)
-    : QWidget(parent), model_(model), trayFactory_(std::move(trayFactory)) {
+    : QWidget(parent),
+      model_(model),
+      trayFactory_(std::move(trayFactory)),
+      refresh_([this] { rebuild(); }) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -188,107 +210,117 @@ SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* pare
     });
     column->addWidget(trayBox_);
 
-    rebuildTimer_.setSingleShot(true);
-    rebuildTimer_.setInterval(0);
-    connect(&rebuildTimer_, &QTimer::timeout, this, &SidebarView::rebuild);
-    const auto later = [this] { rebuildTimer_.start(); };
-    for (const auto signal :
-         {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::rootChanged,
-          &AppModel::volumesChanged, &AppModel::recentsChanged, &AppModel::suggestionsChanged,
-          &AppModel::duplicateStateChanged, &AppModel::duplicateGroupsChanged,
-          &AppModel::baselineTotalChanged, &AppModel::appsStateChanged, &AppModel::appsChanged}) {
-        connect(&model_, signal, this, later);
-    }
+    rows_ = std::make_unique<KeyedRows>(listLayout_);
+    listLayout_->addStretch(1);
+    refresh_.follow(&model_, &AppModel::phaseChanged, &AppModel::toolChanged,
+                    &AppModel::rootChanged, &AppModel::volumesChanged, &AppModel::recentsChanged,
+                    &AppModel::suggestionsChanged, &AppModel::duplicateStateChanged,
+                    &AppModel::duplicateGroupsChanged, &AppModel::baselineTotalChanged,
+                    &AppModel::appsStateChanged, &AppModel::appsChanged);
     rebuild();
 }
 
 void SidebarView::rebuildNow() {
-    rebuildTimer_.stop();
-    rebuild();
+    refresh_.runNow();
 }
 
-void SidebarView::addHeader(const QString& text) {
-    QLabel* header = plainLabel(text, textFont(TextStyle::subheadline, QFont::DemiBold), list_);
-    header->setObjectName(QStringLiteral("sectionHeader"));
-    header->setContentsMargins(10, listLayout_->count() == 0 ? 0 : 12, 10, 4);
-    setTextColor(header, Theme::secondary(header->palette()));
-    // A root name is one line; a long one is cut rather than widening the column.
-    header->setMinimumWidth(1);
-    header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    listLayout_->addWidget(header);
-}
-
-SidebarRow* SidebarView::addRow(SidebarRow::Content content) {
-    auto* row = new SidebarRow(std::move(content), list_);
-    listLayout_->addWidget(row);
+SidebarRow* SidebarView::addRow(const QString& key, SidebarRow::Content content) {
+    auto* row =
+        rows_->row<SidebarRow>(key, [this, &content] { return new SidebarRow(content, list_); });
+    row->setContent(std::move(content));
     return row;
 }
 
+void SidebarView::showForgetMenu(SidebarRow* row, const std::string& path, QPoint at) {
+    // Not run in a loop of its own: a refresh may remove the row while the menu is open, and the
+    // menu, the row's child, then simply goes with it.
+    auto* menu = new QMenu(row);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* forget = menu->addAction(menuSafe(uiText("Forget")));
+    connect(forget, &QAction::triggered, this, [this, path] { model_.forgetLocation(path); });
+    menu->popup(row->mapToGlobal(at));
+}
+
 void SidebarView::rebuild() {
-    while (QLayoutItem* item = listLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    refresh_.cancel();
     const AppModel::Phase phase = model_.phase();
+    int placed = 0;  // the first header sits at the top edge
+    const auto header = [&](const QString& key, const QString& text) {
+        auto* label = rows_->row<QLabel>(QStringLiteral("header:") + key, [this] {
+            QLabel* made = plainLabel({}, textFont(TextStyle::subheadline, QFont::DemiBold), list_);
+            made->setObjectName(QStringLiteral("sectionHeader"));
+            setTextColor(made, Theme::secondary(made->palette()));
+            // A root name is one line; a long one is cut rather than widening the column.
+            made->setMinimumWidth(1);
+            made->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            return made;
+        });
+        label->setText(text);
+        label->setContentsMargins(10, placed == 0 ? 0 : 12, 10, 4);
+        ++placed;
+    };
+    const auto row = [&](const QString& key, SidebarRow::Content content) {
+        ++placed;
+        return addRow(key, std::move(content));
+    };
 
     if (const auto section = toolsSection(phase, model_.root())) {
-        addHeader(section->header);
+        header(QStringLiteral("tools"), section->header);
         const BadgeInputs inputs = BadgeInputs::of(model_);
         const auto selection = sidebarSelection(phase, model_.tool());
         for (const AppModel::Tool tool : section->tools) {
-            SidebarRow* row = addRow({toolSymbol(tool),
-                                      std::nullopt,
-                                      toolTitle(tool),
-                                      {},
-                                      toolBadge(tool, inputs),
-                                      true});
-            row->setSelected(selection == tool);
-            connect(row, &QAbstractButton::clicked, this,
-                    [this, tool] { chooseTool(model_, tool); });
+            SidebarRow* made =
+                row(QStringLiteral("tool:%1").arg(static_cast<int>(tool)), {toolSymbol(tool),
+                                                                            std::nullopt,
+                                                                            toolTitle(tool),
+                                                                            {},
+                                                                            toolBadge(tool, inputs),
+                                                                            true});
+            made->setSelected(selection == tool);
+            made->setAction([this, tool] { chooseTool(model_, tool); });
         }
     }
 
-    addHeader(uiText("Locations"));
+    header(QStringLiteral("locations"), uiText("Locations"));
     for (const VolumeInfo& volume : model_.locations()) {
-        SidebarRow* row = addRow({{},
-                                  usedShare(volume),
-                                  displayLine(volume.name),
-                                  volumeFreeText(volume.available),
-                                  std::nullopt,
-                                  false});
-        row->setToolTip(plainToolTip(displayLine(volume.url)));
-        const std::string url = volume.url;
-        connect(row, &QAbstractButton::clicked, this, [this, url] { model_.scanVolume(url); });
+        SidebarRow* made = row(QStringLiteral("volume:") + QString::fromStdString(volume.url),
+                               {{},
+                                usedShare(volume),
+                                displayLine(volume.name),
+                                volumeFreeText(volume.available),
+                                std::nullopt,
+                                false});
+        made->setToolTip(plainToolTip(displayLine(volume.url)));
+        made->setAction([this, url = volume.url] { model_.scanVolume(url); });
     }
-    SidebarRow* choose = addRow(
-        {"folder.badge.plus", std::nullopt, uiText("Choose Folder…"), {}, std::nullopt, false});
-    connect(choose, &QAbstractButton::clicked, this, [this] { model_.chooseAndScan(); });
+    SidebarRow* choose =
+        row(QStringLiteral("choose"),
+            {"folder.badge.plus", std::nullopt, uiText("Choose Folder…"), {}, std::nullopt, false});
+    choose->setAction([this] { model_.chooseAndScan(); });
 
     if (!model_.recents().empty()) {
-        addHeader(uiText("Recent"));
+        header(QStringLiteral("recent"), uiText("Recent"));
         for (const SavedLocation& location : model_.recents()) {
-            SidebarRow* row = addRow({"clock.arrow.circlepath",
-                                      std::nullopt,
-                                      displayLine(location.name),
-                                      {},
-                                      std::nullopt,
-                                      false});
-            row->setToolTip(plainToolTip(displayLine(location.path)));
-            connect(row, &QAbstractButton::clicked, this,
-                    [this, location] { model_.scanSavedLocation(location); });
-            row->setContextMenuPolicy(Qt::CustomContextMenu);
-            const std::string path = location.path;
-            connect(row, &QWidget::customContextMenuRequested, row,
-                    [this, row, path](const QPoint& at) {
-                        QMenu menu(row);
-                        QAction* forget = menu.addAction(menuSafe(uiText("Forget")));
-                        if (menu.exec(row->mapToGlobal(at)) == forget) {
-                            model_.forgetLocation(path);
-                        }
-                    });
+            const QString key = QStringLiteral("recent:") + QString::fromStdString(location.path);
+            const bool isNew = rows_->find(key) == nullptr;
+            SidebarRow* made = row(key, {"clock.arrow.circlepath",
+                                         std::nullopt,
+                                         displayLine(location.name),
+                                         {},
+                                         std::nullopt,
+                                         false});
+            made->setToolTip(plainToolTip(displayLine(location.path)));
+            made->setAction([this, location] { model_.scanSavedLocation(location); });
+            if (isNew) {
+                made->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(made, &QWidget::customContextMenuRequested, this,
+                        [this, made, path = location.path](const QPoint& at) {
+                            showForgetMenu(made, path, at);
+                        });
+            }
         }
     }
-    listLayout_->addStretch(1);
+    rows_->finish();
     updateTray();
 }
 

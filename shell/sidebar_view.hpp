@@ -1,14 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
-#include <QTimer>
 #include <QWidget>
 
+#include "kit/coalesced_refresh.hpp"
+#include "kit/keyed_rows.hpp"
 #include "model/app_model.hpp"
 
 class QVBoxLayout;
@@ -37,6 +39,10 @@ class SidebarRow : public QAbstractButton {
     explicit SidebarRow(Content content, QWidget* parent = nullptr);
 
     const Content& content() const { return content_; }
+    // Shows new content in the same row, so its hover and focus stay.
+    void setContent(Content content);
+    // What a click does; replaced on every refresh, so it acts on what the row shows now.
+    void setAction(std::function<void()> action) { action_ = std::move(action); }
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
 
@@ -50,6 +56,7 @@ class SidebarRow : public QAbstractButton {
 
   private:
     Content content_;
+    std::function<void()> action_;
     bool selected_ = false;
     bool hovered_ = false;
 };
@@ -57,8 +64,9 @@ class SidebarRow : public QAbstractButton {
 // The main window's left column: the tools (once a scan is done, or the apps tool while
 // idle), the mounted volumes with their usage, "Choose Folder…", the recent locations with
 // "Forget", and at the foot, once a scan is done, the cleanup tray. Everything it shows is read
-// from the model; it rebuilds once per turn of the event loop after the model changes. The tray
-// moves in from the bottom edge while it fades in, and leaves the same way.
+// from the model; it refreshes once per turn of the event loop after the model changes, in place:
+// a row that still stands for the same thing keeps its widget, so its hover and focus survive. The
+// tray moves in from the bottom edge while it fades in, and leaves the same way.
 class SidebarView : public QWidget {
   public:
     // Makes the cleanup tray shown at the foot while a scan is done; null shows none.
@@ -72,13 +80,13 @@ class SidebarView : public QWidget {
     QWidget* tray() const { return tray_; }
     // The box the tray slides in and out of at the foot.
     SlideInBox* trayBox() const { return trayBox_; }
-    // Rebuilds at once instead of on the next turn of the event loop.
+    // Refreshes at once instead of on the next turn of the event loop.
     void rebuildNow();
 
   private:
     void rebuild();
-    void addHeader(const QString& text);
-    SidebarRow* addRow(SidebarRow::Content content);
+    SidebarRow* addRow(const QString& key, SidebarRow::Content content);
+    void showForgetMenu(SidebarRow* row, const std::string& path, QPoint at);
     void updateTray();
 
     AppModel& model_;
@@ -88,7 +96,8 @@ class SidebarView : public QWidget {
     SlideInBox* trayBox_;
     QWidget* trayHost_;
     QWidget* tray_ = nullptr;
-    QTimer rebuildTimer_;
+    std::unique_ptr<KeyedRows> rows_;
+    CoalescedRefresh refresh_;
 };
 
 }  // namespace velmora

@@ -461,24 +461,30 @@ void AppDetail::requestUninstall() {
     const QString title = confirmationTitle(app_);
     const QString message =
         confirmationMessage(app_, chosen.size(), detailSizes(app_, unchecked_).total);
-    bool confirmed = false;
     if (ports_.confirm) {
-        confirmed = ports_.confirm(this, title, message);
-    } else {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-        // The message names the application and its items: never read as markup.
-        setPlainTexts(box, title, message);
-        QPushButton* uninstall =
-            box.addButton(menuSafe(uiText("Uninstall")), QMessageBox::DestructiveRole);
-        box.addButton(QMessageBox::Cancel);
-        makeCancelTheDefault(box);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
-        confirmed = box.clickedButton() == uninstall;
+        if (ports_.confirm(this, title, message)) {
+            startUninstall();
+        }
+        return;
     }
-    if (confirmed) {
-        startUninstall();
-    }
+    // Not run in a loop of its own: the apps screen may replace this detail while the question is
+    // open, and the question, its child, then goes with it.
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("uninstallConfirmation"));
+    // The message names the application and its items: never read as markup.
+    setPlainTexts(*box, title, message);
+    QPushButton* uninstall =
+        box->addButton(menuSafe(uiText("Uninstall")), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    makeCancelTheDefault(*box);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::buttonClicked, this, [this, uninstall](QAbstractButton* button) {
+        if (button == uninstall) {
+            startUninstall();
+        }
+    });
+    box->open();
 }
 
 void AppDetail::startUninstall() {

@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -222,14 +221,18 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
     // The message stays on screen while it slides out.
     banner_->setSlidOut([this] { banner_->setContent(nullptr); });
     column_->addWidget(banner_);
+    header_ =
+        new ScreenHeader("xmark.app.fill", Theme::hsb(0.99, 0.62, 0.92), uiText("Uninstall Apps"),
+                         appsIntroduction(model_.apps()), makeTrailing(), this);
+    column_->insertWidget(0, header_);
     connect(&model_, &AppModel::appsChanged, this, [this] {
+        // The shown list points into the model's list, which is gone now.
+        shown_.clear();
         appsChanged_ = true;
-        scheduleRebuild();
+        rebuild_.request();
     });
-    for (auto signal : {&AppModel::appsStateChanged, &AppModel::selectedAppIDChanged,
-                        &AppModel::lastUninstallChanged, &AppModel::phaseChanged}) {
-        connect(&model_, signal, this, &AppsScreen::scheduleRebuild);
-    }
+    rebuild_.follow(&model_, &AppModel::appsStateChanged, &AppModel::selectedAppIDChanged,
+                    &AppModel::lastUninstallChanged, &AppModel::phaseChanged);
     rebuild();
 }
 
@@ -240,20 +243,8 @@ void AppsScreen::showEvent(QShowEvent* event) {
     }
 }
 
-void AppsScreen::scheduleRebuild() {
-    if (rebuildPending_) {
-        return;
-    }
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (rebuildPending_) {
-            rebuild();
-        }
-    });
-}
-
 void AppsScreen::rebuildNow() {
-    rebuild();
+    rebuild_.runNow();
 }
 
 void AppsScreen::setSort(AppSort sort) {
@@ -272,41 +263,54 @@ void AppsScreen::setQuery(const QString& query) {
 
 QWidget* AppsScreen::makeTrailing() {
     auto* trailing = new QWidget;
-    auto* row = new QHBoxLayout(trailing);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
-    if (model_.phase() == AppModel::Phase::idle) {
-        auto* back = new QPushButton(symbolIcon("chevron.backward", 14, Theme::primary(palette())),
-                                     uiText("Back"), trailing);
-        back->setObjectName("backButton");
-        applyGlassButtonStyle(back);
-        back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        connect(back, &QPushButton::clicked, this,
+    trailing_ = new QHBoxLayout(trailing);
+    trailing_->setContentsMargins(0, 0, 0, 0);
+    trailing_->setSpacing(14);
+    refresh_ = symbolButton("arrow.clockwise", uiText("Look for apps again"), trailing);
+    refresh_->setObjectName("refreshButton");
+    connect(refresh_, &QToolButton::clicked, this, [this] { model_.loadApps(); });
+    trailing_->addWidget(refresh_, 0, Qt::AlignVCenter);
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(4);
+    total_ = new ToneLabel({}, scaledFont(26, QFont::Bold), TextTone::primary, trailing);
+    total_->setAlignment(Qt::AlignRight);
+    figures->addWidget(total_);
+    count_ = new ToneLabel({}, textFont(TextStyle::caption), TextTone::secondary, trailing);
+    count_->setAlignment(Qt::AlignRight);
+    figures->addWidget(count_);
+    trailing_->addLayout(figures);
+    return trailing;
+}
+
+void AppsScreen::updateHeader() {
+    // Back to the welcome screen only before a scan.
+    const bool backWanted = model_.phase() == AppModel::Phase::idle;
+    if (backWanted && back_ == nullptr) {
+        QWidget* trailing = refresh_->parentWidget();
+        back_ = new QPushButton(symbolIcon("chevron.backward", 14, Theme::primary(palette())),
+                                uiText("Back"), trailing);
+        back_->setObjectName("backButton");
+        applyGlassButtonStyle(back_);
+        back_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(back_, &QPushButton::clicked, this,
                 [this] { model_.setTool(AppModel::Tool::overview); });
-        row->addWidget(back, 0, Qt::AlignVCenter);
+        trailing_->insertWidget(0, back_, 0, Qt::AlignVCenter);
+    } else if (!backWanted && back_ != nullptr) {
+        delete back_;
+        back_ = nullptr;
     }
-    QToolButton* refresh = symbolButton("arrow.clockwise", uiText("Look for apps again"), trailing);
-    refresh->setObjectName("refreshButton");
-    refresh->setEnabled(model_.appsState() != AppModel::AppsState::loading &&
-                        model_.hasStartupDiskAccess());
-    connect(refresh, &QToolButton::clicked, this, [this] { model_.loadApps(); });
-    row->addWidget(refresh, 0, Qt::AlignVCenter);
-    if (model_.appsState() == AppModel::AppsState::loaded) {
+    header_->setSubtitle(appsIntroduction(model_.apps()));
+    refresh_->setEnabled(model_.appsState() != AppModel::AppsState::loading &&
+                         model_.hasStartupDiskAccess());
+    const bool loaded = model_.appsState() == AppModel::AppsState::loaded;
+    if (loaded) {
         const AppsHeaderTotals totals =
             appsHeaderTotals(model_.appsTotalSize(), model_.apps().size());
-        auto* figures = new QVBoxLayout;
-        figures->setSpacing(4);
-        auto* total =
-            new ToneLabel(totals.total, scaledFont(26, QFont::Bold), TextTone::primary, trailing);
-        total->setAlignment(Qt::AlignRight);
-        figures->addWidget(total);
-        auto* count = new ToneLabel(totals.count, textFont(TextStyle::caption), TextTone::secondary,
-                                    trailing);
-        count->setAlignment(Qt::AlignRight);
-        figures->addWidget(count);
-        row->addLayout(figures);
+        total_->setText(totals.total);
+        count_->setText(totals.count);
     }
-    return trailing;
+    total_->setVisible(loaded);
+    count_->setVisible(loaded);
 }
 
 QWidget* AppsScreen::makeBanner(const QString& message) {
@@ -354,25 +358,30 @@ void AppsScreen::followBanner() {
 }
 
 void AppsScreen::rebuild() {
-    rebuildPending_ = false;
-    delete header_;
-    header_ =
-        new ScreenHeader("xmark.app.fill", Theme::hsb(0.99, 0.62, 0.92), uiText("Uninstall Apps"),
-                         appsIntroduction(model_.apps()), makeTrailing(), this);
-    column_->insertWidget(0, header_);
-
+    rebuild_.cancel();
+    updateHeader();
     followBanner();
 
-    const bool loaded =
-        model_.hasStartupDiskAccess() && model_.appsState() == AppModel::AppsState::loaded;
-    if (!loaded || list_ == nullptr) {
-        delete content_;
-        content_ = nullptr;
-        list_ = nullptr;
-        detail_ = nullptr;
-        detailFor_.reset();
+    // The content is made anew only when what it is changes; the list and the detail then keep
+    // their widgets, with the search text, the scroll position, the focus and any open question.
+    const ContentKind kind = !model_.hasStartupDiskAccess() ? ContentKind::access
+                             : model_.appsState() == AppModel::AppsState::loaded
+                                 ? ContentKind::apps
+                                 : ContentKind::loading;
+    if (kind == shownContent_) {
+        if (kind == ContentKind::apps) {
+            rebuildList();
+            updateDetail();
+        }
+        return;
     }
-    if (!model_.hasStartupDiskAccess()) {
+    shownContent_ = kind;
+    delete content_;
+    content_ = nullptr;
+    list_ = nullptr;
+    detail_ = nullptr;
+    detailFor_.reset();
+    if (kind == ContentKind::access) {
         content_ = centredMessage(this, [this](QVBoxLayout* column) {
             column->setSpacing(16);
             column->addWidget(new SymbolView("lock.open.fill", 40, 48, TextTone::tinted,
@@ -399,7 +408,7 @@ void AppsScreen::rebuild() {
         column_->addWidget(content_, 1);
         return;
     }
-    if (!loaded) {
+    if (kind == ContentKind::loading) {
         content_ = centredMessage(this, [this](QVBoxLayout* column) {
             column->addWidget(new Spinner(28, systemClock(), this), 0, Qt::AlignHCenter);
             column->addWidget(new ToneLabel(uiText("Looking for apps and the files they keep…"),
@@ -410,7 +419,7 @@ void AppsScreen::rebuild() {
         return;
     }
 
-    if (list_ == nullptr) {
+    {
         content_ = new QWidget(this);
         auto* row = new QHBoxLayout(content_);
         row->setContentsMargins(0, 0, 0, 0);
@@ -476,7 +485,10 @@ void AppsScreen::rebuild() {
         column_->addWidget(content_, 1);
     }
     rebuildList();
+    updateDetail();
+}
 
+void AppsScreen::updateDetail() {
     // The detail: made anew for another application or another record of it.
     const auto& apps = model_.apps();
     const auto selected = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) {

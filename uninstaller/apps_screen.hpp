@@ -7,23 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "kit/coalesced_refresh.hpp"
 #include "uninstaller/app_detail.hpp"
 #include "uninstaller/apps_presenter.hpp"
 
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace velmora {
 
 class AppModel;
+class ToneLabel;
 
 // The uninstaller's screen: the header with the total of every application, the result banner,
 // and the searchable, sortable list of installed applications beside the chosen one's detail.
-// It keeps only its sort and its search; everything else is the model's, and it redraws once per
-// turn of the event loop after the model changed.
+// It keeps only its sort and its search; everything else is the model's, and it refreshes once
+// per turn of the event loop after the model changed, in place: the header, the list and the
+// detail keep their widgets while they show the same thing.
 class AppsScreen : public QWidget {
     Q_OBJECT
 
@@ -45,10 +50,14 @@ class AppsScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void scheduleRebuild();
+    // What the screen's content is: the access request, the search's progress or the apps.
+    enum class ContentKind { none, access, loading, apps };
+
     void rebuild();
     void rebuildList();
+    void updateDetail();
     QWidget* makeTrailing();
+    void updateHeader();
     QWidget* makeBanner(const QString& message);
     void followBanner();
 
@@ -57,11 +66,17 @@ class AppsScreen : public QWidget {
     AppSort sort_ = AppSort::size;
     QString query_;
     std::vector<const InstalledApp*> shown_;
-    bool rebuildPending_ = false;
     bool appsChanged_ = false;
+    CoalescedRefresh rebuild_{[this] { rebuild(); }};
 
     QVBoxLayout* column_;
     QWidget* header_ = nullptr;
+    QHBoxLayout* trailing_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QToolButton* refresh_ = nullptr;
+    ToneLabel* total_ = nullptr;
+    ToneLabel* count_ = nullptr;
+    ContentKind shownContent_ = ContentKind::none;
     class SlideInBox* banner_ = nullptr;
     std::optional<QString> bannerMessage_;
     QWidget* content_ = nullptr;

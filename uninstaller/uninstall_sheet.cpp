@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
@@ -142,7 +141,7 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     outer->addWidget(stepHolder_);
     setWindowTitle(content_.title);
 
-    session_->setObserver([this] { scheduleRebuild(); });
+    session_->setObserver([this] { rebuild_.request(); });
     rebuild();
 }
 
@@ -166,18 +165,8 @@ void UninstallSheet::reject() {
     session_->cancelFlatpak();
 }
 
-void UninstallSheet::scheduleRebuild() {
-    if (rebuildPending_) {
-        return;
-    }
-    rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildPending_ = false;
-        rebuild();
-    });
-}
-
 void UninstallSheet::rebuild() {
+    rebuild_.cancel();
     const UninstallSession::Step step = session_->step();
     const bool stepChanged = shownStep_.has_value() && *shownStep_ != step;
     shownStep_ = step;
@@ -304,6 +293,30 @@ QWidget* UninstallSheet::makeButton(const SheetButton& button) {
     return push;
 }
 
+void UninstallSheet::askToErase() {
+    // Not run in a loop of its own: the session's answers keep arriving while it is open and may
+    // change the step, so the answer counts only if the step it was asked in is still shown.
+    const EraseConfirmation confirmation = eraseConfirmation(session_->app().name);
+    auto* box = new QMessageBox(QMessageBox::Warning, confirmation.title, confirmation.title,
+                                QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("eraseConfirmation"));
+    setPlainTexts(*box, confirmation.title, confirmation.message);
+    QPushButton* erase =
+        box->addButton(menuSafe(confirmation.action), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    makeCancelTheDefault(*box);
+    box->setWindowModality(Qt::WindowModal);
+    const UninstallSession::Step askedIn = session_->step();
+    connect(box, &QMessageBox::buttonClicked, this,
+            [this, erase, askedIn](QAbstractButton* button) {
+                if (button == erase && session_->step() == askedIn) {
+                    trigger(SheetAction::freeNow, true);
+                }
+            });
+    box->open();
+}
+
 void UninstallSheet::trigger(SheetAction action, bool confirmed) {
     UninstallSession& session = *session_;
     switch (action) {
@@ -342,19 +355,8 @@ void UninstallSheet::trigger(SheetAction action, bool confirmed) {
             break;
         case SheetAction::freeNow: {
             if (!confirmed) {
-                const EraseConfirmation confirmation = eraseConfirmation(session.app().name);
-                QMessageBox box(QMessageBox::Warning, confirmation.title, confirmation.title,
-                                QMessageBox::NoButton, this);
-                setPlainTexts(box, confirmation.title, confirmation.message);
-                QPushButton* erase =
-                    box.addButton(menuSafe(confirmation.action), QMessageBox::DestructiveRole);
-                box.addButton(QMessageBox::Cancel);
-                makeCancelTheDefault(box);
-                box.setWindowModality(Qt::WindowModal);
-                box.exec();
-                if (box.clickedButton() != erase) {
-                    return;
-                }
+                askToErase();
+                return;
             }
             session.eraseForGood();
             break;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "kit/coalesced_refresh.hpp"
 #include "uninstaller/uninstall_sheet_presenter.hpp"
 
 class QVBoxLayout;
@@ -42,8 +43,8 @@ class UninstallSheet : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void scheduleRebuild();
     void rebuild();
+    void askToErase();
     void closeSheet();
     QWidget* makeButton(const SheetButton& button);
 
@@ -54,7 +55,7 @@ class UninstallSheet : public QDialog {
     QWidget* stepContent_ = nullptr;
     std::optional<UninstallSession::Step> shownStep_;
     class ToneLabel* subtitle_ = nullptr;
-    bool rebuildPending_ = false;
+    CoalescedRefresh rebuild_{[this] { rebuild(); }};
     bool closing_ = false;
 };
 

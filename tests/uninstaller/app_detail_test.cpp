@@ -10,9 +10,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "kit/byte_counter.hpp"
 #include "kit/elided_label.hpp"
@@ -189,21 +189,21 @@ TEST(AppDetail, TheConfirmationShowsNamesAsTextAndReturnCancels) {
     QWidget window;
     auto* detail = new AppDetail(app, ports, &window);
     window.show();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        seen = true;
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-        ASSERT_NE(informative, nullptr);
-        EXPECT_EQ(informative->textFormat(), Qt::PlainText);
-        EXPECT_TRUE(box->text().contains(QStringLiteral("<i>Evil & Co")));
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
-        QTest::keyClick(box, Qt::Key_Return);
-    });
     detail->requestUninstall();
-    EXPECT_TRUE(seen);
+    // The question is open without a loop of its own: the detail goes on receiving events.
+    auto* box = detail->findChild<QMessageBox*>(QStringLiteral("uninstallConfirmation"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("<i>Evil & Co")));
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    const QPointer<QMessageBox> open = box;
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull()) << "an answered question is gone";
     EXPECT_TRUE(fixture.sessions.empty()) << "Return must not uninstall";
 }
 
