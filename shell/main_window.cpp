@@ -68,15 +68,20 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
          {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::focusChanged}) {
         connect(&model_, signal, &refreshTimer_, qOverload<>(&QTimer::start));
     }
-    // After the new phase's fade and first paints: the build then takes no frame from them.
+    // After the new phase's first paints and its fade: the build then takes no frame from them.
     prebuildTimer_.setSingleShot(true);
-    prebuildTimer_.setInterval(600);
+    prebuildTimer_.setInterval(100);
     connect(&prebuildTimer_, &QTimer::timeout, this, &DetailArea::prebuildMap);
 }
 
 void DetailArea::prebuildMap() {
     if (detailScreen(model_.phase(), AppModel::Tool::map) != DetailScreen::map ||
         kept_.contains(DetailScreen::map) || !isVisible()) {
+        return;
+    }
+    // Not while the new phase fades in: the build would stall it.
+    if (runningSpring(this, "fade") != nullptr) {
+        prebuildTimer_.start();
         return;
     }
     QWidget* map = keptScreen(DetailScreen::map);

@@ -75,8 +75,8 @@ class DetailArea : public QWidget {
     // The built screen for `screen`, made now when there is none.
     QWidget* keptScreen(DetailScreen screen);
     void dropKeptScreens();
-    // Builds the map's screen ahead, once the result is in and the window has fallen quiet, and
-    // paints it once off screen, so its first visit costs what a later one does.
+    // Builds the map's screen ahead once the result is in and has faded in, and paints it once
+    // off screen, so its first visit costs what a later one does.
     void prebuildMap();
 
     AppModel& model_;
