@@ -55,7 +55,7 @@ class VisibilityNotices final : public QAbstractNativeEventFilter {
                     attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
                 xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
                 xcb_flush(connection);
-                free(attributes);  // NOLINT(cppcoreguidelines-no-malloc): xcb's own allocation
+                std::free(attributes);  // the reply is xcb's own allocation
             }
         }
         return it->second;
