@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QMetaEnum>
 #include <QTimer>
+#include <QWidget>
 
 #include "bench/ui_session.hpp"
 #include "shell/main_window_presenter.hpp"
@@ -178,6 +179,20 @@ int idleCpuFigures(const char* path) {
     session.show(1320, 840);
     settle(session);
     printFigure("idle_cpu_welcome_percent", cpuPercent(span));
+    {
+        // Another window over the whole of it: on an X server that says so, nothing is drawn.
+        QWidget cover;
+        cover.setWindowFlag(Qt::FramelessWindowHint);
+        cover.setGeometry(session.window().frameGeometry().adjusted(-20, -20, 20, 20));
+        cover.show();
+        settle(session);
+        printFigure("idle_cpu_welcome_covered_percent", cpuPercent(span));
+    }
+    settle(session);
+    session.window().hide();
+    printFigure("idle_cpu_welcome_hidden_percent", cpuPercent(span));
+    session.window().show();
+    settle(session);
     if (!session.scan(path)) {
         std::fprintf(stderr, "velmora-ui-bench: the scan of %s did not finish\n", path);
         return 1;

@@ -14,8 +14,8 @@ int toolSwitchFigures(const char* path);
 int resizeFigures(const char* path);
 
 // The process's CPU share over 5 s of a shown window with nothing moving but the screen's own
-// picture: the welcome screen, the orbit, the rings, the blocks and the overview, and the orbit
-// with its window hidden.
+// picture: the welcome screen (also covered by another window, and hidden), the orbit, the
+// rings, the blocks and the overview, and the orbit with its window hidden.
 int idleCpuFigures(const char* path);
 
 }  // namespace velmora::bench

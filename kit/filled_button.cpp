@@ -13,10 +13,6 @@
 namespace velmora {
 namespace {
 
-double linear(double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
 // `icon` redrawn in `color`: the symbols are drawn in one colour, so only their shape counts.
 QPixmap recolored(const QIcon& icon, QSize size, qreal ratio, const QColor& color,
                   QIcon::Mode mode) {
@@ -29,18 +25,6 @@ QPixmap recolored(const QIcon& icon, QSize size, qreal ratio, const QColor& colo
 }
 
 }  // namespace
-
-double relativeLuminance(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-           0.0722 * linear(rgb.blueF());
-}
-
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QColor textColorOn(const QColor& fill) {
     const QColor white(Qt::white);

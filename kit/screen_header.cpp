@@ -1,6 +1,12 @@
 #include "kit/screen_header.hpp"
 
+#include <algorithm>
+
+#include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QResizeEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "kit/screen_widgets.hpp"
@@ -8,6 +14,16 @@
 #include "kit/tile_icon.hpp"
 
 namespace velmora {
+
+namespace {
+
+// Between the texts and the trailing widget beside them, and between the two when stacked.
+constexpr int besideGap = 34;
+constexpr int stackedGap = 10;
+// More than a scroll bar is wide.
+constexpr int hysteresis = 32;
+
+}  // namespace
 
 ScreenHeader::ScreenHeader(std::string symbol, QColor tint, const QString& title,
                            const QString& subtitle, QWidget* trailing, QWidget* parent)
@@ -30,16 +46,70 @@ ScreenHeader::ScreenHeader(std::string symbol, QColor tint, const QString& title
     subtitle_->setObjectName(QStringLiteral("screenSubtitle"));
     subtitle_->setMaximumWidth(subtitleWidth);
     texts->addWidget(subtitle_);
-    row->addLayout(texts, 1);
+    texts_ = texts;
 
-    row->addSpacing(16);
-    // Without trailing content the row still ends in the spacer, so the tile and the texts keep to
-    // the leading edge.
-    row->addStretch(0);
-    if (trailing != nullptr) {
-        trailing->setParent(this);
-        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    if (trailing == nullptr) {
+        row->addLayout(texts, 1);
+        row->addSpacing(16);
+        // Without trailing content the row still ends in the spacer, so the tile and the texts
+        // keep to the leading edge.
+        row->addStretch(0);
+        return;
     }
+    body_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    body_->setSpacing(0);
+    body_->addLayout(texts, 1);
+    gap_ = new QSpacerItem(besideGap, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    body_->addSpacerItem(gap_);
+    trailing_ = trailing;
+    trailing_->setParent(this);
+    body_->addWidget(trailing_, 0, Qt::AlignVCenter);
+    row->addLayout(body_, 1);
+}
+
+int ScreenHeader::besideWidth() const {
+    // The card's room around its body, then the body in the one form or the other.
+    const int outer = Card::minimumSizeHint().width() - body_->minimumSize().width();
+    const int texts = texts_->minimumSize().width();
+    const int trailing = QWidgetItem(trailing_).minimumSize().width();
+    return outer + texts + besideGap + trailing;
+}
+
+int ScreenHeader::stackedWidth() const {
+    const int outer = Card::minimumSizeHint().width() - body_->minimumSize().width();
+    return outer +
+           std::max(texts_->minimumSize().width(), QWidgetItem(trailing_).minimumSize().width());
+}
+
+QSize ScreenHeader::minimumSizeHint() const {
+    const QSize own = Card::minimumSizeHint();
+    if (trailing_ == nullptr) {
+        return own;
+    }
+    return {stackedWidth(), own.height()};
+}
+
+void ScreenHeader::resizeEvent(QResizeEvent* event) {
+    if (trailing_ != nullptr) {
+        // Back beside only with room to spare: the stacked header is taller, which can take a
+        // scroll bar away and widen it by that bar, and the two forms must not take turns.
+        const int needed = besideWidth() + (beside_ ? 0 : hysteresis);
+        const bool beside = width() >= needed;
+        if (beside != beside_) {
+            placeTrailing(beside);
+        }
+    }
+    Card::resizeEvent(event);
+}
+
+void ScreenHeader::placeTrailing(bool beside) {
+    beside_ = beside;
+    body_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    gap_->changeSize(beside ? besideGap : 0, beside ? 0 : stackedGap, QSizePolicy::Fixed,
+                     QSizePolicy::Fixed);
+    body_->setAlignment(trailing_, beside ? Qt::AlignVCenter : Qt::AlignLeft);
+    body_->invalidate();
+    updateGeometry();
 }
 
 void ScreenHeader::setSubtitle(const QString& subtitle) {

@@ -7,12 +7,18 @@
 
 #include "kit/surface_style.hpp"
 
+class QBoxLayout;
+class QLayout;
+class QSpacerItem;
+
 namespace velmora {
 
 class ClampedText;
 
 // The header card at the top of a tool screen: the screen's tile, its title and a subtitle of at
 // most three lines and 560 points, and an optional trailing widget (a total, a button, a date).
+// Where the trailing widget no longer fits beside the texts (a narrow window, a large desktop
+// font) it goes under them rather than pushing the screen wider than the window.
 class ScreenHeader : public Card {
   public:
     static constexpr int subtitleLines = 3;
@@ -24,9 +30,26 @@ class ScreenHeader : public Card {
 
     const ClampedText& subtitle() const { return *subtitle_; }
     void setSubtitle(const QString& subtitle);
+    // Whether the trailing widget stands beside the texts (true without one).
+    bool trailingBeside() const { return beside_; }
+
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The least widths of the header with the trailing widget beside the texts and under them.
+    int besideWidth() const;
+    int stackedWidth() const;
+    void placeTrailing(bool beside);
+
     ClampedText* subtitle_;
+    QLayout* texts_ = nullptr;
+    QBoxLayout* body_ = nullptr;
+    QSpacerItem* gap_ = nullptr;
+    QWidget* trailing_ = nullptr;
+    bool beside_ = true;
 };
 
 }  // namespace velmora

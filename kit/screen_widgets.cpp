@@ -236,7 +236,8 @@ QPushButton* linkButton(const QString& text, const QFont& font, QWidget* parent)
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Theme::accent(palette));
+    // The text is the accent itself, so it must read as text does on the window and on cards.
+    palette.setColor(QPalette::ButtonText, Theme::readableAccent(palette, 4.5));
     button->setPalette(palette);
     button->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));

@@ -5,7 +5,52 @@
 
 #include "engine/system/usage_colors.hpp"
 
-namespace velmora::Theme {
+namespace velmora {
+
+namespace {
+
+double linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double relativeLuminance(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& color, const QColor& background, double ratio) {
+    const QColor from = color.toRgb();
+    const QColor toward =
+        contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background)
+            ? QColor(Qt::black)
+            : QColor(Qt::white);
+    // The smallest mix in 1/64 steps: the ratio grows with the mix, and the end always reads.
+    constexpr int steps = 64;
+    for (int step = 0; step <= steps; ++step) {
+        const double t = static_cast<double>(step) / steps;
+        QColor mixed = QColor::fromRgbF(
+            static_cast<float>(from.redF() + (toward.redF() - from.redF()) * t),
+            static_cast<float>(from.greenF() + (toward.greenF() - from.greenF()) * t),
+            static_cast<float>(from.blueF() + (toward.blueF() - from.blueF()) * t), from.alphaF());
+        if (contrastRatio(mixed, background) >= ratio) {
+            return mixed;
+        }
+    }
+    QColor end = toward;
+    end.setAlphaF(from.alphaF());
+    return end;
+}
+
+namespace Theme {
 
 namespace {
 
@@ -65,6 +110,14 @@ QColor accent(const QPalette& palette) {
     return palette.color(QPalette::Highlight);
 }
 
+QColor readableAccent(const QPalette& palette, double ratio) {
+    QColor color = accent(palette);
+    for (const QColor& background : {windowBackground(palette), controlBackground(palette)}) {
+        color = readableOn(color, background, ratio);
+    }
+    return color;
+}
+
 QColor windowBackground(const QPalette& palette) {
     return palette.color(QPalette::Window);
 }
@@ -91,4 +144,6 @@ QLinearGradient accentGradient(const QRectF& rect) {
     return gradient;
 }
 
-}  // namespace velmora::Theme
+}  // namespace Theme
+
+}  // namespace velmora

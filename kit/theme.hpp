@@ -11,6 +11,14 @@
 
 namespace velmora {
 
+// The WCAG 2 relative luminance of `color` (its opacity ignored), 0 for black to 1 for white.
+double relativeLuminance(const QColor& color);
+// The WCAG 2 contrast ratio of two opaque colours, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+// `color` mixed toward black on a light `background`, or toward white on a dark one, just far
+// enough to reach `ratio` against it (so its hue stays); unchanged when it reads already.
+QColor readableOn(const QColor& color, const QColor& background, double ratio);
+
 // The shared colours of every screen. Colours written as hue, saturation and brightness take each
 // in 0...1; the palette colours follow the application palette, so light and dark both work.
 namespace Theme {
@@ -29,6 +37,10 @@ QColor secondary(const QPalette& palette);
 QColor tertiary(const QPalette& palette);
 // The user's accent colour (the palette's highlight).
 QColor accent(const QPalette& palette);
+// The accent where it is the text or the symbol itself, on the window or on a card: at least
+// `ratio` against both (4.5 for text, 3 for symbols). The desktop's accent is chosen for fills,
+// and a bright one on a dark window reads too faintly as text.
+QColor readableAccent(const QPalette& palette, double ratio);
 QColor windowBackground(const QPalette& palette);
 // The background of controls and cards (the palette's base).
 QColor controlBackground(const QPalette& palette);

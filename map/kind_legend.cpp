@@ -129,8 +129,19 @@ void KindLegend::paintContent(QPainter& painter) {
     painter.setOpacity(1);
 }
 
+double KindLegend::fadeStart(const std::vector<QRectF>& chips, double offset, double width) {
+    double start = std::max(0.0, width - fadeLength);
+    for (const QRectF& chip : chips) {
+        const double left = chip.left() - offset;
+        if (left < width && chip.right() - offset > width) {
+            start = std::clamp(left, 0.0, start);
+        }
+    }
+    return start;
+}
+
 void KindLegend::maskContent(QPainter& painter) {
-    const double start = std::max(0.0, width() - fadeLength);
+    const double start = fadeStart(itemRects(), offset(), width());
     QLinearGradient fade(start, 0, width(), 0);
     fade.setColorAt(0, Qt::black);
     fade.setColorAt(1, Qt::transparent);

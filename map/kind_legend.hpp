@@ -22,6 +22,11 @@ class KindLegend : public ScrollingRow {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Where the fade to clear begins, in the row's own coordinates: over its last 28 points, or
+    // from the leading edge of a chip the row's end cuts, so no chip shows cut off crisply in
+    // the middle. `chips` are the chips' rectangles in the content, scrolled by `offset`.
+    static double fadeStart(const std::vector<QRectF>& chips, double offset, double width);
+
   protected:
     double contentWidth() const override;
     void paintContent(QPainter& painter) override;

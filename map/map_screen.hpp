@@ -40,7 +40,10 @@ class MapScreen : public QWidget {
     DeniedBanner* deniedBanner() const { return banner_; }
     QWidget* mapArea() const { return mapArea_; }
 
-    static constexpr int mapColumnMinimumWidth = 480;
+    // The map column's least width, its padding included: what the main window's 1040 points
+    // leave beside the narrowest sidebar (240), the splitter's handle, the divider and the list,
+    // so showing the map never widens the window.
+    static constexpr int mapColumnMinimumWidth = 448;
     static constexpr int listWidth = 350;
 
   protected:

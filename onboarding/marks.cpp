@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "kit/clear_image.hpp"
+#include "kit/window_coverage.hpp"
 #include "onboarding/mark_painters.hpp"
 #include "onboarding/orbit_mark_scene.hpp"
 #include "onboarding/pixel_blend.hpp"
@@ -198,29 +199,82 @@ const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio)
     return globe.image;
 }
 
+SolarSystemHero::PlanetLook SolarSystemHero::lookOf(const HeroPlacedPlanet& placed, bool front,
+                                                    qreal ratio) const {
+    PlanetLook look;
+    look.drawn = placed.drawn;
+    look.front = front;
+    if (!placed.drawn) {
+        return look;
+    }
+    // As the frame places it: the globe's sprite on whole device pixels, turned in 2-degree steps.
+    constexpr double step = 2 * std::numbers::pi / 180;
+    const double side = std::ceil(2 * std::ceil(1.35 * placed.body.radius + 2) * ratio);
+    look.globe = QPoint(static_cast<int>(std::lround(placed.body.centre.x * ratio - side / 2)),
+                        static_cast<int>(std::lround(placed.body.centre.y * ratio - side / 2)));
+    look.turn = std::llround(placed.angle / step);
+    for (const HeroBody& moon : placed.moons) {
+        look.moons.emplace_back(static_cast<int>(std::lround(moon.centre.x * ratio * 4)),
+                                static_cast<int>(std::lround(moon.centre.y * ratio * 4)));
+    }
+    return look;
+}
+
+bool SolarSystemHero::isSeen() const {
+    // A minimised window is not exposed; one wholly covered by another is not seen either.
+    QWindow* shown = window()->windowHandle();
+    return isVisible() && shown != nullptr && shown->isExposed() && !isWindowObscured(*shown);
+}
+
 void SolarSystemHero::nextFrame() {
-    // A minimised window is not exposed: nothing would be seen.
-    if (const QWindow* shown = window()->windowHandle(); shown == nullptr || !shown->isExposed()) {
+    if (!isSeen()) {
+        // Nothing runs while nobody can see it; the window's next expose starts it again.
+        frameTimer_.stop();
         return;
     }
-    // Only the planets move: repaint where they were and where they are now.
+    // Only the planets move: repaint where a planet's look changed, where it was and where it is.
     const HeroScene scene = heroScene(width(), height(), frameTime());
+    const qreal ratio = devicePixelRatioF();
     QRegion moving;
     for (const auto* group : {&scene.behind, &scene.front}) {
         for (const HeroPlacedPlanet& placed : *group) {
             const SceneRect r = heroPlanetBounds(placed);
-            moving += QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
+            const QRect bounds = QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
+            const auto index = static_cast<std::size_t>(placed.index);
+            if (fade_) {
+                PlanetLook look = lookOf(placed, group == &scene.front, ratio);
+                if (looks_[index] == look && lastBounds_[index] == bounds) {
+                    continue;
+                }
+                looks_[index] = std::move(look);
+            }
+            moving += bounds;
+            moving += lastBounds_[index];
+            lastBounds_[index] = bounds;
         }
     }
-    update(moving + lastMoving_);
-    lastMoving_ = moving;
+    if (!moving.isEmpty()) {
+        update(moving);
+    }
 }
 
 void SolarSystemHero::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (QWindow* shown = window()->windowHandle()) {
+        shown->installEventFilter(this);
+    }
     if (animated_ && !frozenTime_) {
         frameTimer_.start();
     }
+}
+
+bool SolarSystemHero::eventFilter(QObject* watched, QEvent* event) {
+    // Restored from the taskbar or uncovered: the window is exposed again.
+    if (event->type() == QEvent::Expose && watched == window()->windowHandle() && animated_ &&
+        !frozenTime_ && isVisible() && !frameTimer_.isActive()) {
+        frameTimer_.start();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SolarSystemHero::hideEvent(QHideEvent* event) {

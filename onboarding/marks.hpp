@@ -60,8 +60,12 @@ class SolarSystemHero : public QWidget {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void nextFrame();
+    // Whether a person could see the picture: shown, in a window that is exposed and not covered.
+    bool isSeen() const;
     void ensurePictures(const HeroScene& scene, qreal ratio);
 
     bool animated_;
@@ -78,7 +82,20 @@ class SolarSystemHero : public QWidget {
     QPoint sunOrigin_;
     QImage mask_;
     QImage frame_;
-    QRegion lastMoving_;
+    // What a frame shows of each planet, and where: a planet whose look has not changed since it
+    // was last repainted is not repainted (its globe lands on whole device pixels, so at the
+    // planets' pace most frames change nothing).
+    struct PlanetLook {
+        bool drawn = false;
+        bool front = false;
+        QPoint globe;
+        long long turn = 0;
+        std::vector<QPoint> moons;  // in quarter device pixels
+        bool operator==(const PlanetLook&) const = default;
+    };
+    std::array<std::optional<PlanetLook>, heroPlanetCount> looks_;
+    std::array<QRect, heroPlanetCount> lastBounds_;
+    PlanetLook lookOf(const HeroPlacedPlanet& placed, bool front, qreal ratio) const;
     // Each planet's globe (without its moons) as last drawn, and the 2-degree step it shows.
     struct Globe {
         long long key = 0;

@@ -20,7 +20,20 @@ AdaptiveGridLayout::~AdaptiveGridLayout() {
 
 int AdaptiveGridLayout::columnCount() const {
     const QRect area = geometry().marginsRemoved(contentsMargins());
-    return adaptiveColumns(area.width(), minimumColumnWidth_, spacing_);
+    return adaptiveColumns(area.width(), columnMinimum(), spacing_);
+}
+
+double AdaptiveGridLayout::columnMinimum() const {
+    // A larger desktop font makes a card need more than the columns' own minimum: the columns
+    // then grow with it instead of cutting its texts.
+    double widest = minimumColumnWidth_;
+    for (QLayoutItem* item : items_) {
+        if (!item->isEmpty()) {
+            widest = std::max(
+                widest, double(item->minimumSize().width() - outset_.left() - outset_.right()));
+        }
+    }
+    return widest;
 }
 
 void AdaptiveGridLayout::setItemOutset(const QMargins& outset) {
@@ -53,7 +66,7 @@ int AdaptiveGridLayout::heightForWidth(int width) const {
 }
 
 QSize AdaptiveGridLayout::sizeHint() const {
-    const int width = static_cast<int>(minimumColumnWidth_);
+    const int width = static_cast<int>(std::ceil(columnMinimum()));
     return {width, heightForWidth(width)};
 }
 
@@ -80,7 +93,7 @@ int AdaptiveGridLayout::arrange(const QRect& outer, bool apply) const {
     }
     const int outsetWidth = outset_.left() + outset_.right();
     const int outsetHeight = outset_.top() + outset_.bottom();
-    const int columns = adaptiveColumns(rect.width(), minimumColumnWidth_, spacing_);
+    const int columns = adaptiveColumns(rect.width(), columnMinimum(), spacing_);
     const double columnWidth =
         std::max(0.0, (rect.width() - spacing_ * (columns - 1)) / double(columns));
     double y = rect.y();

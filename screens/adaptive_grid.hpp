@@ -34,6 +34,9 @@ class AdaptiveGridLayout : public QLayout {
   private:
     // Lays the items out in `rect` (only measuring unless `apply`) and gives the height used.
     int arrange(const QRect& rect, bool apply) const;
+    // The columns' least width: the one given, or the widest minimum of a shown item's visible
+    // part when that is more.
+    double columnMinimum() const;
 
     QList<QLayoutItem*> items_;
     double minimumColumnWidth_;

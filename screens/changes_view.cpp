@@ -47,6 +47,8 @@ class ChangeBar : public QWidget {
 ChangeRow::ChangeRow(ChangeRowPresentation presentation, ToolActions& actions, QWidget* parent)
     : QAbstractButton(parent), presentation_(std::move(presentation)) {
     setObjectName(QStringLiteral("changeRow"));
+    // Its name and path elide: a long one must not make the list wider than the window.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // A button's children would otherwise draw in the button text colour, not their own tones.
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);

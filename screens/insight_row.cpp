@@ -9,6 +9,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
@@ -90,6 +91,10 @@ InsightRow::InsightRow(FileNode& node, Insight insight, OverviewActions& actions
     actionButton_->setIconSize(QSize(18, 18));
     connect(actionButton_, &QToolButton::clicked, this, [this] { actionClicked(); });
     buttonRow->addWidget(actionButton_);
+    for (QToolButton* button : {map, actionButton_}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
+    }
     buttonsOpacity_ = new QGraphicsOpacityEffect(buttons);
     buttons->setGraphicsEffect(buttonsOpacity_);
     row->addWidget(buttons, 0, Qt::AlignTop);
@@ -112,7 +117,22 @@ void InsightRow::applyPresentation() {
     actionButton_->setIcon(
         symbolIcon(button.symbol.toStdString(), 18,
                    button.tinted ? Theme::success() : Theme::secondary(palette())));
-    buttonsOpacity_->setOpacity(actionButtonsOpacity(hover_, presentation_.inTray));
+    buttonsOpacity_->setOpacity(
+        actionButtonsOpacity(hover_ || focusedButton_ != nullptr, presentation_.inTray));
+}
+
+bool InsightRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto* button = static_cast<QToolButton*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            focusedButton_ = button;
+        } else if (focusedButton_ == button) {
+            focusedButton_ = nullptr;
+        }
+        applyPresentation();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void InsightRow::actionClicked() {
@@ -149,13 +169,20 @@ void InsightRow::leaveEvent(QEvent* event) {
 }
 
 void InsightRow::paintEvent(QPaintEvent*) {
-    if (!hover_) {
+    if (!hover_ && focusedButton_ == nullptr) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::roundedRect(9)),
-                     Theme::primary(palette(), 0.05));
+    if (hover_) {
+        painter.fillPath(surfacePath(QRectF(rect()), SurfaceShape::roundedRect(9)),
+                         Theme::primary(palette(), 0.05));
+    }
+    if (focusedButton_ != nullptr) {
+        // Around the button, beneath it: the style draws no ring on a flat tool button.
+        const QRect button(focusedButton_->mapTo(this, QPoint(0, 0)), focusedButton_->size());
+        paintFocusRing(painter, QRectF(button).adjusted(1, 1, -1, -1), 5, palette());
+    }
 }
 
 void InsightRow::contextMenuEvent(QContextMenuEvent* event) {

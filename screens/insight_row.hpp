@@ -36,6 +36,7 @@ class InsightRow : public QWidget {
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void actionClicked();
@@ -47,6 +48,8 @@ class InsightRow : public QWidget {
     InsightRowPresentation presentation_;
     bool hover_ = false;
     QToolButton* actionButton_;
+    // The row's button the keyboard is on: the buttons show as on hover, with the focus ring.
+    QToolButton* focusedButton_ = nullptr;
     QGraphicsOpacityEffect* buttonsOpacity_;
 };
 

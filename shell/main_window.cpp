@@ -65,6 +65,30 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
          {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::focusChanged}) {
         refresh_.follow(&model_, signal);
     }
+    // After the new phase's first paints and its fade: the build then takes no frame from them.
+    prebuildTimer_.setSingleShot(true);
+    prebuildTimer_.setInterval(100);
+    connect(&prebuildTimer_, &QTimer::timeout, this, &DetailArea::prebuildMap);
+}
+
+void DetailArea::prebuildMap() {
+    if (detailScreen(model_.phase(), AppModel::Tool::map) != DetailScreen::map ||
+        kept_.contains(DetailScreen::map) || !isVisible()) {
+        return;
+    }
+    // Not while the new phase fades in: the build would stall it.
+    if (runningSpring(this, "fade") != nullptr) {
+        prebuildTimer_.start();
+        return;
+    }
+    QWidget* map = keptScreen(DetailScreen::map);
+    map->setGeometry(rect());
+    // One paint off screen lays it out and makes the map's pictures at the size it will show.
+    const qreal ratio = devicePixelRatioF();
+    QImage canvas(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    map->render(&canvas);
 }
 
 QWidget* DetailArea::makeScreen(DetailScreen screen) {
@@ -105,6 +129,11 @@ QSize DetailArea::minimumSizeHint() const {
     return QWidgetItem(screen_).minimumSize();
 }
 
+void DetailArea::buildMapAheadNow() {
+    prebuildTimer_.stop();
+    prebuildMap();
+}
+
 void DetailArea::refreshNow() {
     refresh_.runNow();
 }
@@ -120,7 +149,10 @@ void DetailArea::refresh() {
     }
 
     const DetailScreen wanted = detailScreen(phase, tool);
-    const bool replacing = screen_ != nullptr && (wanted != current_ || phase != lastPhase_);
+    // Only a new phase fades in over the backdrop. A tool's screen is kept and already follows
+    // the model, so it is shown whole at once: a fade from the backdrop would show a blank frame
+    // first, and one from the old screen would cost a picture of it per switch.
+    const bool replacing = screen_ != nullptr && phase != lastPhase_;
     // Screens read the tree of their phase: a new phase builds them again, once each.
     if (phase != lastPhase_) {
         dropKeptScreens();
@@ -132,10 +164,10 @@ void DetailArea::refresh() {
         updateGeometry();
     }
     if (replacing) {
-        // The new screen fades in over the backdrop while the old one leaves at once: a picture
-        // of the old screen would cost a whole-window render per switch, and at the end of a
-        // scan it would show the emptied counts over the result. The backdrop's own picture
-        // covers the new screen and thins out, so the screen paints as it always does.
+        // The new phase's screen fades in over the backdrop while the old one leaves at once: a
+        // picture of the old screen would show the emptied counts of a scan over its result.
+        // The backdrop's own picture covers the new screen and thins out, so the screen paints
+        // as it always does.
         cover_->raise();
         animateSpring(this, "fade", spring, 0.0, 1.0, [this](const QVariant& v) {
             const double shown = std::clamp(v.toDouble(), 0.0, 1.0);
@@ -153,6 +185,9 @@ void DetailArea::refresh() {
             glow_ = v.value<QColor>();
             update();
         });
+    }
+    if (phase != lastPhase_) {
+        prebuildTimer_.start();
     }
     glowFocus_ = focus;
     lastPhase_ = phase;
@@ -230,8 +265,8 @@ MainWindow::~MainWindow() = default;
 bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::LayoutRequest && layout() != nullptr) {
-        // 1040 points wide at least, and wider while the shown screen needs it: the map screen's
-        // two fixed columns beside the narrowest sidebar take 1072, and would overlap otherwise.
+        // 1040 points wide at least, and wider while the shown screen needs it (a screen with
+        // fixed columns that would overlap otherwise).
         const int needed = std::max(minimumWindowWidth, layout()->minimumSize().width());
         if (minimumWidth() != needed) {
             setMinimumWidth(needed);

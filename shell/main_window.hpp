@@ -30,10 +30,14 @@ class DetailArea : public QWidget {
     DetailArea(AppModel& model, const ShellScreens& screens, QWidget* parent = nullptr);
 
     DetailScreen currentScreen() const { return current_; }
+    // Whether the screen for `screen` has been built in this phase (shown or built ahead).
+    bool hasBuilt(DetailScreen screen) const { return kept_.contains(screen); }
     QWidget* screenWidget() const { return screen_; }
     QColor glow() const { return glow_; }
     // Applies the model's state at once instead of on the next turn of the event loop.
     void refreshNow();
+    // Builds the map's screen ahead now, as the window does itself a moment after a result.
+    void buildMapAheadNow();
 
     // The shown screen's minimum alone: the kept, hidden screens ask for nothing, so the window
     // narrows again when it leaves a screen that needed more width.
@@ -71,6 +75,9 @@ class DetailArea : public QWidget {
     // The built screen for `screen`, made now when there is none.
     QWidget* keptScreen(DetailScreen screen);
     void dropKeptScreens();
+    // Builds the map's screen ahead once the result is in and has faded in, and paints it once
+    // off screen, so its first visit costs what a later one does.
+    void prebuildMap();
 
     AppModel& model_;
     const ShellScreens& screens_;
@@ -86,6 +93,7 @@ class DetailArea : public QWidget {
     const FileNode* glowFocus_ = nullptr;
     AppModel::Phase lastPhase_;
     CoalescedRefresh refresh_{[this] { refresh(); }};
+    QTimer prebuildTimer_;
 };
 
 // A main window: the sidebar and the detail area side by side in a splitter (the sidebar 240 to

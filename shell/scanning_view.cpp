@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
@@ -154,6 +155,9 @@ ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
     auto* cancel = new QPushButton(menuSafe(uiText("Cancel")), this);
     applyGlassButtonStyle(cancel, true);
     connect(cancel, &QPushButton::clicked, this, [this] { model_.cancelScan(); });
+    // Escape stops the scan from anywhere in the window while this screen shows.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
     column->addWidget(cancel, 0, Qt::AlignHCenter);
     column->addStretch(1);
 

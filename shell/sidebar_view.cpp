@@ -121,7 +121,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     const QPalette& p = palette();
     QColor text = p.color(QPalette::WindowText);
     QColor secondary = Theme::secondary(p);
-    QColor symbolColor = Theme::accent(p);
+    QColor symbolColor = Theme::readableAccent(p, 3.0);
     paintRowHighlight(
         painter, area,
         {.selected = selected_, .hovered = hovered_, .pressed = isDown(), .focused = hasFocus()},

@@ -8,6 +8,7 @@
 
 #include "kit/filled_button.hpp"
 #include "kit/fixed_appearance.hpp"
+#include "kit/screen_widgets.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/theme.hpp"
 
@@ -65,6 +66,64 @@ TEST(FilledButton, PaintsTheTintAtFullStrengthWithReadableText) {
                 }
             }
             EXPECT_GE(best, 4.5) << tint.name().toStdString();
+        }
+    }
+}
+
+// The accent as text (4.5:1) or as a symbol (3:1) reads on the window and on cards alike, in
+// either appearance, whatever accent the desktop chose; one that reads already stays as it is.
+TEST(ReadableAccent, ReachesItsRatioOnTheWindowAndOnCards) {
+    const QColor accents[] = {
+        QColor(0x1f, 0x6f, 0xeb), QColor(0x3d, 0x8b, 0xff), QColor(0x3d, 0xae, 0xe9),
+        QColor(0x8a, 0xb4, 0xf8), QColor(0x1a, 0x23, 0x7e), QColor(0xff, 0xd6, 0x00),
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        for (const QColor& accent : accents) {
+            QPalette palette = fixedPalette(appearance);
+            palette.setColor(QPalette::Highlight, accent);
+            for (const double ratio : {4.5, 3.0}) {
+                const QColor readable = Theme::readableAccent(palette, ratio);
+                for (const QColor& background :
+                     {Theme::windowBackground(palette), Theme::controlBackground(palette)}) {
+                    EXPECT_GE(contrastRatio(readable, background), ratio)
+                        << accent.name().toStdString() << " on " << background.name().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(readableOn(QColor(0x0b, 0x4f, 0xbf), Qt::white, 4.5), QColor(0x0b, 0x4f, 0xbf));
+    // Toward black on a light background, toward white on a dark one, keeping the hue.
+    const QColor darker = readableOn(QColor(0x3d, 0xae, 0xe9), Qt::white, 4.5);
+    EXPECT_LT(darker.valueF(), QColor(0x3d, 0xae, 0xe9).valueF());
+    EXPECT_NEAR(darker.hueF(), QColor(0x3d, 0xae, 0xe9).hueF(), 0.01);
+    const QColor lighter = readableOn(QColor(0x1a, 0x23, 0x7e), QColor(0x1e, 0x1f, 0x22), 4.5);
+    EXPECT_GT(relativeLuminance(lighter), relativeLuminance(QColor(0x1a, 0x23, 0x7e)));
+}
+
+// A link button as painted: its inkiest pixel stands out from the window and from a card by at
+// least 4.5:1 in both appearances.
+TEST(ReadableAccent, LinkButtonsReadAsText) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        const QPalette palette = fixedPalette(appearance);
+        for (const QPalette::ColorRole under : {QPalette::Window, QPalette::Base}) {
+            QWidget host;
+            host.setPalette(palette);
+            QPushButton* link =
+                linkButton(QStringLiteral("Show More"), QApplication::font(), &host);
+            // The button was styled from the window's palette; it sits on `under`.
+            QPalette onCard = link->palette();
+            onCard.setColor(QPalette::Window, palette.color(under));
+            link->setPalette(onCard);
+            link->resize(link->sizeHint());
+            const QImage image = link->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor background = palette.color(under);
+            double best = 1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+                }
+            }
+            EXPECT_GE(best, 4.5) << static_cast<int>(appearance) << " " << static_cast<int>(under);
         }
     }
 }

@@ -268,6 +268,27 @@ TEST(MapScreen, ViewPickerCrumbsAndChipsWorkFromTheKeyboard) {
     EXPECT_EQ(model.kindFilter(), legend.chips().front().kind);
 }
 
+// The row's end never cuts a chip crisply: a chip it cuts fades out from its own leading edge.
+TEST(KindLegend, TheFadeBeginsAtAChipTheRowCuts) {
+    const std::vector<QRectF> chips = {{0, 1, 100, 30}, {108, 1, 120, 30}, {236, 1, 90, 30}};
+    struct Case {
+        const char* name;
+        double offset;
+        double width;
+        double start;
+    };
+    const Case cases[] = {
+        {"all fit: the last 28 points", 0, 400, 372},
+        {"the end cuts the third chip", 0, 300, 236},
+        {"the end falls between chips, in the fade", 0, 232, 204},
+        {"scrolled: the second chip is cut", 50, 150, 58},
+        {"the first chip alone is wider than the row", 0, 60, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(KindLegend::fadeStart(chips, c.offset, c.width), c.start) << c.name;
+    }
+}
+
 TEST(MapScreen, VolumeChipSharesTheFocusOfTheVolumeUnclamped) {
     Screen s;
     AppModel& model = s.model();

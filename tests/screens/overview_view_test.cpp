@@ -200,6 +200,54 @@ TEST_F(OverviewViewTest, ATrayedAncestorMakesTheRowRemoveOnlyItself) {
     EXPECT_DOUBLE_EQ(row->buttonsOpacity(), 0.45);
 }
 
+// A row's buttons reached with Tab show as they do under the pointer, the focused one ringed in
+// the accent; the ring and the full opacity leave with the focus.
+TEST_F(OverviewViewTest, ARowButtonWithTheFocusShowsWholeWithItsRing) {
+    OverviewView view(actions);
+    view.setData(fixture.data);
+    view.resize(1000, 1400);
+    view.show();
+    view.activateWindow();
+    QCoreApplication::processEvents();
+    auto* caches = static_cast<CategoryCard*>(view.card(QStringLiteral("category-10")));
+    InsightRow* row = caches->rows()[0];
+    auto* button = row->findChild<QToolButton*>(QStringLiteral("rowAction"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_DOUBLE_EQ(row->buttonsOpacity(), 0.45);
+    const QColor accent = row->palette().color(QPalette::Highlight);
+    const auto ringPixels = [&] {
+        const QImage image = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect inner = QRect(button->mapTo(row, QPoint(0, 0)), button->size());
+        const QRect outer = inner.adjusted(-3, -3, 3, 3);
+        int count = 0;
+        for (int y = outer.top(); y <= outer.bottom(); ++y) {
+            for (int x = outer.left(); x <= outer.right(); ++x) {
+                if (inner.adjusted(3, 3, -3, -3).contains(x, y) || !image.rect().contains(x, y)) {
+                    continue;
+                }
+                // The ring is the accent a little thinned over a grey: its hue, clearly coloured.
+                const QColor c = image.pixelColor(x, y);
+                if (c.hsvSaturationF() > 0.4 && std::abs(c.hsvHueF() - accent.hsvHueF()) < 0.03) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(ringPixels(), 0);
+
+    button->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_DOUBLE_EQ(row->buttonsOpacity(), 1.0);
+    EXPECT_GT(ringPixels(), 20);
+
+    button->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(row->buttonsOpacity(), 0.45);
+    EXPECT_EQ(ringPixels(), 0);
+}
+
 TEST_F(OverviewViewTest, HiddenSpaceCardOffersAccessOnlyWithoutIt) {
     OverviewView view(actions);
     view.setData(fixture.data);

@@ -112,15 +112,15 @@ const bool doneScenes = [] {
 }();
 
 // Every screen at the window's minimum size with the narrowest sidebar: nothing may overlap or
-// be cut. The map screen needs its two columns beside the sidebar, so its window is a little
-// wider. The apps screen shows an application with a long name.
+// be cut; the map screen's two columns fit beside the sidebar too. The apps screen shows an
+// application with a long name.
 const bool minimumScenes = [] {
     const auto narrowest = [](WindowScene& scene) {
         scene.window().splitter()->setSizes({240, 4000});
     };
     for (const AppModel::Tool tool : AppModel::allTools) {
         const char* names[] = {"overview", "map", "suggestions", "duplicates", "changes", "apps"};
-        const QSize size(tool == AppModel::Tool::map ? 1072 : 1040, 680);
+        const QSize size(1040, 680);
         registerScene(std::string("shell-window-minimum-") + names[static_cast<int>(tool)], size,
                       [tool, narrowest](const SceneContext& c) {
                           auto scene = std::make_unique<WindowScene>(c);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -12,8 +13,11 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTest>
 
 #include "engine/system/preference_keys.hpp"
+#include "kit/filled_button.hpp"
+#include "kit/fixed_appearance.hpp"
 #include "kit/slide_in_box.hpp"
 #include "shell/alert_presenter.hpp"
 #include "shell/app_commands.hpp"
@@ -197,7 +201,51 @@ TEST(MainWindow, KeepsBuiltScreensWhileThePhaseLasts) {
     EXPECT_EQ(built[DetailScreen::overview], 2);
 }
 
-TEST(MainWindow, ANewScreenFadesInOverTheBackdrop) {
+// The map's screen is the costliest to build: a result builds it ahead, off screen, so its first
+// visit only shows it.
+TEST(MainWindow, BuildsTheMapAheadOfItsFirstVisit) {
+    App app;
+    int built = 0;
+    QSize paintedAt;
+    class Painted : public QWidget {
+      public:
+        Painted(QSize& at, QWidget* parent) : QWidget(parent), at_(at) {}
+
+      protected:
+        void paintEvent(QPaintEvent*) override { at_ = size(); }
+
+      private:
+        QSize& at_;
+    };
+    app.screens.screens[DetailScreen::map] = [&](AppModel&, QWidget* parent) {
+        ++built;
+        return new Painted(paintedAt, parent);
+    };
+    WindowList windows;
+    MainWindow window(app.model(), app.screens, windows);
+    window.show();
+    DetailArea* detail = window.detail();
+    detail->buildMapAheadNow();
+    EXPECT_FALSE(detail->hasBuilt(DetailScreen::map)) << "no result yet";
+
+    testing::TreeBuilder builder;
+    installTree(app.model(), builder.finish());
+    detail->refreshNow();
+    detail->buildMapAheadNow();
+    EXPECT_EQ(detail->currentScreen(), DetailScreen::overview);
+    ASSERT_TRUE(detail->hasBuilt(DetailScreen::map));
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(paintedAt, detail->size()) << "painted once, off screen, at the size it will show";
+
+    app.model().setTool(Tool::map);
+    detail->refreshNow();
+    EXPECT_EQ(detail->currentScreen(), DetailScreen::map);
+    EXPECT_EQ(built, 1) << "the screen built ahead is the one shown";
+    detail->buildMapAheadNow();
+    EXPECT_EQ(built, 1);
+}
+
+TEST(MainWindow, ANewPhaseFadesInOverTheBackdropAndANewToolShowsWholeAtOnce) {
     App app;
     WindowList windows;
     MainWindow window(app.model(), app.screens, windows);
@@ -209,7 +257,20 @@ TEST(MainWindow, ANewScreenFadesInOverTheBackdrop) {
     EXPECT_EQ(detail->coverOpacity(), 0) << "the motion switch is off";
 
     testing::MotionOn motion;
+    // A tool's screen appears whole in the very frame of the switch: no blank backdrop first.
     app.model().setTool(Tool::map);
+    detail->refreshNow();
+    EXPECT_FALSE(detail->screenWidget()->isHidden());
+    EXPECT_EQ(runningSpring(detail, "fade"), nullptr);
+    EXPECT_EQ(detail->coverOpacity(), 0);
+
+    // A change of focus alone replaces nothing.
+    app.model().setFocus(app.model().root());
+    detail->refreshNow();
+    EXPECT_EQ(runningSpring(detail, "fade"), nullptr);
+
+    // A new phase does fade in over the backdrop.
+    app.model().setPhase(Phase::scanning);
     detail->refreshNow();
     EXPECT_FALSE(detail->screenWidget()->isHidden()) << "shown at once, under the cover";
     ASSERT_TRUE(testing::springAt(detail, "fade", 0));
@@ -219,11 +280,6 @@ TEST(MainWindow, ANewScreenFadesInOverTheBackdrop) {
     EXPECT_LT(detail->coverOpacity(), 1);
     testing::springToEnd(detail, "fade");
     EXPECT_EQ(detail->coverOpacity(), 0);
-
-    // A change of focus alone replaces nothing.
-    app.model().setFocus(app.model().root());
-    detail->refreshNow();
-    EXPECT_EQ(runningSpring(detail, "fade"), nullptr);
 }
 
 TEST(Sidebar, TheTraySlidesInWhenAScanIsDoneAndGoesOnceItSlidOut) {
@@ -435,6 +491,31 @@ TEST(Sidebar, DoneShowsTheRootsToolsWithBadgesAndTheTray) {
     EXPECT_EQ(trays, 1);
 }
 
+// A tool's symbol in the sidebar, as painted on a row that is not selected: its inkiest pixel
+// stands out from the row's background by at least 3:1 in both appearances.
+TEST(Sidebar, SymbolsReadInBothAppearances) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        const QPalette palette = fixedPalette(appearance);
+        SidebarRow::Content content;
+        content.symbol = "map";
+        content.title = QStringLiteral("Disk Map");
+        SidebarRow row(content);
+        row.setPalette(palette);
+        row.resize(240, 36);
+        const QImage image = row.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor background = image.pixelColor(1, 1);
+        EXPECT_EQ(background, palette.color(QPalette::Window));
+        double best = 1;
+        // The symbol's square at the leading edge, before the title.
+        for (int y = 4; y < image.height() - 4; ++y) {
+            for (int x = 8; x < 44; ++x) {
+                best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+            }
+        }
+        EXPECT_GE(best, 3.0) << static_cast<int>(appearance);
+    }
+}
+
 TEST(Sidebar, ForgettingTheLastRecentRemovesTheSection) {
     App app;
     testing::TemporaryFolder place;
@@ -486,6 +567,19 @@ TEST(Scanning, CancelEndsTheScanningPhase) {
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     cancel->click();
+    EXPECT_EQ(app.model().phase(), Phase::idle);
+}
+
+TEST(Scanning, EscapeCancelsTheScan) {
+    App app;
+    testing::TemporaryFolder scanned;
+    MainWindow* window = app.app->openMainWindow();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    app.model().startScan(scanned.path());
+    window->detail()->refreshNow();
+    ASSERT_NE(dynamic_cast<ScanningView*>(window->detail()->screenWidget()), nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(app.model().phase(), Phase::idle);
 }
 

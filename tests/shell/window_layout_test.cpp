@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QSplitter>
 
+#include "map/map_screen.hpp"
 #include "model/app_model.hpp"
 #include "shell/installed_screens.hpp"
 #include "shell/main_window.hpp"
@@ -77,9 +78,10 @@ struct ScreenCase {
     int minimumWidth;
 };
 
-// The map's two columns (480 for the map, the divider, 350 for the list) beside the 240-point
-// sidebar and the splitter's handle.
-constexpr int mapMinimumWidth = 240 + 1 + 480 + 1 + 350;
+// The map's two columns (the map's least, the divider, 350 for the list) beside the 240-point
+// sidebar and the splitter's handle fit the window's own minimum: showing the map never widens it.
+constexpr int mapMinimumWidth = 240 + 1 + MapScreen::mapColumnMinimumWidth + 1 + 350;
+static_assert(mapMinimumWidth == MainWindow::minimumWindowWidth);
 
 const std::vector<ScreenCase>& screenCases() {
     static const std::vector<ScreenCase> cases = {
@@ -156,6 +158,47 @@ TEST(WindowLayout, EveryScreenFitsFromTheMinimumSizeUp) {
             EXPECT_EQ(window->sidebar()->width(), 240);
             for (const std::string& fault : testing::LayoutFaults::of(window)) {
                 ADD_FAILURE() << fault;
+            }
+        }
+    }
+}
+
+// The desktop's body font at `points`, as a desktop set to that size gives it, for one scope.
+class DesktopFontSize {
+  public:
+    explicit DesktopFontSize(double points) : saved_(QApplication::font()) {
+        QFont font = saved_;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+    }
+    ~DesktopFontSize() { QApplication::setFont(saved_); }
+    DesktopFontSize(const DesktopFontSize&) = delete;
+    DesktopFontSize& operator=(const DesktopFontSize&) = delete;
+
+  private:
+    QFont saved_;
+};
+
+// Every screen at the desktop's font sizes from small to large, at the window's first size and
+// at its smallest: nothing overlaps and no text that matters is cut.
+TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
+    for (const double points : {9.0, 12.0, 14.0}) {
+        const DesktopFontSize size(points);
+        for (const ScreenCase& screen : screenCases()) {
+            SCOPED_TRACE(std::to_string(points) + " pt, " + screen.name);
+            Program program;
+            MainWindow* window = program.app->openMainWindow();
+            screen.show(program);
+            window->detail()->refreshNow();
+            settle();
+            ASSERT_EQ(window->detail()->currentScreen(), screen.screen);
+            for (const QSize shown : {QSize(1320, 840), window->minimumSize()}) {
+                window->resize(shown);
+                settle();
+                SCOPED_TRACE(window->width());
+                for (const std::string& fault : testing::LayoutFaults::of(window)) {
+                    ADD_FAILURE() << fault;
+                }
             }
         }
     }
