@@ -4,24 +4,13 @@
 
 #include "kit/item_menu.hpp"
 #include "model/app_model.hpp"
-#include "screens/desktop_opener.hpp"
+#include "platform/desktop/workspace.hpp"
 
 namespace velmora {
 
 ModelToolActions::ModelToolActions(AppModel& model, std::shared_ptr<ItemMenu> itemMenu,
-                                   Opener openTrash, Opener revealItem)
-    : model_(model),
-      itemMenu_(std::move(itemMenu)),
-      openTrash_(std::move(openTrash)),
-      revealItem_(std::move(revealItem)) {}
-
-ModelToolActions::Opener ModelToolActions::defaultOpenTrash() {
-    return [](const std::string& folder) { openTrashInFileManager(folder); };
-}
-
-ModelToolActions::Opener ModelToolActions::defaultRevealItem() {
-    return [](const std::string& path) { revealInFileManager(path); };
-}
+                                   std::shared_ptr<Workspace> workspace)
+    : model_(model), itemMenu_(std::move(itemMenu)), workspace_(std::move(workspace)) {}
 
 void ModelToolActions::showInMap(FileNode& node) {
     model_.showInMap(node);
@@ -60,14 +49,14 @@ void ModelToolActions::cancelDuplicates() {
 }
 
 void ModelToolActions::openTrash(const std::string& folder) {
-    if (openTrash_) {
-        openTrash_(folder);
+    if (workspace_) {
+        workspace_->showTrash(folder);
     }
 }
 
 void ModelToolActions::revealItem(const std::string& path) {
-    if (revealItem_) {
-        revealItem_(path);
+    if (workspace_) {
+        workspace_->reveal({path});
     }
 }
 

@@ -10,20 +10,16 @@ namespace velmora {
 
 class AppModel;
 class ItemMenu;
+class Workspace;
 
 // The tool screens' requests, answered by the application model and the desktop. The desktop
-// services are injected so a test sees what would have been opened.
+// is the program's one injected `Workspace`, so a test sees what would have been opened.
 class ModelToolActions : public ToolActions {
   public:
-    using Opener = std::function<void(const std::string& path)>;
-
-    // `itemMenu` is what a secondary click on an item shows; none when null.
+    // `itemMenu` is what a secondary click on an item shows, and `workspace` reveals items and
+    // shows the Trash; either does nothing when null.
     explicit ModelToolActions(AppModel& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
-                              Opener openTrash = defaultOpenTrash(),
-                              Opener revealItem = defaultRevealItem());
-
-    static Opener defaultOpenTrash();
-    static Opener defaultRevealItem();
+                              std::shared_ptr<Workspace> workspace = nullptr);
 
     void showInMap(FileNode& node) override;
     bool addToTray(FileNode& node, bool reportProtected) override;
@@ -41,8 +37,7 @@ class ModelToolActions : public ToolActions {
   private:
     AppModel& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
-    Opener openTrash_;
-    Opener revealItem_;
+    std::shared_ptr<Workspace> workspace_;
 };
 
 }  // namespace velmora

@@ -21,8 +21,8 @@ ShellScreens installedScreens() {
     const auto itemMenu = [workspace](AppModel& model) {
         return std::make_shared<NodeMenu>(model, workspace);
     };
-    const auto toolActions = [itemMenu](AppModel& model) {
-        return std::make_unique<ModelToolActions>(model, itemMenu(model));
+    const auto toolActions = [itemMenu, workspace](AppModel& model) {
+        return std::make_unique<ModelToolActions>(model, itemMenu(model), workspace);
     };
     ShellScreens screens;
     screens.screens[DetailScreen::welcome] = [](AppModel& model, QWidget* parent) {
@@ -50,7 +50,9 @@ ShellScreens installedScreens() {
     screens.cleanupTray = [toolActions](AppModel& model, QWidget* parent) -> QWidget* {
         return new CleanupTrayScreen(model, toolActions(model), parent);
     };
-    screens.screens[DetailScreen::apps] = makeAppsScreen;
+    screens.screens[DetailScreen::apps] = [workspace](AppModel& model, QWidget* parent) {
+        return makeAppsScreen(model, workspace, parent);
+    };
     screens.permissionAssistant = [](AppModel& model, std::function<void()> dismiss,
                                      QWidget* parent) {
         return makePermissionAssistant(model, std::move(dismiss), parent);

@@ -12,7 +12,7 @@
 #include "catalogue/finder_trash.hpp"
 #include "catalogue/flatpak_removal.hpp"
 #include "model/app_model.hpp"
-#include "platform/desktop/desktop_workspace.hpp"
+#include "platform/desktop/workspace.hpp"
 #include "platform/file_hold.hpp"
 #include "platform/trash/exact_file_identity.hpp"
 #include "uninstaller/apps_screen.hpp"
@@ -90,7 +90,8 @@ class ModelLink final : public UninstallModelLink {
 
 }  // namespace
 
-UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnvironment>& catalogue) {
+UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnvironment>& catalogue,
+                                    std::shared_ptr<Workspace> workspace) {
     UninstallPorts ports;
     ports.moveToTrash = [catalogue](const InstalledApp& app, bool includeApp,
                                     const std::vector<Leftover>& leftovers) {
@@ -128,7 +129,11 @@ UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnviron
         auto hold = std::make_shared<const FileHold>(path);
         return [hold] { return hold->isDeleted(); };
     };
-    ports.reveal = [](const std::vector<std::string>& paths) { DesktopWorkspace().reveal(paths); };
+    ports.reveal = [workspace](const std::vector<std::string>& paths) {
+        if (workspace) {
+            workspace->reveal(paths);
+        }
+    };
     ports.exists = [](const std::string& path) { return linkStatus(path).has_value(); };
     ports.isSymbolicLink = [](const std::string& path) {
         const std::optional<struct stat> info = linkStatus(path);
@@ -163,7 +168,7 @@ std::shared_ptr<UninstallModelLink> linkTo(AppModel& model) {
     return std::make_shared<ModelLink>(model);
 }
 
-AppDetailPorts systemDetailPorts(AppModel& model) {
+AppDetailPorts systemDetailPorts(AppModel& model, std::shared_ptr<Workspace> workspace) {
     AppDetailPorts ports;
     std::shared_ptr<const CatalogueEnvironment> catalogue = model.environment().catalogue;
     if (!catalogue) {
@@ -177,21 +182,25 @@ AppDetailPorts systemDetailPorts(AppModel& model) {
     };
     ports.terminate = [](const RunningInstance& instance) { return instance.terminate(); };
     QPointer<AppModel> guarded(&model);
-    ports.makeSession = [catalogue, guarded](const InstalledApp& app,
-                                             std::vector<Leftover> leftovers) {
+    ports.makeSession = [catalogue, guarded, workspace](const InstalledApp& app,
+                                                        std::vector<Leftover> leftovers) {
         std::shared_ptr<UninstallModelLink> link =
             guarded ? linkTo(*guarded) : std::shared_ptr<UninstallModelLink>();
         return UninstallSession::create(app, std::move(leftovers), std::move(link),
-                                        systemUninstallPorts(catalogue));
+                                        systemUninstallPorts(catalogue, workspace));
     };
-    ports.reveal = [](const std::string& path) { DesktopWorkspace().reveal({path}); };
+    ports.reveal = [workspace](const std::string& path) {
+        if (workspace) {
+            workspace->reveal({path});
+        }
+    };
     ports.now = model.environment().clock;
     ports.home = catalogue->home;
     return ports;
 }
 
-QWidget* makeAppsScreen(AppModel& model, QWidget* parent) {
-    return new AppsScreen(model, systemDetailPorts(model), parent);
+QWidget* makeAppsScreen(AppModel& model, std::shared_ptr<Workspace> workspace, QWidget* parent) {
+    return new AppsScreen(model, systemDetailPorts(model, std::move(workspace)), parent);
 }
 
 }  // namespace velmora

@@ -14,7 +14,7 @@ class DesktopWorkspace final : public Workspace {
 
     // Asks the session's file manager to show the desktop's Trash (ShowFolders of "trash:///");
     // opens `folder` when no file manager takes the request.
-    void showTrash(const std::string& folder);
+    void showTrash(const std::string& folder) override;
 };
 
 }  // namespace velmora

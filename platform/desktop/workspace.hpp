@@ -19,6 +19,10 @@ class Workspace {
     // Opens the item with its default application (a folder in the file manager). False when it
     // could not be handed to any program.
     virtual bool open(const std::string& path) = 0;
+
+    // Shows the desktop's Trash, where a file manager offers it; else opens `filesFolder`, the
+    // Trash's own files folder.
+    virtual void showTrash(const std::string& filesFolder) { open(filesFolder); }
 };
 
 }  // namespace velmora

@@ -114,10 +114,7 @@ TEST(CleanupTrayPresenter, DroppedPathsKeepTheBytesOfLocalFilesOnly) {
 // The tray bound to a real model of a scanned temporary home.
 struct BoundTray {
     explicit BoundTray(const Files& files)
-        : t(files),
-          screen(*t.model,
-                 std::make_unique<ModelToolActions>(*t.model, nullptr, ModelToolActions::Opener{},
-                                                    ModelToolActions::Opener{})) {
+        : t(files), screen(*t.model, std::make_unique<ModelToolActions>(*t.model)) {
         screen.resize(260, 300);
     }
 

@@ -194,9 +194,7 @@ struct BoundDuplicates {
                   {"b/copy.bin", std::string(1'200'000, 'x')},
                   {"c/copy.bin", std::string(1'200'000, 'x')},
                   {"other.bin", std::string(1'200'000, 'y')}}),
-          screen(*t.model,
-                 std::make_unique<ModelToolActions>(*t.model, nullptr, ModelToolActions::Opener{},
-                                                    ModelToolActions::Opener{})) {}
+          screen(*t.model, std::make_unique<ModelToolActions>(*t.model)) {}
 
     QPushButton* button(const char* name) {
         return screen.findChild<QPushButton*>(QString::fromLatin1(name));

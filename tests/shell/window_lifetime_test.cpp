@@ -14,7 +14,7 @@
 
 #include "onboarding/welcome_view.hpp"
 #include "shell/sidebar_view.hpp"
-#include "tests/screens/window_cleanup.hpp"
+#include "window_cleanup.hpp"
 #include "tests/shell/sample_apps.hpp"
 #include "uninstaller/apps_screen.hpp"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/app_model.hpp"
+#include "platform/desktop/desktop_workspace.hpp"
 #include "tests/model/model_fixture.hpp"
 #include "uninstaller/system_uninstall_ports.hpp"
 
@@ -84,9 +85,11 @@ TEST(UninstallerReveal, FileManagerGetsTheNamesOwnBytes) {
     testing::ModelFixture fixture;
     AppModel model{fixture.environment()};
 
-    systemUninstallPorts(std::make_shared<const CatalogueEnvironment>()).reveal({app, leftover});
+    const auto workspace = std::make_shared<DesktopWorkspace>();
+    systemUninstallPorts(std::make_shared<const CatalogueEnvironment>(), workspace)
+        .reveal({app, leftover});
     fileManager.waitForCalls(1);
-    systemDetailPorts(model).reveal(app);
+    systemDetailPorts(model, workspace).reveal(app);
     fileManager.waitForCalls(2);
 
     ASSERT_EQ(fileManager.shown.size(), 2U);

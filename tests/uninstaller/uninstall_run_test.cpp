@@ -78,8 +78,8 @@ TEST(UninstallRun, MovesTheAppItsLinkAndLeftoversThenErasesOnlyWhatCameFromIt) {
     EXPECT_GE(foo->size, static_cast<std::int64_t>(mebibyte));
 
     FakeUninstallWorld world;  // only its model: the report
-    auto session =
-        UninstallSession::create(*foo, foo->leftovers, world.model, systemUninstallPorts(shared));
+    auto session = UninstallSession::create(*foo, foo->leftovers, world.model,
+                                            systemUninstallPorts(shared, nullptr));
     session->run(true);
     ASSERT_EQ(session->step(), UninstallSession::Step::done);
     EXPECT_TRUE(session->outcome().failed.empty());
@@ -159,7 +159,7 @@ TEST(UninstallRun, APlainAppImageTakesItsCommandLinkAndLeavesANeighbourAlone) {
 
     FakeUninstallWorld world;
     auto session = UninstallSession::create(skylark, skylark.leftovers, world.model,
-                                            systemUninstallPorts(shared));
+                                            systemUninstallPorts(shared, nullptr));
     session->run(true);
     ASSERT_EQ(session->step(), UninstallSession::Step::done);
     EXPECT_TRUE(session->outcome().failed.empty());
