@@ -12,7 +12,7 @@
 #include "kit/display_text.hpp"
 #include "kit/message_box_text.hpp"
 #include "model/app_model.hpp"
-#include "shell/alert_presenter.hpp"
+#include "shell/alert_center.hpp"
 #include "shell/app_commands.hpp"
 #include "shell/commands.hpp"
 #include "shell/folder_dialog_picker.hpp"
@@ -44,7 +44,7 @@ VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObje
     }
     model_ = std::make_unique<AppModel>(std::move(environment));
     commands_ = std::make_unique<AppCommands>(*model_);
-    alerts_ = std::make_unique<AlertPresenter>(*model_, *windows_, screens_);
+    alerts_ = std::make_unique<AlertCenter>(*model_, *windows_, screens_);
     connect(commands_.get(), &AppCommands::settingsRequested, this, &VelmoraApp::showSettings);
     connect(commands_.get(), &AppCommands::aboutRequested, this, &VelmoraApp::showAbout);
 

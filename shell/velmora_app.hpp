@@ -13,7 +13,7 @@
 
 namespace velmora {
 
-class AlertPresenter;
+class AlertCenter;
 class AppCommands;
 class AppModel;
 class MainWindow;
@@ -39,7 +39,7 @@ class VelmoraApp : public QObject {
     AppModel& model() { return *model_; }
     AppCommands& commands() { return *commands_; }
     WindowList& windows() { return *windows_; }
-    AlertPresenter& alerts() { return *alerts_; }
+    AlertCenter& alerts() { return *alerts_; }
 
     // Opens a new main window with its menus and shows it.
     MainWindow* openMainWindow();
@@ -79,7 +79,7 @@ class VelmoraApp : public QObject {
     std::unique_ptr<WindowList> windows_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<AppCommands> commands_;
-    std::unique_ptr<AlertPresenter> alerts_;
+    std::unique_ptr<AlertCenter> alerts_;
     LoginItemControl loginItem_;
     std::unique_ptr<TrayHost> trayHost_;
     std::unique_ptr<QtPresenceHost> presenceHost_;

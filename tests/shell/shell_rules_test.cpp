@@ -7,7 +7,7 @@
 #include "engine/system/byte_formatter.hpp"
 #include "kit/theme.hpp"
 #include "model/node_tint.hpp"
-#include "shell/alert_presenter.hpp"
+#include "shell/alert_center.hpp"
 #include "shell/commands.hpp"
 #include "shell/main_window_presenter.hpp"
 #include "shell/scanning_presenter.hpp"

@@ -19,7 +19,7 @@
 #include "kit/filled_button.hpp"
 #include "kit/fixed_appearance.hpp"
 #include "kit/slide_in_box.hpp"
-#include "shell/alert_presenter.hpp"
+#include "shell/alert_center.hpp"
 #include "shell/app_commands.hpp"
 #include "shell/main_window.hpp"
 #include "shell/scanning_view.hpp"

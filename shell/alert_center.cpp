@@ -1,4 +1,4 @@
-#include "shell/alert_presenter.hpp"
+#include "shell/alert_center.hpp"
 
 #include <QScreen>
 #include <algorithm>
@@ -34,8 +34,8 @@ QMessageBox* makeAlert(QWidget* host, const QString& title, const QString& messa
 
 }  // namespace
 
-AlertPresenter::AlertPresenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
-                               QObject* parent)
+AlertCenter::AlertCenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
+                         QObject* parent)
     : QObject(parent), model_(model), windows_(windows), screens_(screens) {
     for (const auto signal : {&AppModel::errorMessageChanged, &AppModel::protectedItemChanged,
                               &AppModel::showPermissionAssistantChanged}) {
@@ -43,18 +43,18 @@ AlertPresenter::AlertPresenter(AppModel& model, WindowList& windows, const Shell
     }
 }
 
-void AlertPresenter::updateNow() {
+void AlertCenter::updateNow() {
     update_.runNow();
 }
 
-void AlertPresenter::update() {
+void AlertCenter::update() {
     QWidget* host = windows_.mostRecentlyActive();
     updateError(host);
     updateProtected(host);
     updateAssistant(host);
 }
 
-void AlertPresenter::updateError(QWidget* host) {
+void AlertCenter::updateError(QWidget* host) {
     const auto& message = model_.errorMessage();
     if (!message) {
         if (errorAlert_) {
@@ -75,7 +75,7 @@ void AlertPresenter::updateError(QWidget* host) {
     errorAlert_->open();
 }
 
-void AlertPresenter::updateProtected(QWidget* host) {
+void AlertCenter::updateProtected(QWidget* host) {
     const auto& item = model_.protectedItem();
     if (!item) {
         if (protectedAlert_) {
@@ -108,7 +108,7 @@ QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& s
     return at;
 }
 
-void AlertPresenter::updateAssistant(QWidget* host) {
+void AlertCenter::updateAssistant(QWidget* host) {
     if (!model_.showPermissionAssistant()) {
         if (assistantSheet_) {
             assistantSheet_->close();

@@ -24,10 +24,10 @@ QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& s
 // error alert ("Something went wrong" and the message), the protected-item alert, and the
 // permission assistant as a window-modal sheet. Closing one clears the model's property (the
 // sheet also drops a parked scan); clearing the property closes it.
-class AlertPresenter : public QObject {
+class AlertCenter : public QObject {
   public:
-    AlertPresenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
-                   QObject* parent = nullptr);
+    AlertCenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
+                QObject* parent = nullptr);
 
     QMessageBox* errorAlert() const { return errorAlert_; }
     QMessageBox* protectedAlert() const { return protectedAlert_; }
