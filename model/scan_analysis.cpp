@@ -78,7 +78,8 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
     analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
     analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted, context.home);
     if (baseline) {
-        analysis.changes = computeChanges(*baseline, analysis.record, significantChangeBytes);
+        analysis.changes = computeChanges(
+            *baseline, withSizesFromTree(*baseline, analysis.record, root), significantChangeBytes);
     }
     analysis.protectedContents = ProtectedContents::find(root, context.mapping, context.appNames);
     return analysis;
