@@ -419,6 +419,11 @@ class AppModel : public QObject {
     // folder holding a protected item (found once per scan) is protected too, with texts that
     // name what inside is protected.
     Insight classifyForTray(const FileNode& node) const;
+    // Whether a duplicate copy is the user's own file, which "select the extra copies" may put in
+    // the tray (see `velmora::isUsersOwnCopy`).
+    bool isUsersOwnCopy(const FileNode& file) const {
+        return velmora::isUsersOwnCopy(file, classify(file));
+    }
     // The node is in the tray or inside an entry of it (a walk up its parents).
     bool isInTray(const FileNode& node) const { return tray_.covers(node); }
     // Per verdict, how many entries and their bytes, classified afresh (trayChanged).
