@@ -115,9 +115,11 @@ HistoryStore::HistoryStore(std::string fileURL) : fileURL_(std::move(fileURL)) {
         // A failure shows again when reading and writing, which fail quietly on their own.
         makeFolders(fileURL_.substr(0, slash));
     }
-    if (const auto text = readStoreFile(fileURL_, maximumFileBytes)) {
+    if (const auto text = readStoreFile(fileURL_, maximumReadBytes)) {
         if (auto decoded = detail::decodeHistory(*text)) {
             keepWithinLimits(*decoded);
+            // A file an earlier version wrote may pass the file's limit: the oldest go.
+            fitIntoFile(*decoded, {});
             records_ = std::move(*decoded);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -108,9 +109,9 @@ TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
     const std::string valid = R"({"/scan":[{"date":1,"total":2,"sizes":{}}]})";
     // Whitespace after the value keeps the file valid JSON while it grows past the cap.
     std::string atCap = valid;
-    atCap.resize(16 * MiB, ' ');
+    atCap.resize(HistoryStore::maximumReadBytes, ' ');
     std::string overCap = valid;
-    overCap.resize(16 * MiB + 1, ' ');
+    overCap.resize(HistoryStore::maximumReadBytes + 1, ' ');
     const std::string deep =
         R"({"/scan":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}";
     struct Case {
@@ -132,6 +133,52 @@ TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
         store.add(record(5), "/scan");
         EXPECT_EQ(HistoryStore(file).records().at("/scan").size(), c.records + 1) << c.what;
     }
+}
+
+// An earlier version kept every folder of a record and wrote files beyond today's limit: such a
+// file is read, not thrown away, and cut to the limits, the newest records staying.
+TEST(HistoryStore, ALargerFileOfAnEarlierVersionIsReadAndCutToTheLimits) {
+    constexpr int roots = 24;
+    constexpr int recordsPerRoot = 13;
+    std::string text = "{";
+    for (int root = 0; root < roots; ++root) {
+        text += (root == 0 ? "\"/root" : ",\"/root") + std::to_string(root) + "\":[";
+        // Newest first, as every version wrote them.
+        for (int r = recordsPerRoot - 1; r >= 0; --r) {
+            text += (r == recordsPerRoot - 1 ? "{\"date\":" : ",{\"date\":") +
+                    std::to_string(1000 * r + root) +
+                    ",\"total\":1,\"sizes\":{";
+            for (int folder = 0; folder < 1500; ++folder) {
+                text += (folder == 0 ? "\"" : ",\"") + std::string(40, 'a' + (folder % 26)) +
+                        "/" + std::to_string(folder) + "\":" + std::to_string(30 * MiB + folder);
+            }
+            text += "}}";
+        }
+        text += "]";
+    }
+    text += "}";
+    ASSERT_GT(text.size(), HistoryStore::maximumFileBytes);
+    ASSERT_LE(text.size(), HistoryStore::maximumReadBytes);
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    ASSERT_TRUE(writeFileAtomically(file, text));
+
+    HistoryStore store(file);
+    ASSERT_EQ(store.records().size(), std::size_t{roots});
+    for (const auto& [root, list] : store.records()) {
+        ASSERT_FALSE(list.empty()) << root;
+        EXPECT_LE(list.size(), HistoryStore::maximumRecordsPerRoot);
+        // The newest of each root stays, newest first; the oldest go.
+        EXPECT_EQ(list.front().date, date(1000 * (recordsPerRoot - 1) + std::stoi(root.substr(5))));
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) {
+            return a.date > b.date;
+        }));
+        EXPECT_EQ(list.front().sizes.size(), HistoryStore::maximumSizesPerRecord);
+    }
+    // What it reads, it writes back within the limit.
+    ASSERT_TRUE(store.add(record(999'999), "/root0"));
+    EXPECT_LE(std::filesystem::file_size(file), HistoryStore::maximumFileBytes);
+    EXPECT_EQ(HistoryStore(file).records().size(), std::size_t{roots});
 }
 
 // A record at every limit of the writer: the most folders it keeps, each four names of 255 bytes
