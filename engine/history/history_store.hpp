@@ -37,8 +37,9 @@ class HistoryStore {
     // and memory in proportion: 100 MB took 20 s and 1.8 GB in a debug build).
     static constexpr std::size_t maximumReadBytes = std::size_t{128} << 20;
 
-    // Opens the store kept at `fileURL`: creates its folder (errors ignored) and loads it.
-    explicit HistoryStore(std::string fileURL);
+    // Opens the store kept at `fileURL`: creates its folder (errors ignored) and loads it, when
+    // it holds at most `readLimit` bytes.
+    explicit HistoryStore(std::string fileURL, std::size_t readLimit = maximumReadBytes);
 
     // Where the program keeps it: history.json in the Velmora folder of the user's data folder
     // ($XDG_DATA_HOME, else the home's .local/share).

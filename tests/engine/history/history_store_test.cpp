@@ -108,10 +108,12 @@ TEST(HistoryStore, DamagedFileCountsAsEmptyAndIsReplacedOnAdd) {
 TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
     const std::string valid = R"({"/scan":[{"date":1,"total":2,"sizes":{}}]})";
     // Whitespace after the value keeps the file valid JSON while it grows past the cap.
+    // A cap of its own: the real one is too large to fill quickly.
+    constexpr std::size_t cap = 4 * MiB;
     std::string atCap = valid;
-    atCap.resize(HistoryStore::maximumReadBytes, ' ');
+    atCap.resize(cap, ' ');
     std::string overCap = valid;
-    overCap.resize(HistoryStore::maximumReadBytes + 1, ' ');
+    overCap.resize(cap + 1, ' ');
     const std::string deep =
         R"({"/scan":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}";
     struct Case {
@@ -128,37 +130,36 @@ TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
         TemporaryFolder folder;
         const std::string file = folder / "history.json";
         ASSERT_TRUE(writeFileAtomically(file, c.text));
-        HistoryStore store(file);
+        HistoryStore store(file, cap);
         EXPECT_EQ(store.records().size(), c.records) << c.what;
         store.add(record(5), "/scan");
-        EXPECT_EQ(HistoryStore(file).records().at("/scan").size(), c.records + 1) << c.what;
+        EXPECT_EQ(HistoryStore(file, cap).records().at("/scan").size(), c.records + 1) << c.what;
     }
 }
 
 // An earlier version kept every folder of a record and wrote files beyond today's limit: such a
 // file is read, not thrown away, and cut to the limits, the newest records staying.
 TEST(HistoryStore, ALargerFileOfAnEarlierVersionIsReadAndCutToTheLimits) {
-    constexpr int roots = 24;
+    constexpr int roots = 3;
     constexpr int recordsPerRoot = 13;
     std::string text = "{";
     for (int root = 0; root < roots; ++root) {
         text += (root == 0 ? "\"/root" : ",\"/root") + std::to_string(root) + "\":[";
-        // Newest first, as every version wrote them.
+        // Newest first, as every version wrote them; each with more folders than kept now.
         for (int r = recordsPerRoot - 1; r >= 0; --r) {
             text += (r == recordsPerRoot - 1 ? "{\"date\":" : ",{\"date\":") +
-                    std::to_string(1000 * r + root) +
-                    ",\"total\":1,\"sizes\":{";
-            for (int folder = 0; folder < 1500; ++folder) {
-                text += (folder == 0 ? "\"" : ",\"") + std::string(40, 'a' + (folder % 26)) +
-                        "/" + std::to_string(folder) + "\":" + std::to_string(30 * MiB + folder);
+                    std::to_string(1000 * r + root) + ",\"total\":1,\"sizes\":{";
+            for (int folder = 0; folder < 1200; ++folder) {
+                text += (folder == 0 ? "\"f" : ",\"f") + std::to_string(folder) +
+                        "\":" + std::to_string(30 * MiB + folder);
             }
             text += "}}";
         }
         text += "]";
     }
     text += "}";
-    ASSERT_GT(text.size(), HistoryStore::maximumFileBytes);
-    ASSERT_LE(text.size(), HistoryStore::maximumReadBytes);
+    // Past the writer's limit as the earlier files were, by what parses fastest.
+    text.resize(HistoryStore::maximumFileBytes + MiB, ' ');
     TemporaryFolder folder;
     const std::string file = folder / "history.json";
     ASSERT_TRUE(writeFileAtomically(file, text));
@@ -166,14 +167,15 @@ TEST(HistoryStore, ALargerFileOfAnEarlierVersionIsReadAndCutToTheLimits) {
     HistoryStore store(file);
     ASSERT_EQ(store.records().size(), std::size_t{roots});
     for (const auto& [root, list] : store.records()) {
-        ASSERT_FALSE(list.empty()) << root;
-        EXPECT_LE(list.size(), HistoryStore::maximumRecordsPerRoot);
-        // The newest of each root stays, newest first; the oldest go.
-        EXPECT_EQ(list.front().date, date(1000 * (recordsPerRoot - 1) + std::stoi(root.substr(5))));
-        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) {
-            return a.date > b.date;
-        }));
-        EXPECT_EQ(list.front().sizes.size(), HistoryStore::maximumSizesPerRecord);
+        ASSERT_EQ(list.size(), HistoryStore::maximumRecordsPerRoot) << root;
+        // The newest stay; the oldest goes.
+        const int index = std::stoi(root.substr(5));
+        EXPECT_EQ(list.front().date, date(1000 * (recordsPerRoot - 1) + index));
+        EXPECT_EQ(list.back().date, date(1000 + index));
+        // The largest folders of each.
+        ASSERT_EQ(list.front().sizes.size(), HistoryStore::maximumSizesPerRecord);
+        EXPECT_FALSE(list.front().sizes.contains("f0"));
+        EXPECT_TRUE(list.front().sizes.contains("f1199"));
     }
     // What it reads, it writes back within the limit.
     ASSERT_TRUE(store.add(record(999'999), "/root0"));
