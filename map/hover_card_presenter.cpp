@@ -34,9 +34,9 @@ std::vector<CardFact> hoverCardFacts(const FileNode& node, const FileNode& focus
     if (focus.size() >= 1) {
         const double share = static_cast<double>(node.size()) / static_cast<double>(focus.size());
         facts.push_back({percentText(share, 1),
-                         isAtOrIn(node, focus) ? uiText("Of this folder")
-                                               : uiText("Of \u201C%1\u201D",
-                                                        {displayLine(focus.name())})});
+                         isAtOrIn(node, focus)
+                             ? uiText("Of this folder")
+                             : uiText("Of \u201C%1\u201D", {displayLine(focus.name())})});
     }
     if (const std::optional<FileNode::Date> date = node.modified()) {
         facts.push_back({shortDateText(*date, locale), uiText("Modified")});

@@ -9,8 +9,8 @@
 #include "model/removed_nodes.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/tray_trash_move.hpp"
-#include "platform/saturating_math.hpp"
 #include "platform/file_path.hpp"
+#include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
 
 namespace velmora {
@@ -91,7 +91,8 @@ void AppModel::trayAllDuplicates() {
 }
 
 void AppModel::explainProtection(FileNode& node) {
-    setProtectedItem(ProtectedItem{QUuid::createUuid(), std::string(node.name()), classifyForTray(node)});
+    setProtectedItem(
+        ProtectedItem{QUuid::createUuid(), std::string(node.name()), classifyForTray(node)});
 }
 
 bool AppModel::isStillInPlace(const FileNode& node) const {

@@ -71,10 +71,9 @@ QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes,
     const auto count = static_cast<std::int64_t>(entries);
     QStringList paragraphs;
     // A move frees nothing yet: the space comes back when the Trash is emptied.
-    paragraphs << uiPlural(count,
-                           "The item (%2) goes to the Trash. Emptying the Trash frees the space.",
-                           "The items (%2) go to the Trash. Emptying the Trash frees the space.",
-                           {bytesText(total)});
+    paragraphs << uiPlural(
+        count, "The item (%2) goes to the Trash. Emptying the Trash frees the space.",
+        "The items (%2) go to the Trash. Emptying the Trash frees the space.", {bytesText(total)});
     if (const auto personal = bytesOf(bytes, Insight::Verdict::personal)) {
         paragraphs << uiText("Includes your own files (%1). Make sure you no longer need them.",
                              {bytesText(*personal)});
@@ -113,7 +112,8 @@ CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
     presentation.chips = trayChips(data.bytesByVerdict);
     presentation.warning = trayWarning(data.bytesByVerdict);
     presentation.confirmTitle = confirmationTitle(data.items.size());
-    presentation.confirmMessage = confirmationMessage(total, data.bytesByVerdict, data.items.size());
+    presentation.confirmMessage =
+        confirmationMessage(total, data.bytesByVerdict, data.items.size());
     presentation.canMove = !presentation.isEmpty && !data.moving;
     return presentation;
 }

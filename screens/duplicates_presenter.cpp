@@ -93,8 +93,7 @@ CopyRowPresentation presentCopyRow(FileNode& file, bool isKept, const TrayCovera
 
 DuplicateGroupPresentation presentDuplicateGroup(const DuplicateGroup& group,
                                                  const TrayCoverage& tray,
-                                                 const std::string& locale,
-                                                 const std::string& zone,
+                                                 const std::string& locale, const std::string& zone,
                                                  const OwnCopyTest& isOwnCopy) {
     DuplicateGroupPresentation card;
     card.id = QString::fromStdString(group.id);
@@ -115,9 +114,9 @@ DuplicateGroupPresentation presentDuplicateGroup(const DuplicateGroup& group,
     const bool sameSize = smallestText == largestText;
     const QString count = QString::number(group.files.size());
     // Identical contents may take different space on disk: each copy then says what it takes.
-    card.copiesText = sameSize ? uiText("Copies: %1 \u00B7 %2 each", {count, bytesText(first.size())})
-                               : uiText("Copies: %1 \u00B7 %2 to %3 each",
-                                        {count, smallestText, largestText});
+    card.copiesText =
+        sameSize ? uiText("Copies: %1 \u00B7 %2 each", {count, bytesText(first.size())})
+                 : uiText("Copies: %1 \u00B7 %2 to %3 each", {count, smallestText, largestText});
     const FileNode* kept = keptCopy(group, tray, isOwnCopy);
     for (FileNode* file : group.files) {
         CopyRowPresentation row = presentCopyRow(*file, file == kept, tray, locale, zone);

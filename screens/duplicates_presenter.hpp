@@ -53,10 +53,10 @@ struct CopyRowPresentation {
     bool isKept = false;  // carries "Keep"
     // What this copy takes, shown where the copies of the group differ.
     std::optional<QString> sizeText;
-    QString name;           // the copy's own file name
-    QString location;       // the parent folder's path, cut at its head when shown
-    QString path;           // the copy's full path, the row's tooltip
-    bool inTray = false;    // struck through, with the green check
+    QString name;         // the copy's own file name
+    QString location;     // the parent folder's path, cut at its head when shown
+    QString path;         // the copy's full path, the row's tooltip
+    bool inTray = false;  // struck through, with the green check
     std::optional<QString> dateText;
     std::string traySymbol;
     QString trayTooltip;

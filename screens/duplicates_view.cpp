@@ -153,8 +153,7 @@ void CopyRow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 DuplicateGroupCard::DuplicateGroupCard(const DuplicateGroup& group, const TrayCoverage& tray,
-                                       ToolActions& actions, OwnCopyTest isOwnCopy,
-                                       QWidget* parent)
+                                       ToolActions& actions, OwnCopyTest isOwnCopy, QWidget* parent)
     : Card(16, 14, parent), group_(group), isOwnCopy_(std::move(isOwnCopy)) {
     setObjectName(QStringLiteral("duplicateGroup"));
     const DuplicateGroupPresentation card = presentDuplicateGroup(group, tray, {}, {}, isOwnCopy_);

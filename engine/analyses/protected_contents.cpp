@@ -129,10 +129,11 @@ Insight holdsProtectedInsight(const Insight& own, const FileNode& folder,
     insight.title = SourceText{"Holds protected items", {}, false};
     insight.explanation =
         SourceText{"Inside it are items Velmora won't delete: %1.", std::move(listed), true};
-    insight.impact = SourceText{"Moving the whole folder would take them along. Choose what you "
-                                "don't need inside it instead.",
-                                {},
-                                false};
+    insight.impact = SourceText{
+        "Moving the whole folder would take them along. Choose what you "
+        "don't need inside it instead.",
+        {},
+        false};
     insight.coversContents = false;
     return insight;
 }

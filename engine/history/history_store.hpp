@@ -16,9 +16,9 @@ namespace velmora {
 // it that cannot be sizes or dates are dropped. Main thread only; no lock.
 //
 // Writing and reading keep the same limits, so the store always reads back what it wrote: at
-// most 12 records per root (the first, newest), at most `maximumSizesPerRecord` folders per record (the
-// largest), and a file of at most `maximumFileBytes`: when all roots together would pass it, the
-// oldest records of any root go first (a root left without records goes with them), never the
+// most 12 records per root (the first, newest), at most `maximumSizesPerRecord` folders per record
+// (the largest), and a file of at most `maximumFileBytes`: when all roots together would pass it,
+// the oldest records of any root go first (a root left without records goes with them), never the
 // record being added. A larger file, up to `maximumReadBytes`, is read and cut to these limits.
 class HistoryStore {
   public:

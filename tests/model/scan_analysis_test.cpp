@@ -126,8 +126,8 @@ TEST(AnalyzeScan, AFolderBelowTheRecordingMinimumIsComparedWithWhatItHoldsNow) {
 
     EXPECT_TRUE(analysis.record.sizes.empty()) << "the stored record keeps its minimum";
     // Games shrank by 15 MiB only: under the threshold. Applications/Big explains its parent.
-    EXPECT_EQ(analysis.changes, (std::vector<ChangeEntry>{{"Applications/Big", 32 * MiB, 0},
-                                                          {"Gone", 25 * MiB, 0}}));
+    EXPECT_EQ(analysis.changes,
+              (std::vector<ChangeEntry>{{"Applications/Big", 32 * MiB, 0}, {"Gone", 25 * MiB, 0}}));
     const auto alone = analyzeScan(
         *tree->root(), "/home/ann",
         ScanRecord{baseline.date, baseline.total, {{"Applications", 42 * MiB}}}, context);

@@ -307,7 +307,8 @@ TEST(MoveToTrash, EveryFigureAfterAMoveIsTheOneANewScanShows) {
         std::vector<std::pair<std::string, std::size_t>> files;
     };
     const std::vector<Case> cases = {
-        {"", {{"junk/a.bin", 50'000}, {"keep/b.bin", 9'000}, {".local/share/Trash/files/old", 8'000}}},
+        {"",
+         {{"junk/a.bin", 50'000}, {"keep/b.bin", 9'000}, {".local/share/Trash/files/old", 8'000}}},
         // The Trash's folders are made by the move itself.
         {"", {{"junk/a.bin", 50'000}, {"keep/b.bin", 9'000}}},
         // The Trash lies outside the scanned folder.

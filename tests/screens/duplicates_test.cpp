@@ -10,11 +10,11 @@
 #include "kit/size_text.hpp"
 #include "model/cleanup_tray.hpp"
 #include "platform/path_mapping.hpp"
-#include "support/fake_application_lookup.hpp"
 #include "screens/duplicates_presenter.hpp"
 #include "screens/duplicates_view.hpp"
 #include "screens/model_tool_actions.hpp"
 #include "screens/tool_screens.hpp"
+#include "support/fake_application_lookup.hpp"
 #include "tool_fixture.hpp"
 #include "tool_model.hpp"
 
@@ -174,8 +174,7 @@ TEST(DuplicatesPresenter, KeepMarksTheCopyTheSelectionKeeps) {
          {std::vector<FileNode*>{}, {mine}, {cached}, {documents}}) {
         CleanupTray tray(classify);
         tray.assign(before);
-        const FileNode* marked =
-            keptCopy(group, TrayCoverage(tray.entries()), isOwnCopy);
+        const FileNode* marked = keptCopy(group, TrayCoverage(tray.entries()), isOwnCopy);
         tray.addAllDuplicates({group});
         ASSERT_NE(marked, nullptr) << before.size();
         EXPECT_NE(marked, cached);
