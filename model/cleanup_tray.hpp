@@ -23,6 +23,13 @@ class RemovedNodes;
 // application are never picked: a program may need that very copy.
 bool isUsersOwnCopy(const FileNode& file, const Insight& insight);
 
+// The copy of a duplicate group that "select the extra copies" keeps, and so the one marked to be
+// kept: the first (the newest, in the group's order) of the user's own copies that the tray does
+// not cover. Null when there is none; the group is then left as it is.
+FileNode* duplicateKeeper(const DuplicateGroup& group,
+                          const std::function<bool(const FileNode& file)>& isCovered,
+                          const std::function<bool(const FileNode& file)>& isOwnCopy);
+
 // What the classifier says of a node of the current tree.
 using NodeClassifier = std::function<Insight(const FileNode& node)>;
 

@@ -17,10 +17,9 @@ ItemTrasher trasherFor(std::shared_ptr<const Trash> trash) {
     return [trash = std::move(trash)](const ItemAnchor& anchor, std::string_view relative,
                                       bool isDirectory) {
         if (!trash) {
-            return TrashFailure::failed;
+            return TrashResult{std::nullopt, 0, TrashFailure::failed};
         }
-        return trash->putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt})
-            .failure;
+        return trash->putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt});
     };
 }
 
@@ -127,9 +126,9 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
             fail(*entry, TrayMoveFailure::isProtected);
             continue;
         }
-        const TrashFailure failure = trash(anchor, *relative, entry->isDirectory());
-        if (failure != TrashFailure::none) {
-            fail(*entry, trayFailureOf(failure));
+        const TrashResult moved = trash(anchor, *relative, entry->isDirectory());
+        if (moved.failure != TrashFailure::none) {
+            fail(*entry, trayFailureOf(moved.failure));
             continue;
         }
         result.freedBytes = saturatingAdd(result.freedBytes, entry->size());
@@ -137,6 +136,7 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
             beforeDetach(*entry);
         }
         result.moved.push_back(entry);
+        result.movedTo.push_back(moved.trashed ? moved.trashed->path : std::string());
         entry->removeFromParent();
     }
     return result;

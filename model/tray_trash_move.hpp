@@ -16,10 +16,10 @@
 namespace velmora {
 
 // Moves one item to the Trash: the item `relative` ("a/b") below the scanned folder's `anchor`,
-// which must be a folder exactly when `isDirectory`. `TrashFailure::none` when it moved; anything
-// else means it stayed where it was.
-using ItemTrasher = std::function<TrashFailure(const ItemAnchor& anchor, std::string_view relative,
-                                               bool isDirectory)>;
+// which must be a folder exactly when `isDirectory`. A failure other than `TrashFailure::none`
+// means it stayed where it was; a moved item says where it went when that is known.
+using ItemTrasher = std::function<TrashResult(const ItemAnchor& anchor, std::string_view relative,
+                                              bool isDirectory)>;
 
 // Through `trash` (`Trash::putBeneath`).
 ItemTrasher trasherFor(std::shared_ptr<const Trash> trash);
@@ -51,6 +51,7 @@ struct FailedTrayEntry {
 // What one move of tray entries to the Trash did.
 struct TrashMoveResult {
     std::vector<FileNode*> moved;           // detached from the tree, in tray order
+    std::vector<std::string> movedTo;       // where each moved entry is now (empty: unknown)
     std::vector<std::string> failedNames;   // raw names of the entries that stayed, in tray order
     std::vector<FailedTrayEntry> failures;  // the same entries with the reason each stayed
     std::int64_t freedBytes = 0;            // scanned sizes of the moved entries, saturating

@@ -149,7 +149,7 @@ TEST_F(TrayTrashMoveTest, ARefusalOfTheTrashLeavesTheItemInTheTree) {
     const std::int64_t before = root->size();
 
     const ItemTrasher refuse = [](const ItemAnchor&, std::string_view, bool) {
-        return TrashFailure::failed;
+        return TrashResult{std::nullopt, 0, TrashFailure::failed};
     };
     const TrashMoveResult result =
         trashEntries(entries, *tree, protectNamesStartingWithSys, refuse, {});
