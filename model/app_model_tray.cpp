@@ -51,7 +51,7 @@ Insight AppModel::classifyForTray(const FileNode& node) const {
 bool AppModel::addToTray(FileNode& node, bool reportProtected) {
     const std::size_t before = tray_.entries().size();
     const FileNode* lastBefore = before == 0 ? nullptr : tray_.entries().back();
-    std::optional<Insight> refusal = tray_.add(node);
+    std::optional<Insight> refusal = tray_.add(node).refusal;
     if (refusal) {
         if (reportProtected) {
             setProtectedItem(

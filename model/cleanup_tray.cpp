@@ -43,19 +43,19 @@ FileNode* CleanupTray::coveringEntry(const std::unordered_set<const FileNode*>& 
     return nullptr;
 }
 
-std::optional<Insight> CleanupTray::add(FileNode& node) {
+CleanupTray::Addition CleanupTray::add(FileNode& node) {
     if (!isInTree(node) || covers(node)) {
-        return std::nullopt;
+        return {};
     }
     Insight insight = classify_(node);
     if (insight.isProtected()) {
-        return insight;
+        return {std::move(insight)};
     }
     if (entriesBelow_.contains(&node)) {
         removeEntries([&](const FileNode& entry) { return isAncestor(node, entry); });
     }
     append(node);
-    return std::nullopt;
+    return {};
 }
 
 void CleanupTray::remove(FileNode& node) {

@@ -68,11 +68,17 @@ class CleanupTray {
     static FileNode* coveringEntry(const std::unordered_set<const FileNode*>& entries,
                                    const FileNode& node);
 
+    // What `add` did: a refusal carries the protected item's insight.
+    struct Addition {
+        std::optional<Insight> refusal;
+        bool refused() const { return refusal.has_value(); }
+    };
+
     // Adds the node unless it is the root, lies outside the tree (detached) or is already covered
     // (both change nothing and are no refusal). A node the classifier protects is refused: the
-    // answer is its insight and the tray is unchanged. Otherwise entries inside the node leave and
-    // the node is appended. Nothing when the node was added or ignored.
-    std::optional<Insight> add(FileNode& node);
+    // refusal holds its insight and the tray is unchanged. Otherwise entries inside the node
+    // leave and the node is appended.
+    Addition add(FileNode& node);
 
     // Takes the node out: an entry simply leaves; a node inside an entry takes that entry out
     // and gives back everything else it held, the node's siblings level by level from the

@@ -23,13 +23,6 @@ ItemTrasher trasherFor(std::shared_ptr<const Trash> trash) {
     };
 }
 
-ItemTrasher platformTrasher() {
-    return [](const ItemAnchor& anchor, std::string_view relative, bool isDirectory) {
-        return trasherFor(std::make_shared<const Trash>(TrashOwner::current()))(anchor, relative,
-                                                                                isDirectory);
-    };
-}
-
 std::optional<std::string> pathBelow(const FileNode& node, const FileNode& root) {
     std::vector<std::string_view> names;
     const FileNode* step = &node;
@@ -110,7 +103,6 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
     // scanned folder can steer an entry elsewhere.
     const ItemAnchor anchor = ItemAnchor::open(root->url(), tree.rootIdentity());
     const auto fail = [&](const FileNode& entry, TrayMoveFailure reason) {
-        result.failedNames.emplace_back(entry.name());
         result.failures.push_back({std::string(entry.name()), reason});
     };
     for (FileNode* entry : entries) {

@@ -23,8 +23,6 @@ using ItemTrasher = std::function<TrashResult(const ItemAnchor& anchor, std::str
 
 // Through `trash` (`Trash::putBeneath`).
 ItemTrasher trasherFor(std::shared_ptr<const Trash> trash);
-// Through the freedesktop Trash of this process's user ($XDG_DATA_HOME read at each call).
-ItemTrasher platformTrasher();
 
 // Whether the item of `node` is still what and where the scan saw: something exists at the
 // node's path (a link in the last component is not followed), it is a folder exactly when the
@@ -52,8 +50,7 @@ struct FailedTrayEntry {
 struct TrashMoveResult {
     std::vector<FileNode*> moved;           // detached from the tree, in tray order
     std::vector<std::string> movedTo;       // where each moved entry is now (empty: unknown)
-    std::vector<std::string> failedNames;   // raw names of the entries that stayed, in tray order
-    std::vector<FailedTrayEntry> failures;  // the same entries with the reason each stayed
+    std::vector<FailedTrayEntry> failures;  // the entries that stayed, in tray order, each with why
     std::int64_t freedBytes = 0;            // scanned sizes of the moved entries, saturating
 };
 
@@ -63,7 +60,7 @@ struct TrashMoveResult {
 // folder exactly when its node is one, so a folder replaced since the scan (by a link or by
 // another folder) makes its entries fail and never leads the move elsewhere. An entry that is no
 // longer in place, that the classifier now protects, or that the Trash refuses stays on disk and
-// in the tree and is named in `failedNames`. A moved entry is handed to `beforeDetach` while
+// in the tree and is named in `failures`. A moved entry is handed to `beforeDetach` while
 // still attached (the caller moves its focus and selection out of it), then detached from the
 // tree: only entries that really moved are. Entries already detached (taken out by another
 // removal meanwhile) are skipped without a word. The tree must not be read by another thread
