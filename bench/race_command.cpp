@@ -294,7 +294,7 @@ class RaceBench {
                 std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(relative.size()),
                              relative.data(), std::strerror(result.error));
             }
-            return result.failure;
+            return result;
         };
         mutator.start();
         const TrashMoveResult result =

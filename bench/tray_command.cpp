@@ -84,7 +84,7 @@ MoveFigures timedMove(std::vector<FileNode*> entries, const ScanTree& tree, Clea
             trashed.push_back(
                 {anchor.pathOf(relative), result.trashed->path, result.trashed->infoPath});
         }
-        return result.failure;
+        return result;
     };
 
     Stopwatch trashWatch;

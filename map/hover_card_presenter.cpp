@@ -14,23 +14,29 @@ FileNode* hoverCardSubject(FileNode* hovered, FileNode* selected, const FileNode
     return hovered != nullptr ? hovered : selected;
 }
 
-const FileNode& shareFolder(const FileNode& node, const FileNode& focus) {
+namespace {
+
+bool isAtOrIn(const FileNode& node, const FileNode& folder) {
     for (const FileNode* above = &node; above != nullptr; above = above->parent()) {
-        if (above == &focus) {
-            return focus;
+        if (above == &folder) {
+            return true;
         }
     }
-    return node.parent() != nullptr ? *node.parent() : focus;
+    return false;
 }
+
+}  // namespace
 
 std::vector<CardFact> hoverCardFacts(const FileNode& node, const FileNode& focus,
                                      const QLocale& locale) {
     std::vector<CardFact> facts;
     facts.push_back({nodeSizeText(node), uiText("Size")});
-    const FileNode& folder = shareFolder(node, focus);
-    if (folder.size() >= 1) {
-        const double share = static_cast<double>(node.size()) / static_cast<double>(folder.size());
-        facts.push_back({percentText(share, 1), uiText("Of this folder")});
+    if (focus.size() >= 1) {
+        const double share = static_cast<double>(node.size()) / static_cast<double>(focus.size());
+        facts.push_back({percentText(share, 1),
+                         isAtOrIn(node, focus)
+                             ? uiText("Of this folder")
+                             : uiText("Of \u201C%1\u201D", {displayLine(focus.name())})});
     }
     if (const std::optional<FileNode::Date> date = node.modified()) {
         facts.push_back({shortDateText(*date, locale), uiText("Modified")});

@@ -19,13 +19,10 @@ struct CardFact {
     QString label;
 };
 
-// The folder an item's share is taken against: the focus when the item is the focus or lies in
-// it; otherwise (a search result, one of the largest files) the item's own folder, and the focus
-// for the root, which has none.
-const FileNode& shareFolder(const FileNode& node, const FileNode& focus);
-
-// "Size" always; "Of this folder" (the share of `shareFolder`, not capped) when that folder holds
-// at least a byte; "Modified" when the node has a date.
+// "Size" always; the share of the focus, the folder on screen, not capped, when it holds at least
+// a byte: "Of this folder" for the focus and what lies in it, otherwise (a search result or one of
+// the largest files elsewhere, a folder above the focus) "Of “name”" with the focus's name, so it
+// never reads as a share of the item's own folder; "Modified" when the node has a date.
 std::vector<CardFact> hoverCardFacts(const FileNode& node, const FileNode& focus,
                                      const QLocale& locale);
 

@@ -16,6 +16,11 @@ QString mapSubtitle(const FileNode* root, std::int64_t files, double seconds,
     if (root == nullptr) {
         return {};
     }
+    // One fraction digit would read "0.0 s" for a scan that did take time.
+    if (seconds < 0.05) {
+        return uiPlural(files, "%2 · %1 file in under %3 s", "%2 · %1 files in under %3 s",
+                        {nodeSizeText(*root), locale.toString(0.1, 'f', 1)}, locale);
+    }
     return uiPlural(files, "%2 · %1 file in %3 s", "%2 · %1 files in %3 s",
                     {nodeSizeText(*root), locale.toString(seconds, 'f', 1)}, locale);
 }

@@ -41,7 +41,7 @@ bool storeOnChange(T& member, U&& value) {
 AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     : QObject(parent),
       env_(std::move(environment)),
-      tray_([this](const FileNode& node) { return classify(node); }),
+      tray_([this](const FileNode& node) { return classifyForTray(node); }),
       scheduler_(env_),
       search_(scheduler_, treeReaders_, env_.searchDelay),
       duplicates_(scheduler_, treeReaders_) {
@@ -107,6 +107,7 @@ void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
 }
 
 void AppModel::releaseTreeReferences() {
+    protectedContents_ = {};
     if (focus_ != nullptr) {
         setFocus(nullptr);
     }
@@ -329,10 +330,8 @@ void AppModel::setAccessedURL(OptionalPath value) {
 // Computed values.
 
 std::int64_t AppModel::accountedBytes() const {
-    // Items this program moved into a Trash inside the scanned folder are still in it.
     const std::int64_t rootBytes = root() != nullptr ? root()->size() : 0;
-    return velmora::accountedBytes(saturatingAdd(rootBytes, trashedBytes_), hiddenBytes_,
-                                   systemVolumes_);
+    return velmora::accountedBytes(rootBytes, hiddenBytes_, systemVolumes_);
 }
 
 std::int64_t AppModel::appsTotalSize() const {

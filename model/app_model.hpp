@@ -16,6 +16,7 @@
 #include "catalogue/installed_app.hpp"
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/duplicate_group.hpp"
+#include "engine/analyses/protected_contents.hpp"
 #include "engine/analyses/suggestion.hpp"
 #include "engine/analyses/sunburst_segment.hpp"
 #include "engine/classifier/insight.hpp"
@@ -37,6 +38,7 @@
 #include "model/model_environment.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/task_handle.hpp"
+#include "model/tray_trash_move.hpp"
 #include "model/tree_readers.hpp"
 #include "platform/cancellation_flag.hpp"
 
@@ -305,14 +307,9 @@ class AppModel : public QObject {
 
     // Computed on each read. Their inputs' signals tell when they change.
 
-    // root's size + trashedBytes + hiddenBytes + the used bytes of systemVolumes (rootChanged,
+    // root's size + hiddenBytes + the used bytes of systemVolumes (rootChanged,
     // overviewChanged, hiddenBytesChanged, systemVolumesChanged).
     std::int64_t accountedBytes() const;
-    // The bytes this program moved since the scan into a Trash that lies inside the scanned
-    // folder (the home trash, for a scan of the home): detached from the tree, yet still on disk
-    // and still in the folder until the Trash is emptied. The overview's Trash counts them
-    // (overviewChanged).
-    std::int64_t trashedBytes() const { return trashedBytes_; }
     // Every application's size and its leftovers', a leftover shared by several counted once,
     // for the first of them (appsChanged).
     std::int64_t appsTotalSize() const;
@@ -415,6 +412,15 @@ class AppModel : public QObject {
     void explainProtection(FileNode& node);
     // What the classifier says of a node of the tree, through the environment's path mapping.
     Insight classify(const FileNode& node) const;
+    // What the tray and the move to the Trash go by: the classifier's answer, except that a
+    // folder holding a protected item (found once per scan) is protected too, with texts that
+    // name what inside is protected.
+    Insight classifyForTray(const FileNode& node) const;
+    // Whether a duplicate copy is the user's own file, which "select the extra copies" may put in
+    // the tray (see `velmora::isUsersOwnCopy`).
+    bool isUsersOwnCopy(const FileNode& file) const {
+        return velmora::isUsersOwnCopy(file, classify(file));
+    }
     // The node is in the tray or inside an entry of it (a walk up its parents).
     bool isInTray(const FileNode& node) const { return tray_.covers(node); }
     // Per verdict, how many entries and their bytes, classified afresh (trayChanged).
@@ -505,9 +511,11 @@ class AppModel : public QObject {
     void updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alreadyDetached);
     // Moves the focus out of a node about to be detached and drops a selection inside it.
     void leaveNode(FileNode& node);
-    // Adds bytes just moved to the Trash to `trashedBytes` when the Trash lies in the scanned
-    // folder.
-    void countTrashedBytes(std::int64_t bytes);
+    // Moved bytes are counted where they are on disk: an entry that went into a trash folder
+    // inside the scanned folder hangs there in the tree again (folders above it, the root
+    // included, keep its bytes), as a new scan would find it; one that left the scanned folder
+    // stays detached.
+    void keepWhereTheyWent(const TrashMoveResult& result);
     // Clears every property that points into the current tree (focus, hover, selection, tray,
     // result lists), announcing only what held something.
     void releaseTreeReferences();
@@ -565,8 +573,8 @@ class AppModel : public QObject {
     std::int64_t deniedFolders_ = 0;
     std::int64_t deniedOwnFolders_ = 0;
     CleanupTray tray_;
+    ProtectedContents protectedContents_;
     OptionalBytes lastFreed_;
-    std::int64_t trashedBytes_ = 0;
     OptionalText errorMessage_;
     DiskAccess diskAccess_ = DiskAccess::unknown;
     bool showPermissionAssistant_ = false;

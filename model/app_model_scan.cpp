@@ -72,7 +72,6 @@ void AppModel::startScan(const std::string& path) {
     setBaselineDate(std::nullopt);
     setBaselineTotal(std::nullopt);
     setLastFreed(std::nullopt);
-    trashedBytes_ = 0;
     // Held to the end of this scope: the screens follow the tool and the phase below, and no
     // node they may still have been showing is freed before they have.
     const std::shared_ptr<ScanTree> oldTree = tree_;
@@ -147,6 +146,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     }
     FileNode* rootNode = tree->root();
     setTree(std::move(tree));
+    protectedContents_ = std::move(analysis.protectedContents);
     setFocus(rootNode);
     setLargestFiles(std::move(analysis.largestFiles));
     setSuggestions(std::move(analysis.suggestions));

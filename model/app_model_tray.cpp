@@ -1,4 +1,6 @@
 // AppModel: the cleanup tray, its move to the Trash and the update of the tree after a removal.
+#include <sys/stat.h>
+
 #include <unordered_set>
 
 #include "engine/analyses/category_usage.hpp"
@@ -7,6 +9,7 @@
 #include "model/removed_nodes.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/tray_trash_move.hpp"
+#include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
 
@@ -24,16 +27,31 @@ bool isWithin(const FileNode* node, const FileNode& ancestor) {
     return false;
 }
 
+// <trash>/info/<name>.trashinfo for an item at <trash>/files/<name>.
+std::string infoFileOf(const std::string& trashed) {
+    const std::string folder = parentPath(trashed);
+    return parentPath(folder) + "/info/" + std::string(lastPathComponent(trashed)) + ".trashinfo";
+}
+
 }  // namespace
 
 Insight AppModel::classify(const FileNode& node) const {
     return Insight::classify(node, *env_.mapping, *env_.appNames);
 }
 
+Insight AppModel::classifyForTray(const FileNode& node) const {
+    Insight insight = classify(node);
+    if (!insight.isProtected() && !insight.coversContents &&
+        protectedContents_.countInside(node) > 0) {
+        return holdsProtectedInsight(insight, node, protectedContents_);
+    }
+    return insight;
+}
+
 bool AppModel::addToTray(FileNode& node, bool reportProtected) {
     const std::size_t before = tray_.entries().size();
     const FileNode* lastBefore = before == 0 ? nullptr : tray_.entries().back();
-    std::optional<Insight> refusal = tray_.add(node);
+    std::optional<Insight> refusal = tray_.add(node).refusal;
     if (refusal) {
         if (reportProtected) {
             setProtectedItem(
@@ -73,7 +91,8 @@ void AppModel::trayAllDuplicates() {
 }
 
 void AppModel::explainProtection(FileNode& node) {
-    setProtectedItem(ProtectedItem{QUuid::createUuid(), std::string(node.name()), classify(node)});
+    setProtectedItem(
+        ProtectedItem{QUuid::createUuid(), std::string(node.name()), classifyForTray(node)});
 }
 
 bool AppModel::isStillInPlace(const FileNode& node) const {
@@ -118,26 +137,62 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
         return;
     }
     const TrashMoveResult result = trashEntries(
-        snapshot, *tree_, [this](const FileNode& node) { return classify(node); },
+        snapshot, *tree_, [this](const FileNode& node) { return classifyForTray(node); },
         trasherFor(env_.trash), [this](FileNode& entry) { leaveNode(entry); });
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });
     emit trayChanged();
     setLastFreed(result.freedBytes);
-    countTrashedBytes(result.freedBytes);
+    keepWhereTheyWent(result);
     if (!result.failures.empty()) {
         setErrorMessage(QString::fromStdString(trashFailureMessage(result.failures)));
     }
     updateAfterRemoval(result.moved, /*alreadyDetached=*/true);
 }
 
-void AppModel::countTrashedBytes(std::int64_t bytes) {
-    // Items of the scanned folder go to the home trash when it lies on their disk; a scan that
-    // holds the home trash holds the folder they went to.
-    if (env_.trash && root() != nullptr &&
-        isWithinFolder(env_.trash->owner().homeTrash, standardizedPath(root()->url()))) {
-        trashedBytes_ = saturatingAdd(trashedBytes_, bytes);
+void AppModel::keepWhereTheyWent(const TrashMoveResult& result) {
+    FileNode* top = root();
+    if (top == nullptr) {
+        return;
+    }
+    // The trash's path has no link; the scanned path may have, so its real place counts too.
+    const std::string rootPath = standardizedPath(top->url());
+    const std::optional<std::string> rootReal = resolvedPath(rootPath);
+    const auto below = [&](const std::string& path) -> std::optional<std::string_view> {
+        for (const std::string* folder : {&rootPath, rootReal ? &*rootReal : nullptr}) {
+            if (folder != nullptr && path != *folder && isWithinFolder(path, *folder)) {
+                return std::string_view(path).substr(*folder == "/" ? 1 : folder->size() + 1);
+            }
+        }
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < result.moved.size() && i < result.movedTo.size(); ++i) {
+        const std::optional<std::string_view> relative = below(result.movedTo[i]);
+        if (!relative) {
+            continue;  // out of the scanned folder: a new scan would not count it either
+        }
+        FileNode& node = *result.moved[i];
+        // The trash's record of the item, <trash>/info/<name>.trashinfo, is on disk too.
+        const std::string info = infoFileOf(result.movedTo[i]);
+        struct stat facts {};
+        if (const auto infoRelative = below(info);
+            infoRelative && ::lstat(info.c_str(), &facts) == 0) {
+            tree_->addFile(*infoRelative, static_cast<std::int64_t>(facts.st_blocks) * 512);
+        }
+        if (const FileNode* made = tree_->moveInto(node, *relative)) {
+            // A trash folder the scan did not see (it came with this move) is protected there.
+            for (const FileNode* folder = node.parent(); folder != nullptr && folder != top;
+                 folder = folder->parent()) {
+                if (classify(*folder).isProtected()) {
+                    protectedContents_.addProtected(*folder);
+                    break;
+                }
+                if (folder == made) {
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -152,15 +207,11 @@ void AppModel::leaveNode(FileNode& node) {
 
 void AppModel::updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alreadyDetached) {
     if (!alreadyDetached) {
-        std::int64_t moved = 0;
         for (FileNode* node : nodes) {
-            if (node->parent() != nullptr) {
-                moved = saturatingAdd(moved, node->size());
-            }
             leaveNode(*node);
+            protectedContents_.forget(*node);
             node->removeFromParent();
         }
-        countTrashedBytes(moved);
     }
     if (nodes.empty()) {
         refreshVolumes();
@@ -186,8 +237,7 @@ void AppModel::updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alre
     if (FileNode* top = root()) {
         setSuggestions(offerableSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping),
                                             *env_.mapping, *env_.appNames));
-        setOverview(
-            withTrashedBytes(buildOverview(*top, *env_.mapping, *env_.appNames), trashedBytes_));
+        setOverview(buildOverview(*top, *env_.mapping, *env_.appNames));
     }
     rebuildSegments();
     refreshVolumes();

@@ -43,19 +43,19 @@ FileNode* CleanupTray::coveringEntry(const std::unordered_set<const FileNode*>& 
     return nullptr;
 }
 
-std::optional<Insight> CleanupTray::add(FileNode& node) {
+CleanupTray::Addition CleanupTray::add(FileNode& node) {
     if (!isInTree(node) || covers(node)) {
-        return std::nullopt;
+        return {};
     }
     Insight insight = classify_(node);
     if (insight.isProtected()) {
-        return insight;
+        return {std::move(insight)};
     }
     if (entriesBelow_.contains(&node)) {
         removeEntries([&](const FileNode& entry) { return isAncestor(node, entry); });
     }
     append(node);
-    return std::nullopt;
+    return {};
 }
 
 void CleanupTray::remove(FileNode& node) {
@@ -112,18 +112,37 @@ bool isUsersOwnCopy(const FileNode& file, const Insight& insight) {
     return true;
 }
 
+FileNode* duplicateKeeper(const DuplicateGroup& group,
+                          const std::function<bool(const FileNode& file)>& isCovered,
+                          const std::function<bool(const FileNode& file)>& isOwnCopy) {
+    for (FileNode* file : group.files) {
+        if (!isCovered(*file) && isOwnCopy(*file)) {
+            return file;
+        }
+    }
+    return nullptr;
+}
+
 void CleanupTray::addAllDuplicates(const std::vector<DuplicateGroup>& groups) {
+    const auto isCovered = [this](const FileNode& file) { return covers(file); };
+    const auto isOwnCopy = [this](const FileNode& file) {
+        return isUsersOwnCopy(file, classify_(file));
+    };
     for (const DuplicateGroup& group : groups) {
-        // Coverage is read afresh for every file: copies added for earlier groups count. Only
-        // the user's own copies are ever offered; the first of them (the newest) stays.
-        std::vector<FileNode*> own;
+        // Coverage is read afresh for every group: copies added for earlier groups count. Only
+        // the user's own copies are ever offered; the keeper stays.
+        const FileNode* keeper = duplicateKeeper(group, isCovered, isOwnCopy);
+        if (keeper == nullptr) {
+            continue;
+        }
+        std::vector<FileNode*> extra;
         for (FileNode* file : group.files) {
-            if (!covers(*file) && isUsersOwnCopy(*file, classify_(*file))) {
-                own.push_back(file);
+            if (file != keeper && !covers(*file) && isOwnCopy(*file)) {
+                extra.push_back(file);
             }
         }
-        for (std::size_t i = 1; i < own.size(); ++i) {
-            add(*own[i]);
+        for (FileNode* file : extra) {
+            add(*file);
         }
     }
 }

@@ -23,6 +23,13 @@ class RemovedNodes;
 // application are never picked: a program may need that very copy.
 bool isUsersOwnCopy(const FileNode& file, const Insight& insight);
 
+// The copy of a duplicate group that "select the extra copies" keeps, and so the one marked to be
+// kept: the first (the newest, in the group's order) of the user's own copies that the tray does
+// not cover. Null when there is none; the group is then left as it is.
+FileNode* duplicateKeeper(const DuplicateGroup& group,
+                          const std::function<bool(const FileNode& file)>& isCovered,
+                          const std::function<bool(const FileNode& file)>& isOwnCopy);
+
 // What the classifier says of a node of the current tree.
 using NodeClassifier = std::function<Insight(const FileNode& node)>;
 
@@ -61,11 +68,17 @@ class CleanupTray {
     static FileNode* coveringEntry(const std::unordered_set<const FileNode*>& entries,
                                    const FileNode& node);
 
+    // What `add` did: a refusal carries the protected item's insight.
+    struct Addition {
+        std::optional<Insight> refusal;
+        bool refused() const { return refusal.has_value(); }
+    };
+
     // Adds the node unless it is the root, lies outside the tree (detached) or is already covered
     // (both change nothing and are no refusal). A node the classifier protects is refused: the
-    // answer is its insight and the tray is unchanged. Otherwise entries inside the node leave and
-    // the node is appended. Nothing when the node was added or ignored.
-    std::optional<Insight> add(FileNode& node);
+    // refusal holds its insight and the tray is unchanged. Otherwise entries inside the node
+    // leave and the node is appended.
+    Addition add(FileNode& node);
 
     // Takes the node out: an entry simply leaves; a node inside an entry takes that entry out
     // and gives back everything else it held, the node's siblings level by level from the

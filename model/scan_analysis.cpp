@@ -50,33 +50,6 @@ std::vector<Suggestion> offerableSuggestions(std::vector<Suggestion> suggestions
     return suggestions;
 }
 
-std::vector<CategoryUsage> withTrashedBytes(std::vector<CategoryUsage> overview,
-                                            std::int64_t trashedBytes) {
-    if (trashedBytes <= 0) {
-        return overview;
-    }
-    auto trash = std::find_if(overview.begin(), overview.end(), [](const CategoryUsage& row) {
-        return row.category == StorageCategory::trash;
-    });
-    if (trash == overview.end()) {
-        CategoryUsage row;
-        row.category = StorageCategory::trash;
-        overview.push_back(std::move(row));
-        trash = std::prev(overview.end());
-    }
-    trash->bytes = saturatingAdd(trash->bytes, trashedBytes);
-    std::int64_t& safe = trash->bytesByVerdict[Insight::Verdict::safe];
-    safe = saturatingAdd(safe, trashedBytes);
-    // Larger first, equal bytes in category order, as the overview is built.
-    std::stable_sort(overview.begin(), overview.end(), [](const auto& a, const auto& b) {
-        if (a.bytes != b.bytes) {
-            return a.bytes > b.bytes;
-        }
-        return rawValue(a.category) < rawValue(b.category);
-    });
-    return overview;
-}
-
 bool isWithinFolder(std::string_view path, std::string_view folder) {
     if (folder.empty() || !path.starts_with(folder)) {
         return false;
@@ -105,8 +78,10 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
     analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
     analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted, context.home);
     if (baseline) {
-        analysis.changes = computeChanges(*baseline, analysis.record, significantChangeBytes);
+        analysis.changes = computeChanges(
+            *baseline, withSizesFromTree(*baseline, analysis.record, root), significantChangeBytes);
     }
+    analysis.protectedContents = ProtectedContents::find(root, context.mapping, context.appNames);
     return analysis;
 }
 

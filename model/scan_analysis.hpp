@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/analyses/category_usage.hpp"
+#include "engine/analyses/protected_contents.hpp"
 #include "engine/analyses/suggestion.hpp"
 #include "engine/history/change_entry.hpp"
 #include "engine/history/scan_record.hpp"
@@ -29,6 +30,7 @@ struct ScanAnalysis {
     std::vector<VolumeUsage::Mounted> systemVolumes;
     ScanRecord record;
     std::vector<ChangeEntry> changes;  // empty without a baseline
+    ProtectedContents protectedContents;
 };
 
 // What the analysis reads besides the tree.
@@ -41,8 +43,8 @@ struct ScanAnalysisContext {
 };
 
 // Analyses the tree under `root` scanned at `target`: its history record, largest files,
-// suggestions, category overview, the target's used bytes and system volumes, and the changes
-// since `baseline`. Reads the tree only; any thread.
+// suggestions, category overview, the target's used bytes and system volumes, the changes
+// since `baseline` and the folders that hold protected items. Reads the tree only; any thread.
 ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
                          const std::optional<ScanRecord>& baseline,
                          const ScanAnalysisContext& context);
@@ -52,11 +54,6 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
 // without items goes. Suggestions handled elsewhere are kept whole.
 std::vector<Suggestion> offerableSuggestions(std::vector<Suggestion> suggestions,
                                              const PathMapping& mapping, AppNameCache& names);
-
-// The overview with `trashedBytes` more in the Trash's row (made when missing, as the Trash's
-// contents are counted: verdict safe), rows again larger first; unchanged for 0 bytes.
-std::vector<CategoryUsage> withTrashedBytes(std::vector<CategoryUsage> overview,
-                                            std::int64_t trashedBytes);
 
 // Whether `path` is `folder` or lies inside it (both absolute and standardized; no link is
 // resolved).

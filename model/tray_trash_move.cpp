@@ -17,17 +17,9 @@ ItemTrasher trasherFor(std::shared_ptr<const Trash> trash) {
     return [trash = std::move(trash)](const ItemAnchor& anchor, std::string_view relative,
                                       bool isDirectory) {
         if (!trash) {
-            return TrashFailure::failed;
+            return TrashResult{std::nullopt, 0, TrashFailure::failed};
         }
-        return trash->putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt})
-            .failure;
-    };
-}
-
-ItemTrasher platformTrasher() {
-    return [](const ItemAnchor& anchor, std::string_view relative, bool isDirectory) {
-        return trasherFor(std::make_shared<const Trash>(TrashOwner::current()))(anchor, relative,
-                                                                                isDirectory);
+        return trash->putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt});
     };
 }
 
@@ -111,7 +103,6 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
     // scanned folder can steer an entry elsewhere.
     const ItemAnchor anchor = ItemAnchor::open(root->url(), tree.rootIdentity());
     const auto fail = [&](const FileNode& entry, TrayMoveFailure reason) {
-        result.failedNames.emplace_back(entry.name());
         result.failures.push_back({std::string(entry.name()), reason});
     };
     for (FileNode* entry : entries) {
@@ -127,9 +118,9 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
             fail(*entry, TrayMoveFailure::isProtected);
             continue;
         }
-        const TrashFailure failure = trash(anchor, *relative, entry->isDirectory());
-        if (failure != TrashFailure::none) {
-            fail(*entry, trayFailureOf(failure));
+        const TrashResult moved = trash(anchor, *relative, entry->isDirectory());
+        if (moved.failure != TrashFailure::none) {
+            fail(*entry, trayFailureOf(moved.failure));
             continue;
         }
         result.freedBytes = saturatingAdd(result.freedBytes, entry->size());
@@ -137,6 +128,7 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
             beforeDetach(*entry);
         }
         result.moved.push_back(entry);
+        result.movedTo.push_back(moved.trashed ? moved.trashed->path : std::string());
         entry->removeFromParent();
     }
     return result;

@@ -16,15 +16,13 @@
 namespace velmora {
 
 // Moves one item to the Trash: the item `relative` ("a/b") below the scanned folder's `anchor`,
-// which must be a folder exactly when `isDirectory`. `TrashFailure::none` when it moved; anything
-// else means it stayed where it was.
-using ItemTrasher = std::function<TrashFailure(const ItemAnchor& anchor, std::string_view relative,
-                                               bool isDirectory)>;
+// which must be a folder exactly when `isDirectory`. A failure other than `TrashFailure::none`
+// means it stayed where it was; a moved item says where it went when that is known.
+using ItemTrasher = std::function<TrashResult(const ItemAnchor& anchor, std::string_view relative,
+                                              bool isDirectory)>;
 
 // Through `trash` (`Trash::putBeneath`).
 ItemTrasher trasherFor(std::shared_ptr<const Trash> trash);
-// Through the freedesktop Trash of this process's user ($XDG_DATA_HOME read at each call).
-ItemTrasher platformTrasher();
 
 // Whether the item of `node` is still what and where the scan saw: something exists at the
 // node's path (a link in the last component is not followed), it is a folder exactly when the
@@ -51,8 +49,8 @@ struct FailedTrayEntry {
 // What one move of tray entries to the Trash did.
 struct TrashMoveResult {
     std::vector<FileNode*> moved;           // detached from the tree, in tray order
-    std::vector<std::string> failedNames;   // raw names of the entries that stayed, in tray order
-    std::vector<FailedTrayEntry> failures;  // the same entries with the reason each stayed
+    std::vector<std::string> movedTo;       // where each moved entry is now (empty: unknown)
+    std::vector<FailedTrayEntry> failures;  // the entries that stayed, in tray order, each with why
     std::int64_t freedBytes = 0;            // scanned sizes of the moved entries, saturating
 };
 
@@ -62,7 +60,7 @@ struct TrashMoveResult {
 // folder exactly when its node is one, so a folder replaced since the scan (by a link or by
 // another folder) makes its entries fail and never leads the move elsewhere. An entry that is no
 // longer in place, that the classifier now protects, or that the Trash refuses stays on disk and
-// in the tree and is named in `failedNames`. A moved entry is handed to `beforeDetach` while
+// in the tree and is named in `failures`. A moved entry is handed to `beforeDetach` while
 // still attached (the caller moves its focus and selection out of it), then detached from the
 // tree: only entries that really moved are. Entries already detached (taken out by another
 // removal meanwhile) are skipped without a word. The tree must not be read by another thread

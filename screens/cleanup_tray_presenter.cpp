@@ -66,11 +66,14 @@ QString confirmationTitle(std::size_t entries) {
                     "Move %1 items to the Trash?");
 }
 
-QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes) {
+QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes,
+                            std::size_t entries) {
+    const auto count = static_cast<std::int64_t>(entries);
     QStringList paragraphs;
     // A move frees nothing yet: the space comes back when the Trash is emptied.
-    paragraphs << uiText("The items (%1) go to the Trash. Emptying the Trash frees the space.",
-                         {bytesText(total)});
+    paragraphs << uiPlural(
+        count, "The item (%2) goes to the Trash. Emptying the Trash frees the space.",
+        "The items (%2) go to the Trash. Emptying the Trash frees the space.", {bytesText(total)});
     if (const auto personal = bytesOf(bytes, Insight::Verdict::personal)) {
         paragraphs << uiText("Includes your own files (%1). Make sure you no longer need them.",
                              {bytesText(*personal)});
@@ -85,7 +88,8 @@ QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes)
             "%1 is safe to delete: it is recreated automatically or no longer needed.",
             {bytesText(*safe)});
     }
-    paragraphs << uiText("You can get the items back from the Trash until you empty it.");
+    paragraphs << uiPlural(count, "You can get the item back from the Trash until you empty it.",
+                           "You can get the items back from the Trash until you empty it.");
     return paragraphs.join(QStringLiteral("\n\n"));
 }
 
@@ -108,7 +112,8 @@ CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
     presentation.chips = trayChips(data.bytesByVerdict);
     presentation.warning = trayWarning(data.bytesByVerdict);
     presentation.confirmTitle = confirmationTitle(data.items.size());
-    presentation.confirmMessage = confirmationMessage(total, data.bytesByVerdict);
+    presentation.confirmMessage =
+        confirmationMessage(total, data.bytesByVerdict, data.items.size());
     presentation.canMove = !presentation.isEmpty && !data.moving;
     return presentation;
 }

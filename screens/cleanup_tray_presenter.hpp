@@ -67,7 +67,8 @@ QString confirmationTitle(std::size_t entries);
 
 // The confirmation's message: what the move frees, the personal, review and safe paragraphs for
 // the verdicts present, and that the Trash gives the items back; paragraphs apart by an empty line.
-QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes);
+QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes,
+                            std::size_t entries);
 
 struct CleanupTrayPresentation {
     bool isEmpty = true;

@@ -8,6 +8,7 @@
 #include "kit/percent_text.hpp"
 #include "kit/size_text.hpp"
 #include "kit/tray_button.hpp"
+#include "model/cleanup_tray.hpp"
 #include "model/node_tint.hpp"
 #include "platform/saturating_math.hpp"
 
@@ -64,11 +65,18 @@ DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
     return presentation;
 }
 
-CopyRowPresentation presentCopyRow(FileNode& file, bool isNewest, const TrayCoverage& tray,
+const FileNode* keptCopy(const DuplicateGroup& group, const TrayCoverage& tray,
+                         const OwnCopyTest& isOwnCopy) {
+    return duplicateKeeper(
+        group, [&](const FileNode& file) { return tray.covers(file); },
+        [&](const FileNode& file) { return !isOwnCopy || isOwnCopy(file); });
+}
+
+CopyRowPresentation presentCopyRow(FileNode& file, bool isKept, const TrayCoverage& tray,
                                    const std::string& locale, const std::string& zone) {
     CopyRowPresentation row;
     row.file = &file;
-    row.isNewest = isNewest;
+    row.isKept = isKept;
     row.name = displayLine(file.name());
     row.location =
         file.parent() != nullptr ? displayLine(file.parent()->url()) : displayLine(file.name());
@@ -85,8 +93,8 @@ CopyRowPresentation presentCopyRow(FileNode& file, bool isNewest, const TrayCove
 
 DuplicateGroupPresentation presentDuplicateGroup(const DuplicateGroup& group,
                                                  const TrayCoverage& tray,
-                                                 const std::string& locale,
-                                                 const std::string& zone) {
+                                                 const std::string& locale, const std::string& zone,
+                                                 const OwnCopyTest& isOwnCopy) {
     DuplicateGroupPresentation card;
     card.id = QString::fromStdString(group.id);
     card.wastedText = bytesText(groupWastedBytes(group));
@@ -98,10 +106,24 @@ DuplicateGroupPresentation presentDuplicateGroup(const DuplicateGroup& group,
     card.symbol = itemSymbol(first);
     const Tint tint = kindTint(first.kind());
     card.tint = QColor::fromHsvF(tint.hue, tint.saturation, tint.brightness);
-    card.copiesText = uiText("Copies: %1 \u00B7 %2 each",
-                             {QString::number(group.files.size()), bytesText(first.size())});
-    for (std::size_t i = 0; i < group.files.size(); ++i) {
-        card.rows.push_back(presentCopyRow(*group.files[i], i == 0, tray, locale, zone));
+    const auto [smallest, largest] = std::minmax_element(
+        group.files.begin(), group.files.end(),
+        [](const FileNode* a, const FileNode* b) { return a->size() < b->size(); });
+    const QString smallestText = bytesText((*smallest)->size());
+    const QString largestText = bytesText((*largest)->size());
+    const bool sameSize = smallestText == largestText;
+    const QString count = QString::number(group.files.size());
+    // Identical contents may take different space on disk: each copy then says what it takes.
+    card.copiesText =
+        sameSize ? uiText("Copies: %1 \u00B7 %2 each", {count, bytesText(first.size())})
+                 : uiText("Copies: %1 \u00B7 %2 to %3 each", {count, smallestText, largestText});
+    const FileNode* kept = keptCopy(group, tray, isOwnCopy);
+    for (FileNode* file : group.files) {
+        CopyRowPresentation row = presentCopyRow(*file, file == kept, tray, locale, zone);
+        if (!sameSize) {
+            row.sizeText = bytesText(file->size());
+        }
+        card.rows.push_back(std::move(row));
     }
     return card;
 }

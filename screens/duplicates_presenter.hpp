@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QString>
 
@@ -38,13 +40,23 @@ struct DuplicatesPresentation {
 DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
                                          std::span<const DuplicateGroup> groups);
 
+// Whether a copy is the user's own file, which "Select Extra Copies" may put in the tray; an
+// empty test counts every copy as the user's own.
+using OwnCopyTest = std::function<bool(const FileNode& file)>;
+
+// The copy that carries "Keep": the one "Select Extra Copies" keeps (`duplicateKeeper`).
+const FileNode* keptCopy(const DuplicateGroup& group, const TrayCoverage& tray,
+                         const OwnCopyTest& isOwnCopy);
+
 struct CopyRowPresentation {
     FileNode* file = nullptr;
-    bool isNewest = false;  // the first copy carries "Keep"
-    QString name;           // the copy's own file name
-    QString location;       // the parent folder's path, cut at its head when shown
-    QString path;           // the copy's full path, the row's tooltip
-    bool inTray = false;    // struck through, with the green check
+    bool isKept = false;  // carries "Keep"
+    // What this copy takes, shown where the copies of the group differ.
+    std::optional<QString> sizeText;
+    QString name;         // the copy's own file name
+    QString location;     // the parent folder's path, cut at its head when shown
+    QString path;         // the copy's full path, the row's tooltip
+    bool inTray = false;  // struck through, with the green check
     std::optional<QString> dateText;
     std::string traySymbol;
     QString trayTooltip;
@@ -55,7 +67,7 @@ struct DuplicateGroupPresentation {
     QString name;  // the first copy's name
     std::string symbol;
     QColor tint;
-    QString copiesText;  // "Copies: 3 · 10 MB each"
+    QString copiesText;  // "Copies: 3 · 10 MB each", or the smallest and the largest copy
     QString wastedText;
     std::vector<CopyRowPresentation> rows;
 };
@@ -64,9 +76,10 @@ struct DuplicateGroupPresentation {
 DuplicateGroupPresentation presentDuplicateGroup(const DuplicateGroup& group,
                                                  const TrayCoverage& tray,
                                                  const std::string& locale = {},
-                                                 const std::string& zone = {});
+                                                 const std::string& zone = {},
+                                                 const OwnCopyTest& isOwnCopy = {});
 
-CopyRowPresentation presentCopyRow(FileNode& file, bool isNewest, const TrayCoverage& tray,
+CopyRowPresentation presentCopyRow(FileNode& file, bool isKept, const TrayCoverage& tray,
                                    const std::string& locale = {}, const std::string& zone = {});
 
 }  // namespace velmora

@@ -65,9 +65,9 @@ CopyRow::CopyRow(CopyRowPresentation presentation, ToolActions& actions, QWidget
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 7, 10, 7);
     row->setSpacing(10);
-    if (presentation_.isNewest) {
-        row->addWidget(new KeepBadge(this));
-    }
+    keepBadge_ = new KeepBadge(this);
+    keepBadge_->setVisible(presentation_.isKept);
+    row->addWidget(keepBadge_);
     // The copy's own name over its folder: copies in one folder differ only by name, and the
     // user must be able to tell which one is kept.
     auto* texts = new QVBoxLayout();
@@ -84,6 +84,12 @@ CopyRow::CopyRow(CopyRowPresentation presentation, ToolActions& actions, QWidget
     location_->setColor(Theme::secondary(palette()));
     texts->addWidget(location_);
     row->addLayout(texts, 1);
+    if (presentation_.sizeText) {
+        auto* size = new ToneLabel(*presentation_.sizeText, textFont(TextStyle::caption),
+                                   TextTone::secondary, this);
+        size->setObjectName(QStringLiteral("copySize"));
+        row->addWidget(size);
+    }
     if (presentation_.dateText) {
         auto* date = new ToneLabel(*presentation_.dateText, textFont(TextStyle::caption),
                                    TextTone::secondary, this);
@@ -119,6 +125,11 @@ void CopyRow::setInTray(bool inTray) {
     applyTray();
 }
 
+void CopyRow::setKept(bool kept) {
+    presentation_.isKept = kept;
+    keepBadge_->setVisible(kept);
+}
+
 void CopyRow::applyTray() {
     QFont font = textFont(TextStyle::callout);
     font.setStrikeOut(presentation_.inTray);
@@ -142,10 +153,10 @@ void CopyRow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 DuplicateGroupCard::DuplicateGroupCard(const DuplicateGroup& group, const TrayCoverage& tray,
-                                       ToolActions& actions, QWidget* parent)
-    : Card(16, 14, parent) {
+                                       ToolActions& actions, OwnCopyTest isOwnCopy, QWidget* parent)
+    : Card(16, 14, parent), group_(group), isOwnCopy_(std::move(isOwnCopy)) {
     setObjectName(QStringLiteral("duplicateGroup"));
-    const DuplicateGroupPresentation card = presentDuplicateGroup(group, tray);
+    const DuplicateGroupPresentation card = presentDuplicateGroup(group, tray, {}, {}, isOwnCopy_);
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);
     if (!card.rows.empty()) {
@@ -180,8 +191,10 @@ DuplicateGroupCard::DuplicateGroupCard(const DuplicateGroup& group, const TrayCo
 }
 
 void DuplicateGroupCard::setTray(const TrayCoverage& tray) {
+    const FileNode* kept = keptCopy(group_, tray, isOwnCopy_);
     for (CopyRow* row : rows_) {
         row->setInTray(tray.covers(*row->presentation().file));
+        row->setKept(row->presentation().file == kept);
     }
 }
 
@@ -197,7 +210,8 @@ DuplicatesView::DuplicatesView(ToolActions& actions, QWidget* parent)
 }
 
 void DuplicatesView::setData(AppModel::DuplicateState state, std::vector<DuplicateGroup> groups,
-                             std::vector<FileNode*> tray) {
+                             std::vector<FileNode*> tray, OwnCopyTest isOwnCopy) {
+    isOwnCopy_ = std::move(isOwnCopy);
     const bool progressOnly = state.isRunning() && state_.isRunning() && progress_ != nullptr;
     state_ = state;
     groups_ = std::move(groups);
@@ -336,7 +350,7 @@ bool DuplicatesView::addCards() {
     const TrayCoverage coverage(tray_);
     const std::size_t end = std::min(groups_.size(), cards_.size() + cardsPerBatch);
     for (std::size_t i = cards_.size(); i < end; ++i) {
-        auto* card = new DuplicateGroupCard(groups_[i], coverage, actions_, list_);
+        auto* card = new DuplicateGroupCard(groups_[i], coverage, actions_, isOwnCopy_, list_);
         cards_.push_back(card);
         list_->layout()->addWidget(card);
     }

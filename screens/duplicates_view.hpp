@@ -25,6 +25,7 @@ class CopyRow : public QWidget {
     CopyRow(CopyRowPresentation presentation, ToolActions& actions, QWidget* parent = nullptr);
 
     void setInTray(bool inTray);
+    void setKept(bool kept);
     const CopyRowPresentation& presentation() const { return presentation_; }
 
   protected:
@@ -36,6 +37,7 @@ class CopyRow : public QWidget {
 
     CopyRowPresentation presentation_;
     ToolActions& actions_;
+    QWidget* keepBadge_ = nullptr;
     ElidedLabel* name_ = nullptr;
     ElidedLabel* location_;
     QToolButton* trayButton_;
@@ -46,12 +48,15 @@ class CopyRow : public QWidget {
 class DuplicateGroupCard : public Card {
   public:
     DuplicateGroupCard(const DuplicateGroup& group, const TrayCoverage& tray, ToolActions& actions,
-                       QWidget* parent = nullptr);
+                       OwnCopyTest isOwnCopy = {}, QWidget* parent = nullptr);
 
+    // Marks the copies in the tray and moves "Keep" to the copy that would now be kept.
     void setTray(const TrayCoverage& tray);
     const std::vector<CopyRow*>& rows() const { return rows_; }
 
   private:
+    DuplicateGroup group_;
+    OwnCopyTest isOwnCopy_;
     std::vector<CopyRow*> rows_;
 };
 
@@ -64,8 +69,9 @@ class DuplicatesView : public QScrollArea {
 
     explicit DuplicatesView(ToolActions& actions, QWidget* parent = nullptr);
 
+    // `isOwnCopy` tells the copies "Select Extra Copies" may put in the tray (empty: all).
     void setData(AppModel::DuplicateState state, std::vector<DuplicateGroup> groups,
-                 std::vector<FileNode*> tray);
+                 std::vector<FileNode*> tray, OwnCopyTest isOwnCopy = {});
     void setTray(std::vector<FileNode*> tray);
 
     const DuplicatesPresentation& presentation() const { return presentation_; }
@@ -85,6 +91,7 @@ class DuplicatesView : public QScrollArea {
     AppModel::DuplicateState state_;
     std::vector<DuplicateGroup> groups_;
     std::vector<FileNode*> tray_;
+    OwnCopyTest isOwnCopy_;
     DuplicatesPresentation presentation_;
     std::vector<DuplicateGroupCard*> cards_;
     QWidget* list_ = nullptr;

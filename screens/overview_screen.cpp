@@ -5,7 +5,6 @@
 #include "kit/item_menu.hpp"
 #include "kit/motion.hpp"
 #include "model/app_model.hpp"
-#include "platform/saturating_math.hpp"
 #include "screens/overview_actions.hpp"
 #include "screens/overview_view.hpp"
 
@@ -68,9 +67,7 @@ void OverviewScreen::refresh() {
     trayRefresh_.cancel();
     OverviewData data;
     data.overview = model_.overview();
-    // Items this program moved into a Trash inside the scanned folder are still in it.
-    data.rootBytes =
-        model_.root() != nullptr ? saturatingAdd(model_.root()->size(), model_.trashedBytes()) : 0;
+    data.rootBytes = model_.root() != nullptr ? model_.root()->size() : 0;
     data.hiddenBytes = model_.hiddenBytes();
     data.systemVolumes = model_.systemVolumes();
     data.diskAccess = model_.diskAccess();

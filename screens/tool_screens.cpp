@@ -120,7 +120,8 @@ DuplicatesScreen::DuplicatesScreen(AppModel& model, std::unique_ptr<ToolActions>
 }
 
 void DuplicatesScreen::rebuild() {
-    view_->setData(model_.duplicateState(), model_.duplicateGroups(), model_.tray());
+    view_->setData(model_.duplicateState(), model_.duplicateGroups(), model_.tray(),
+                   [&model = model_](const FileNode& file) { return model.isUsersOwnCopy(file); });
 }
 
 void DuplicatesScreen::refreshTray() {

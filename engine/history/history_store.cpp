@@ -109,15 +109,18 @@ bool fitIntoFile(HistoryStore::Records& records, const std::string& rootPath) {
 
 }  // namespace
 
-HistoryStore::HistoryStore(std::string fileURL) : fileURL_(std::move(fileURL)) {
+HistoryStore::HistoryStore(std::string fileURL, std::size_t readLimit)
+    : fileURL_(std::move(fileURL)) {
     const auto slash = fileURL_.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         // A failure shows again when reading and writing, which fail quietly on their own.
         makeFolders(fileURL_.substr(0, slash));
     }
-    if (const auto text = readStoreFile(fileURL_, maximumFileBytes)) {
+    if (const auto text = readStoreFile(fileURL_, readLimit)) {
         if (auto decoded = detail::decodeHistory(*text)) {
             keepWithinLimits(*decoded);
+            // A file an earlier version wrote may pass the file's limit: the oldest go.
+            fitIntoFile(*decoded, {});
             records_ = std::move(*decoded);
         }
     }

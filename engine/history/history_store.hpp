@@ -16,10 +16,10 @@ namespace velmora {
 // it that cannot be sizes or dates are dropped. Main thread only; no lock.
 //
 // Writing and reading keep the same limits, so the store always reads back what it wrote: at
-// most 12 records per root, at most `maximumSizesPerRecord` folders per record (the largest),
-// and a file of at most `maximumFileBytes`: when all roots together would pass it, the oldest
-// records of any root go first (a root left without records goes with them), never the record
-// being added.
+// most 12 records per root (the first, newest), at most `maximumSizesPerRecord` folders per record
+// (the largest), and a file of at most `maximumFileBytes`: when all roots together would pass it,
+// the oldest records of any root go first (a root left without records goes with them), never the
+// record being added. A larger file, up to `maximumReadBytes`, is read and cut to these limits.
 class HistoryStore {
   public:
     using Records = std::map<std::string, std::vector<ScanRecord>>;
@@ -28,14 +28,18 @@ class HistoryStore {
     // The folders a record keeps: its largest ones, ties by path. At least 20 GiB of folders on
     // four levels; a comparison sees the rest only through the folders above them.
     static constexpr std::size_t maximumSizesPerRecord = 1000;
-    // What the file may hold, written or read. The largest record fits many times over (1,000
-    // four-level paths of non-UTF-8 names written as escapes come to about 8 MB); a larger file
-    // was never written by this store and counts as damaged (parsing 100 MB took 20 s and
-    // 1.8 GB).
+    // What the file may hold when written. The largest record fits many times over (1,000
+    // four-level paths of non-UTF-8 names written as escapes come to about 8 MB).
     static constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
+    // What is read: an earlier version kept every folder of a record and wrote files far larger
+    // (60 MB after ordinary use). Such a file is read and brought within the limits above,
+    // keeping the newest records; a file beyond this counts as damaged (parsing one costs time
+    // and memory in proportion: 100 MB took 20 s and 1.8 GB in a debug build).
+    static constexpr std::size_t maximumReadBytes = std::size_t{128} << 20;
 
-    // Opens the store kept at `fileURL`: creates its folder (errors ignored) and loads it.
-    explicit HistoryStore(std::string fileURL);
+    // Opens the store kept at `fileURL`: creates its folder (errors ignored) and loads it, when
+    // it holds at most `readLimit` bytes.
+    explicit HistoryStore(std::string fileURL, std::size_t readLimit = maximumReadBytes);
 
     // Where the program keeps it: history.json in the Velmora folder of the user's data folder
     // ($XDG_DATA_HOME, else the home's .local/share).

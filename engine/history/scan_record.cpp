@@ -30,4 +30,16 @@ void collectFolderSizes(const FileNode& node, std::string_view prefix, int depth
     }
 }
 
+ScanRecord withSizesFromTree(const ScanRecord& older, ScanRecord newer, const FileNode& root) {
+    for (const auto& [path, bytes] : older.sizes) {
+        if (newer.sizes.contains(path)) {
+            continue;
+        }
+        const FileNode* folder = root.descendant(path);
+        newer.sizes[path] =
+            folder != nullptr && folder != &root && folder->isDirectory() ? folder->size() : 0;
+    }
+    return newer;
+}
+
 }  // namespace velmora

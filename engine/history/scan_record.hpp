@@ -32,4 +32,10 @@ inline constexpr std::int64_t recordedFolderMinimumBytes = std::int64_t{20} * 10
 void collectFolderSizes(const FileNode& node, std::string_view prefix, int depth,
                         std::map<std::string, std::int64_t>& sizes);
 
+// `newer`, taken from the tree `root`, with every folder `older` recorded and `newer` did not
+// given the size it has in `root`: a folder that fell under the recording minimum is still there
+// with what it holds now, and only a folder that is gone counts 0. What the changes compare, so a
+// folder that shrank below the minimum is not shown as emptied. Reads the tree only.
+ScanRecord withSizesFromTree(const ScanRecord& older, ScanRecord newer, const FileNode& root);
+
 }  // namespace velmora

@@ -207,6 +207,40 @@ void FileNode::removeFromParent() {
     parent_ = nullptr;
 }
 
+void FileNode::countArrived(const FileNode& moved) {
+    std::array<std::int64_t, fileKindCount> added{};
+    const auto movedSlots = moved.kindSizes();
+    if (moved.isDirectory() && !movedSlots.empty()) {
+        std::copy(movedSlots.begin(), movedSlots.end(), added.begin());
+    } else {
+        added[moved.kind_] = moved.size_;
+    }
+    for (FileNode* folder = this; folder != nullptr; folder = folder->parent_) {
+        folder->size_ = saturatingAdd(folder->size_, moved.size_);
+        if ((folder->flags_ & kindSizesFlag) != 0) {
+            auto& slots = static_cast<DirectoryNode*>(folder)->kindSizes_;
+            if (folder->isPackage()) {
+                added.fill(0);
+                added[folder->kind_] = moved.size_;
+            }
+            for (std::size_t k = 0; k < fileKindCount; ++k) {
+                slots[k] = saturatingAdd(slots[k], added[k]);
+            }
+        }
+        // Grown: forward among its siblings until the one before is not smaller.
+        if (folder->parent_ != nullptr) {
+            auto* holder = static_cast<DirectoryNode*>(folder->parent_);
+            FileNode** siblings = holder->children_;
+            std::size_t i = static_cast<std::size_t>(
+                std::find(siblings, siblings + holder->childCount_, folder) - siblings);
+            while (i > 0 && i < holder->childCount_ && siblings[i - 1]->size_ < folder->size_) {
+                std::swap(siblings[i], siblings[i - 1]);
+                --i;
+            }
+        }
+    }
+}
+
 void FileNode::restoreOrder() {
     if (parent_ == nullptr) {
         return;

@@ -84,6 +84,12 @@ class FileNode {
     // of the first sibling that is not larger.
     void restoreOrder();
 
+    // The reverse of `removeFromParent` for a node whose item moved to another folder of the same
+    // tree on disk (into a trash folder the scan holds): every ancestor of `this` folder, and the
+    // folder itself, grows by `moved`'s size and kinds and moves forward into order. `moved` must
+    // already be one of this folder's children, placed by size.
+    void countArrived(const FileNode& moved);
+
   protected:
     static constexpr std::uint8_t directoryFlag = 1;
     static constexpr std::uint8_t packageFlag = 2;

@@ -4,6 +4,10 @@
 #include <cassert>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <vector>
+
+#include "engine/tree/file_kind.hpp"
 
 namespace velmora {
 namespace {
@@ -97,6 +101,72 @@ void ScanTree::setRootName(std::string_view name) {
     if (root_ != nullptr) {
         makeArena().setName(root_, name);
     }
+}
+
+NodeArena& ScanTree::changes() {
+    if (changes_ == nullptr) {
+        changes_ = &makeArena();
+    }
+    return *changes_;
+}
+
+FileNode* ScanTree::moveInto(FileNode& node, std::string_view relativePath) {
+    if (root_ == nullptr || node.parent() != nullptr) {
+        return nullptr;
+    }
+    NodeArena& arena = changes();
+    // Inserted before the first smaller child, so the children stay largest first.
+    const auto hang = [&](FileNode& folder, FileNode* child) {
+        std::vector<FileNode*> children(folder.children().begin(), folder.children().end());
+        const auto place = std::find_if(children.begin(), children.end(), [&](const FileNode* c) {
+            return c->size() < child->size();
+        });
+        children.insert(place, child);
+        arena.setChildren(&folder, children);
+    };
+    FileNode* folder = root_;
+    FileNode* firstMade = nullptr;
+    std::string_view rest = relativePath;
+    for (;;) {
+        const auto slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        if (slash == std::string_view::npos) {
+            if (name != node.name()) {
+                arena.setName(&node, name);
+            }
+            hang(*folder, &node);
+            folder->countArrived(node);
+            return firstMade;
+        }
+        rest.remove_prefix(slash + 1);
+        if (name.empty()) {
+            continue;
+        }
+        FileNode* next = folder->child(name);
+        if (next == nullptr || !next->isDirectory() || next->isPackage()) {
+            if (next != nullptr) {
+                return firstMade;  // not a folder the item can be in: left uncounted
+            }
+            next = arena.makeDirectory(name, false, FileKind::other);
+            next->finalize();
+            hang(*folder, next);
+            if (firstMade == nullptr) {
+                firstMade = next;
+            }
+        }
+        folder = next;
+    }
+}
+
+FileNode* ScanTree::addFile(std::string_view relativePath, std::int64_t size) {
+    const auto slash = relativePath.rfind('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? relativePath : relativePath.substr(slash + 1);
+    if (root_ == nullptr || name.empty()) {
+        return nullptr;
+    }
+    FileNode* file = changes().makeFile(name, kindForFileName(name), size);
+    return moveInto(*file, relativePath);
 }
 
 NodeArena& ScanTree::makeArena() {

@@ -82,11 +82,24 @@ class ScanTree {
 
     std::size_t reservedBytes() const;
 
+    // Hangs `node`, detached from this tree, into the tree again at `relativePath` ("a/b/name",
+    // below the root), where its item now is on disk: folders on the way that the scan did not see
+    // are made (empty), the node takes the path's last name, and every folder above it grows by
+    // its bytes, as a new scan would count them. The first folder made, or null when all existed.
+    // Main thread, while no other thread reads the tree.
+    FileNode* moveInto(FileNode& node, std::string_view relativePath);
+    // A file of `size` allocated bytes that came into being after the scan, at `relativePath`,
+    // hung in the same way. The first folder made, or null.
+    FileNode* addFile(std::string_view relativePath, std::int64_t size);
+
   private:
+    NodeArena& changes();
+
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<NodeArena>> arenas_;
     FileNode* root_ = nullptr;
     std::optional<FileIdentity> rootIdentity_;
+    NodeArena* changes_ = nullptr;  // for what is added after the scan
 };
 
 }  // namespace velmora

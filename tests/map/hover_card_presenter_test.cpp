@@ -48,18 +48,19 @@ TEST(HoverCardRules, FactsShareAgainstTheFocusUncappedAndLeaveOutWhatIsMissing) 
     EXPECT_EQ(facts[1].value, "12.5%");
     EXPECT_EQ(facts[2].value, "Mar 14, 2026");
 
-    // The share is taken against the focus, so the root seen from inside reads over 100 %.
+    // The share is taken against the focus, the folder on screen, so the root seen from inside
+    // reads over 100 %; the label then names the folder it is a share of.
     facts = hoverCardFacts(*tree->root(), *big, english);
     EXPECT_EQ(facts[1].value, "800.0%");
+    EXPECT_EQ(facts[1].label, QString::fromUtf8("Of “big”"));
     facts = hoverCardFacts(*big, *big, english);
     EXPECT_EQ(facts[1].value, "100.0%");
+    EXPECT_EQ(facts[1].label, "Of this folder");
 
-    // An item outside the focus (a search result) is measured against its own folder.
-    facts = hoverCardFacts(*inner, *empty, english);
-    EXPECT_EQ(facts[1].value, "100.0%");
-    EXPECT_EQ(&shareFolder(*inner, *empty), big);
-    EXPECT_EQ(&shareFolder(*inner, *big), big);
-    EXPECT_EQ(&shareFolder(*inner, *tree->root()), tree->root());
+    // An item outside the focus (a search result elsewhere) is measured against the focus too.
+    facts = hoverCardFacts(*tree->root()->child("rest.bin"), *big, english);
+    EXPECT_EQ(facts[1].value, "700.0%");
+    EXPECT_EQ(facts[1].label, QString::fromUtf8("Of “big”"));
 
     // A focus of no bytes: only the size (no date on this node either).
     EXPECT_EQ(labels(hoverCardFacts(*empty, *empty, english)), (std::vector<QString>{"Size"}));

@@ -22,7 +22,8 @@ TEST(MapHeaderRules, SubtitleRoundsTheDurationToOneDigit) {
     };
     const std::vector<Case> cases = {
         {1'204'551, 38.24, QStringLiteral("245.3 GB · 1,204,551 files in 38.2 s")},
-        {1, 0.04, QStringLiteral("245.3 GB · 1 file in 0.0 s")},
+        {1, 0.04, QStringLiteral("245.3 GB · 1 file in under 0.1 s")},
+        {3, 0.0, QStringLiteral("245.3 GB · 3 files in under 0.1 s")},
         {0, 59.96, QStringLiteral("245.3 GB · 0 files in 60.0 s")},
         {12'000, 0.05, QStringLiteral("245.3 GB · 12,000 files in 0.1 s")},
     };

@@ -51,19 +51,19 @@ TEST(CleanupTray, AddKeepsTheTrayFreeOfOverlaps) {
     auto owner = tree.finish();
     CleanupTray tray(byName);
 
-    EXPECT_FALSE(tray.add(*tree.root())) << "the root is ignored, not refused";
+    EXPECT_FALSE(tray.add(*tree.root()).refused()) << "the root is ignored, not refused";
     EXPECT_TRUE(tray.isEmpty());
 
-    EXPECT_FALSE(tray.add(*deep));
-    EXPECT_FALSE(tray.add(*other));
-    EXPECT_FALSE(tray.add(*inner)) << "a folder takes the place of the entries inside it";
+    EXPECT_FALSE(tray.add(*deep).refused());
+    EXPECT_FALSE(tray.add(*other).refused());
+    EXPECT_FALSE(tray.add(*inner).refused()) << "a folder takes the place of the entries inside it";
     EXPECT_EQ(tray.entries(), (std::vector<FileNode*>{other, inner}));
 
-    EXPECT_FALSE(tray.add(*deep)) << "already covered";
-    EXPECT_FALSE(tray.add(*inner)) << "already an entry";
+    EXPECT_FALSE(tray.add(*deep).refused()) << "already covered";
+    EXPECT_FALSE(tray.add(*inner).refused()) << "already an entry";
     EXPECT_EQ(tray.entries(), (std::vector<FileNode*>{other, inner}));
 
-    EXPECT_FALSE(tray.add(*f));
+    EXPECT_FALSE(tray.add(*f).refused());
     EXPECT_EQ(tray.entries(), (std::vector<FileNode*>{other, f}));
     EXPECT_TRUE(tray.covers(*deep));
     EXPECT_EQ(tray.coveringEntry(*deep), f);
@@ -78,14 +78,14 @@ TEST(CleanupTray, ProtectedItemsAreRefusedWithTheirReason) {
     auto owner = tree.finish();
     CleanupTray tray(byName);
 
-    const auto refusedSystem = tray.add(*system);
+    const auto refusedSystem = tray.add(*system).refusal;
     ASSERT_TRUE(refusedSystem);
     EXPECT_EQ(shownText(refusedSystem->title), "sys-core");
     EXPECT_EQ(refusedSystem->verdict, Insight::Verdict::system);
-    const auto refusedTrash = tray.add(*trash);
+    const auto refusedTrash = tray.add(*trash).refusal;
     ASSERT_TRUE(refusedTrash);
     EXPECT_EQ(refusedTrash->category, StorageCategory::trash);
-    EXPECT_FALSE(tray.add(*plain));
+    EXPECT_FALSE(tray.add(*plain).refused());
     EXPECT_EQ(tray.entries(), (std::vector<FileNode*>{plain}));
 }
 
@@ -244,7 +244,7 @@ TEST(CleanupTray, PruningAfterADetachKeepsTheIndexTrue) {
     tray.prune(RemovedNodes(removed));
 
     EXPECT_EQ(tray.entries(), (std::vector<FileNode*>{other}));
-    EXPECT_FALSE(tray.add(*inside)) << "a detached node is never an entry";
+    EXPECT_FALSE(tray.add(*inside).refused()) << "a detached node is never an entry";
     EXPECT_FALSE(tray.covers(*sibling));
     // The old folder no longer counts entries below it: adding the root's other child works.
     tray.remove(*other);

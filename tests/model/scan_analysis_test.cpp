@@ -102,6 +102,38 @@ TEST(AnalyzeScan, RecordsTheTreeAndComparesWithTheBaseline) {
     EXPECT_EQ(second.changes[0].delta(), 40 * MiB);
 }
 
+// An uninstall leaves a recorded folder under the recording minimum: a new scan compares what the
+// folder holds now, not nothing. Only a folder that is gone shows 0.
+TEST(AnalyzeScan, AFolderBelowTheRecordingMinimumIsComparedWithWhatItHoldsNow) {
+    TreeBuilder builder("/home/ann", "ann");
+    FileNode* applications = builder.folder(builder.root(), "Applications");
+    builder.file(applications, "left.bin", 8 * MiB);
+    FileNode* games = builder.folder(builder.root(), "Games");
+    builder.file(games, "save.bin", 15 * MiB);
+    auto tree = builder.finish();
+    const PathMapping mapping(PathMapping::Places{.home = "/home/ann", .userName = "ann"});
+    AppNameCache names(std::make_shared<testing::FakeApplicationLookup>());
+    const Date now = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1};
+    const ScanAnalysisContext context{now, mapping, names, {}};
+    const ScanRecord baseline{now - std::chrono::hours(48),
+                              100 * MiB,
+                              {{"Applications", 42 * MiB},
+                               {"Applications/Big", 32 * MiB},
+                               {"Games", 30 * MiB},
+                               {"Gone", 25 * MiB}}};
+
+    const auto analysis = analyzeScan(*tree->root(), "/home/ann", baseline, context);
+
+    EXPECT_TRUE(analysis.record.sizes.empty()) << "the stored record keeps its minimum";
+    // Games shrank by 15 MiB only: under the threshold. Applications/Big explains its parent.
+    EXPECT_EQ(analysis.changes,
+              (std::vector<ChangeEntry>{{"Applications/Big", 32 * MiB, 0}, {"Gone", 25 * MiB, 0}}));
+    const auto alone = analyzeScan(
+        *tree->root(), "/home/ann",
+        ScanRecord{baseline.date, baseline.total, {{"Applications", 42 * MiB}}}, context);
+    EXPECT_EQ(alone.changes, (std::vector<ChangeEntry>{{"Applications", 42 * MiB, 8 * MiB}}));
+}
+
 // A scan of "/" meets a system package's node_modules: the tray would refuse it, so no suggestion
 // may offer it, while a project's own folder stays offered.
 TEST(AnalyzeScan, SuggestsNothingTheTrayWouldRefuse) {

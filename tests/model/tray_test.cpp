@@ -4,7 +4,9 @@
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <ostream>
 
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
@@ -35,13 +37,13 @@ std::vector<std::string> names(const std::vector<FileNode*>& nodes) {
 using Names = std::vector<std::string>;
 
 // A model that scanned the fixture's folder, which is the account's home; its Trash is the
-// fixture's data/Trash, as XDG_DATA_HOME says.
+// home's own .local/share/Trash, where both the Trash and the classifier look for it.
 struct TrayModel {
     explicit TrayModel(const std::vector<std::pair<std::string, std::size_t>>& files) {
         for (const auto& [path, bytes] : files) {
             writeFile(fixture.folder / path, bytes);
         }
-        dataHome.emplace("XDG_DATA_HOME", fixture.folder / "data");
+        dataHome.emplace("XDG_DATA_HOME", fixture.folder / ".local/share");
         ModelEnvironment environment = homeEnvironment(fixture);
         environment.trash = std::make_shared<const Trash>(TrashOwner::current());
         model = std::make_unique<AppModel>(environment);
@@ -53,7 +55,7 @@ struct TrayModel {
         return model->nodeForURL(fixture.folder / path);
     }
     bool inTrash(const std::string& name) const {
-        return std::filesystem::exists(fixture.folder / ("data/Trash/files/" + name));
+        return std::filesystem::exists(fixture.folder / (".local/share/Trash/files/" + name));
     }
 
     ModelFixture fixture;
@@ -96,6 +98,72 @@ TEST(Tray, ProtectedItemsAreRefusedAndReportedOnlyWhenAsked) {
     model.explainProtection(*t.node("docs/a.txt"));
     EXPECT_NE(model.protectedItem()->id, first);
     EXPECT_FALSE(model.protectedItem()->insight.isProtected());
+}
+
+// A folder whose answer does not cover its contents is refused when a protected item lies
+// inside: moving it would move that item too. Every way into the tray and the move's own check
+// refuse it, and the explanation names what inside is protected.
+TEST(Tray, AFolderHoldingAProtectedItemIsRefusedAsTheItemIs) {
+    struct Case {
+        std::string folder;
+        std::vector<std::pair<std::string, std::size_t>> files;
+        std::optional<std::string> named;  // nothing: the folder stays addable
+    };
+    const std::vector<Case> cases = {
+        {".config",
+         {{".config/gcloud/credentials.db", 10}, {".config/editor/settings.ini", 5000}},
+         "“gcloud”"},
+        {".local", {{".local/share/keyrings/login.keyring", 10}}, "“share/keyrings”"},
+        {".local", {{".local/share/Trash/files/old.txt", 10}}, "“share/Trash”"},
+        // The pieces of a package are protected as pieces; the package goes whole.
+        {"Projects", {{"Projects/Tool.app/Contents/MacOS/tool", 10}}, std::nullopt},
+        // An answer that covers everything inside holds for the contents too.
+        {".cache", {{".cache/thumbnails/large/a.png", 10}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TrayModel t(c.files);
+        AppModel& model = *t.model;
+        FileNode* folder = t.node(c.folder);
+        ASSERT_NE(folder, nullptr);
+        if (!c.named) {
+            EXPECT_TRUE(model.addToTray(*folder, true));
+            EXPECT_EQ(model.tray(), AppModel::NodeList{folder});
+            continue;
+        }
+        EXPECT_FALSE(model.classify(*folder).isProtected()) << "the folder itself is not";
+        EXPECT_FALSE(model.addToTray(*folder, true));
+        EXPECT_TRUE(model.tray().empty());
+        ASSERT_TRUE(model.protectedItem());
+        EXPECT_TRUE(model.protectedItem()->insight.isProtected());
+        EXPECT_NE(shownText(model.protectedItem()->insight.explanation).find(*c.named),
+                  std::string::npos)
+            << shownText(model.protectedItem()->insight.explanation);
+
+        // A drop, and the move's own check of an entry that got in by assignment.
+        model.setProtectedItem(std::nullopt);
+        model.addURLsToTray({t.fixture.folder / c.folder});
+        EXPECT_TRUE(model.tray().empty());
+        EXPECT_TRUE(model.protectedItem());
+        model.setTray({folder});
+        model.moveTrayToTrash();
+        EXPECT_TRUE(std::filesystem::exists(t.fixture.folder / c.folder));
+        EXPECT_EQ(t.node(c.folder), folder) << "still in the tree";
+        EXPECT_TRUE(model.errorMessage());
+    }
+}
+
+// Once the protected item has left the tree (an uninstall took it), the folder is addable.
+TEST(Tray, AFolderIsAddableOnceItsProtectedItemIsGone) {
+    TrayModel t({{".config/gcloud/credentials.db", 10},
+                 {".config/editor/settings.ini", 5000},
+                 {".config/other/a.ini", 10}});
+    AppModel& model = *t.model;
+    FileNode* gcloud = t.node(".config/gcloud");
+    ASSERT_FALSE(model.addToTray(*t.node(".config"), false));
+    std::filesystem::remove_all(t.fixture.folder / ".config/gcloud");
+    model.removeTrashedNodes({gcloud});
+    EXPECT_TRUE(model.addToTray(*t.node(".config"), false));
 }
 
 TEST(Tray, RemovingAFileInsideATrayedFolderGivesBackTheRest) {
@@ -161,7 +229,11 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     EXPECT_TRUE(model.tray().empty());
     EXPECT_EQ(root->child("junk"), nullptr);
     EXPECT_NE(root->child("changed.txt"), nullptr) << "a failed item stays in the tree";
-    EXPECT_EQ(root->size(), rootBefore - junkSize);
+    // The home's Trash lies in the scanned folder: the moved folder is counted there now.
+    EXPECT_EQ(t.node(".local/share/Trash/files/junk"), junk);
+    const FileNode* info = t.node(".local/share/Trash/info/junk.trashinfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(root->size(), rootBefore + info->size());
     EXPECT_EQ(model.focus(), root);
     EXPECT_EQ(model.selected(), nullptr);
     EXPECT_EQ(model.hovered(), nullptr);
@@ -176,49 +248,96 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     EXPECT_EQ(t.fixture.calls, (std::vector<std::string>{"volumes"}));
 }
 
-std::int64_t trashRow(const AppModel& model) {
+// What every screen shows of a scan: the overview's rows, the map's folders (every folder's size
+// by path), the root's size that the sidebar and the changes' header show, and the tray's total.
+struct Figures {
+    std::vector<std::pair<StorageCategory, std::int64_t>> overview;
+    std::map<std::string, std::int64_t> folders;
+    std::int64_t root = 0;
+    std::int64_t accounted = 0;
+    std::int64_t trayTotal = 0;
+    std::optional<std::int64_t> sinceBaseline;
+    bool operator==(const Figures&) const = default;
+};
+
+void PrintTo(const Figures& figures, std::ostream* out) {
+    *out << "root " << figures.root << ", accounted " << figures.accounted << ", tray "
+         << figures.trayTotal << "; overview";
+    for (const auto& [category, bytes] : figures.overview) {
+        *out << " " << rawValue(category) << ":" << bytes;
+    }
+    *out << "; folders";
+    for (const auto& [path, bytes] : figures.folders) {
+        *out << " " << path << ":" << bytes;
+    }
+}
+
+Figures figuresOf(const AppModel& model) {
+    Figures figures;
     for (const CategoryUsage& row : model.overview()) {
-        if (row.category == StorageCategory::trash) {
-            return row.bytes;
+        figures.overview.emplace_back(row.category, row.bytes);
+    }
+    std::vector<std::pair<std::string, const FileNode*>> stack{{"", model.root()}};
+    while (!stack.empty()) {
+        auto [path, node] = stack.back();
+        stack.pop_back();
+        figures.folders[path] = node->size();
+        for (const FileNode* child : node->children()) {
+            if (child->isDirectory()) {
+                stack.emplace_back(path + "/" + std::string(child->name()), child);
+            }
         }
     }
-    return 0;
+    figures.root = model.root()->size();
+    figures.accounted = model.accountedBytes();
+    for (const FileNode* entry : model.tray()) {
+        figures.trayTotal += entry->size();
+    }
+    if (model.baselineTotal()) {
+        figures.sinceBaseline = figures.root - *model.baselineTotal();
+    }
+    return figures;
 }
 
-// A move to the Trash frees nothing: in a scan of the home, the items are still in the home, now
-// in its Trash, until the Trash is emptied.
-TEST(MoveToTrash, BytesMovedIntoATrashInsideTheScannedFolderCountInItsTrash) {
-    TrayModel t({{"junk/a.bin", 50'000}, {".local/share/Trash/files/old.txt", 8'000}});
-    AppModel& model = *t.model;
-    const std::int64_t trashBefore = trashRow(model);
-    const std::int64_t accountedBefore = model.accountedBytes();
-    const std::int64_t junkSize = t.node("junk")->size();
-    ASSERT_GT(trashBefore, 0);
-    ASSERT_TRUE(model.addToTray(*t.node("junk"), true));
+// Moved bytes are counted where they now are: in a scan of the home, an item moved to the Trash
+// is still in the home, in its Trash, until the Trash is emptied. Every figure after the move is
+// the one a new scan shows; one that left the scanned folder is gone from every figure.
+TEST(MoveToTrash, EveryFigureAfterAMoveIsTheOneANewScanShows) {
+    struct Case {
+        std::string scanned;  // below the home
+        std::vector<std::pair<std::string, std::size_t>> files;
+    };
+    const std::vector<Case> cases = {
+        {"",
+         {{"junk/a.bin", 50'000}, {"keep/b.bin", 9'000}, {".local/share/Trash/files/old", 8'000}}},
+        // The Trash's folders are made by the move itself.
+        {"", {{"junk/a.bin", 50'000}, {"keep/b.bin", 9'000}}},
+        // The Trash lies outside the scanned folder.
+        {"docs", {{"docs/junk/a.bin", 50'000}, {"docs/keep/b.bin", 9'000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        TrayModel t(c.files);
+        AppModel& model = *t.model;
+        const std::string scanned = t.fixture.folder / c.scanned;
+        const std::string prefix = c.scanned.empty() ? "" : c.scanned + "/";
+        for (int scan = 0; scan < 2; ++scan) {  // the first one's record is the baseline
+            model.startScan(scanned);
+            t.fixture.runner.drain();
+        }
+        ASSERT_TRUE(model.baselineTotal());
+        ASSERT_TRUE(model.addToTray(*t.node(prefix + "junk"), true));
 
-    model.moveTrayToTrash();
+        model.moveTrayToTrash();
+        ASSERT_TRUE(t.inTrash("junk"));
+        ASSERT_TRUE(model.addToTray(*t.node(prefix + "keep"), true));
+        const Figures afterMove = figuresOf(model);
 
-    ASSERT_TRUE(t.inTrash("junk"));
-    EXPECT_EQ(model.trashedBytes(), junkSize);
-    EXPECT_EQ(trashRow(model), trashBefore + junkSize);
-    EXPECT_EQ(model.accountedBytes(), accountedBefore);
-
-    // A new scan sees the Trash's contents itself.
-    model.startScan(t.fixture.folder.path());
-    EXPECT_EQ(model.trashedBytes(), 0);
-}
-
-TEST(MoveToTrash, BytesMovedOutOfTheScannedFolderLeaveIt) {
-    TrayModel t({{"docs/junk.bin", 50'000}, {"docs/keep.txt", 100}});
-    AppModel& model = *t.model;
-    model.startScan(t.fixture.folder / "docs");
-    t.fixture.runner.drain();
-    ASSERT_TRUE(model.addToTray(*t.node("docs/junk.bin"), true));
-    model.moveTrayToTrash();
-    ASSERT_TRUE(t.inTrash("junk.bin"));
-    EXPECT_EQ(model.trashedBytes(), 0);
-    EXPECT_EQ(trashRow(model), 0);
-    EXPECT_EQ(model.accountedBytes(), model.root()->size());
+        model.startScan(scanned);
+        t.fixture.runner.drain();
+        ASSERT_TRUE(model.addToTray(*t.node(prefix + "keep"), true));
+        EXPECT_EQ(afterMove, figuresOf(model));
+    }
 }
 
 TEST(MoveToTrash, AnEmptyTrayOnlyRefreshesTheVolumes) {
@@ -266,7 +385,7 @@ TEST(MoveToTrash, ANewScanWhileWaitingCancelsTheMove) {
     model.runSearch();
     t.fixture.timers.tick(180ms);
     model.moveTrayToTrash();
-    model.startScan(t.fixture.folder / "data");
+    model.startScan(t.fixture.folder / ".local");
     t.fixture.runner.drain();
     EXPECT_TRUE(std::filesystem::exists(t.fixture.folder / "a.txt"));
     EXPECT_FALSE(model.isMovingToTrash());

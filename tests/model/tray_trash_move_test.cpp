@@ -1,4 +1,5 @@
 #include "model/tray_trash_move.hpp"
+#include "platform/trash/trash.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -38,6 +39,20 @@ std::vector<std::string> names(const std::vector<FileNode*>& nodes) {
 }
 
 using Names = std::vector<std::string>;
+
+// The account's own Trash, as the program's environment gives it.
+ItemTrasher platformTrasher() {
+    return trasherFor(std::make_shared<const Trash>(TrashOwner::current()));
+}
+
+// The raw names of the entries that stayed, in tray order.
+Names failedNames(const TrashMoveResult& result) {
+    Names names;
+    for (const FailedTrayEntry& failure : result.failures) {
+        names.push_back(failure.name);
+    }
+    return names;
+}
 
 // A scanned folder whose home Trash lies in the same temporary folder.
 class TrayTrashMoveTest : public ::testing::Test {
@@ -99,15 +114,14 @@ TEST_F(TrayTrashMoveTest, MovesWhatIsStillInPlaceAndNamesTheRest) {
 
     EXPECT_EQ(names(result.moved), (Names{"move.txt", "folder"}));
     EXPECT_EQ(detachedFirst, (Names{"move.txt", "folder"}));
-    EXPECT_EQ(result.failedNames,
+    EXPECT_EQ(failedNames(result),
               (Names{"gone.txt", "became-folder", "became-file", "sys-config", "inner"}));
     const std::vector<TrayMoveFailure> reasons = {
         TrayMoveFailure::gone, TrayMoveFailure::changedSinceScan, TrayMoveFailure::changedSinceScan,
         TrayMoveFailure::isProtected, TrayMoveFailure::changedSinceScan};
     ASSERT_EQ(result.failures.size(), reasons.size());
     for (std::size_t i = 0; i < reasons.size(); ++i) {
-        EXPECT_EQ(result.failures[i].name, result.failedNames[i]);
-        EXPECT_EQ(result.failures[i].reason, reasons[i]) << result.failedNames[i];
+        EXPECT_EQ(result.failures[i].reason, reasons[i]) << result.failures[i].name;
     }
     EXPECT_EQ(result.freedBytes, expectedFreed);
     EXPECT_EQ(root->size(), before - expectedFreed);
@@ -149,14 +163,14 @@ TEST_F(TrayTrashMoveTest, ARefusalOfTheTrashLeavesTheItemInTheTree) {
     const std::int64_t before = root->size();
 
     const ItemTrasher refuse = [](const ItemAnchor&, std::string_view, bool) {
-        return TrashFailure::failed;
+        return TrashResult{std::nullopt, 0, TrashFailure::failed};
     };
     const TrashMoveResult result =
         trashEntries(entries, *tree, protectNamesStartingWithSys, refuse, {});
 
     EXPECT_TRUE(result.moved.empty());
     EXPECT_EQ(result.freedBytes, 0);
-    EXPECT_EQ(result.failedNames, (Names{"a", "b"}));
+    EXPECT_EQ(failedNames(result), (Names{"a", "b"}));
     EXPECT_EQ(root->size(), before);
     EXPECT_EQ(trashFailureMessage(result.failures),
               "These items couldn't be moved to the Trash: a (the Trash couldn't take it), b (the "
@@ -174,7 +188,7 @@ TEST_F(TrayTrashMoveTest, AnEntryDetachedMeanwhileIsSkippedSilently) {
     const TrashMoveResult result =
         trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(), {});
     EXPECT_TRUE(result.moved.empty());
-    EXPECT_TRUE(result.failedNames.empty());
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_TRUE(std::filesystem::exists(disk.path("scan/a")));
 }
 
@@ -238,7 +252,7 @@ TEST_F(TrayTrashRaceTest, AScannedFolderReplacedByALinkMovesNothing) {
         const TrashMoveResult result =
             trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(), {});
         EXPECT_TRUE(result.moved.empty());
-        EXPECT_EQ(result.failedNames, (Names{"file", "item"}));
+        EXPECT_EQ(failedNames(result), (Names{"file", "item"}));
         for (const FailedTrayEntry& failure : result.failures) {
             EXPECT_EQ(failure.reason, TrayMoveFailure::changedSinceScan) << failure.name;
         }
@@ -293,7 +307,7 @@ TEST_F(TrayTrashRaceTest, AnItemSwappedRightBeforeTheRenameIsPutBack) {
         trashEntries(entries, *tree, protectNamesStartingWithSys, trasherFor(trash), {});
 
     EXPECT_TRUE(result.moved.empty());
-    EXPECT_EQ(result.failedNames, (Names{"file"}));
+    EXPECT_EQ(failedNames(result), (Names{"file"}));
     EXPECT_EQ(result.failures[0].reason, TrayMoveFailure::changedSinceScan);
     // The file that took the name is back at that name, and no record of it stays in the Trash.
     EXPECT_TRUE(std::filesystem::exists(disk.path("scan/file")));
@@ -312,7 +326,7 @@ TEST_F(TrayTrashRaceTest, ATreeWithoutTheScannedFolderMovesNothing) {
     const TrashMoveResult result =
         trashEntries(entries, *tree, protectNamesStartingWithSys, platformTrasher(), {});
     EXPECT_TRUE(result.moved.empty());
-    EXPECT_EQ(result.failedNames, (Names{"file", "item"}));
+    EXPECT_EQ(failedNames(result), (Names{"file", "item"}));
     EXPECT_TRUE(std::filesystem::exists(disk.path("scan/file")));
     EXPECT_TRUE(std::filesystem::exists(disk.path("scan/sub/deeper/item")));
 }

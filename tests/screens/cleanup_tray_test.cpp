@@ -58,10 +58,15 @@ TEST(CleanupTrayPresenter, ConfirmationParagraphsFollowTheVerdictsPresent) {
         {"system has no paragraph", {{Verdict::system, 3'000'000'000}}, {frees, trash}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(confirmationMessage(3'000'000'000, c.bytes).split(QStringLiteral("\n\n")),
+        EXPECT_EQ(confirmationMessage(3'000'000'000, c.bytes, 2).split(QStringLiteral("\n\n")),
                   c.paragraphs)
             << c.name;
     }
+    // One item is spoken of as one.
+    EXPECT_EQ(confirmationMessage(3'000'000, {{Verdict::system, 3'000'000}}, 1),
+              QStringLiteral("The item (3 MB) goes to the Trash. Emptying the Trash frees the "
+                             "space.\n\nYou can get the item back from the Trash until you empty "
+                             "it."));
     EXPECT_EQ(confirmationTitle(1), QStringLiteral("Move 1 item to the Trash?"));
 }
 
@@ -273,7 +278,7 @@ TEST(CleanupTrayView, RealMoveThroughTheConfirmationThenClearKeepsWhatWasFreed) 
     QMessageBox* box = view.confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Move 1 item to the Trash?"));
-    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("The items (")));
+    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("The item (")));
     EXPECT_FALSE(box->informativeText().contains(QStringLiteral("This frees")));
     EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
     EXPECT_EQ(view.presentation().rows.at(0).path,

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/classifier/app_name_cache.hpp"
+#include "engine/classifier/insight.hpp"
+#include "kit/size_text.hpp"
+#include "model/cleanup_tray.hpp"
+#include "platform/path_mapping.hpp"
 #include "screens/duplicates_presenter.hpp"
 #include "screens/duplicates_view.hpp"
 #include "screens/model_tool_actions.hpp"
 #include "screens/tool_screens.hpp"
+#include "support/fake_application_lookup.hpp"
 #include "tool_fixture.hpp"
 #include "tool_model.hpp"
 
@@ -121,8 +127,12 @@ TEST(DuplicatesPresenter, GroupCardCountsCopiesWasteAndDates) {
     EXPECT_EQ(card.wastedText, QStringLiteral("20 MB"));
     EXPECT_EQ(groupWastedBytes(copies.group), 2 * copySize);
     ASSERT_EQ(card.rows.size(), 3U);
-    EXPECT_TRUE(card.rows[0].isNewest);
-    EXPECT_FALSE(card.rows[1].isNewest);
+    // "Keep" marks the copy "Select Extra Copies" would keep: not the newest, which is in the
+    // tray, but the next one.
+    EXPECT_FALSE(card.rows[0].isKept);
+    EXPECT_TRUE(card.rows[1].isKept);
+    EXPECT_FALSE(card.rows[2].isKept);
+    EXPECT_EQ(card.rows[0].sizeText, std::nullopt) << "every copy takes the same";
     // The newest copy is in the tray through its folder: struck through, with the check.
     EXPECT_TRUE(card.rows[0].inTray);
     EXPECT_EQ(card.rows[0].trayTooltip, QStringLiteral("Remove from Cleanup"));
@@ -139,6 +149,51 @@ TEST(DuplicatesPresenter, GroupCardCountsCopiesWasteAndDates) {
               QStringLiteral("14. M\u00E4rz 2026"));
 }
 
+// "Keep" and "Select Extra Copies" go by one rule: whatever the tray holds, the marked copy is the
+// one the selection leaves out of the tray, and it is the user's own copy, never a cache's.
+TEST(DuplicatesPresenter, KeepMarksTheCopyTheSelectionKeeps) {
+    TreeBuilder builder("/home/ann", "ann");
+    FileNode* cache = builder.folder(builder.folder(builder.root(), ".cache"), "viewer");
+    FileNode* documents = builder.folder(builder.root(), "Documents");
+    FileNode* backup = builder.folder(builder.root(), "Backup");
+    FileNode* cached = builder.file(cache, "report.pdf", copySize);
+    FileNode* mine = builder.file(documents, "report.pdf", 8 * copySize / 10);
+    FileNode* older = builder.file(backup, "report.pdf", copySize);
+    const auto tree = builder.finish();
+    const DuplicateGroup group{"def-9999999", {cached, mine, older}};
+    const PathMapping mapping(PathMapping::Places{.home = "/home/ann", .userName = "ann"});
+    AppNameCache names(std::make_shared<testing::FakeApplicationLookup>());
+    const auto classify = [&](const FileNode& node) {
+        return Insight::classify(node, mapping, names);
+    };
+    const OwnCopyTest isOwnCopy = [&](const FileNode& file) {
+        return isUsersOwnCopy(file, classify(file));
+    };
+
+    for (const std::vector<FileNode*>& before :
+         {std::vector<FileNode*>{}, {mine}, {cached}, {documents}}) {
+        CleanupTray tray(classify);
+        tray.assign(before);
+        const FileNode* marked = keptCopy(group, TrayCoverage(tray.entries()), isOwnCopy);
+        tray.addAllDuplicates({group});
+        ASSERT_NE(marked, nullptr) << before.size();
+        EXPECT_NE(marked, cached);
+        EXPECT_FALSE(tray.covers(*marked));
+        const DuplicateGroupPresentation card =
+            presentDuplicateGroup(group, TrayCoverage(before), {}, {}, isOwnCopy);
+        for (const CopyRowPresentation& row : card.rows) {
+            EXPECT_EQ(row.isKept, row.file == marked);
+        }
+    }
+
+    // The copies take different space: the card says so, and each row what it takes.
+    const DuplicateGroupPresentation card =
+        presentDuplicateGroup(group, TrayCoverage(std::vector<FileNode*>{}), {}, {}, isOwnCopy);
+    EXPECT_EQ(card.copiesText, QStringLiteral("Copies: 3 \u00B7 8 MB to 10 MB each"));
+    EXPECT_EQ(card.rows[1].sizeText, QStringLiteral("8 MB"));
+    EXPECT_EQ(card.rows[0].sizeText, QStringLiteral("10 MB"));
+}
+
 TEST(DuplicatesView, CopyRowButtonsAskTheModelForTheirOwnCopy) {
     ThreeCopies copies;
     RecordingToolActions actions;
@@ -153,14 +208,19 @@ TEST(DuplicatesView, CopyRowButtonsAskTheModelForTheirOwnCopy) {
     EXPECT_EQ(actions.nodes[0], copies.newest);
     EXPECT_EQ(actions.nodes[1], copies.oldest);
     EXPECT_EQ(actions.paths, (Names{"/home/ann/Backup/IMG_0042.jpg"}));
-    EXPECT_NE(rows[0]->findChild<QWidget*>(QStringLiteral("keepBadge")), nullptr);
-    EXPECT_EQ(rows[1]->findChild<QWidget*>(QStringLiteral("keepBadge")), nullptr);
+    const auto badgeShown = [](const CopyRow* row) {
+        return !row->findChild<QWidget*>(QStringLiteral("keepBadge"))->isHidden();
+    };
+    EXPECT_FALSE(badgeShown(rows[0])) << "the newest is in the tray";
+    EXPECT_TRUE(badgeShown(rows[1]));
 
-    // The tray changes elsewhere: the rows follow, the cards stay.
+    // The tray changes elsewhere: the rows follow, the cards stay, "Keep" moves.
     view.setTray({copies.oldest});
     EXPECT_EQ(view.cards()[0]->rows()[0], rows[0]);
     EXPECT_FALSE(rows[0]->presentation().inTray);
     EXPECT_TRUE(rows[1]->presentation().inTray);
+    EXPECT_TRUE(badgeShown(rows[0]));
+    EXPECT_FALSE(badgeShown(rows[1]));
 }
 
 TEST(DuplicatesView, ThousandsOfGroupsAreMadeAsTheListScrolls) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -107,10 +108,12 @@ TEST(HistoryStore, DamagedFileCountsAsEmptyAndIsReplacedOnAdd) {
 TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
     const std::string valid = R"({"/scan":[{"date":1,"total":2,"sizes":{}}]})";
     // Whitespace after the value keeps the file valid JSON while it grows past the cap.
+    // A cap of its own: the real one is too large to fill quickly.
+    constexpr std::size_t cap = 4 * MiB;
     std::string atCap = valid;
-    atCap.resize(16 * MiB, ' ');
+    atCap.resize(cap, ' ');
     std::string overCap = valid;
-    overCap.resize(16 * MiB + 1, ' ');
+    overCap.resize(cap + 1, ' ');
     const std::string deep =
         R"({"/scan":[)" + std::string(100'000, '[') + std::string(100'000, ']') + "]}";
     struct Case {
@@ -127,11 +130,57 @@ TEST(HistoryStore, AFileNestedTooDeepOrTooLargeCountsAsDamaged) {
         TemporaryFolder folder;
         const std::string file = folder / "history.json";
         ASSERT_TRUE(writeFileAtomically(file, c.text));
-        HistoryStore store(file);
+        HistoryStore store(file, cap);
         EXPECT_EQ(store.records().size(), c.records) << c.what;
         store.add(record(5), "/scan");
-        EXPECT_EQ(HistoryStore(file).records().at("/scan").size(), c.records + 1) << c.what;
+        EXPECT_EQ(HistoryStore(file, cap).records().at("/scan").size(), c.records + 1) << c.what;
     }
+}
+
+// An earlier version kept every folder of a record and wrote files beyond today's limit: such a
+// file is read, not thrown away, and cut to the limits, the newest records staying.
+TEST(HistoryStore, ALargerFileOfAnEarlierVersionIsReadAndCutToTheLimits) {
+    constexpr int roots = 3;
+    constexpr int recordsPerRoot = 13;
+    std::string text = "{";
+    for (int root = 0; root < roots; ++root) {
+        text += (root == 0 ? "\"/root" : ",\"/root") + std::to_string(root) + "\":[";
+        // Newest first, as every version wrote them; each with more folders than kept now.
+        for (int r = recordsPerRoot - 1; r >= 0; --r) {
+            text += (r == recordsPerRoot - 1 ? "{\"date\":" : ",{\"date\":") +
+                    std::to_string(1000 * r + root) + ",\"total\":1,\"sizes\":{";
+            for (int folder = 0; folder < 1200; ++folder) {
+                text += (folder == 0 ? "\"f" : ",\"f") + std::to_string(folder) +
+                        "\":" + std::to_string(30 * MiB + folder);
+            }
+            text += "}}";
+        }
+        text += "]";
+    }
+    text += "}";
+    // Past the writer's limit as the earlier files were, by what parses fastest.
+    text.resize(HistoryStore::maximumFileBytes + MiB, ' ');
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    ASSERT_TRUE(writeFileAtomically(file, text));
+
+    HistoryStore store(file);
+    ASSERT_EQ(store.records().size(), std::size_t{roots});
+    for (const auto& [root, list] : store.records()) {
+        ASSERT_EQ(list.size(), HistoryStore::maximumRecordsPerRoot) << root;
+        // The newest stay; the oldest goes.
+        const int index = std::stoi(root.substr(5));
+        EXPECT_EQ(list.front().date, date(1000 * (recordsPerRoot - 1) + index));
+        EXPECT_EQ(list.back().date, date(1000 + index));
+        // The largest folders of each.
+        ASSERT_EQ(list.front().sizes.size(), HistoryStore::maximumSizesPerRecord);
+        EXPECT_FALSE(list.front().sizes.contains("f0"));
+        EXPECT_TRUE(list.front().sizes.contains("f1199"));
+    }
+    // What it reads, it writes back within the limit.
+    ASSERT_TRUE(store.add(record(999'999), "/root0"));
+    EXPECT_LE(std::filesystem::file_size(file), HistoryStore::maximumFileBytes);
+    EXPECT_EQ(HistoryStore(file).records().size(), std::size_t{roots});
 }
 
 // A record at every limit of the writer: the most folders it keeps, each four names of 255 bytes
