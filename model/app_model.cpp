@@ -512,5 +512,4 @@ void AppModel::rememberLocation(const std::string& path) {
     setRecents(bookmarks_->locations());
 }
 
-
 }  // namespace velmora

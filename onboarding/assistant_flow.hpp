@@ -7,9 +7,9 @@ namespace velmora {
 
 // What the permission assistant reads of the model at one moment.
 struct AssistantFacts {
-    bool accessGranted = false;      // the disk-access probe answered granted
-    bool hasPendingScan = false;     // the model holds a scan back for access
-    bool hasStartupVolume = false;   // a startup volume (or any volume) is known
+    bool accessGranted = false;       // the disk-access probe answered granted
+    bool hasPendingScan = false;      // the model holds a scan back for access
+    bool hasStartupVolume = false;    // a startup volume (or any volume) is known
     std::string startupVolumeName{};  // shown where the texts name the startup disk
 };
 

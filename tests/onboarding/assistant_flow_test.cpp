@@ -47,14 +47,14 @@ TEST(AssistantFlow, StepChangesFollowTheRules) {
          E::checkAgainPressed,
          facts({.granted = true}),
          {2, true}},
-        {"continue has no condition at step 0",
-         0,
-         E::continuePressed,
-         facts(),
-         {1, true}},
+        {"continue has no condition at step 0", 0, E::continuePressed, facts(), {1, true}},
         // No waiting step to go to: the last step only confirms granted access.
         {"continue at step 1 needs access", 1, E::continuePressed, facts(), {1, false}},
-        {"continue at step 1 with access", 1, E::continuePressed, facts({.granted = true}), {2, true}},
+        {"continue at step 1 with access",
+         1,
+         E::continuePressed,
+         facts({.granted = true}),
+         {2, true}},
         {"continue never passes the last step",
          2,
          E::continuePressed,
@@ -103,7 +103,8 @@ TEST(AssistantFlow, FooterOffersScanningWithoutAccessOnlyForAHeldBackScan) {
     EXPECT_TRUE(assistantLayout(2, facts({.pending = true})).footerScanWithoutAccess);
     EXPECT_FALSE(assistantLayout(0, facts()).footerScanWithoutAccess);
     // Gone as soon as access is granted, whichever refresh found it.
-    EXPECT_FALSE(assistantLayout(1, facts({.granted = true, .pending = true})).footerScanWithoutAccess);
+    EXPECT_FALSE(
+        assistantLayout(1, facts({.granted = true, .pending = true})).footerScanWithoutAccess);
 }
 
 TEST(AssistantFlow, FooterShowsBackFromStepOneAndDoneOnTheLastStep) {
@@ -126,11 +127,13 @@ TEST(AssistantFlow, FooterShowsBackFromStepOneAndDoneOnTheLastStep) {
 // The startup disk is scanned from here only when its scan was held back for access.
 TEST(AssistantFlow, ScanButtonsOnlyForAHeldBackScan) {
     EXPECT_FALSE(assistantLayout(2, facts({.granted = true})).offersScanStartupDisk);
-    EXPECT_TRUE(assistantLayout(2, facts({.granted = true, .pending = true, .volume = false})).offersScanStartupDisk);
+    EXPECT_TRUE(assistantLayout(2, facts({.granted = true, .pending = true, .volume = false}))
+                    .offersScanStartupDisk);
     EXPECT_FALSE(assistantLayout(2, facts({.pending = true})).offersScanStartupDisk);
     EXPECT_TRUE(assistantLayout(1, facts({.pending = true})).offersScanWithoutAccess);
     EXPECT_FALSE(assistantLayout(1, facts()).offersScanWithoutAccess);
-    EXPECT_FALSE(assistantLayout(1, facts({.granted = true, .pending = true})).offersScanWithoutAccess);
+    EXPECT_FALSE(
+        assistantLayout(1, facts({.granted = true, .pending = true})).offersScanWithoutAccess);
 }
 
 TEST(AssistantFlow, AnyStepBeyondTheAccessStepShowsTheLastOne) {

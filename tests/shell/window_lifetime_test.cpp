@@ -14,9 +14,9 @@
 
 #include "onboarding/welcome_view.hpp"
 #include "shell/sidebar_view.hpp"
-#include "window_cleanup.hpp"
 #include "tests/shell/sample_apps.hpp"
 #include "uninstaller/apps_screen.hpp"
+#include "window_cleanup.hpp"
 
 namespace velmora {
 namespace {

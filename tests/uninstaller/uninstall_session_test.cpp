@@ -193,22 +193,21 @@ const std::vector<Scenario>& scenarios() {
          .step = Step::appMovedElsewhere,
          .helperRequests = 1,
          .stayed = {config, cache}},
-        {
-            .name = "AppDeletedOutrightCountsAsGoneAndItsLeftoversFollow",
-            .needsAdmin = true,
-            .leftovers = userLeftovers,
-            .script =
-                [](FakeUninstallWorld& world, auto& session) {
-                    session->waitForApp();
-                    world.remove(appPath);
-                    world.tick();
-                },
-            .step = Step::done,
-            .moved = {appPath, config, cache},
-            .freed = 1110,
-            // Deleted, not in the Trash: no protected item stays there.
-            .leftProtectedInTrash = false,
-            .helperRequests = 1},
+        {.name = "AppDeletedOutrightCountsAsGoneAndItsLeftoversFollow",
+         .needsAdmin = true,
+         .leftovers = userLeftovers,
+         .script =
+             [](FakeUninstallWorld& world, auto& session) {
+                 session->waitForApp();
+                 world.remove(appPath);
+                 world.tick();
+             },
+         .step = Step::done,
+         .moved = {appPath, config, cache},
+         .freed = 1110,
+         // Deleted, not in the Trash: no protected item stays there.
+         .leftProtectedInTrash = false,
+         .helperRequests = 1},
         {.name = "HelperSaysMovedButTheAppIsNotInATrash",
          .needsAdmin = true,
          .leftovers = userLeftovers,
