@@ -390,15 +390,6 @@ std::optional<VolumeInfo> AppModel::rootVolume() const {
     return *best;
 }
 
-bool AppModel::hasStartupDiskAccess() const {
-    for (const auto& location : recents_) {
-        if (location.path == "/") {
-            return true;
-        }
-    }
-    return !env_.isSandboxed;
-}
-
 // Colours.
 
 Tint AppModel::tint(const FileNode& node, int depth, int branch) const {
@@ -519,28 +510,6 @@ std::string AppModel::locationName(const std::string& path) const {
 void AppModel::rememberLocation(const std::string& path) {
     bookmarks_->remember(path, locationName(path));
     setRecents(bookmarks_->locations());
-}
-
-bool AppModel::requestStartupDiskAccess() {
-    if (!env_.folderPicker) {
-        return false;
-    }
-    const auto startup = startupVolume();
-    const std::string volumeName = startup ? startup->name : std::string("/");
-    FolderPicker::Request request;
-    request.startFolder = "/";
-    request.prompt = std::string(localized("Allow"));
-    request.message = fillPlaceholders(
-        localized("Velmora measures only what you choose. Select %1 and click Allow so Velmora "
-                  "can measure the whole disk."),
-        {volumeName});
-    const auto chosen = env_.folderPicker->chooseFolder(request);
-    if (!chosen) {
-        return false;
-    }
-    rememberLocation(standardizedPath(*chosen));
-    refreshDiskAccess();
-    return true;
 }
 
 }  // namespace velmora

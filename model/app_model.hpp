@@ -325,9 +325,6 @@ class AppModel : public QObject {
     // The volume holding the scanned root: the longest mount path that is the root's path or a
     // folder above it, the earlier volume on a tie (rootChanged, volumesChanged).
     std::optional<VolumeInfo> rootVolume() const;
-    // Whether the whole startup disk can be read: a saved location "/" or no sandbox
-    // (recentsChanged).
-    bool hasStartupDiskAccess() const;
 
     // Colours (colorModeChanged, focusChanged). `tint` is a node's colour at a ring depth (1 for
     // the ring just outside the focus) in a branch (its top ancestor's index among the focus's
@@ -347,9 +344,6 @@ class AppModel : public QObject {
     void observeVolumes();
     // Lists the volumes again; announces only a change. The watching calls it.
     void refreshVolumes();
-
-    // Asks the user to pick the startup disk and remembers the choice; false when cancelled.
-    bool requestStartupDiskAccess();
 
     // Scans.
 

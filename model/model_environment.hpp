@@ -66,9 +66,6 @@ struct ModelEnvironment {
     std::string home;
     std::shared_ptr<const PathMapping> mapping;
     std::shared_ptr<AppNameCache> appNames;
-    // Whether the program runs in a sandbox that needs the startup disk granted. A Linux desktop
-    // program runs in none, so the real environment leaves it false.
-    bool isSandboxed = false;
 
     // System facts. Each is called on the main thread, except `mountedFileSystems`, which the
     // analysis calls in the background.

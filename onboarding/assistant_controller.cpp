@@ -38,9 +38,6 @@ std::optional<AssistantStepChange> AssistantController::press(AssistantButton bu
             return handle(AssistantEvent::continuePressed);
         case AssistantButton::back:
             return handle(AssistantEvent::backPressed);
-        case AssistantButton::chooseDisk:
-            return handle(host_.requestStartupDiskAccess() ? AssistantEvent::diskChosen
-                                                           : AssistantEvent::diskChoiceCancelled);
         case AssistantButton::checkAgain:
             return handle(AssistantEvent::checkAgainPressed);
         case AssistantButton::scanWithoutAccess:

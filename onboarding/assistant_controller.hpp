@@ -15,8 +15,6 @@ class AssistantHost {
 
     virtual AssistantFacts facts() const = 0;
     virtual void refreshDiskAccess() = 0;
-    // The startup disk's chooser; true when the user picked a folder.
-    virtual bool requestStartupDiskAccess() = 0;
     // Remember that scans may go ahead without full access, and start the held-back scan.
     virtual void scanAnyway() = 0;
     // Start the held-back scan, or else request a scan of the startup volume.

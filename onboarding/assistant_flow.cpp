@@ -21,15 +21,11 @@ AssistantStepChange nextAssistantStep(int step, AssistantEvent event, const Assi
             if (facts.accessGranted) {
                 return {2, false};
             }
-            return {facts.hasStartupDiskAccess ? 1 : step, false};
+            return {1, false};
         case AssistantEvent::checkAgainPressed:
             if (step == 1 && facts.accessGranted) {
                 return {2, true};
             }
-            return {step, false};
-        case AssistantEvent::diskChosen:
-            return {1, true};
-        case AssistantEvent::diskChoiceCancelled:
             return {step, false};
         case AssistantEvent::continuePressed:
             // Past the disk step without a condition; past the access step only with access,
@@ -48,7 +44,7 @@ AssistantStepChange nextAssistantStep(int step, AssistantEvent event, const Assi
 std::array<IndicatorLook, assistantStepCount> indicatorLooks(int step,
                                                              const AssistantFacts& facts) {
     const std::array<bool, assistantStepCount> done = {
-        facts.hasStartupDiskAccess,
+        true,
         facts.accessGranted,
         facts.accessGranted,
     };
@@ -86,15 +82,10 @@ AssistantLayout assistantLayout(int step, const AssistantFacts& facts) {
 
     const std::string_view volume =
         facts.startupVolumeName.empty() ? localized("the startup disk") : facts.startupVolumeName;
-    layout.diskStepDone = facts.hasStartupDiskAccess;
-    layout.diskStepText = fillPlaceholders(
-        facts.hasStartupDiskAccess
-            ? localized("The system lets Velmora read every folder your account can open, so it "
-                        "can measure %1 without choosing it first.")
-            : localized("The system only lets apps read what you choose. Select %1 and click "
-                        "Allow so Velmora can measure the whole disk."),
-        {volume});
-    layout.chooseDiskTitle = fillPlaceholders(localized("Choose %1…"), {volume});
+    layout.diskStepText =
+        fillPlaceholders(localized("The system lets Velmora read every folder your account can "
+                                   "open, so it can measure %1 without choosing it first."),
+                         {volume});
 
     layout.accessOn = facts.accessGranted;
     // Only a scan the gate held back is ever started from here: the startup disk is never

@@ -5,17 +5,16 @@
 
 namespace velmora {
 
-// What the permission assistant reads of the model at one moment. On Linux there is no sandbox,
-// so `hasStartupDiskAccess` is true in the program; tests cover both values.
+// What the permission assistant reads of the model at one moment.
 struct AssistantFacts {
-    bool hasStartupDiskAccess = true;  // the startup disk may be read without a chooser
-    bool accessGranted = false;        // the disk-access probe answered granted
-    bool hasPendingScan = false;       // the model holds a scan back for access
-    bool hasStartupVolume = false;     // a startup volume (or any volume) is known
-    std::string startupVolumeName;     // shown where the texts name the startup disk
+    bool accessGranted = false;       // the disk-access probe answered granted
+    bool hasPendingScan = false;      // the model holds a scan back for access
+    bool hasStartupVolume = false;    // a startup volume (or any volume) is known
+    std::string startupVolumeName{};  // shown where the texts name the startup disk
 };
 
-// The assistant's steps: 0 the startup disk, 1 full disk access, 2 finished (reached only with
+// The assistant's steps: 0 the startup disk (always readable here, so it only says so and is
+// passed on opening), 1 full disk access, 2 finished (reached only with
 // access granted: access cannot change while the program runs, so there is nothing to wait
 // for and nothing to reopen). Any other value shows the last step.
 inline constexpr int assistantStepCount = 3;
@@ -27,10 +26,8 @@ constexpr bool showsFinalStep(int step) {
 
 // Everything that may move the assistant from one step to another.
 enum class AssistantEvent {
-    appeared,             // the sheet came up (the disk access was refreshed just before)
-    checkAgainPressed,    // the access step's re-probe button
-    diskChosen,           // the startup disk's chooser returned a folder
-    diskChoiceCancelled,  // the chooser was cancelled
+    appeared,           // the sheet came up (the disk access was refreshed just before)
+    checkAgainPressed,  // the access step's re-probe button
     continuePressed,
     backPressed,
 };
@@ -54,8 +51,9 @@ AssistantStepChange nextAssistantStep(int step, AssistantEvent event, const Assi
 // How one item of the step indicator looks.
 enum class IndicatorLook { complete, current, upcoming };
 
-// The indicator: an item is complete when its condition holds and the user has passed it, or,
-// for the last item, as soon as access is granted; else current when it is the step.
+// The indicator: an item is complete when its condition holds and the user has passed it (the
+// startup disk's always holds), or, for the last item, as soon as access is granted; else current
+// when it is the step.
 std::array<IndicatorLook, assistantStepCount> indicatorLooks(int step, const AssistantFacts& facts);
 
 // The buttons of the assistant. `scanWithoutAccess` is both the footer link and the access
@@ -65,7 +63,6 @@ enum class AssistantButton {
     scanWithoutAccess,
     back,
     proceed,  // "Continue" or "Done"
-    chooseDisk,
     checkAgain,
     scanStartupDisk,
 };
@@ -75,9 +72,7 @@ struct AssistantLayout {
     std::string subtitle;
     std::array<IndicatorLook, assistantStepCount> indicator{};
     int shownStep = 0;                     // 0, 1 or 2
-    bool diskStepDone = false;             // step 0 shows "Done" instead of the chooser button
     std::string diskStepText;              // step 0's explanation, naming the startup volume
-    std::string chooseDiskTitle;           // the chooser button's title
     bool accessOn = false;                 // the access step confirms access
     bool offersScanWithoutAccess = false;  // the access step's main action, for a held-back scan
     bool offersScanStartupDisk = false;    // step 2's button: the held-back scan, with access

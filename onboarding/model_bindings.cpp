@@ -29,7 +29,6 @@ ModelAssistantHost::ModelAssistantHost(AppModel& model, std::function<void()> di
 
 AssistantFacts ModelAssistantHost::facts() const {
     AssistantFacts facts;
-    facts.hasStartupDiskAccess = model_.hasStartupDiskAccess();
     facts.accessGranted = model_.diskAccess() == Permissions::Status::granted;
     facts.hasPendingScan = model_.pendingScan().has_value();
     const std::optional<VolumeInfo> startup = model_.startupVolume();
@@ -40,10 +39,6 @@ AssistantFacts ModelAssistantHost::facts() const {
 
 void ModelAssistantHost::refreshDiskAccess() {
     model_.refreshDiskAccess();
-}
-
-bool ModelAssistantHost::requestStartupDiskAccess() {
-    return model_.requestStartupDiskAccess();
 }
 
 void ModelAssistantHost::scanAnyway() {
@@ -78,8 +73,8 @@ QWidget* makeWelcomeScreen(AppModel& model, QWidget* parent) {
 QWidget* makePermissionAssistant(AppModel& model, std::function<void()> dismiss, QWidget* parent) {
     auto* assistant = new ModelPermissionAssistant(
         std::make_unique<ModelAssistantHost>(model, std::move(dismiss)), parent);
-    for (auto changed : {&AppModel::diskAccessChanged, &AppModel::pendingScanChanged,
-                         &AppModel::volumesChanged, &AppModel::recentsChanged}) {
+    for (auto changed :
+         {&AppModel::diskAccessChanged, &AppModel::pendingScanChanged, &AppModel::volumesChanged}) {
         QObject::connect(&model, changed, assistant, &PermissionAssistant::refresh);
     }
     return assistant;

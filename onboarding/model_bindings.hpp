@@ -18,7 +18,6 @@ class ModelAssistantHost : public AssistantHost {
 
     AssistantFacts facts() const override;
     void refreshDiskAccess() override;
-    bool requestStartupDiskAccess() override;
     void scanAnyway() override;
     void resumePendingScan() override;
     void dismiss() override;
@@ -37,7 +36,7 @@ QWidget* makeWelcomeScreen(AppModel& model, QWidget* parent);
 
 // The permission assistant's content over the model, for the main window's sheet: `dismiss`
 // closes the sheet (whose owner drops the held-back scan). It follows the model's disk access,
-// held-back scan, volumes and saved locations.
+// held-back scan and volumes.
 QWidget* makePermissionAssistant(AppModel& model, std::function<void()> dismiss, QWidget* parent);
 
 }  // namespace velmora

@@ -379,17 +379,8 @@ QWidget* PermissionAssistant::buildStep(const AssistantLayout& layout) {
         text->setWordWrap(true);
         row->addWidget(text, 1);
         column->addLayout(row);
-        if (layout.diskStepDone) {
-            column->addWidget(symbolLabel("checkmark.circle.fill", uiText("Done"),
-                                          textFont(TextStyle::headline), Theme::success()));
-        } else {
-            auto* choose =
-                largeButton(QString::fromStdString(layout.chooseDiskTitle), "internaldrive", true);
-            connect(choose, &QPushButton::clicked, this,
-                    [this] { press(AssistantButton::chooseDisk); });
-            buttons_[AssistantButton::chooseDisk] = choose;
-            column->addWidget(choose, 0, Qt::AlignLeft);
-        }
+        column->addWidget(symbolLabel("checkmark.circle.fill", uiText("Done"),
+                                      textFont(TextStyle::headline), Theme::success()));
     } else if (layout.shownStep == 1) {
         column->setSpacing(12);
         column->addWidget(

@@ -238,7 +238,7 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
 
 void AppsScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (model_.appsState() == AppModel::AppsState::notLoaded && model_.hasStartupDiskAccess()) {
+    if (model_.appsState() == AppModel::AppsState::notLoaded) {
         model_.loadApps();
     }
 }
@@ -300,8 +300,7 @@ void AppsScreen::updateHeader() {
         back_ = nullptr;
     }
     header_->setSubtitle(appsIntroduction(model_.apps()));
-    refresh_->setEnabled(model_.appsState() != AppModel::AppsState::loading &&
-                         model_.hasStartupDiskAccess());
+    refresh_->setEnabled(model_.appsState() != AppModel::AppsState::loading);
     const bool loaded = model_.appsState() == AppModel::AppsState::loaded;
     if (loaded) {
         const AppsHeaderTotals totals =
@@ -364,8 +363,7 @@ void AppsScreen::rebuild() {
 
     // The content is made anew only when what it is changes; the list and the detail then keep
     // their widgets, with the search text, the scroll position, the focus and any open question.
-    const ContentKind kind = !model_.hasStartupDiskAccess() ? ContentKind::access
-                             : model_.appsState() == AppModel::AppsState::loaded
+    const ContentKind kind = model_.appsState() == AppModel::AppsState::loaded
                                  ? ContentKind::apps
                                  : ContentKind::loading;
     if (kind == shownContent_) {
@@ -381,33 +379,6 @@ void AppsScreen::rebuild() {
     list_ = nullptr;
     detail_ = nullptr;
     detailFor_.reset();
-    if (kind == ContentKind::access) {
-        content_ = centredMessage(this, [this](QVBoxLayout* column) {
-            column->setSpacing(16);
-            column->addWidget(new SymbolView("lock.open.fill", 40, 48, TextTone::tinted,
-                                             Theme::accent(palette()), this),
-                              0, Qt::AlignHCenter);
-            column->addWidget(
-                new ToneLabel(uiText("Allow Velmora to see your apps' files"),
-                              textFont(TextStyle::title2, QFont::Bold), TextTone::primary, this),
-                0, Qt::AlignHCenter);
-            auto* why = new ClampedText(
-                uiText("Apps keep settings and caches outside their own package. Velmora only "
-                       "looks there after you choose the startup disk once."),
-                textFont(TextStyle::callout), TextTone::secondary, 4, 460, this);
-            column->addWidget(why, 0, Qt::AlignHCenter);
-            auto* allow = new QPushButton(uiText("Allow Access…"), this);
-            applyGlassProminentButtonStyle(allow);
-            connect(allow, &QPushButton::clicked, this, [this] {
-                if (model_.requestStartupDiskAccess()) {
-                    model_.loadApps();
-                }
-            });
-            column->addWidget(allow, 0, Qt::AlignHCenter);
-        });
-        column_->addWidget(content_, 1);
-        return;
-    }
     if (kind == ContentKind::loading) {
         content_ = centredMessage(this, [this](QVBoxLayout* column) {
             column->addWidget(new Spinner(28, systemClock(), this), 0, Qt::AlignHCenter);

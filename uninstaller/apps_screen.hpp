@@ -51,8 +51,8 @@ class AppsScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    // What the screen's content is: the access request, the search's progress or the apps.
-    enum class ContentKind { none, access, loading, apps };
+    // What the screen's content is: the search's progress or the apps.
+    enum class ContentKind { none, loading, apps };
 
     void rebuild();
     void rebuildList();

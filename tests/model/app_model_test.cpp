@@ -308,37 +308,16 @@ TEST(AppModel, StartupVolumeIsTheRootMountElseTheFirst) {
     EXPECT_FALSE(model.startupVolume());
 }
 
-TEST(AppModel, StartupDiskAccessNeedsAGrantOnlyInASandbox) {
-    struct Case {
-        bool sandboxed;
-        bool grantedSlash;
-        bool expected;
-    };
-    for (const Case testCase :
-         {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
-        ModelFixture fixture;
-        auto environment = fixture.environment();
-        environment.isSandboxed = testCase.sandboxed;
-        AppModel model(environment);
-        if (testCase.grantedSlash) {
-            model.setRecents({{"/", "System", "/", Date{}}});
-        }
-        EXPECT_EQ(model.hasStartupDiskAccess(), testCase.expected);
-    }
-}
-
-TEST(AppModel, StartupDiskRequestRemembersTheChoiceAndRefreshesAccess) {
+TEST(AppModel, AChosenFolderIsRememberedAndRefreshesAccess) {
     ModelFixture fixture;
     AppModel model(fixture.environment());
-    EXPECT_FALSE(model.requestStartupDiskAccess());  // cancelled
+    model.chooseAndScan();  // cancelled
     EXPECT_TRUE(model.recents().empty());
     ASSERT_EQ(fixture.picker->requests.size(), 1u);
-    EXPECT_EQ(fixture.picker->requests[0].startFolder, "/");
-    EXPECT_EQ(fixture.picker->requests[0].prompt, "Allow");
 
     fixture.picker->answer = "/";
     fixture.access = Permissions::Status::granted;
-    EXPECT_TRUE(model.requestStartupDiskAccess());
+    model.chooseAndScan();
     ASSERT_EQ(model.recents().size(), 1u);
     EXPECT_EQ(model.recents()[0].path, "/");
     EXPECT_EQ(model.recents()[0].name, "System");  // the volume's name

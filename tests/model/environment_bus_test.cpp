@@ -30,7 +30,6 @@ TEST(RealEnvironment, HoldsEveryServiceTheModelUses) {
     EXPECT_FALSE(environment.home.empty());
     EXPECT_TRUE(environment.mapping);
     EXPECT_TRUE(environment.appNames);
-    EXPECT_FALSE(environment.isSandboxed);
     EXPECT_TRUE(environment.mountedVolumes);
     EXPECT_TRUE(environment.mountedFileSystems);
     EXPECT_TRUE(environment.diskAccessStatus);

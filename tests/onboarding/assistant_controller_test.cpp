@@ -12,10 +12,8 @@ namespace {
 // Plays the model and the main window: the gate's held-back scan, the scans started, and the
 // sheet's owner dropping the held-back scan whenever the sheet closes.
 struct FakeHost : AssistantHost {
-    bool diskAccess = true;
     bool grantedOnRefresh = false;  // what the next refresh finds
     bool granted = false;
-    bool chooserAnswer = false;
     std::optional<std::string> pendingScan;
     bool scanWithoutAccess = false;
     std::vector<std::string> started;
@@ -23,20 +21,13 @@ struct FakeHost : AssistantHost {
     bool open = true;
 
     AssistantFacts facts() const override {
-        AssistantFacts f;
-        f.hasStartupDiskAccess = diskAccess;
-        f.accessGranted = granted;
-        f.hasPendingScan = pendingScan.has_value();
-        f.hasStartupVolume = true;
-        return f;
+        return {.accessGranted = granted,
+                .hasPendingScan = pendingScan.has_value(),
+                .hasStartupVolume = true};
     }
     void refreshDiskAccess() override {
         ++refreshes;
         granted = grantedOnRefresh;
-    }
-    bool requestStartupDiskAccess() override {
-        diskAccess = diskAccess || chooserAnswer;
-        return chooserAnswer;
     }
     void scanAnyway() override {
         scanWithoutAccess = true;
@@ -95,17 +86,6 @@ TEST(AssistantController, WithoutAccessDoneAtTheAccessStepCloses) {
     EXPECT_EQ(assistant.step(), 1);
     EXPECT_FALSE(host.open);
     EXPECT_TRUE(host.started.empty());
-}
-
-TEST(AssistantController, ChooserMovesOnOnlyWhenAFolderWasChosen) {
-    FakeHost host;
-    host.diskAccess = false;
-    AssistantController assistant(host);
-    assistant.appear();
-    EXPECT_FALSE(assistant.press(AssistantButton::chooseDisk));
-    EXPECT_EQ(assistant.step(), 0);
-    host.chooserAnswer = true;
-    EXPECT_EQ(assistant.press(AssistantButton::chooseDisk), (AssistantStepChange{1, true}));
 }
 
 TEST(AssistantController, CheckAgainReprobesAtTheAccessStep) {

@@ -7,14 +7,18 @@
 namespace velmora {
 namespace {
 
-AssistantFacts facts(bool diskAccess, bool granted, bool pending = false, bool volume = true) {
-    AssistantFacts f;
-    f.hasStartupDiskAccess = diskAccess;
-    f.accessGranted = granted;
-    f.hasPendingScan = pending;
-    f.hasStartupVolume = volume;
-    f.startupVolumeName = "root";
-    return f;
+// What a case sets, by name; the startup volume "root" is known unless a case says otherwise.
+struct Given {
+    bool granted = false;
+    bool pending = false;
+    bool volume = true;
+};
+
+AssistantFacts facts(Given given = {}) {
+    return {.accessGranted = given.granted,
+            .hasPendingScan = given.pending,
+            .hasStartupVolume = given.volume,
+            .startupVolumeName = "root"};
 }
 
 TEST(AssistantFlow, StepChangesFollowTheRules) {
@@ -30,45 +34,34 @@ TEST(AssistantFlow, StepChangesFollowTheRules) {
         {"granted on open jumps to the end at once",
          0,
          E::appeared,
-         facts(false, true),
+         facts({.granted = true}),
          {2, false}},
-        {"disk readable on open skips the disk step",
-         0,
-         E::appeared,
-         facts(true, false),
-         {1, false}},
-        {"no startup access on open stays", 0, E::appeared, facts(false, false), {0, false}},
+        {"the readable startup disk is passed on open", 0, E::appeared, facts(), {1, false}},
         {"check again at step 1 without access stays",
          1,
          E::checkAgainPressed,
-         facts(true, false),
+         facts(),
          {1, false}},
         {"check again at step 1 moves on once granted",
          1,
          E::checkAgainPressed,
-         facts(true, true),
+         facts({.granted = true}),
          {2, true}},
-        {"continue has no condition at step 0",
-         0,
-         E::continuePressed,
-         facts(false, false),
-         {1, true}},
+        {"continue has no condition at step 0", 0, E::continuePressed, facts(), {1, true}},
         // No waiting step to go to: the last step only confirms granted access.
-        {"continue at step 1 needs access", 1, E::continuePressed, facts(true, false), {1, false}},
-        {"continue at step 1 with access", 1, E::continuePressed, facts(true, true), {2, true}},
+        {"continue at step 1 needs access", 1, E::continuePressed, facts(), {1, false}},
+        {"continue at step 1 with access",
+         1,
+         E::continuePressed,
+         facts({.granted = true}),
+         {2, true}},
         {"continue never passes the last step",
          2,
          E::continuePressed,
-         facts(true, true),
+         facts({.granted = true}),
          {2, false}},
-        {"back from 2", 2, E::backPressed, facts(true, true), {1, true}},
-        {"back never goes below 0", 0, E::backPressed, facts(true, true), {0, false}},
-        {"a chosen disk leads to step 1", 0, E::diskChosen, facts(true, false), {1, true}},
-        {"a cancelled chooser changes nothing",
-         0,
-         E::diskChoiceCancelled,
-         facts(false, false),
-         {0, false}},
+        {"back from 2", 2, E::backPressed, facts({.granted = true}), {1, true}},
+        {"back never goes below 0", 0, E::backPressed, facts({.granted = true}), {0, false}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(nextAssistantStep(c.step, c.event, c.facts), c.expected) << c.what;
@@ -90,17 +83,15 @@ TEST(AssistantFlow, IndicatorItemsCompleteOnlyOncePassedExceptTheLast) {
         std::array<L, 3> looks;
     };
     const Case cases[] = {
-        // Item 0 is green only after step 0 was left with the disk available.
-        {0, facts(true, false), {L::current, L::upcoming, L::upcoming}},
-        {1, facts(true, false), {L::complete, L::current, L::upcoming}},
-        {1, facts(false, false), {L::upcoming, L::current, L::upcoming}},
+        // Item 0 is green only once step 0 was left.
+        {0, facts(), {L::current, L::upcoming, L::upcoming}},
+        {1, facts(), {L::complete, L::current, L::upcoming}},
         // The last item turns green as soon as access is granted, whatever the step.
-        {0, facts(true, true), {L::current, L::upcoming, L::complete}},
-        {1, facts(true, true), {L::complete, L::current, L::complete}},
+        {0, facts({.granted = true}), {L::current, L::upcoming, L::complete}},
+        {1, facts({.granted = true}), {L::complete, L::current, L::complete}},
         // Item 1 only on step 2 with access granted.
-        {2, facts(true, true), {L::complete, L::complete, L::complete}},
-        {2, facts(false, true), {L::upcoming, L::complete, L::complete}},
-        {2, facts(true, false), {L::complete, L::upcoming, L::current}},
+        {2, facts({.granted = true}), {L::complete, L::complete, L::complete}},
+        {2, facts(), {L::complete, L::upcoming, L::current}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(indicatorLooks(c.step, c.facts), c.looks) << "step " << c.step;
@@ -108,25 +99,26 @@ TEST(AssistantFlow, IndicatorItemsCompleteOnlyOncePassedExceptTheLast) {
 }
 
 TEST(AssistantFlow, FooterOffersScanningWithoutAccessOnlyForAHeldBackScan) {
-    EXPECT_TRUE(assistantLayout(0, facts(true, false, true)).footerScanWithoutAccess);
-    EXPECT_TRUE(assistantLayout(2, facts(true, false, true)).footerScanWithoutAccess);
-    EXPECT_FALSE(assistantLayout(0, facts(true, false, false)).footerScanWithoutAccess);
+    EXPECT_TRUE(assistantLayout(0, facts({.pending = true})).footerScanWithoutAccess);
+    EXPECT_TRUE(assistantLayout(2, facts({.pending = true})).footerScanWithoutAccess);
+    EXPECT_FALSE(assistantLayout(0, facts()).footerScanWithoutAccess);
     // Gone as soon as access is granted, whichever refresh found it.
-    EXPECT_FALSE(assistantLayout(1, facts(true, true, true)).footerScanWithoutAccess);
+    EXPECT_FALSE(
+        assistantLayout(1, facts({.granted = true, .pending = true})).footerScanWithoutAccess);
 }
 
 TEST(AssistantFlow, FooterShowsBackFromStepOneAndDoneOnTheLastStep) {
-    const auto first = assistantLayout(0, facts(true, false));
+    const auto first = assistantLayout(0, facts());
     EXPECT_FALSE(first.showsBack);
     EXPECT_EQ(first.proceedTitle, "Continue");
     EXPECT_FALSE(first.proceedCloses);
     // Without access the access step is the last one reached: "Done" closes.
-    const auto second = assistantLayout(1, facts(true, false));
+    const auto second = assistantLayout(1, facts());
     EXPECT_TRUE(second.showsBack);
     EXPECT_EQ(second.proceedTitle, "Done");
     EXPECT_TRUE(second.proceedCloses);
-    EXPECT_EQ(assistantLayout(1, facts(true, true)).proceedTitle, "Continue");
-    const auto last = assistantLayout(2, facts(true, true));
+    EXPECT_EQ(assistantLayout(1, facts({.granted = true})).proceedTitle, "Continue");
+    const auto last = assistantLayout(2, facts({.granted = true}));
     EXPECT_TRUE(last.showsBack);
     EXPECT_EQ(last.proceedTitle, "Done");
     EXPECT_TRUE(last.proceedCloses);
@@ -134,29 +126,27 @@ TEST(AssistantFlow, FooterShowsBackFromStepOneAndDoneOnTheLastStep) {
 
 // The startup disk is scanned from here only when its scan was held back for access.
 TEST(AssistantFlow, ScanButtonsOnlyForAHeldBackScan) {
-    EXPECT_FALSE(assistantLayout(2, facts(true, true, false, true)).offersScanStartupDisk);
-    EXPECT_TRUE(assistantLayout(2, facts(true, true, true, false)).offersScanStartupDisk);
-    EXPECT_FALSE(assistantLayout(2, facts(true, false, true, true)).offersScanStartupDisk);
-    EXPECT_TRUE(assistantLayout(1, facts(true, false, true)).offersScanWithoutAccess);
-    EXPECT_FALSE(assistantLayout(1, facts(true, false, false)).offersScanWithoutAccess);
-    EXPECT_FALSE(assistantLayout(1, facts(true, true, true)).offersScanWithoutAccess);
+    EXPECT_FALSE(assistantLayout(2, facts({.granted = true})).offersScanStartupDisk);
+    EXPECT_TRUE(assistantLayout(2, facts({.granted = true, .pending = true, .volume = false}))
+                    .offersScanStartupDisk);
+    EXPECT_FALSE(assistantLayout(2, facts({.pending = true})).offersScanStartupDisk);
+    EXPECT_TRUE(assistantLayout(1, facts({.pending = true})).offersScanWithoutAccess);
+    EXPECT_FALSE(assistantLayout(1, facts()).offersScanWithoutAccess);
+    EXPECT_FALSE(
+        assistantLayout(1, facts({.granted = true, .pending = true})).offersScanWithoutAccess);
 }
 
 TEST(AssistantFlow, AnyStepBeyondTheAccessStepShowsTheLastOne) {
-    EXPECT_EQ(assistantLayout(5, facts(true, true)).shownStep, 2);
-    EXPECT_EQ(assistantLayout(-1, facts(true, true)).shownStep, 2);
-    EXPECT_EQ(assistantLayout(1, facts(true, true)).shownStep, 1);
+    EXPECT_EQ(assistantLayout(5, facts({.granted = true})).shownStep, 2);
+    EXPECT_EQ(assistantLayout(-1, facts({.granted = true})).shownStep, 2);
+    EXPECT_EQ(assistantLayout(1, facts({.granted = true})).shownStep, 1);
 }
 
 TEST(AssistantFlow, SubtitleAndDiskStepFollowTheFacts) {
-    const auto held = assistantLayout(0, facts(true, false, true));
-    const auto plain = assistantLayout(0, facts(true, false, false));
+    const auto held = assistantLayout(0, facts({.pending = true}));
+    const auto plain = assistantLayout(0, facts());
     EXPECT_NE(held.subtitle, plain.subtitle);
-    EXPECT_TRUE(plain.diskStepDone);
     EXPECT_NE(plain.diskStepText.find("root"), std::string::npos);
-    const auto sandboxed = assistantLayout(0, facts(false, false));
-    EXPECT_FALSE(sandboxed.diskStepDone);
-    EXPECT_EQ(sandboxed.chooseDiskTitle, "Choose root…");
 }
 
 TEST(AssistantFlow, TextsSayOnlyWhatTheProbeAnswered) {
@@ -176,7 +166,7 @@ TEST(AssistantFlow, TextsSayOnlyWhatTheProbeAnswered) {
     };
     for (const Case& c : cases) {
         const bool granted = c.probe == Status::granted;
-        const AssistantFacts f = facts(true, granted, c.pending);
+        const AssistantFacts f = facts({.granted = granted, .pending = c.pending});
         const int step = nextAssistantStep(0, AssistantEvent::appeared, f).step;
         const AssistantLayout layout = assistantLayout(step, f);
         const std::string what = std::to_string(static_cast<int>(c.probe)) + " " +

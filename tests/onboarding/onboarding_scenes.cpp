@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "onboarding/mark_painters.hpp"
 #include "onboarding/permission_assistant.hpp"
 #include "onboarding/solar_system_scene.hpp"
@@ -31,7 +33,6 @@ struct SceneHost : AssistantHost {
     AssistantFacts state;
     AssistantFacts facts() const override { return state; }
     void refreshDiskAccess() override {}
-    bool requestStartupDiskAccess() override { return false; }
     void scanAnyway() override {}
     void resumePendingScan() override {}
     void dismiss() override {}
@@ -40,7 +41,7 @@ struct SceneHost : AssistantHost {
 // The assistant owns its host for the scene's life.
 class AssistantScene : public QWidget {
   public:
-    AssistantScene(AssistantFacts facts, int continues) {
+    AssistantScene(AssistantFacts facts, const std::vector<AssistantButton>& presses) {
         host_.state = facts;
         setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(this);
@@ -49,8 +50,8 @@ class AssistantScene : public QWidget {
         layout->addWidget(assistant_);
         layout->addStretch(1);
         assistant_->appear();
-        for (int i = 0; i < continues; ++i) {
-            assistant_->press(AssistantButton::proceed);
+        for (const AssistantButton button : presses) {
+            assistant_->press(button);
         }
     }
 
@@ -59,31 +60,24 @@ class AssistantScene : public QWidget {
     PermissionAssistant* assistant_;
 };
 
-AssistantFacts facts(bool diskAccess, bool granted, bool held) {
-    AssistantFacts f;
-    f.hasStartupDiskAccess = diskAccess;
-    f.accessGranted = granted;
-    f.hasPendingScan = held;
+// The assistant on the startup volume "Debian", after `presses` from where it opens.
+void assistantScene(const std::string& name, AssistantFacts f,
+                    std::vector<AssistantButton> presses = {}) {
     f.hasStartupVolume = true;
     f.startupVolumeName = "Debian";
-    return f;
-}
-
-void assistantScene(const std::string& name, AssistantFacts f, int continues) {
     registerScene("onboarding-assistant-" + name, {640, 640},
-                  [f, continues](const SceneContext&) -> std::unique_ptr<QWidget> {
-                      return std::make_unique<AssistantScene>(f, continues);
+                  [f, presses](const SceneContext&) -> std::unique_ptr<QWidget> {
+                      return std::make_unique<AssistantScene>(f, presses);
                   });
 }
 
 const bool assistants = [] {
-    // Step 0 shows only when the startup disk must be chosen; Linux passes it at once.
-    assistantScene("step0-choose", facts(false, false, false), 0);
-    assistantScene("step0-choose-held", facts(false, false, true), 0);
-    assistantScene("step1", facts(true, false, false), 0);
-    assistantScene("step1-held", facts(true, false, true), 0);
-    assistantScene("step2-granted", facts(true, true, false), 0);
-    assistantScene("step2-granted-held", facts(true, true, true), 0);
+    // The startup disk is always readable, so the assistant opens past its step; Back shows it.
+    assistantScene("step0-held", {.hasPendingScan = true}, {AssistantButton::back});
+    assistantScene("step1", {});
+    assistantScene("step1-held", {.hasPendingScan = true});
+    assistantScene("step2-granted", {.accessGranted = true});
+    assistantScene("step2-granted-held", {.accessGranted = true, .hasPendingScan = true});
     return true;
 }();
 

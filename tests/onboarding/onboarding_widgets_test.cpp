@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "onboarding/marks.hpp"
@@ -22,7 +24,6 @@ struct RecordingHost : AssistantHost {
     int scansAnyway = 0;
     AssistantFacts facts() const override { return state; }
     void refreshDiskAccess() override { state.accessGranted = grantOnRefresh; }
-    bool requestStartupDiskAccess() override { return false; }
     void scanAnyway() override { ++scansAnyway; }
     void resumePendingScan() override {}
     void dismiss() override { ++dismissals; }
@@ -80,17 +81,45 @@ TEST(PermissionAssistantWidget, EscapeIsNotNow) {
     EXPECT_EQ(host.scansAnyway, 0);
 }
 
+// Each click rebuilds the footer while its button's click runs.
 TEST(PermissionAssistantWidget, ClickingAButtonThatRebuildsTheSheetIsSafe) {
     RecordingHost host;
-    host.state.hasStartupDiskAccess = false;  // starts at the disk step
     PermissionAssistant assistant(host);
     assistant.show();
+    ASSERT_EQ(assistant.step(), 1);
+    QPushButton* back = footerButton(assistant, "Back");
+    ASSERT_NE(back, nullptr);
+    back->click();
+    QApplication::processEvents();
+    ASSERT_EQ(assistant.step(), 0);
     QPushButton* proceed = footerButton(assistant, "Continue");
     ASSERT_NE(proceed, nullptr);
-    proceed->click();  // the footer is rebuilt while its button's click runs
+    proceed->click();
     QApplication::processEvents();
     EXPECT_EQ(assistant.step(), 1);
     EXPECT_NE(footerButton(assistant, "Back"), nullptr);
+}
+
+// The startup disk is always readable: its step says so and offers nothing to choose.
+TEST(PermissionAssistantWidget, TheDiskStepShowsItDone) {
+    RecordingHost host;
+    PermissionAssistant assistant(host);
+    assistant.show();
+    assistant.press(AssistantButton::back);
+    QApplication::processEvents();
+    ASSERT_EQ(assistant.step(), 0);
+    const auto labels = assistant.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+        return label->isVisibleTo(&assistant) && label->text() == "Done";
+    }));
+    // The footer leads on; the only buttons are its own.
+    EXPECT_EQ(footerButton(assistant, "Done"), nullptr);
+    for (QPushButton* button : assistant.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&assistant)) {
+            EXPECT_TRUE(button->text() == "Not Now" || button->text() == "Continue")
+                << button->text().toStdString();
+        }
+    }
 }
 
 TEST(PermissionAssistantWidget, RefreshFollowsTheHostsFacts) {
