@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -154,21 +153,22 @@ TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
     const std::string bundle = folder / "Applications/Editor.app";
     EXPECT_EQ(model.selectedAppID(), bundle);
     ASSERT_TRUE(tabToNamed(window, "uninstallButton"));
-    // The confirmation is modal: the keyboard answers it once it is up.
-    bool confirmed = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        confirmed = tabTo(*dialog, [](QWidget& w) {
-            auto* button = qobject_cast<QAbstractButton*>(&w);
-            return button != nullptr && button->text().startsWith(QStringLiteral("Uninstall"));
-        });
-        pressOnFocus(Qt::Key_Space);
-    });
+    // The confirmation opens without a loop of its own; the keyboard answers it once it is up.
     pressOnFocus(Qt::Key_Space);
+    job.settle();
+    QMessageBox* dialog = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+            dialog = box;
+        }
+    }
+    ASSERT_NE(dialog, nullptr);
+    const bool confirmed = tabTo(*dialog, [](QWidget& w) {
+        auto* button = qobject_cast<QAbstractButton*>(&w);
+        return button != nullptr && button->text().startsWith(QStringLiteral("Uninstall"));
+    });
     ASSERT_TRUE(confirmed);
+    pressOnFocus(Qt::Key_Space);
     for (int i = 0; i < 20 && std::filesystem::exists(bundle); ++i) {
         job.settle();
     }
