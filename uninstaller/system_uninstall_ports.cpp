@@ -91,7 +91,7 @@ class ModelLink final : public UninstallModelLink {
 }  // namespace
 
 UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnvironment>& catalogue,
-                                    std::shared_ptr<Workspace> workspace) {
+                                    const std::shared_ptr<Workspace>& workspace) {
     UninstallPorts ports;
     ports.moveToTrash = [catalogue](const InstalledApp& app, bool includeApp,
                                     const std::vector<Leftover>& leftovers) {
@@ -168,7 +168,7 @@ std::shared_ptr<UninstallModelLink> linkTo(AppModel& model) {
     return std::make_shared<ModelLink>(model);
 }
 
-AppDetailPorts systemDetailPorts(AppModel& model, std::shared_ptr<Workspace> workspace) {
+AppDetailPorts systemDetailPorts(AppModel& model, const std::shared_ptr<Workspace>& workspace) {
     AppDetailPorts ports;
     std::shared_ptr<const CatalogueEnvironment> catalogue = model.environment().catalogue;
     if (!catalogue) {
@@ -199,8 +199,9 @@ AppDetailPorts systemDetailPorts(AppModel& model, std::shared_ptr<Workspace> wor
     return ports;
 }
 
-QWidget* makeAppsScreen(AppModel& model, std::shared_ptr<Workspace> workspace, QWidget* parent) {
-    return new AppsScreen(model, systemDetailPorts(model, std::move(workspace)), parent);
+QWidget* makeAppsScreen(AppModel& model, const std::shared_ptr<Workspace>& workspace,
+                        QWidget* parent) {
+    return new AppsScreen(model, systemDetailPorts(model, workspace), parent);
 }
 
 }  // namespace velmora
