@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace velmora {
 
 class AppModel;
+class ScreenHeader;
 class ToneLabel;
 
 // The uninstaller's screen: the header with the total of every application, the result banner,
@@ -70,7 +71,7 @@ class AppsScreen : public QWidget {
     CoalescedRefresh rebuild_{[this] { rebuild(); }};
 
     QVBoxLayout* column_;
-    QWidget* header_ = nullptr;
+    ScreenHeader* header_ = nullptr;
     QHBoxLayout* trailing_ = nullptr;
     QPushButton* back_ = nullptr;
     QToolButton* refresh_ = nullptr;
