@@ -27,7 +27,7 @@ class SunburstView : public MapView {
     // While a resize goes on, the kept pictures are shown scaled to the new size; once the size
     // has held still for `settleDelay`, they are made again at that size. `settleResize` does it
     // at once (what the timer calls).
-    static constexpr int settleDelay = 120;  // ms
+    static constexpr int settleDelay = 250;  // ms
     bool resizeSettling() const { return settle_.isActive(); }
     void settleResize();
     // How many times the rings' pictures were drawn anew (for any reason).
