@@ -206,9 +206,8 @@ const std::vector<Scenario>& scenarios() {
             .step = Step::done,
             .moved = {appPath, config, cache},
             .freed = 1110,
-            .problem =  // deleted,
-                .helperRequests = not in the Trash : no protected item stays there std::nullopt,
-            .stayed = 1
+            // Deleted, not in the Trash: no protected item stays there.
+            .helperRequests = 1,
         },
         {.name = "HelperSaysMovedButTheAppIsNotInATrash",
          .needsAdmin = true,
