@@ -511,8 +511,8 @@ std::vector<std::string> findProgramLinks(const Snapshot& snapshot, const Instal
 
 // An entry is the app's when it starts the app (or one of its links), when its id is the app's,
 // or when its id passes the id rule and it starts no other program.
-bool entryBelongs(const detail::DesktopEntryFacts& entry, const InstalledApp& app, const AppKey& key,
-                  std::span<const std::string> links) {
+bool entryBelongs(const detail::DesktopEntryFacts& entry, const InstalledApp& app,
+                  const AppKey& key, std::span<const std::string> links) {
     if (detail::entryStartsApp(entry, app) ||
         std::any_of(links.begin(), links.end(),
                     [&](const std::string& link) { return detail::entryRunsFile(entry, link); })) {
