@@ -3,7 +3,8 @@
 //   startup              time from starting a process to the first painted main window
 //   scanning-frames [N]  the scanning screen's cost per frame at device pixel ratio 1 and 2
 //   tool-switch PATH     each tool to each: the time to the new screen's first paint
-//   resize PATH          a 15-step drag of the window's size on each map and on the overview
+//   resize PATH          a 15-step drag of the window's size on each map and on the overview, and
+//                        the longest pass of the event loop while the window settles after it
 //   idle-cpu PATH        the CPU share of a shown window with only its own picture moving
 // Figures are printed one per line as "name value". Runs on whatever platform Qt is given
 // (offscreen, or an X server such as Xvfb).

@@ -163,11 +163,15 @@ int resizeFigures(const char* path) {
                 runUntil([&] { return watch.paints() > 0; }, Milliseconds(5'000));
                 steps.push_back(Milliseconds(Clock::now() - start).count());
             } else {
+                // Quiet for less than the rings wait before they make their pictures at the new
+                // size: that settling is no step of the drag and is measured once it ends.
                 steps.push_back(
-                    timeToLastPaint(watch, Milliseconds(150), Milliseconds(5'000)).count());
+                    timeToLastPaint(watch, Milliseconds(40), Milliseconds(5'000)).count());
             }
         }
         printSpread(std::string("resize_") + scene.name, steps);
+        printFigure(std::string("resize_") + scene.name + "_settle_longest_pass_ms",
+                    longestLoopPass(Milliseconds(600)).count());
     }
     printFigure("resize_ms_budget", 33);
     return 0;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "platform/preferences.hpp"
 #include "shell/installed_screens.hpp"
 
@@ -87,6 +89,22 @@ Milliseconds timeToLastPaint(const PaintWatch& watch, Milliseconds quiet, Millis
         }
     }
     return painted ? Milliseconds(lastPaint - start) : Milliseconds(0);
+}
+
+Milliseconds longestLoopPass(Milliseconds span) {
+    // The heartbeat wakes the loop every 2 ms, so a longer gap is work that held it.
+    QTimer heartbeat;
+    heartbeat.start(2);
+    const auto start = Clock::now();
+    auto last = start;
+    Milliseconds longest(0);
+    while (last - start < span) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto now = Clock::now();
+        longest = std::max(longest, Milliseconds(now - last));
+        last = now;
+    }
+    return longest;
 }
 
 }  // namespace velmora::bench

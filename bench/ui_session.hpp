@@ -60,5 +60,7 @@ bool runUntil(const std::function<bool()>& done, Milliseconds limit);
 // Runs the event loop until `watch` has seen no paint for `quiet`; the time from now to the end
 // of the last event-loop pass that painted (zero when none did), at most `limit`.
 Milliseconds timeToLastPaint(const PaintWatch& watch, Milliseconds quiet, Milliseconds limit);
+// The longest single pass of the event loop over `span`: how long input would have waited.
+Milliseconds longestLoopPass(Milliseconds span);
 
 }  // namespace velmora::bench

@@ -3,6 +3,7 @@
 #include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,9 @@ SunburstView::SunburstView(AppModel& model, QWidget* parent) : MapView(model, pa
     discSubject_ = model.hovered() != nullptr ? model.hovered() : model.focus();
     connect(&model, &AppModel::hoveredChanged, this, [this] { fadeDiscOnNewSubject(); });
     connect(&model, &AppModel::focusChanged, this, [this] { fadeDiscOnNewSubject(); });
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleDelay);
+    connect(&settle_, &QTimer::timeout, this, &SunburstView::settleResize);
 }
 
 SunburstGeometry SunburstView::geometry() const {
@@ -60,7 +64,7 @@ QImage SunburstView::ringsPicture() const {
 }
 
 void SunburstView::fadeFilter() {
-    if (!layers_.valid || !isVisible() || !animationsEnabled()) {
+    if (!layers_.valid || layers_.size != size() || !isVisible() || !animationsEnabled()) {
         return;
     }
     filterFrom_ = ringsPicture();
@@ -121,6 +125,7 @@ void SunburstView::ensureLayers(const SunburstLayer& layer, qreal pixelRatio) {
     if (layers_.valid) {
         return;
     }
+    ++layerBuilds_;
     if (!fresh) {
         for (LayerImage* image :
              {&layers_.faded, &layers_.matching, &layers_.labels, &layers_.plain}) {
@@ -178,10 +183,64 @@ void SunburstView::paintDisc(QPainter& painter, const SunburstLayer& layer) {
     painter.restore();
 }
 
+void SunburstView::settleResize() {
+    settle_.stop();
+    settleDue_ = true;
+    update();
+}
+
+void SunburstView::resizeEvent(QResizeEvent* event) {
+    MapView::resizeEvent(event);
+    // The settling waits for the size to hold still.
+    if (settle_.isActive()) {
+        settle_.start();
+    }
+}
+
+bool SunburstView::canScaleLayers(qreal pixelRatio) const {
+    return !settleDue_ && layers_.valid && !layers_.tracks.isNull() &&
+           layers_.pixelRatio == pixelRatio && layers_.size != size() && !layers_.size.isEmpty();
+}
+
+void SunburstView::paintScaled(QPainter& painter, const SunburstLayer& layer) {
+    // The rings' radii all follow the outer one, so scaling about the centre by the ratio of the
+    // outer radii puts every ring where the new geometry (and its hit test) has it.
+    const auto kept = SunburstGeometry::forSize(layers_.size.width(), layers_.size.height());
+    const double scale = layer.geo.outerRadius / kept.outerRadius;
+    const auto scaled = [&](const auto& draw) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(layer.geo.center.x, layer.geo.center.y);
+        painter.scale(scale, scale);
+        painter.translate(-kept.center.x, -kept.center.y);
+        draw();
+        painter.restore();
+    };
+    scaled([&] { painter.drawImage(QPointF(0, 0), layers_.plain.image()); });
+    layer.drawHoverAndSelection(painter);
+    scaled([&] {
+        painter.drawImage(QPointF(0, 0), layers_.labels.image());
+        painter.drawImage(layers_.discOrigin, layers_.disc);
+    });
+    painter.save();
+    painter.setOpacity(discFade_);
+    paintCenterDiscContent(painter, model(), layer.geo, palette());
+    painter.restore();
+}
+
 void SunburstView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
     const SunburstLayer current = layer();
+    // Making every picture at each step of a drag would make each step wait for all of them.
+    if (canScaleLayers(ratio)) {
+        if (!settle_.isActive()) {
+            settle_.start();
+        }
+        paintScaled(painter, current);
+        return;
+    }
+    settleDue_ = false;
     ensureLayers(current, ratio);
     if (!filterFrom_.isNull()) {
         // Hover frames wait for the quarter of a second the filter takes to fade.

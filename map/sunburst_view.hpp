@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 
 #include "map/geometry/sunburst_geometry.hpp"
 #include "map/layer_image.hpp"
@@ -23,9 +24,19 @@ class SunburstView : public MapView {
     SunburstGeometry geometry() const;
     void invalidateLayers() override;
 
+    // While a resize goes on, the kept pictures are shown scaled to the new size; once the size
+    // has held still for `settleDelay`, they are made again at that size. `settleResize` does it
+    // at once (what the timer calls).
+    static constexpr int settleDelay = 250;  // ms
+    bool resizeSettling() const { return settle_.isActive(); }
+    void settleResize();
+    // How many times the rings' pictures were drawn anew (for any reason).
+    int layerBuilds() const { return layerBuilds_; }
+
   protected:
     Target targetAt(QPointF point) const override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -37,6 +48,9 @@ class SunburstView : public MapView {
     SunburstLayer layer() const;
     void ensureLayers(const SunburstLayer& layer, qreal pixelRatio);
     void paintDisc(QPainter& painter, const SunburstLayer& layer);
+    // The kept pictures can stand in for the rings at the view's size, scaled.
+    bool canScaleLayers(qreal pixelRatio) const;
+    void paintScaled(QPainter& painter, const SunburstLayer& layer);
     // The rings and their labels as one picture.
     QImage ringsPicture() const;
     // Keeps the rings shown now and fades from them to the next with the filter's spring.
@@ -70,6 +84,9 @@ class SunburstView : public MapView {
     // What the centre disc speaks of (compared, never read) and how far its text has faded in.
     const void* discSubject_ = nullptr;
     double discFade_ = 1;
+    QTimer settle_;
+    bool settleDue_ = false;  // the next paint makes the pictures at the view's size
+    int layerBuilds_ = 0;
     bool shown_ = false;
     bool opened_ = false;  // shown once already
 };

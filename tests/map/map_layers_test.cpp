@@ -88,9 +88,39 @@ TEST(SunburstView, AResizedViewPaintsAsAFreshOneOfThatSize) {
     resized.resize(500, 500);
     (void)testing::renderWidget(resized);
     resized.resize(420, 380);
+    resized.settleResize();
     SunburstView fresh(fixture.model());
     fresh.resize(420, 380);
     EXPECT_EQ(testing::renderWidget(resized), testing::renderWidget(fresh));
+}
+
+// Each step of a drag shows the kept rings scaled, with nothing drawn anew; the rings are made at
+// the size the drag ends at once it has held still.
+TEST(SunburstView, AResizeShowsTheKeptRingsScaledUntilTheSizeSettles) {
+    MapModel fixture;
+    fixture.show(testing::sampleTree().tree);
+    SunburstView view(fixture.model());
+    view.resize(500, 500);
+    (void)testing::renderWidget(view);
+    const int builds = view.layerBuilds();
+    for (const QSize size : {QSize(520, 510), QSize(560, 530), QSize(600, 560)}) {
+        view.resize(size);
+        const QImage step = testing::renderWidget(view);
+        EXPECT_TRUE(view.resizeSettling());
+        EXPECT_EQ(view.layerBuilds(), builds) << size.width();
+        // The rings fill the new square: ring 5 is painted just inside the new outer radius.
+        const auto geo = view.geometry();
+        const int x = static_cast<int>(geo.center.x + geo.outerRadius - 2);
+        const int y = static_cast<int>(geo.center.y);
+        EXPECT_GT(step.pixelColor(x, y).alpha(), 0) << size.width();
+    }
+    view.settleResize();
+    EXPECT_FALSE(view.resizeSettling());
+    const QImage settled = testing::renderWidget(view);
+    EXPECT_EQ(view.layerBuilds(), builds + 1);
+    SunburstView fresh(fixture.model());
+    fresh.resize(600, 560);
+    EXPECT_EQ(settled, testing::renderWidget(fresh));
 }
 
 }  // namespace
