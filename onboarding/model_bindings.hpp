@@ -10,8 +10,7 @@ namespace velmora {
 
 class AppModel;
 
-// The assistant's view of the model: its disk-access facts and operations. "Reopen Velmora"
-// starts a new instance and quits this one only once the new one has started.
+// The assistant's view of the model: its disk-access facts and operations.
 class ModelAssistantHost : public AssistantHost {
   public:
     ModelAssistantHost(AppModel& model, std::function<void()> dismiss);
