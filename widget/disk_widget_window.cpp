@@ -56,9 +56,11 @@ void DiskWidgetWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DiskWidgetWindow::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.addAction(QString::fromUtf8(localized("Close")), this, &QWidget::close);
-    menu.exec(event->globalPos());
+    // A menu of its own that goes when it closes: no loop of its own runs under the window.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QString::fromUtf8(localized("Close")), this, &QWidget::close);
+    menu->popup(event->globalPos());
 }
 
 }  // namespace velmora

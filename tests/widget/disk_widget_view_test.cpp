@@ -1,8 +1,12 @@
 #include "widget/disk_widget_view.hpp"
 #include "widget/disk_widget_window.hpp"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,20 @@ TEST(DiskWidgetWindow, ClosingItAnnouncesItSoTheProgramCanEnd) {
     window.close();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(DiskWidgetWindow, ItsMenuOpensWithoutALoopOfItsOwnAndGoesWhenClosed) {
+    DiskWidgetWindow window(DiskWidgetFamily::small, DiskProvider{});
+    window.show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {10, 10}, window.mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(&window, &event);  // returns at once: nothing runs its own loop
+    auto* menu = window.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    const QPointer<QMenu> watched = menu;
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
 }
 
 }  // namespace
