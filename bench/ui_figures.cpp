@@ -89,6 +89,17 @@ double cpuPercent(Milliseconds span) {
     return 100.0 * (processCpuSeconds() - cpu) / wall;
 }
 
+// The CPU share while another window lies over the whole of the program's: on an X server that
+// says so, nothing is drawn.
+double coveredCpuPercent(UiSession& session, Milliseconds span) {
+    QWidget cover;
+    cover.setWindowFlag(Qt::FramelessWindowHint);
+    cover.setGeometry(session.window().frameGeometry().adjusted(-20, -20, 20, 20));
+    cover.show();
+    settle(session);
+    return cpuPercent(span);
+}
+
 }  // namespace
 
 int toolSwitchFigures(const char* path) {
@@ -183,15 +194,7 @@ int idleCpuFigures(const char* path) {
     session.show(1320, 840);
     settle(session);
     printFigure("idle_cpu_welcome_percent", cpuPercent(span));
-    {
-        // Another window over the whole of it: on an X server that says so, nothing is drawn.
-        QWidget cover;
-        cover.setWindowFlag(Qt::FramelessWindowHint);
-        cover.setGeometry(session.window().frameGeometry().adjusted(-20, -20, 20, 20));
-        cover.show();
-        settle(session);
-        printFigure("idle_cpu_welcome_covered_percent", cpuPercent(span));
-    }
+    printFigure("idle_cpu_welcome_covered_percent", coveredCpuPercent(session, span));
     settle(session);
     session.window().hide();
     printFigure("idle_cpu_welcome_hidden_percent", cpuPercent(span));
@@ -218,8 +221,11 @@ int idleCpuFigures(const char* path) {
         settle(session);
         printFigure(std::string("idle_cpu_") + scene.name + "_percent", cpuPercent(span));
     }
-    // The orbit with its window hidden: nothing is shown, so nothing should be drawn.
+    // The orbit covered, and with its window hidden: nothing is seen, so nothing should be drawn.
+    session.model().setVisualization(Visualization::orbit);
     session.model().setTool(Tool::map);
+    settle(session);
+    printFigure("idle_cpu_orbit_covered_percent", coveredCpuPercent(session, span));
     settle(session);
     session.window().hide();
     printFigure("idle_cpu_orbit_hidden_percent", cpuPercent(span));

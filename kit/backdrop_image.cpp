@@ -56,8 +56,16 @@ constexpr int gridStep = 8;
 QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPalette& palette) {
     QImage image(size * pixelRatio, QImage::Format_RGB32);
     image.setDevicePixelRatio(pixelRatio);
-    if (image.isNull()) {
-        return image;
+    paintBackdrop(image, size, glow, palette);
+    return image;
+}
+
+void paintBackdrop(QImage& image, QSize size, const QColor& glow, const QPalette& palette) {
+    const qreal pixelRatio = image.devicePixelRatio();
+    const QSize pixels = size * pixelRatio;
+    if (image.isNull() || pixels.isEmpty() || image.width() < pixels.width() ||
+        image.height() < pixels.height()) {
+        return;
     }
     const QColor window = windowBackground(palette);
     const double width = size.width();
@@ -69,8 +77,8 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
     const Rgb base = {static_cast<float>(window.redF()), static_cast<float>(window.greenF()),
                       static_cast<float>(window.blueF())};
     // Grid points at every `gridStep`-th pixel centre, one past the last pixel in each direction.
-    const int columns = (image.width() - 1) / gridStep + 2;
-    const int rows = (image.height() - 1) / gridStep + 2;
+    const int columns = (pixels.width() - 1) / gridStep + 2;
+    const int rows = (pixels.height() - 1) / gridStep + 2;
     std::vector<Rgb> grid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -86,8 +94,8 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
     // Each row of the grid filled in between the two grid rows around it, in 16.16 fixed point
     // colour levels; then each pixel between two grid points: three additions a pixel.
     std::vector<std::array<std::int32_t, 3>> line(static_cast<std::size_t>(columns));
-    const int pixelWidth = image.width();
-    for (int y = 0; y < image.height(); ++y) {
+    const int pixelWidth = pixels.width();
+    for (int y = 0; y < pixels.height(); ++y) {
         const auto above =
             static_cast<std::size_t>(y / gridStep) * static_cast<std::size_t>(columns);
         const float down = static_cast<float>(y % gridStep) / gridStep;
@@ -119,7 +127,6 @@ QImage backdropImage(QSize size, qreal pixelRatio, const QColor& glow, const QPa
             }
         }
     }
-    return image;
 }
 
 }  // namespace velmora::Theme

@@ -12,10 +12,11 @@
 namespace velmora {
 
 Spinner::Spinner(int side, Clock clock, QWidget* parent)
-    : QWidget(parent), side_(side), clock_(std::move(clock)) {
+    : QWidget(parent),
+      side_(side),
+      clock_(std::move(clock)),
+      ticker_(*this, 1000 / 30 + 1, [this] { update(); }) {
     setFixedSize(side_, side_);
-    timer_.setInterval(1000 / 30 + 1);
-    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 double Spinner::turnDegrees(Date::duration elapsed) {
@@ -29,12 +30,12 @@ void Spinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (animationsEnabled()) {
         started_ = clock_();
-        timer_.start();
+        ticker_.start();
     }
 }
 
 void Spinner::hideEvent(QHideEvent* event) {
-    timer_.stop();
+    ticker_.stop();
     QWidget::hideEvent(event);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include <optional>
 
+#include "kit/frame_ticker.hpp"
 #include "platform/clock.hpp"
 
 namespace velmora {
@@ -30,7 +30,7 @@ class Spinner : public QWidget {
     int side_;
     Clock clock_;
     std::optional<Date> started_;
-    QTimer timer_;
+    FrameTicker ticker_;
 };
 
 }  // namespace velmora

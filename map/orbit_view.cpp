@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -27,9 +26,10 @@ constexpr int frameMilliseconds = 34;  // at most 30 frames a second
 }  // namespace
 
 OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
-    : MapView(model, parent), clock_(std::move(clock)), layout_(OrbitLayout::empty()) {
-    timer_.setInterval(frameMilliseconds);
-    connect(&timer_, &QTimer::timeout, this, &OrbitView::nextFrame);
+    : MapView(model, parent),
+      clock_(std::move(clock)),
+      layout_(OrbitLayout::empty()),
+      ticker_(*this, frameMilliseconds, [this] { nextFrame(); }) {
     followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged},
                 {&AppModel::colorModeChanged, &AppModel::focusChanged});
     shownFilter_ = model.kindFilter();
@@ -236,10 +236,6 @@ QRegion OrbitView::overlayArea() const {
 }
 
 void OrbitView::nextFrame() {
-    // A minimised window is not exposed: nothing would be seen.
-    if (const QWindow* shown = window()->windowHandle(); shown == nullptr || !shown->isExposed()) {
-        return;
-    }
     if (reveal() < 1) {
         update();
         return;
@@ -263,13 +259,12 @@ void OrbitView::updateTimer() {
     }
     // Slow moons need fewer frames: each frame moves them by about half a point.
     const int interval = reveal() < 1 ? frameMilliseconds : orbit::moonFrameMilliseconds(layout());
-    if (timer_.interval() != interval) {
-        timer_.setInterval(interval);
-    }
-    if (moving && !timer_.isActive()) {
-        timer_.start();
-    } else if (!moving && timer_.isActive()) {
-        timer_.stop();
+    ticker_.setInterval(interval);
+    // Wanted only: while the window is covered or minimised the ticker itself stays still.
+    if (moving && !ticker_.isWanted()) {
+        ticker_.start();
+    } else if (!moving && ticker_.isWanted()) {
+        ticker_.stop();
     }
 }
 
@@ -294,7 +289,7 @@ void OrbitView::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         shown_ = false;
     }
-    timer_.stop();
+    ticker_.stop();
 }
 
 void OrbitView::changeEvent(QEvent* event) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include <QImage>
-#include <QTimer>
 
+#include "kit/frame_ticker.hpp"
 #include "map/geometry/orbit_layout.hpp"
 #include "map/map_view.hpp"
 #include "map/orbit_layer.hpp"
@@ -19,8 +19,9 @@ namespace velmora {
 // large folder planets. The layout is computed only when its key (layout version, whole-point
 // size) changes; frames apply the opening animation and the moons' spin to it. The still parts
 // and each planet's body are cached pictures. The frame timer runs at most 30 times a second,
-// only while the view is shown and something moves (moons, or the opening); once the orbit is
-// open a frame repaints only the squares the moons sweep, as often as they move half a point.
+// only while the view can be seen (not covered or minimised) and something moves (moons, or the
+// opening); once the orbit is open a frame repaints only the squares the moons sweep, as often as
+// they move half a point.
 //
 // Every frame is a pure function of the injected clock: the spin is the time since 1 January
 // 2001, one turn every 80 s, so hover and clicks hit moons where they are drawn.
@@ -35,7 +36,7 @@ class OrbitView : public MapView {
     const std::string& layoutKey() const { return key_; }
     // The moons' spin at the clock's current moment.
     double spinNow() const;
-    bool isTicking() const { return timer_.isActive(); }
+    bool isTicking() const { return ticker_.isActive(); }
     void invalidateLayers() override;
 
   protected:
@@ -67,7 +68,7 @@ class OrbitView : public MapView {
     // Each moon's body, plain and hovered.
     mutable std::map<std::pair<const FileNode*, bool>, QImage> moonSprites_;
     qreal spritesRatio_ = 0;
-    QTimer timer_;
+    FrameTicker ticker_;
     // The kind filter shown before the last change, while the planets fade from it.
     std::optional<FileKind> shownFilter_;
     std::optional<FileKind> previousFilter_;

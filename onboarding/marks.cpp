@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +11,6 @@
 #include <chrono>
 
 #include "kit/clear_image.hpp"
-#include "kit/window_coverage.hpp"
 #include "onboarding/mark_painters.hpp"
 #include "onboarding/orbit_mark_scene.hpp"
 #include "onboarding/pixel_blend.hpp"
@@ -26,10 +24,11 @@ constexpr int frameMilliseconds = 1000 / 30 + 1;  // at most 30 frames a second
 }  // namespace
 
 OrbitMark::OrbitMark(bool animated, QWidget* parent, Clock clock)
-    : QWidget(parent), animated_(animated), clock_(clock ? std::move(clock) : systemClock()) {
+    : QWidget(parent),
+      animated_(animated),
+      clock_(clock ? std::move(clock) : systemClock()),
+      ticker_(*this, frameMilliseconds, [this] { update(); }) {
     setAttribute(Qt::WA_TranslucentBackground);
-    frameTimer_.setInterval(frameMilliseconds);
-    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 double OrbitMark::turn() const {
@@ -51,12 +50,12 @@ void OrbitMark::showEvent(QShowEvent* event) {
         if (!shownAt_) {
             shownAt_ = clock_();
         }
-        frameTimer_.start();
+        ticker_.start();
     }
 }
 
 void OrbitMark::hideEvent(QHideEvent* event) {
-    frameTimer_.stop();
+    ticker_.stop();
     QWidget::hideEvent(event);
 }
 
@@ -65,11 +64,10 @@ SolarSystemHero::SolarSystemHero(bool animated, std::optional<double> frozenTime
     : QWidget(parent),
       animated_(animated),
       frozenTime_(frozenTime),
-      clock_(clock ? std::move(clock) : systemClock()) {
+      clock_(clock ? std::move(clock) : systemClock()),
+      ticker_(*this, frameMilliseconds, [this] { nextFrame(); }) {
     setAttribute(Qt::WA_TranslucentBackground);
     stillTime_ = secondsSinceReferenceDate(clock_());
-    frameTimer_.setInterval(frameMilliseconds);
-    connect(&frameTimer_, &QTimer::timeout, this, &SolarSystemHero::nextFrame);
 }
 
 double SolarSystemHero::frameTime() const {
@@ -220,18 +218,7 @@ SolarSystemHero::PlanetLook SolarSystemHero::lookOf(const HeroPlacedPlanet& plac
     return look;
 }
 
-bool SolarSystemHero::isSeen() const {
-    // A minimised window is not exposed; one wholly covered by another is not seen either.
-    QWindow* shown = window()->windowHandle();
-    return isVisible() && shown != nullptr && shown->isExposed() && !isWindowObscured(*shown);
-}
-
 void SolarSystemHero::nextFrame() {
-    if (!isSeen()) {
-        // Nothing runs while nobody can see it; the window's next expose starts it again.
-        frameTimer_.stop();
-        return;
-    }
     // Only the planets move: repaint where a planet's look changed, where it was and where it is.
     const HeroScene scene = heroScene(width(), height(), frameTime());
     const qreal ratio = devicePixelRatioF();
@@ -260,25 +247,13 @@ void SolarSystemHero::nextFrame() {
 
 void SolarSystemHero::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (QWindow* shown = window()->windowHandle()) {
-        shown->installEventFilter(this);
-    }
     if (animated_ && !frozenTime_) {
-        frameTimer_.start();
+        ticker_.start();
     }
-}
-
-bool SolarSystemHero::eventFilter(QObject* watched, QEvent* event) {
-    // Restored from the taskbar or uncovered: the window is exposed again.
-    if (event->type() == QEvent::Expose && watched == window()->windowHandle() && animated_ &&
-        !frozenTime_ && isVisible() && !frameTimer_.isActive()) {
-        frameTimer_.start();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SolarSystemHero::hideEvent(QHideEvent* event) {
-    frameTimer_.stop();
+    ticker_.stop();
     QWidget::hideEvent(event);
 }
 

@@ -2,12 +2,12 @@
 
 #include <QImage>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <optional>
 
+#include "kit/frame_ticker.hpp"
 #include "onboarding/solar_system_scene.hpp"
 
 #include "platform/clock.hpp"
@@ -34,7 +34,7 @@ class OrbitMark : public QWidget {
     bool animated_;
     Clock clock_;
     std::optional<Date> shownAt_;
-    QTimer frameTimer_;
+    FrameTicker ticker_;
 };
 
 // The welcome screen's picture of a small solar system. Each frame is drawn from the size and
@@ -50,7 +50,7 @@ class SolarSystemHero : public QWidget {
 
     // The moment the next frame shows, in seconds since 1 January 2001.
     double frameTime() const;
-    bool isRunning() const { return frameTimer_.isActive(); }
+    bool isRunning() const { return ticker_.isActive(); }
     // Fades the picture out around its centre: fully visible within `solidRadius`, clear from
     // `clearRadius` on. Without it the picture is drawn whole.
     void setRadialFade(double solidRadius, double clearRadius);
@@ -60,12 +60,8 @@ class SolarSystemHero : public QWidget {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void nextFrame();
-    // Whether a person could see the picture: shown, in a window that is exposed and not covered.
-    bool isSeen() const;
     void ensurePictures(const HeroScene& scene, qreal ratio);
 
     bool animated_;
@@ -73,7 +69,7 @@ class SolarSystemHero : public QWidget {
     Clock clock_;
     double stillTime_ = 0;  // the picture's moment while paused
     std::optional<std::pair<double, double>> fade_;
-    QTimer frameTimer_;
+    FrameTicker ticker_;
     // With a fade, per size: the stars and the orbits, the sun's square (its top-left corner in
     // device pixels), the fade's strength per pixel, and the frame being put together; and where
     // the planets were drawn in the last frame.

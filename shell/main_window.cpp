@@ -8,7 +8,7 @@
 #include <QStackedLayout>
 
 #include "engine/system/preference_keys.hpp"
-#include "kit/backdrop_image.hpp"
+#include "kit/backdrop_picture.hpp"
 #include "kit/motion.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
@@ -224,16 +224,7 @@ void DetailArea::paintEvent(QPaintEvent* event) {
 void DetailArea::paintBackdrop(QPainter& painter, QRect area) {
     // The backdrop is two large gradients; screens that animate (the scanning spinner) repaint
     // small parts every frame, so it is drawn once per size and glow and then only copied.
-    const qreal ratio = devicePixelRatioF();
-    const QColor window = Theme::windowBackground(palette());
-    if (backdrop_.size() != size() * ratio || backdropGlow_ != glow_ || backdropWindow_ != window ||
-        backdrop_.devicePixelRatio() != ratio) {
-        backdrop_ = Theme::backdropImage(size(), ratio, glow_, palette());
-        backdropGlow_ = glow_;
-        backdropWindow_ = window;
-    }
-    painter.drawImage(QRectF(area), backdrop_,
-                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    backdrop_.draw(painter, area, size(), devicePixelRatioF(), glow_, palette());
 }
 
 MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,

@@ -3,9 +3,9 @@
 #include <map>
 #include <optional>
 
-#include <QImage>
 #include <QMainWindow>
 
+#include "kit/backdrop_picture.hpp"
 #include "kit/coalesced_refresh.hpp"
 #include "shell/main_window_presenter.hpp"
 #include "shell/shell_screens.hpp"
@@ -87,9 +87,7 @@ class DetailArea : public QWidget {
     BackdropCover* cover_;
     std::map<DetailScreen, QWidget*> kept_;
     QColor glow_;
-    QImage backdrop_;
-    QColor backdropGlow_;
-    QColor backdropWindow_;
+    BackdropPicture backdrop_;
     const FileNode* glowFocus_ = nullptr;
     AppModel::Phase lastPhase_;
     CoalescedRefresh refresh_{[this] { refresh(); }};

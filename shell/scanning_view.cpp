@@ -49,10 +49,11 @@ QWidget* makeStat(QLabel*& value, const QString& label, QWidget* parent) {
 
 }  // namespace
 
-SpinnerView::SpinnerView(Clock clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
+SpinnerView::SpinnerView(Clock clock, QWidget* parent)
+    : QWidget(parent),
+      clock_(std::move(clock)),
+      ticker_(*this, frameMilliseconds, [this] { update(); }) {
     setFixedSize(static_cast<int>(spinnerSide), static_cast<int>(spinnerSide));
-    frameTimer_.setInterval(frameMilliseconds);
-    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void SpinnerView::paint(QPainter& painter, QPointF topLeft, double seconds, const QColor& accent) {
@@ -107,11 +108,11 @@ void SpinnerView::paintEvent(QPaintEvent*) {
 }
 
 void SpinnerView::showEvent(QShowEvent*) {
-    frameTimer_.start();
+    ticker_.start();
 }
 
 void SpinnerView::hideEvent(QHideEvent*) {
-    frameTimer_.stop();
+    ticker_.stop();
 }
 
 ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)

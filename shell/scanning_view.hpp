@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include "engine/tree/scan_progress.hpp"
 #include "kit/byte_counter.hpp"
 #include "kit/coalesced_refresh.hpp"
+#include "kit/frame_ticker.hpp"
 #include "platform/clock.hpp"
 
 class QLabel;
@@ -19,7 +19,7 @@ class ElidedLabel;
 
 // The turning spinner of five kind-coloured arcs over a soft accent glow, 180 points square.
 // Every frame is drawn from the clock alone; it redraws each display frame while visible and
-// not at all otherwise.
+// not at all otherwise (hidden, minimised or covered).
 class SpinnerView : public QWidget {
   public:
     explicit SpinnerView(Clock clock, QWidget* parent = nullptr);
@@ -28,7 +28,7 @@ class SpinnerView : public QWidget {
     // `topLeft`.
     void paint(QPainter& painter, QPointF topLeft, double seconds, const QColor& accent);
 
-    bool isTurning() const { return frameTimer_.isActive(); }
+    bool isTurning() const { return ticker_.isActive(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +37,7 @@ class SpinnerView : public QWidget {
 
   private:
     Clock clock_;
-    QTimer frameTimer_;
+    FrameTicker ticker_;
     QPixmap glowDisc_;
     QColor glowAccent_;
 };

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QExposeEvent>
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 
 #include "engine/system/byte_formatter.hpp"
 #include "kit/backdrop_image.hpp"
+#include "kit/backdrop_picture.hpp"
 #include "kit/badge.hpp"
+#include "kit/frame_ticker.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/screen_header.hpp"
@@ -101,6 +105,49 @@ TEST(Theme, BackdropLaysItsTwoLightsOverTheWindowColorAtEveryPixelRatio) {
             EXPECT_EQ(found.alpha(), 255);
         }
     }
+}
+
+// A window dragged through sizes, a glow that changes, and a pixel ratio that changes: each
+// picture equals the backdrop made afresh at that size, though the memory is kept while it fits.
+TEST(BackdropPicture, KeptMemoryShowsTheSamePictureAsAFreshBackdrop) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x1e, 0x1f, 0x22));
+    const QColor red(255, 0, 0);
+    const QColor green(0, 200, 0);
+    const struct {
+        QSize size;
+        qreal ratio;
+        QColor glow;
+        bool sameMemory;  // as the step before
+    } steps[] = {
+        {{800, 600}, 1, red, false},   {{860, 630}, 1, red, true},   {{990, 740}, 1, red, true},
+        {{1010, 700}, 1, red, false},  {{700, 500}, 1, red, true},   {{700, 500}, 1, green, true},
+        {{700, 500}, 2, green, false}, {{703, 499}, 2, green, true},
+    };
+    BackdropPicture picture;
+    QSize capacity;
+    for (const auto& step : steps) {
+        QImage shown(step.size * step.ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(step.ratio);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            picture.draw(painter, QRect(QPoint(0, 0), step.size), step.size, step.ratio, step.glow,
+                         palette);
+        }
+        const QImage fresh = Theme::backdropImage(step.size, step.ratio, step.glow, palette);
+        EXPECT_EQ(shown, fresh) << step.size.width() << " at " << step.ratio;
+        EXPECT_EQ(picture.capacity() == capacity, step.sameMemory) << step.size.width();
+        capacity = picture.capacity();
+    }
+    // A part of the area, as a repaint of a small region asks for it.
+    QImage part(QSize(100, 50), QImage::Format_RGB32);
+    {
+        QPainter painter(&part);
+        painter.translate(-200, -300);
+        picture.draw(painter, QRect(200, 300, 100, 50), QSize(800, 600), 1, red, palette);
+    }
+    EXPECT_EQ(part, Theme::backdropImage(QSize(800, 600), 1, red, palette).copy(200, 300, 100, 50));
 }
 
 TEST(UsageBar, FillNeverShrinksBelowTheBarsThickness) {
@@ -250,6 +297,44 @@ TEST(ScreenHeader, SubtitleStopsAtTheThirdLine) {
     EXPECT_EQ(
         header.subtitle().heightForWidth(header.subtitle().width()),
         static_cast<int>(std::ceil(QFontMetricsF(header.subtitle().font()).lineSpacing() * 3)));
+}
+
+// A picture moves only while it can be seen: a tick that finds it covered stops the frames, the
+// window's expose starts them again, and an owner that stopped it is not overruled.
+TEST(FrameTicker, StopsWhileUnseenAndComesBackOnExpose) {
+    QWidget widget;
+    widget.resize(120, 80);
+    bool seen = true;
+    int ticks = 0;
+    // A zero interval ticks on each turn of the event loop, so the test never waits.
+    FrameTicker ticker(
+        widget, 0, [&] { ++ticks; }, [&](const QWidget&) { return seen; });
+    EXPECT_FALSE(isWidgetSeen(widget));  // never shown
+    widget.show();
+    ticker.start();
+    QCoreApplication::processEvents();
+    EXPECT_GE(ticks, 1);
+
+    seen = false;  // covered by another window
+    const int before = ticks;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, before);
+    EXPECT_FALSE(ticker.isActive());
+    EXPECT_TRUE(ticker.isWanted());
+
+    seen = true;  // uncovered: the window is exposed again
+    QExposeEvent expose{QRegion(0, 0, 120, 80)};
+    QCoreApplication::sendEvent(widget.windowHandle(), &expose);
+    EXPECT_TRUE(ticker.isActive());
+    QCoreApplication::processEvents();
+    EXPECT_GT(ticks, before);
+
+    ticker.stop();
+    QCoreApplication::sendEvent(widget.windowHandle(), &expose);
+    EXPECT_FALSE(ticker.isActive());
+    widget.hide();
+    EXPECT_FALSE(isWidgetSeen(widget));
 }
 
 TEST(Spinner, TurnsOnceASecondFromTheTop) {
