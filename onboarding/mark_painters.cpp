@@ -219,7 +219,7 @@ void paintHeroBody(QPainter& painter, const HeroBody& body) {
     painter.restore();
 }
 
-void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset) {
+void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset, const QRect& within) {
     const double ratio = target.devicePixelRatio();
     const double radius = body.radius * ratio;
     if (!(radius > 0)) {
@@ -239,11 +239,12 @@ void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset) {
                                              PixelColor::of(body.stops[1]),
                                              PixelColor::of(body.stops[2])};
     const double gradientRadius = 1.7 * radius;
-    const QRect box = QRect(QPoint(static_cast<int>(std::floor(cx - haloClear)) - 1,
-                                   static_cast<int>(std::floor(cy - haloClear)) - 1),
-                            QPoint(static_cast<int>(std::ceil(cx + haloClear)) + 1,
-                                   static_cast<int>(std::ceil(cy + haloClear)) + 1))
-                          .intersected(target.rect());
+    const QRect box =
+        QRect(QPoint(static_cast<int>(std::floor(cx - haloClear)) - 1,
+                     static_cast<int>(std::floor(cy - haloClear)) - 1),
+              QPoint(static_cast<int>(std::ceil(cx + haloClear)) + 1,
+                     static_cast<int>(std::ceil(cy + haloClear)) + 1))
+            .intersected(within.isNull() ? target.rect() : within.intersected(target.rect()));
     for (int y = box.top(); y <= box.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         const double py = y + 0.5;

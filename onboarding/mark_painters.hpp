@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 
 #include "onboarding/orbit_mark_scene.hpp"
@@ -31,7 +32,9 @@ void paintHeroBody(QPainter& painter, const HeroBody& body);
 // The same body laid over `target` (ARGB32_Premultiplied, at its pixel ratio) pixel by pixel,
 // with `offset` (points) added to every position: the look of `paintHeroBody` without the
 // painter's gradient fills, which are handed to its thread pool once they span enough rows.
-void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset = {});
+// Only pixels inside `within` (device pixels) change; a null rectangle stands for the whole image.
+void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset = {},
+                   const QRect& within = QRect());
 
 // The program's icon: the orbit mark at rest on a dark rounded square, `pixels` wide and high,
 // transparent outside the square.

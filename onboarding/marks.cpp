@@ -98,10 +98,9 @@ void SolarSystemHero::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         dirty += QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
     }
-    for (const QRect& r : dirty) {
-        copyPixels(frame_, still_, r);
-    }
-    const auto planets = [&](const std::vector<HeroPlacedPlanet>& group) {
+    // Each repainted rectangle is put together on its own, and only what reaches it is laid over
+    // it: most frames repaint one or two planets, not the whole picture.
+    const auto planets = [&](const std::vector<HeroPlacedPlanet>& group, const QRect& r) {
         for (const HeroPlacedPlanet& placed : group) {
             if (!placed.drawn) {
                 continue;
@@ -110,21 +109,29 @@ void SolarSystemHero::paintEvent(QPaintEvent* event) {
             const QPoint at(
                 static_cast<int>(std::lround(placed.body.centre.x * ratio - globe.width() / 2.0)),
                 static_cast<int>(std::lround(placed.body.centre.y * ratio - globe.height() / 2.0)));
-            blendOver(frame_, globe, at, frame_.rect());
+            if (QRect(at, globe.size()).intersects(r)) {
+                blendOver(frame_, globe, at, r);
+            }
             for (const HeroBody& moon : placed.moons) {
-                blendHeroBody(frame_, moon);
+                blendHeroBody(frame_, moon, {}, r);
             }
         }
     };
-    planets(scene.behind);
     for (const QRect& r : dirty) {
+        copyPixels(frame_, still_, r);
+        planets(scene.behind, r);
         blendOver(frame_, sun_, sunOrigin_, r);
-    }
-    planets(scene.front);
-    for (const QRect& r : dirty) {
+        planets(scene.front, r);
         applyMask(frame_, mask_, r);
     }
-    painter.drawImage(QPointF(0, 0), frame_);
+    // One rectangle at a time: the painter hands a drawing clipped to a region of many rows to
+    // its thread pool, whose wake-ups thirty times a second cost more than the copy itself.
+    for (const QRect& r : event->region()) {
+        painter.save();
+        painter.setClipRect(r);
+        painter.drawImage(QPointF(0, 0), frame_);
+        painter.restore();
+    }
 }
 
 void SolarSystemHero::ensurePictures(const HeroScene& scene, qreal ratio) {

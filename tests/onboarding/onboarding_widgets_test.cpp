@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "onboarding/marks.hpp"
 #include "onboarding/permission_assistant.hpp"
@@ -227,6 +229,52 @@ TEST(SolarSystemHeroWidget, FadesEveryPixelByItsOwnDistanceFromTheCentre) {
     }
     // The moment puts planets in the fading band, so the property is seen on them.
     EXPECT_GT(fadedPlanetPixels, 200);
+}
+
+// A frame repaints only where planets moved: what it shows there is what a whole picture made
+// afresh at the same moment shows, however the repainted area cuts through planets, moons and
+// the sun.
+TEST(SolarSystemHeroWidget, ARepaintedPartMatchesAFreshPicture) {
+    Date now = Date{} + std::chrono::seconds(700'000'000);
+    const auto clock = [&now] { return now; };
+    // Rendering a part puts its bounding rectangle's corner at the offset: kept where it was.
+    const auto render = [](SolarSystemHero& hero, const QRegion& region, QImage& into) {
+        hero.render(&into, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+    };
+    const auto made = [&] {
+        auto hero = std::make_unique<SolarSystemHero>(true, std::nullopt, nullptr, clock);
+        hero->resize(980, 300);
+        hero->setRadialFade(260, 520);
+        return hero;
+    };
+    const auto blank = [] {
+        QImage image(QSize(980, 300), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    auto kept = made();
+    QImage before = blank();
+    render(*kept, QRegion(), before);
+    now += std::chrono::seconds(37);
+    // A band across the middle and below, where the sun and the planets before and behind it
+    // are, one above it, and a small square.
+    const QRegion part =
+        QRegion(0, 110, 980, 120) + QRegion(300, 40, 380, 30) + QRegion(10, 10, 20, 20);
+    QImage repainted = blank();
+    render(*kept, part, repainted);
+    auto fresh = made();
+    QImage whole = blank();
+    render(*fresh, QRegion(), whole);
+    int differing = 0;
+    for (const QRect& r : part) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                differing += repainted.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(before.copy(0, 110, 980, 40), whole.copy(0, 110, 980, 40));  // the planets moved
 }
 
 }  // namespace
