@@ -84,7 +84,12 @@ void SolarSystemHero::setRadialFade(double solidRadius, double clearRadius) {
 }
 
 void SolarSystemHero::paintEvent(QPaintEvent* event) {
-    const HeroScene scene = heroScene(width(), height(), frameTime());
+    // A frame's repaint shows the moment its repainted area was worked out for, so a planet never
+    // reaches past it; any other repaint shows the moment it happens.
+    const HeroScene scene = frameScene_ && frameSceneSize_ == size()
+                                ? std::move(*frameScene_)
+                                : heroScene(width(), height(), frameTime());
+    frameScene_.reset();
     QPainter painter(this);
     if (!fade_ || fade_->second <= 0) {
         paintSolarSystem(painter, scene);
@@ -227,7 +232,7 @@ SolarSystemHero::PlanetLook SolarSystemHero::lookOf(const HeroPlacedPlanet& plac
 
 void SolarSystemHero::nextFrame() {
     // Only the planets move: repaint where a planet's look changed, where it was and where it is.
-    const HeroScene scene = heroScene(width(), height(), frameTime());
+    HeroScene scene = heroScene(width(), height(), frameTime());
     const qreal ratio = devicePixelRatioF();
     QRegion moving;
     for (const auto* group : {&scene.behind, &scene.front}) {
@@ -249,6 +254,8 @@ void SolarSystemHero::nextFrame() {
     }
     if (!moving.isEmpty()) {
         update(moving);
+        frameScene_ = std::move(scene);
+        frameSceneSize_ = size();
     }
 }
 

@@ -68,6 +68,9 @@ class SolarSystemHero : public QWidget {
     std::optional<double> frozenTime_;
     Clock clock_;
     double stillTime_ = 0;  // the picture's moment while paused
+    // The scene of the frame waiting to be painted, at the size it was worked out for.
+    std::optional<HeroScene> frameScene_;
+    QSize frameSceneSize_;
     std::optional<std::pair<double, double>> fade_;
     FrameTicker ticker_;
     // With a fade, per size: the stars and the orbits, the sun's square (its top-left corner in
