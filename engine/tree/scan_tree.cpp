@@ -14,11 +14,11 @@ namespace velmora {
 namespace {
 
 // What an arena takes from its tree's space at a time. Large enough that the space's lock is
-// taken a few hundred times for a million nodes; small enough that what each arena leaves
-// unused at the end is little beside the tree.
-constexpr std::size_t spanBytes = std::size_t{256} * 1024;
-// A request larger than this (the child array of a folder of thousands of entries) gets a span
-// of its own, so the arena never leaves much of its current span unused to make room for it.
+// taken about a thousand times for a million nodes; small enough that what each arena leaves
+// unused at the end stays small beside the tree when a cold scan runs 64 walkers.
+constexpr std::size_t spanBytes = std::size_t{64} * 1024;
+// A request larger than this (the child array of a folder of a thousand entries) gets a span of
+// its own, so the arena never leaves much of its current span unused to make room for it.
 constexpr std::size_t ownSpanBytes = spanBytes / 8;
 
 }  // namespace
