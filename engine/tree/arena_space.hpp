@@ -7,9 +7,10 @@
 namespace velmora {
 
 // The memory of one tree's arenas: large regions of address space, handed out front to back in
-// spans that each arena then fills alone. Regions past the first few megabytes ask the system for
-// huge pages, so a tree of a million nodes takes a few dozen page faults instead of twenty
-// thousand while it is built, and goes back to the system in a few calls when it is dropped.
+// spans that each arena then fills alone. All but the first 2 MiB ask the system for huge pages,
+// so a tree of a million nodes takes some five hundred page faults instead of twenty thousand
+// while it is built (each one dear on a virtual machine), and goes back to the system in a few
+// calls when it is dropped.
 // Nothing is freed on its own; every region goes with the space. `take` may be called from any
 // thread.
 class ArenaSpace {
