@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -12,27 +13,45 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t blockBytes = std::size_t{1} << 20;
+// What an arena takes from its tree's space at a time. Large enough that the space's lock is
+// taken about a thousand times for a million nodes; small enough that what each arena leaves
+// unused at the end stays small beside the tree when a cold scan runs 64 walkers.
+constexpr std::size_t spanBytes = std::size_t{64} * 1024;
+// A request larger than this (the child array of a folder of a thousand entries) gets a span of
+// its own, so the arena never leaves much of its current span unused to make room for it.
+constexpr std::size_t ownSpanBytes = spanBytes / 8;
 
 }  // namespace
 
-void* NodeArena::allocate(std::vector<Block>& blocks, std::size_t size, std::size_t alignment) {
-    if (!blocks.empty()) {
-        Block& block = blocks.back();
-        const std::size_t start = (block.used + alignment - 1) & ~(alignment - 1);
-        if (start + size <= block.capacity) {
-            block.used = start + size;
-            return block.bytes.get() + start;
-        }
+void NodeArena::takeSpan() {
+    low_ = space_.take(spanBytes);
+    high_ = low_ + spanBytes;
+}
+
+void* NodeArena::allocate(std::size_t size, std::size_t alignment) {
+    assert(alignment <= ArenaSpace::spanAlignment);
+    if (size > ownSpanBytes) {
+        return space_.take(size);
     }
-    // A request larger than a block (a folder with a huge listing) gets a block of its own.
-    const std::size_t capacity = std::max(blockBytes, size);
-    // Default-initialised: the bytes are written before they are read, so skip zeroing them.
-    Block block{std::unique_ptr<std::byte[]>(new std::byte[capacity]), size, capacity};
-    reserved_ += capacity;
-    void* result = block.bytes.get();
-    blocks.push_back(std::move(block));
+    std::size_t padding = (0 - reinterpret_cast<std::uintptr_t>(low_)) & (alignment - 1);
+    if (padding + size > static_cast<std::size_t>(high_ - low_)) {
+        takeSpan();
+        padding = 0;
+    }
+    void* result = low_ + padding;
+    low_ += padding + size;
     return result;
+}
+
+char* NodeArena::allocateText(std::size_t size) {
+    if (size > ownSpanBytes) {
+        return reinterpret_cast<char*>(space_.take(size));
+    }
+    if (size > static_cast<std::size_t>(high_ - low_)) {
+        takeSpan();
+    }
+    high_ -= size;
+    return reinterpret_cast<char*>(high_);
 }
 
 std::string_view NodeArena::copyName(std::string_view text) {
@@ -40,20 +59,20 @@ std::string_view NodeArena::copyName(std::string_view text) {
     if (length == 0) {
         return {};
     }
-    auto* bytes = static_cast<char*>(allocate(nameBlocks_, length, 1));
+    char* bytes = allocateText(length);
     std::memcpy(bytes, text.data(), length);
     return {bytes, length};
 }
 
 FileNode* NodeArena::makeFile(std::string_view name, FileKind kind, std::int64_t size) {
     const auto stored = copyName(name);
-    void* place = allocate(nodeBlocks_, sizeof(FileNode), alignof(FileNode));
+    void* place = allocate(sizeof(FileNode), alignof(FileNode));
     return new (place) FileNode(stored, 0, kind, size);
 }
 
 FileNode* NodeArena::makeDirectory(std::string_view name, bool isPackage, FileKind kind) {
     const auto stored = copyName(name);
-    void* place = allocate(nodeBlocks_, sizeof(DirectoryNode), alignof(DirectoryNode));
+    void* place = allocate(sizeof(DirectoryNode), alignof(DirectoryNode));
     return new (place) DirectoryNode(stored, isPackage, kind);
 }
 
@@ -64,8 +83,7 @@ void NodeArena::setChildren(FileNode* folder, std::span<FileNode* const> childre
     if (!children.empty()) {
         // An array of pointers, so the size of a pointer is meant.
         array = static_cast<FileNode**>(
-            allocate(nodeBlocks_,
-                     children.size() * sizeof(FileNode*),  // NOLINT(bugprone-sizeof-expression)
+            allocate(children.size() * sizeof(FileNode*),  // NOLINT(bugprone-sizeof-expression)
                      alignof(FileNode*)));
         std::copy(children.begin(), children.end(), array);
     }
@@ -81,11 +99,11 @@ void NodeArena::setRootURL(FileNode* root, std::string_view url) {
     auto* directory = static_cast<DirectoryNode*>(root);
     char* bytes = nullptr;
     if (!url.empty()) {
-        bytes = static_cast<char*>(allocate(nameBlocks_, url.size(), 1));
+        bytes = allocateText(url.size());
         std::memcpy(bytes, url.data(), url.size());
     } else {
         // An empty path is still a root path: point at a valid, empty string.
-        bytes = static_cast<char*>(allocate(nameBlocks_, 1, 1));
+        bytes = allocateText(1);
     }
     directory->rootURL_ = bytes;
     directory->rootURLLength_ = static_cast<std::uint32_t>(url.size());
@@ -171,17 +189,8 @@ FileNode* ScanTree::addFile(std::string_view relativePath, std::int64_t size) {
 
 NodeArena& ScanTree::makeArena() {
     std::lock_guard lock(mutex_);
-    arenas_.push_back(std::make_unique<NodeArena>());
+    arenas_.push_back(std::make_unique<NodeArena>(space_));
     return *arenas_.back();
-}
-
-std::size_t ScanTree::reservedBytes() const {
-    std::lock_guard lock(mutex_);
-    std::size_t total = 0;
-    for (const auto& arena : arenas_) {
-        total += arena->reservedBytes();
-    }
-    return total;
 }
 
 }  // namespace velmora

@@ -9,17 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/tree/arena_space.hpp"
 #include "engine/tree/file_node.hpp"
 #include "platform/file_identity.hpp"
 
 namespace velmora {
 
-// Bump storage for the nodes, child arrays and names of one scan. Nothing is freed on its own:
-// the whole arena goes when its `ScanTree` does, so destroying a tree never walks it. An arena is
-// used by one thread at a time; a parallel scan gives each worker its own.
+// Bump storage for the nodes, child arrays and names of one scan, in spans of its tree's
+// `ArenaSpace`. Nothing is freed on its own: the whole space goes when its `ScanTree` does, so
+// destroying a tree never walks it. An arena is used by one thread at a time; a parallel scan
+// gives each worker its own.
 class NodeArena {
   public:
-    NodeArena() = default;
+    explicit NodeArena(ArenaSpace& space) : space_(space) {}
     NodeArena(const NodeArena&) = delete;
     NodeArena& operator=(const NodeArena&) = delete;
 
@@ -37,23 +39,17 @@ class NodeArena {
     // Gives `node` a name copied into the arena; cut as `makeFile` cuts names.
     void setName(FileNode* node, std::string_view name);
 
-    // Bytes taken from the system so far (for the memory figures of the benchmarks).
-    std::size_t reservedBytes() const { return reserved_; }
-
   private:
-    struct Block {
-        std::unique_ptr<std::byte[]> bytes;
-        std::size_t used = 0;
-        std::size_t capacity = 0;
-    };
-
-    void* allocate(std::vector<Block>& blocks, std::size_t size, std::size_t alignment);
+    void* allocate(std::size_t size, std::size_t alignment);
+    char* allocateText(std::size_t size);
+    void takeSpan();
     std::string_view copyName(std::string_view text);
 
-    // Nodes and pointer arrays need alignment; names do not, so they live apart and pack tight.
-    std::vector<Block> nodeBlocks_;
-    std::vector<Block> nameBlocks_;
-    std::size_t reserved_ = 0;
+    // The free part of the current span. Nodes and pointer arrays need alignment and are taken
+    // from its low end; names do not, so they are taken from its high end and pack tight.
+    std::byte* low_ = nullptr;
+    std::byte* high_ = nullptr;
+    ArenaSpace& space_;
 };
 
 // Owns every node and name of one scan. `FileNode*` values handed out stay valid until the tree
@@ -80,7 +76,8 @@ class ScanTree {
     std::optional<FileIdentity> rootIdentity() const { return rootIdentity_; }
     void setRootIdentity(FileIdentity identity) { rootIdentity_ = identity; }
 
-    std::size_t reservedBytes() const;
+    // What the tree's memory holds, as `ArenaSpace::residentBytes` counts it.
+    std::size_t reservedBytes() const { return space_.residentBytes(); }
 
     // Hangs `node`, detached from this tree, into the tree again at `relativePath` ("a/b/name",
     // below the root), where its item now is on disk: folders on the way that the scan did not see
@@ -95,7 +92,9 @@ class ScanTree {
   private:
     NodeArena& changes();
 
-    mutable std::mutex mutex_;
+    // Declared first, so it outlives the arenas that write to it.
+    ArenaSpace space_;
+    std::mutex mutex_;
     std::vector<std::unique_ptr<NodeArena>> arenas_;
     FileNode* root_ = nullptr;
     std::optional<FileIdentity> rootIdentity_;
