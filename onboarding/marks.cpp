@@ -224,8 +224,8 @@ SolarSystemHero::PlanetLook SolarSystemHero::lookOf(const HeroPlacedPlanet& plac
                         static_cast<int>(std::lround(placed.body.centre.y * ratio - side / 2)));
     look.turn = std::llround(placed.angle / step);
     for (const HeroBody& moon : placed.moons) {
-        look.moons.emplace_back(static_cast<int>(std::lround(moon.centre.x * ratio * 4)),
-                                static_cast<int>(std::lround(moon.centre.y * ratio * 4)));
+        look.moons.emplace_back(static_cast<int>(std::lround(moon.centre.x * ratio * 2)),
+                                static_cast<int>(std::lround(moon.centre.y * ratio * 2)));
     }
     return look;
 }

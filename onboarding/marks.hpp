@@ -83,13 +83,14 @@ class SolarSystemHero : public QWidget {
     QImage frame_;
     // What a frame shows of each planet, and where: a planet whose look has not changed since it
     // was last repainted is not repainted (its globe lands on whole device pixels, so at the
-    // planets' pace most frames change nothing).
+    // planets' pace most frames change nothing; a moon counts as moved once it has gone half a
+    // device pixel, as the orbit's moons do, which an edge drawn smooth shows as steady motion).
     struct PlanetLook {
         bool drawn = false;
         bool front = false;
         QPoint globe;
         long long turn = 0;
-        std::vector<QPoint> moons;  // in quarter device pixels
+        std::vector<QPoint> moons;  // in half device pixels
         bool operator==(const PlanetLook&) const = default;
     };
     std::array<std::optional<PlanetLook>, heroPlanetCount> looks_;
