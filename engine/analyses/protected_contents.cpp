@@ -57,10 +57,8 @@ std::vector<const FileNode*> ProtectedContents::namedInside(const FileNode& fold
 }
 
 void ProtectedContents::forget(const FileNode& node) {
-    std::uint32_t leaving = countInside(node);
-    if (protected_.erase(&node) != 0) {
-        leaving = 1;
-    }
+    // A protected folder counts for the folders above as one more than what it holds.
+    const std::uint32_t leaving = countInside(node) + (protected_.erase(&node) != 0 ? 1U : 0U);
     if (leaving == 0) {
         return;
     }

@@ -119,8 +119,11 @@ HistoryStore::HistoryStore(std::string fileURL, std::size_t readLimit)
     if (const auto text = readStoreFile(fileURL_, readLimit)) {
         if (auto decoded = detail::decodeHistory(*text)) {
             keepWithinLimits(*decoded);
-            // A file an earlier version wrote may pass the file's limit: the oldest go.
-            fitIntoFile(*decoded, {});
+            // A file an earlier version wrote may pass the file's limit: the oldest go. A file
+            // within it is not measured again, which would encode every record at each start.
+            if (text->size() > maximumFileBytes) {
+                fitIntoFile(*decoded, {});
+            }
             records_ = std::move(*decoded);
         }
     }
