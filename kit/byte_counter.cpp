@@ -9,6 +9,11 @@ ByteCounter::ByteCounter(QObject* owner, std::function<void(std::int64_t)> show)
     : owner_(owner), show_(std::move(show)) {}
 
 void ByteCounter::rollTo(std::int64_t bytes, bool animated) {
+    // Asked again for the value it is rolling to, it rolls on: starting over from the value
+    // shown would make the figure stall for a moment.
+    if (animated && bytes == target_ && runningSpring(owner_, animationKey) != nullptr) {
+        return;
+    }
     target_ = bytes;
     if (!animated || bytes == shown_) {
         stopSpring(owner_, animationKey);

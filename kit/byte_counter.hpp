@@ -21,7 +21,8 @@ class ByteCounter {
     // `owner` runs the animation (one counter per owner) and `show` receives each value.
     ByteCounter(QObject* owner, std::function<void(std::int64_t)> show);
 
-    // Rolls from the value shown to `bytes`; jumps there at once when `animated` is false.
+    // Rolls from the value shown to `bytes`; jumps there at once when `animated` is false. A
+    // roll already on its way to `bytes` goes on undisturbed.
     void rollTo(std::int64_t bytes, bool animated = true);
     std::int64_t shown() const { return shown_; }
     std::int64_t target() const { return target_; }

@@ -173,9 +173,7 @@ void ScanningView::refresh() {
     files_->setText(texts.files);
     folders_->setText(texts.folders);
     path_->setText(texts.path);
-    if (model_.progress().bytes != bytesCounter_.target()) {
-        bytesCounter_.rollTo(model_.progress().bytes);
-    }
+    bytesCounter_.rollTo(model_.progress().bytes);
 }
 
 QString ScanningView::bytesText() const {

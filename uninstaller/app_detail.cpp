@@ -56,9 +56,6 @@ class SizeFact : public QWidget {
     // A changed value counts to the new one; the first is shown as it is.
     void setValue(std::int64_t bytes) {
         const bool shown = !value_->text().isEmpty();
-        if (bytes == counter_.target() && shown) {
-            return;
-        }
         counter_.rollTo(bytes, shown && isVisible());
     }
     QString valueText() const { return value_->text(); }

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QVBoxLayout>
 
+#include <cstdint>
+
+#include "kit/byte_counter.hpp"
 #include "kit/fade_in.hpp"
 #include "kit/motion.hpp"
 #include "kit/slide_in_box.hpp"
@@ -66,6 +69,29 @@ TEST(Motion, AnotherAnimationUnderTheSameKeyStopsTheFirstAndStopLeavesTheValue) 
     stopSpring(&owner, "x");
     EXPECT_EQ(runningSpring(&owner, "x"), nullptr);
     EXPECT_EQ(seen, midway);
+}
+
+// A total asked again for the value it is rolling to (a refresh that changed nothing) rolls on
+// as if it had not been asked, rather than starting over from the value on screen.
+TEST(ByteCounter, AskedAgainForItsTargetItRollsOnUndisturbed) {
+    testing::MotionOn motion;
+    QObject asked;
+    QObject undisturbed;
+    std::int64_t askedShows = 0;
+    std::int64_t undisturbedShows = 0;
+    ByteCounter counter(&asked, [&](std::int64_t bytes) { askedShows = bytes; });
+    ByteCounter other(&undisturbed, [&](std::int64_t bytes) { undisturbedShows = bytes; });
+    counter.rollTo(1'000'000);
+    other.rollTo(1'000'000);
+    ASSERT_TRUE(testing::springAt(&asked, ByteCounter::animationKey, 100));
+    counter.rollTo(1'000'000);
+    ASSERT_TRUE(testing::springAt(&asked, ByteCounter::animationKey, 200));
+    ASSERT_TRUE(testing::springAt(&undisturbed, ByteCounter::animationKey, 200));
+    EXPECT_GT(askedShows, 0);
+    EXPECT_EQ(askedShows, undisturbedShows);
+    // Asked to jump, it jumps.
+    counter.rollTo(5, false);
+    EXPECT_EQ(askedShows, 5);
 }
 
 TEST(SlideFrame, ShowsItsShareOfTheContentFromItsEdge) {
