@@ -21,6 +21,29 @@ namespace {
 
 constexpr int frameMilliseconds = 1000 / 30 + 1;  // at most 30 frames a second
 
+// A planet's globe is drawn again when it has turned a further 2 degrees: its shading changes
+// too slowly to see in between, and its globe's gradients are most of a frame's cost.
+constexpr double globeStep = 2 * std::numbers::pi / 180;
+
+long long globeTurn(double angle) {
+    return std::llround(angle / globeStep);
+}
+
+// How far a globe's sprite reaches from its centre, in points: the body and its halo.
+double globeReach(double radius) {
+    return std::ceil(1.35 * radius + 2);
+}
+
+int globeSide(double radius, qreal ratio) {
+    return static_cast<int>(std::ceil(2 * globeReach(radius) * ratio));
+}
+
+// Where a square sprite of `side` device pixels centred on `centre` lands: on whole device pixels.
+QPoint spriteOrigin(ScenePoint centre, int side, qreal ratio) {
+    return {static_cast<int>(std::lround(centre.x * ratio - side / 2.0)),
+            static_cast<int>(std::lround(centre.y * ratio - side / 2.0))};
+}
+
 }  // namespace
 
 OrbitMark::OrbitMark(bool animated, QWidget* parent, Clock clock)
@@ -111,9 +134,7 @@ void SolarSystemHero::paintEvent(QPaintEvent* event) {
                 continue;
             }
             const QImage& globe = globeSprite(placed.index, placed.angle, ratio);
-            const QPoint at(
-                static_cast<int>(std::lround(placed.body.centre.x * ratio - globe.width() / 2.0)),
-                static_cast<int>(std::lround(placed.body.centre.y * ratio - globe.height() / 2.0)));
+            const QPoint at = spriteOrigin(placed.body.centre, globe.width(), ratio);
             if (QRect(at, globe.size()).intersects(r)) {
                 blendOver(frame_, globe, at, r);
             }
@@ -176,25 +197,21 @@ void SolarSystemHero::ensurePictures(const HeroScene& scene, qreal ratio) {
 }
 
 const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio) {
-    // Redrawn when the planet has turned a further 2 degrees: its shading changes too slowly to
-    // see in between, and its globe's gradients are most of a frame's cost.
-    constexpr double step = 2 * std::numbers::pi / 180;
-    const auto key = static_cast<long long>(std::llround(angle / step));
+    const long long key = globeTurn(angle);
     Globe& globe = globes_[static_cast<std::size_t>(index)];
     if (globe.key == key && !globe.image.isNull() && globe.image.devicePixelRatio() == ratio &&
         globe.canvas == size()) {
         return globe.image;
     }
-    const HeroScene scene =
-        heroScene(width(), height(), heroMomentAtAngle(index, static_cast<double>(key) * step));
+    const HeroScene scene = heroScene(
+        width(), height(), heroMomentAtAngle(index, static_cast<double>(key) * globeStep));
     for (const auto* group : {&scene.behind, &scene.front}) {
         for (const HeroPlacedPlanet& placed : *group) {
             if (placed.index != index) {
                 continue;
             }
-            const double half = std::ceil(1.35 * placed.body.radius + 2);
-            globe.image =
-                clearImage(QSize(1, 1) * static_cast<int>(std::ceil(2 * half * ratio)), ratio);
+            const double half = globeReach(placed.body.radius);
+            globe.image = clearImage(QSize(1, 1) * globeSide(placed.body.radius, ratio), ratio);
             const QPointF offset(half - placed.body.centre.x, half - placed.body.centre.y);
             blendHeroBody(globe.image, placed.body, offset);
             if (!placed.bands.empty()) {
@@ -217,12 +234,9 @@ SolarSystemHero::PlanetLook SolarSystemHero::lookOf(const HeroPlacedPlanet& plac
     if (!placed.drawn) {
         return look;
     }
-    // As the frame places it: the globe's sprite on whole device pixels, turned in 2-degree steps.
-    constexpr double step = 2 * std::numbers::pi / 180;
-    const double side = std::ceil(2 * std::ceil(1.35 * placed.body.radius + 2) * ratio);
-    look.globe = QPoint(static_cast<int>(std::lround(placed.body.centre.x * ratio - side / 2)),
-                        static_cast<int>(std::lround(placed.body.centre.y * ratio - side / 2)));
-    look.turn = std::llround(placed.angle / step);
+    // As the frame places it: the globe's sprite on whole device pixels, turned in steps.
+    look.globe = spriteOrigin(placed.body.centre, globeSide(placed.body.radius, ratio), ratio);
+    look.turn = globeTurn(placed.angle);
     for (const HeroBody& moon : placed.moons) {
         look.moons.emplace_back(static_cast<int>(std::lround(moon.centre.x * ratio * 2)),
                                 static_cast<int>(std::lround(moon.centre.y * ratio * 2)));
