@@ -7,6 +7,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
+#include "kit/display_text.hpp"
+
 namespace velmora {
 
 void setPlainTexts(QMessageBox& box, const QString& text, const QString& informative) {
@@ -47,6 +51,30 @@ void makeCancelTheDefault(QMessageBox& box) {
         box.setDefaultButton(cancel);
         cancel->setAutoDefault(true);
     }
+}
+
+QMessageBox* askBeforeDestroying(QWidget& parent, const DestructiveQuestion& question,
+                                 std::function<void()> confirmed) {
+    auto* box = new QMessageBox(QMessageBox::Warning, question.title, question.title,
+                                QMessageBox::NoButton, &parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(question.name);
+    setPlainTexts(*box, question.title, question.message);
+    QPushButton* action = box->addButton(menuSafe(question.action), QMessageBox::DestructiveRole);
+    if (!question.actionName.isEmpty()) {
+        action->setObjectName(question.actionName);
+    }
+    box->addButton(QMessageBox::Cancel);
+    makeCancelTheDefault(*box);
+    box->setWindowModality(Qt::WindowModal);
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [action, confirmed = std::move(confirmed)](QAbstractButton* clicked) {
+                         if (clicked == action) {
+                             confirmed();
+                         }
+                     });
+    box->open();
+    return box;
 }
 
 }  // namespace velmora

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMessageBox;
+class QWidget;
 
 namespace velmora {
 
@@ -23,5 +26,21 @@ void setFittingTitle(QMessageBox& box, const QString& title);
 // The width a title bar needs for `title`: the text in the bold application font and room for
 // the bar's buttons and margins.
 int titleBarWidth(const QString& title);
+
+// A question asked before something that destroys or moves the user's files.
+struct DestructiveQuestion {
+    QString name;  // the box's object name
+    QString title;
+    QString message;
+    QString action;      // the text of the button that goes ahead
+    QString actionName;  // that button's object name; none when empty
+};
+
+// Opens `question` as a window-modal warning under `parent` and returns it: plain texts, the
+// action as the destructive button beside Cancel, Cancel the default, deleted when closed.
+// `confirmed` runs when the action is chosen. Not run in a loop of its own: a refresh may delete
+// the parent while the question is open, and the question, its child, then goes with it.
+QMessageBox* askBeforeDestroying(QWidget& parent, const DestructiveQuestion& question,
+                                 std::function<void()> confirmed);
 
 }  // namespace velmora

@@ -368,28 +368,17 @@ void CleanupTrayView::confirmMove() {
     if (!presentation_.canMove || confirmation_ != nullptr) {
         return;
     }
-    auto* box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("moveConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    setPlainTexts(*box, presentation_.confirmTitle, presentation_.confirmMessage);
-    QPushButton* move =
-        box->addButton(menuSafe(uiText("Move to Trash")), QMessageBox::DestructiveRole);
-    move->setObjectName(QStringLiteral("confirmMove"));
-    box->addButton(QMessageBox::Cancel);
-    makeCancelTheDefault(*box);
-    connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
-        if (clicked == move) {
+    confirmation_ = askBeforeDestroying(
+        *this,
+        {QStringLiteral("moveConfirmation"), presentation_.confirmTitle,
+         presentation_.confirmMessage, uiText("Move to Trash"), QStringLiteral("confirmMove")},
+        [this] {
             actions_.moveTrayToTrash();
-            // The button stays off until the model's next word on the tray: a second move
-            // while this one waits would act on a tray the user has not confirmed.
+            // The button stays off until the model's next word on the tray: a second move while
+            // this one waits would act on a tray the user has not confirmed.
             data_.moving = true;
             rebuild();
-        }
-    });
-    confirmation_ = box;
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+        });
 }
 
 void CleanupTrayView::setDropTargeted(bool targeted) {

@@ -464,24 +464,10 @@ void AppDetail::requestUninstall() {
         }
         return;
     }
-    // Not run in a loop of its own: the apps screen may replace this detail while the question is
-    // open, and the question, its child, then goes with it.
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("uninstallConfirmation"));
-    // The message names the application and its items: never read as markup.
-    setPlainTexts(*box, title, message);
-    QPushButton* uninstall =
-        box->addButton(menuSafe(uiText("Uninstall")), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    makeCancelTheDefault(*box);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::buttonClicked, this, [this, uninstall](QAbstractButton* button) {
-        if (button == uninstall) {
-            startUninstall();
-        }
-    });
-    box->open();
+    // The apps screen may replace this detail while the question is open; it goes with it.
+    askBeforeDestroying(
+        *this, {QStringLiteral("uninstallConfirmation"), title, message, uiText("Uninstall"), {}},
+        [this] { startUninstall(); });
 }
 
 void AppDetail::startUninstall() {

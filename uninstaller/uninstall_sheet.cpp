@@ -294,27 +294,21 @@ QWidget* UninstallSheet::makeButton(const SheetButton& button) {
 }
 
 void UninstallSheet::askToErase() {
-    // Not run in a loop of its own: the session's answers keep arriving while it is open and may
-    // change the step, so the answer counts only if the step it was asked in is still shown.
+    // The session's answers keep arriving while it is open and may change the step, so the
+    // answer counts only if the step it was asked in is still shown.
     const EraseConfirmation confirmation = eraseConfirmation(session_->app().name);
-    auto* box = new QMessageBox(QMessageBox::Warning, confirmation.title, confirmation.title,
-                                QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("eraseConfirmation"));
-    setPlainTexts(*box, confirmation.title, confirmation.message);
-    QPushButton* erase =
-        box->addButton(menuSafe(confirmation.action), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    makeCancelTheDefault(*box);
-    box->setWindowModality(Qt::WindowModal);
     const UninstallSession::Step askedIn = session_->step();
-    connect(box, &QMessageBox::buttonClicked, this,
-            [this, erase, askedIn](QAbstractButton* button) {
-                if (button == erase && session_->step() == askedIn) {
-                    trigger(SheetAction::freeNow, true);
-                }
-            });
-    box->open();
+    askBeforeDestroying(*this,
+                        {QStringLiteral("eraseConfirmation"),
+                         confirmation.title,
+                         confirmation.message,
+                         confirmation.action,
+                         {}},
+                        [this, askedIn] {
+                            if (session_->step() == askedIn) {
+                                trigger(SheetAction::freeNow, true);
+                            }
+                        });
 }
 
 void UninstallSheet::trigger(SheetAction action, bool confirmed) {
