@@ -39,7 +39,12 @@ OverviewScreen::OverviewScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMe
       model_(model),
       actions_(std::make_unique<Actions>(model, std::move(itemMenu), *this)),
       rebuild_([this] { refresh(); }),
-      trayRefresh_([this] { view_->setTray(model_.tray()); }) {
+      trayRefresh_([this] {
+          // A rebuild asked for after it in the same turn brings the tray along.
+          if (!rebuild_.isPending()) {
+              view_->setTray(model_.tray());
+          }
+      }) {
     setObjectName(QStringLiteral("overviewScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

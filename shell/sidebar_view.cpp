@@ -224,9 +224,15 @@ void SidebarView::rebuildNow() {
     refresh_.runNow();
 }
 
-SidebarRow* SidebarView::addRow(const QString& key, SidebarRow::Content content) {
-    auto* row =
-        rows_->row<SidebarRow>(key, [this, &content] { return new SidebarRow(content, list_); });
+SidebarRow* SidebarView::addRow(const QString& key, SidebarRow::Content content,
+                                const std::function<void(SidebarRow&)>& made) {
+    auto* row = rows_->row<SidebarRow>(key, [&] {
+        auto* fresh = new SidebarRow(content, list_);
+        if (made) {
+            made(*fresh);
+        }
+        return fresh;
+    });
     row->setContent(std::move(content));
     return row;
 }
@@ -259,9 +265,10 @@ void SidebarView::rebuild() {
         label->setContentsMargins(10, placed == 0 ? 0 : 12, 10, 4);
         ++placed;
     };
-    const auto row = [&](const QString& key, SidebarRow::Content content) {
+    const auto row = [&](const QString& key, SidebarRow::Content content,
+                         const std::function<void(SidebarRow&)>& made = {}) {
         ++placed;
-        return addRow(key, std::move(content));
+        return addRow(key, std::move(content), made);
     };
 
     if (const auto section = toolsSection(phase, model_.root())) {
@@ -302,22 +309,24 @@ void SidebarView::rebuild() {
         header(QStringLiteral("recent"), uiText("Recent"));
         for (const SavedLocation& location : model_.recents()) {
             const QString key = QStringLiteral("recent:") + QString::fromStdString(location.path);
-            const bool isNew = rows_->find(key) == nullptr;
-            SidebarRow* made = row(key, {"clock.arrow.circlepath",
-                                         std::nullopt,
-                                         displayLine(location.name),
-                                         {},
-                                         std::nullopt,
-                                         false});
+            // The Forget menu is wired once, when the row is made: the row's key is its path.
+            const auto forgettable = [this, path = location.path](SidebarRow& fresh) {
+                fresh.setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(&fresh, &QWidget::customContextMenuRequested, this,
+                        [this, target = &fresh, path](const QPoint& at) {
+                            showForgetMenu(target, path, at);
+                        });
+            };
+            SidebarRow* made = row(key,
+                                   {"clock.arrow.circlepath",
+                                    std::nullopt,
+                                    displayLine(location.name),
+                                    {},
+                                    std::nullopt,
+                                    false},
+                                   forgettable);
             made->setToolTip(plainToolTip(displayLine(location.path)));
             made->setAction([this, location] { model_.scanSavedLocation(location); });
-            if (isNew) {
-                made->setContextMenuPolicy(Qt::CustomContextMenu);
-                connect(made, &QWidget::customContextMenuRequested, this,
-                        [this, made, path = location.path](const QPoint& at) {
-                            showForgetMenu(made, path, at);
-                        });
-            }
         }
     }
     rows_->finish();

@@ -85,7 +85,9 @@ class SidebarView : public QWidget {
 
   private:
     void rebuild();
-    SidebarRow* addRow(const QString& key, SidebarRow::Content content);
+    // The row under `key`, made when new (then handed to `made` once) and given `content`.
+    SidebarRow* addRow(const QString& key, SidebarRow::Content content,
+                       const std::function<void(SidebarRow&)>& made = {});
     void showForgetMenu(SidebarRow* row, const std::string& path, QPoint at);
     void updateTray();
 
