@@ -27,12 +27,6 @@ bool isWithin(const FileNode* node, const FileNode& ancestor) {
     return false;
 }
 
-// <trash>/info/<name>.trashinfo for an item at <trash>/files/<name>.
-std::string infoFileOf(const std::string& trashed) {
-    const std::string folder = parentPath(trashed);
-    return parentPath(folder) + "/info/" + std::string(lastPathComponent(trashed)) + ".trashinfo";
-}
-
 }  // namespace
 
 Insight AppModel::classify(const FileNode& node) const {
@@ -168,13 +162,14 @@ void AppModel::keepWhereTheyWent(const TrashMoveResult& result) {
         return std::nullopt;
     };
     for (std::size_t i = 0; i < result.moved.size() && i < result.movedTo.size(); ++i) {
-        const std::optional<std::string_view> relative = below(result.movedTo[i]);
+        const TrashedFile& trashed = result.movedTo[i];
+        const std::optional<std::string_view> relative = below(trashed.path);
         if (!relative) {
             continue;  // out of the scanned folder: a new scan would not count it either
         }
         FileNode& node = *result.moved[i];
         // The trash's record of the item, <trash>/info/<name>.trashinfo, is on disk too.
-        const std::string info = infoFileOf(result.movedTo[i]);
+        const std::string& info = trashed.infoPath;
         struct stat facts {};
         if (const auto infoRelative = below(info);
             infoRelative && ::lstat(info.c_str(), &facts) == 0) {

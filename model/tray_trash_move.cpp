@@ -128,7 +128,7 @@ TrashMoveResult trashEntries(std::span<FileNode* const> entries, const ScanTree&
             beforeDetach(*entry);
         }
         result.moved.push_back(entry);
-        result.movedTo.push_back(moved.trashed ? moved.trashed->path : std::string());
+        result.movedTo.push_back(moved.trashed.value_or(TrashedFile{}));
         entry->removeFromParent();
     }
     return result;

@@ -49,7 +49,7 @@ struct FailedTrayEntry {
 // What one move of tray entries to the Trash did.
 struct TrashMoveResult {
     std::vector<FileNode*> moved;           // detached from the tree, in tray order
-    std::vector<std::string> movedTo;       // where each moved entry is now (empty: unknown)
+    std::vector<TrashedFile> movedTo;       // where each moved entry is now (empty path: unknown)
     std::vector<FailedTrayEntry> failures;  // the entries that stayed, in tray order, each with why
     std::int64_t freedBytes = 0;            // scanned sizes of the moved entries, saturating
 };
