@@ -24,22 +24,6 @@ void FittedFigure::setText(const QString& text) {
     update();
 }
 
-QFont FittedFigure::fontOfSize(int pixels) const {
-    QFont sized = font();
-    sized.setPixelSize(pixels);
-    return sized;
-}
-
-int FittedFigure::fullSize() const {
-    // The text styles size their fonts in pixels.
-    return font().pixelSize() > 0 ? font().pixelSize()
-                                  : static_cast<int>(std::lround(QFontInfo(font()).pixelSize()));
-}
-
-int FittedFigure::smallestSize() const {
-    return std::max(1, static_cast<int>(std::floor(fullSize() * smallestScale)));
-}
-
 QFont FittedFigure::shownFont() const {
     return fittedFont(font(), text_, width(), smallestScale);
 }
@@ -51,7 +35,8 @@ QSize FittedFigure::sizeHint() const {
 }
 
 QSize FittedFigure::minimumSizeHint() const {
-    const QFontMetricsF smallest(fontOfSize(smallestSize()));
+    // With no room at all, the text shrinks as far as it may.
+    const QFontMetricsF smallest(fittedFont(font(), text_, 0, smallestScale));
     return {static_cast<int>(std::ceil(smallest.horizontalAdvance(text_))), sizeHint().height()};
 }
 

@@ -32,10 +32,6 @@ class FittedFigure : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QFont fontOfSize(int pixels) const;
-    int fullSize() const;
-    int smallestSize() const;
-
     QString text_;
     QColor tint_;
 };
