@@ -1,9 +1,7 @@
 #include "uninstaller/fitted_figure.hpp"
 
-#include <algorithm>
 #include <cmath>
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
