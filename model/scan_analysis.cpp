@@ -74,14 +74,14 @@ ScanAnalysis analyzeScan(FileNode& root, const std::string& target,
     analysis.largestFiles = largestFiles(root);
     analysis.suggestions = offerableSuggestions(findSuggestions(root, context.now, context.mapping),
                                                 context.mapping, context.appNames);
-    analysis.overview = buildOverview(root, context.mapping, context.appNames);
+    analysis.overview =
+        buildOverview(root, context.mapping, context.appNames, &analysis.protectedContents);
     analysis.usedBytes = VolumeUsage::usedBytes(target, context.mounted);
     analysis.systemVolumes = VolumeUsage::systemVolumes(target, context.mounted, context.home);
     if (baseline) {
         analysis.changes = computeChanges(
             *baseline, withSizesFromTree(*baseline, analysis.record, root), significantChangeBytes);
     }
-    analysis.protectedContents = ProtectedContents::find(root, context.mapping, context.appNames);
     return analysis;
 }
 

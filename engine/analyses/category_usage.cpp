@@ -97,7 +97,7 @@ void count(Accumulators& accumulators, FileNode* node, Insight insight) {
 }  // namespace
 
 std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping,
-                                         AppNameCache& names) {
+                                         AppNameCache& names, ProtectedContents* protectedItems) {
     WalkClassifier classifier(root, mapping, names);
     Accumulators accumulators;
     if (root.children().empty()) {
@@ -108,6 +108,12 @@ std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapp
         // A folder above a place the mapping moves never covers its contents, so the walk goes
         // on to the place (the home's trash under a hidden folder).
         Insight insight = classifier.classify(*node, walk.depth());
+        // The walk enters every folder whose answer stops at itself, protected ones too: what
+        // they hold that is protected on its own names the reason better (the keyrings, not
+        // the data folder).
+        if (protectedItems != nullptr && insight.isProtected()) {
+            protectedItems->addProtected(*node);
+        }
         if (insight.coversContents || !node->isDirectory() || node->isPackage() ||
             node->children().empty()) {
             count(accumulators, node, std::move(insight));

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/analyses/protected_contents.hpp"
 #include "engine/classifier/insight.hpp"
 #include "engine/classifier/storage_category.hpp"
 #include "engine/tree/file_node.hpp"
@@ -44,7 +45,10 @@ struct CategoryUsage {
 // are counted whole, any other folder is looked into and never counted itself. A root without
 // children is counted itself. Nodes of size 0 or less are not counted. Application names come
 // from `names`. Reads the tree only, without recursion; any thread, while the tree is not changed.
+// With `protectedItems`, every protected item the walk reaches is recorded there too, so the
+// folders that hold one are known without classifying the tree a second time.
 std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapping,
-                                         AppNameCache& names);
+                                         AppNameCache& names,
+                                         ProtectedContents* protectedItems = nullptr);
 
 }  // namespace velmora

@@ -2,30 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/classifier/walk_classifier.hpp"
-#include "engine/tree/tree_walk.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {
-
-ProtectedContents ProtectedContents::find(const FileNode& root, const PathMapping& mapping,
-                                          AppNameCache& names) {
-    ProtectedContents contents;
-    WalkClassifier classifier(root, mapping, names);
-    TreeWalk walk(root);
-    while (FileNode* node = walk.next()) {
-        const Insight insight = classifier.classify(*node, walk.depth());
-        if (insight.isProtected()) {
-            contents.record(*node);
-        }
-        // A protected folder whose answer stops at itself is entered too: what it holds that is
-        // protected on its own names the reason better (the keyrings, not the data folder).
-        if (insight.coversContents || node->isPackage()) {
-            walk.skipChildren();
-        }
-    }
-    return contents;
-}
 
 void ProtectedContents::record(const FileNode& item) {
     protected_.insert(&item);

@@ -13,42 +13,33 @@
 
 namespace velmora {
 
-class AppNameCache;
-class PathMapping;
-
 // Which folders of a tree hold an item the classifier protects below them. Moving such a folder
 // would take the protected item along, so the tray refuses it as it refuses the item itself.
 //
-// Found once per scan by one walk that stops where the answer covers everything inside (nothing
-// below can then be protected unless the folder is) and at packages (their pieces are protected
-// as pieces; the package as a whole is not). A protected item inside a protected folder counts
-// for the folders above both. Kept per holding folder: how many protected items
-// lie inside and the first few of them, in walk order, to name them. One entry per holding folder
-// at most, never one per node of the tree.
+// Found once per scan by the overview's walk (`buildOverview`), which stops where the answer covers
+// everything inside (nothing below can then be protected unless the folder is) and at packages
+// (their pieces are protected as pieces; the package as a whole is not). A protected item inside a
+// protected folder counts for the folders above both. Kept per holding folder: how many protected
+// items lie inside and the first few of them, in walk order, to name them. One entry per holding
+// folder at most, never one per node of the tree.
 class ProtectedContents {
   public:
     static constexpr std::size_t namedLimit = 3;
 
     ProtectedContents() = default;
 
-    // Walks the tree below `root`. Reads the tree only; any thread.
-    static ProtectedContents find(const FileNode& root, const PathMapping& mapping,
-                                  AppNameCache& names);
-
     // How many protected items lie inside `folder` (0 when none, or for a file).
     std::uint32_t countInside(const FileNode& folder) const;
     // The first few protected items inside `folder`, in walk order (larger first among siblings).
     std::vector<const FileNode*> namedInside(const FileNode& folder) const;
 
-    // Records a protected item that came into the tree after the scan (a trash folder a move
-    // made).
+    // Records a protected item: each one the overview's walk reaches, and one that came into the
+    // tree after the scan (a trash folder a move made).
     void addProtected(const FileNode& item) { record(item); }
 
     // Forgets what `node` and its contents contributed, before `node` is detached from the
     // tree (an uninstall took it away): its folders above hold that much less.
     void forget(const FileNode& node);
-
-    bool isEmpty() const { return holders_.empty(); }
 
   private:
     struct Holder {
