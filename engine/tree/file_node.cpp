@@ -178,66 +178,40 @@ void FileNode::removeFromParent() {
         --holder->childCount_;
     }
 
-    std::array<std::int64_t, fileKindCount> removed{};
-    const auto ownSlots = kindSizes();
-    if (isDirectory() && !ownSlots.empty()) {
-        std::copy(ownSlots.begin(), ownSlots.end(), removed.begin());
-    } else {
-        removed[kind_] = size_;
-    }
-
-    for (FileNode* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
-        ancestor->size_ = saturatingSubtract(ancestor->size_, size_);
-        if ((ancestor->flags_ & kindSizesFlag) != 0) {
-            auto& slots = static_cast<DirectoryNode*>(ancestor)->kindSizes_;
-            if (ancestor->isPackage()) {
-                slots[ancestor->kind_] = saturatingSubtract(slots[ancestor->kind_], size_);
-                // Above a package its bytes were counted as the package's kind, so that is the
-                // slot they leave from there up; the node's own kinds would drive slots negative.
-                removed.fill(0);
-                removed[ancestor->kind_] = size_;
-            } else {
-                for (std::size_t k = 0; k < fileKindCount; ++k) {
-                    slots[k] = saturatingSubtract(slots[k], removed[k]);
-                }
-            }
-        }
-        ancestor->restoreOrder();
-    }
+    recount(parent_, *this, false);
     parent_ = nullptr;
 }
 
 void FileNode::countArrived(const FileNode& moved) {
-    std::array<std::int64_t, fileKindCount> added{};
-    const auto movedSlots = moved.kindSizes();
-    if (moved.isDirectory() && !movedSlots.empty()) {
-        std::copy(movedSlots.begin(), movedSlots.end(), added.begin());
+    recount(this, moved, true);
+}
+
+void FileNode::recount(FileNode* first, const FileNode& node, bool arriving) {
+    std::array<std::int64_t, fileKindCount> bytes{};
+    const auto nodeSlots = node.kindSizes();
+    if (node.isDirectory() && !nodeSlots.empty()) {
+        std::copy(nodeSlots.begin(), nodeSlots.end(), bytes.begin());
     } else {
-        added[moved.kind_] = moved.size_;
+        bytes[node.kind_] = node.size_;
     }
-    for (FileNode* folder = this; folder != nullptr; folder = folder->parent_) {
-        folder->size_ = saturatingAdd(folder->size_, moved.size_);
+    const auto change = [arriving](std::int64_t value, std::int64_t by) {
+        return arriving ? saturatingAdd(value, by) : saturatingSubtract(value, by);
+    };
+    for (FileNode* folder = first; folder != nullptr; folder = folder->parent_) {
+        folder->size_ = change(folder->size_, node.size_);
         if ((folder->flags_ & kindSizesFlag) != 0) {
             auto& slots = static_cast<DirectoryNode*>(folder)->kindSizes_;
             if (folder->isPackage()) {
-                added.fill(0);
-                added[folder->kind_] = moved.size_;
+                // From a package up, its bytes count as the package's kind: the node's own kinds
+                // would drive those slots wrong.
+                bytes.fill(0);
+                bytes[folder->kind_] = node.size_;
             }
             for (std::size_t k = 0; k < fileKindCount; ++k) {
-                slots[k] = saturatingAdd(slots[k], added[k]);
+                slots[k] = change(slots[k], bytes[k]);
             }
         }
-        // Grown: forward among its siblings until the one before is not smaller.
-        if (folder->parent_ != nullptr) {
-            auto* holder = static_cast<DirectoryNode*>(folder->parent_);
-            FileNode** siblings = holder->children_;
-            std::size_t i = static_cast<std::size_t>(
-                std::find(siblings, siblings + holder->childCount_, folder) - siblings);
-            while (i > 0 && i < holder->childCount_ && siblings[i - 1]->size_ < folder->size_) {
-                std::swap(siblings[i], siblings[i - 1]);
-                --i;
-            }
-        }
+        folder->restoreOrder();
     }
 }
 
@@ -252,6 +226,10 @@ void FileNode::restoreOrder() {
         static_cast<std::size_t>(std::find(siblings, siblings + count, this) - siblings);
     if (i == count) {
         return;
+    }
+    while (i > 0 && siblings[i - 1]->size_ < size_) {
+        std::swap(siblings[i], siblings[i - 1]);
+        --i;
     }
     while (i + 1 < count && size_ < siblings[i + 1]->size_) {
         std::swap(siblings[i], siblings[i + 1]);

@@ -80,8 +80,8 @@ class FileNode {
     // subtree, which stays valid while the tree lives.
     void removeFromParent();
 
-    // Moves a node that shrank toward the end of its parent's children until it stands in front
-    // of the first sibling that is not larger.
+    // Moves a node whose size changed among its parent's children until they are in order again:
+    // behind every larger sibling and in front of the first one that is not larger.
     void restoreOrder();
 
     // The reverse of `removeFromParent` for a node whose item moved to another folder of the same
@@ -89,6 +89,11 @@ class FileNode {
     // folder itself, grows by `moved`'s size and kinds and moves forward into order. `moved` must
     // already be one of this folder's children, placed by size.
     void countArrived(const FileNode& moved);
+
+  private:
+    // Adds `node`'s size and kinds to `first` and every folder above it, or takes them away, and
+    // keeps each of them in order among its siblings.
+    static void recount(FileNode* first, const FileNode& node, bool arriving);
 
   protected:
     static constexpr std::uint8_t directoryFlag = 1;
