@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +55,7 @@ const LayerTable fixture = *parseLayerTable(R"(
 | kit | engine/*, platform | yes |
 | map | kit, platform | yes |
 | screens | kit | yes |
+| tests | * | yes |
 <!-- /layers -->
 )");
 
@@ -64,6 +67,11 @@ TEST(IncludeLayering, ReportsWhatItsRowDoesNotAllow) {
     };
     const Case cases[] = {
         {"map/item_list_view.cpp", "#include \"screens/overview_presenter.hpp\"\n", 1},  // sideways
+        {"map/item_list_view.cpp", "#include <screens/overview_presenter.hpp>\n", 1},    // angled
+        {"map/item_list_view.cpp", "#include <QtCore/QString>\n#include <nlohmann/json.hpp>\n",
+         0},                                                            // libraries
+        {"engine/tree/scanner.cpp", "#include <QtCore/QString>\n", 1},  // Qt below
+        {"tests/map/x_test.cpp", "#include \"support/fixture.hpp\"\n#include \"map/y.hpp\"\n", 0},
         {"kit/theme.cpp", "#include \"map/map_view.hpp\"\n", 1},                         // upwards
         {"engine/tree/scanner.cpp", "#include <QString>\n", 1},                          // Qt below
         {"engine/tree/scanner.cpp", "#include \"engine/system/volume_info.hpp\"\n", 1},  // sibling
@@ -88,6 +96,25 @@ TEST(IncludeLayering, NamesTheLineAndTheReason) {
     EXPECT_EQ(found[0].line, 3U);
     EXPECT_EQ(found[0].include, "screens/y.hpp");
     EXPECT_EQ(found[0].reason, "map may not include screens");
+}
+
+TEST(IncludeLayering, ReadsEveryFolderButBuildAndHiddenOnes) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("velmora-layering-" + std::to_string(::getpid()));
+    const auto write = [&](const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << text;
+    };
+    write("kit/theme.cpp", "#include <vector>\n");
+    write("tools/x.cpp", "#include <vector>\n");
+    write("build/debug/CMakeCache.txt", "");
+    write("build/debug/gen/moc_x.cpp", "#include \"screens/y.hpp\"\n");
+    write(".cache/y.cpp", "#include \"screens/y.hpp\"\n");
+    const auto violations = checkTree(root, fixture);
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(violations.size(), 1U) << described(violations);
+    EXPECT_EQ(violations[0].file, "tools/x.cpp");
+    EXPECT_EQ(violations[0].reason, "in no row of the layer table");
 }
 
 TEST(IncludeLayering, ATableWithoutMarkersOrRowsIsNoTable) {

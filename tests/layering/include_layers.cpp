@@ -29,7 +29,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }
 
 bool allows(const Layer& layer, const std::string& target) {
-    if (layer.mayInclude.contains(target))
+    if (layer.mayInclude.contains("*") || layer.mayInclude.contains(target))
         return true;
     const auto slash = target.find('/');
     return slash != std::string::npos && layer.mayInclude.contains(target.substr(0, slash) + "/*");
@@ -58,6 +58,24 @@ std::optional<std::pair<std::string_view, bool>> includedName(std::string_view l
 bool isQtHeader(std::string_view name) {
     return name.size() > 1 && name.front() == 'Q' &&
            (std::isupper(static_cast<unsigned char>(name[1])) != 0 || name.starts_with("Qt"));
+}
+
+bool isHidden(const std::filesystem::path& folder) {
+    return folder.filename().string().starts_with('.');
+}
+
+// A CMake build folder, at the top of the source tree or one level below it (build/debug): its
+// generated sources belong to no layer.
+bool isBuildTree(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::exists(folder / "CMakeCache.txt", error))
+        return true;
+    for (std::filesystem::directory_iterator it(folder, error), last; !error && it != last;
+         it.increment(error)) {
+        if (it->is_directory() && std::filesystem::exists(it->path() / "CMakeCache.txt", error))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -117,16 +135,20 @@ std::vector<Violation> checkFile(std::string_view relativePath, std::string_view
         if (!included)
             continue;
         const auto [name, angled] = *included;
-        if (angled) {
-            if (!layer.usesQt && isQtHeader(name)) {
-                found.push_back(
-                    {std::string(relativePath), number, std::string(name), own + " uses no Qt"});
-            }
+        if (layer.mayInclude.contains("*"))
+            continue;
+        if (angled && !layer.usesQt && isQtHeader(name)) {
+            found.push_back(
+                {std::string(relativePath), number, std::string(name), own + " uses no Qt"});
             continue;
         }
+        // An angled name is a system or library header unless it starts with one of our folders;
+        // the compiler finds ours either way, so both spellings are held to the row.
+        const std::string target = layerOf(name, table);
+        if (angled && target.empty())
+            continue;
         if (name.find('/') == std::string_view::npos)
             continue;  // a neighbour in its own folder
-        const std::string target = layerOf(name, table);
         if (target == own)
             continue;
         if (target.empty()) {
@@ -141,19 +163,17 @@ std::vector<Violation> checkFile(std::string_view relativePath, std::string_view
 }
 
 std::vector<Violation> checkTree(const std::filesystem::path& sourceRoot, const LayerTable& table) {
-    std::set<std::string> tops;
-    for (const auto& [folder, layer] : table.layers)
-        tops.insert(folder.substr(0, folder.find('/')));
     std::vector<std::filesystem::path> files;
-    for (const std::string& top : tops) {
-        std::error_code error;
-        for (std::filesystem::recursive_directory_iterator it(sourceRoot / top, error), last;
-             !error && it != last; it.increment(error)) {
-            const auto extension = it->path().extension();
-            if (it->is_regular_file() && (extension == ".cpp" || extension == ".hpp")) {
-                files.push_back(it->path());
-            }
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(sourceRoot, error), last;
+         !error && it != last; it.increment(error)) {
+        if (it->is_directory() && (isHidden(it->path()) || isBuildTree(it->path()))) {
+            it.disable_recursion_pending();
+            continue;
         }
+        const auto extension = it->path().extension();
+        if (it->is_regular_file() && (extension == ".cpp" || extension == ".hpp"))
+            files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     std::vector<Violation> found;

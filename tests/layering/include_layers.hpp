@@ -14,7 +14,8 @@
 namespace velmora::layering {
 
 struct Layer {
-    std::set<std::string> mayInclude;  // folders, or "engine/*" for every folder below engine/
+    // folders, "engine/*" for every folder below engine/, or "*" for anything (the tests)
+    std::set<std::string> mayInclude;
     bool usesQt = false;
 };
 
@@ -39,11 +40,13 @@ struct Violation {
 };
 
 // The includes of one file (its path relative to the source root, and its text) that its
-// layer may not name: a folder outside its row, or a Qt header in a layer without Qt.
+// layer may not name: a folder outside its row, quoted or angled, or a Qt header in a layer
+// without Qt. A file in no row of the table is one violation.
 std::vector<Violation> checkFile(std::string_view relativePath, std::string_view text,
                                  const LayerTable& table);
 
-// Every C++ file below the table's top folders in `sourceRoot`.
+// Every C++ file below `sourceRoot`, build folders and hidden folders aside, so a folder the
+// table does not name is reported rather than skipped.
 std::vector<Violation> checkTree(const std::filesystem::path& sourceRoot, const LayerTable& table);
 
 }  // namespace velmora::layering
