@@ -17,6 +17,7 @@
 #include "map/geometry/orbit_layout.hpp"
 #include "map/geometry/sunburst_geometry.hpp"
 #include "map/geometry/treemap_layout.hpp"
+#include "map/model_map_host.hpp"
 #include "map/orbit_view.hpp"
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
@@ -154,7 +155,8 @@ int drawCommand(std::span<char* const> arguments) {
             const auto geo = SunburstGeometry::forSize(side, side);
             (void)geo;
         });
-        SunburstView sunburst(model);
+        ModelMapHost host(model);
+        SunburstView sunburst(host);
         timeView("sunburst", sunburst, model, first, second, sunburstLayout);
 
         std::size_t tileCount = 0;
@@ -164,12 +166,12 @@ int drawCommand(std::span<char* const> arguments) {
             tileCount = tiles.size();
         });
         printFigure("tiles", static_cast<std::int64_t>(tileCount));
-        TreemapView treemap(model);
+        TreemapView treemap(host);
         timeView("treemap", treemap, model, first, second, treemapLayout);
 
         const double orbitLayout =
             medianMilliseconds([&] { (void)OrbitLayout::compute(*root, side, side); });
-        OrbitView orbit(model);
+        OrbitView orbit(host);
         timeView("orbit", orbit, model, first, second, orbitLayout);
         // The budgets every map's figures are held to.
         printFigure("hover_ms_budget", 16.0);

@@ -33,8 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFolders = 6;
-constexpr int kFiles = 8;
+constexpr int folderCount = 6;
+constexpr int fileCount = 8;
 
 // "d<folder>/sub/f<file>", the path of a scanned file below the scanned folder, after `prefix`.
 std::string scannedItem(int folder, int file, std::string prefix = {}) {
@@ -155,8 +155,8 @@ class RaceBench {
     explicit RaceBench(std::string base) : base_(std::move(base)) {}
 
     void makeSentinel() {
-        for (int d = 0; d < kFolders; ++d) {
-            for (int f = 0; f < kFiles; ++f) {
+        for (int d = 0; d < folderCount; ++d) {
+            for (int f = 0; f < fileCount; ++f) {
                 const std::string sub = sentinel("/scan/d" + std::to_string(d) + "/sub");
                 fs::create_directories(sub);
                 writeText(sub + "/f" + std::to_string(f), "sentinel");
@@ -173,7 +173,7 @@ class RaceBench {
                                                     {base_ + "/top/scan", sentinel("/scan")}};
         std::vector<Mutator::Target> leftoverTargets = {
             {base_ + "/home/Library/Caches", sentinel("/Caches")}};
-        for (int d = 0; d < kFolders; ++d) {
+        for (int d = 0; d < folderCount; ++d) {
             const std::string folder = "/scan/d" + std::to_string(d);
             trayTargets.push_back({base_ + "/top" + folder, sentinel(folder)});
             trayTargets.push_back({base_ + "/top" + folder + "/sub", sentinel(folder + "/sub")});
@@ -253,23 +253,23 @@ class RaceBench {
     void trayRound(Mutator& mutator, std::mt19937& random) {
         const std::string scanned = base_ + "/top/scan";
         fs::remove_all(base_ + "/top");
-        for (int d = 0; d < kFolders; ++d) {
+        for (int d = 0; d < folderCount; ++d) {
             const std::string sub = scanned + "/d" + std::to_string(d) + "/sub";
             fs::create_directories(sub);
-            for (int f = 0; f < kFiles; ++f) {
+            for (int f = 0; f < fileCount; ++f) {
                 writeText(sub + "/f" + std::to_string(f), scannedItem(d, f, "scan/"));
             }
         }
         ScanProgress progress;
         const std::shared_ptr<ScanTree> tree = scanTree(scanned, progress);
         // Two folders' files one by one, and a third folder whole.
-        const int first = static_cast<int>(random() % kFolders);
-        const int second = (first + 1) % kFolders;
-        const int whole = (first + 2) % kFolders;
+        const int first = static_cast<int>(random() % folderCount);
+        const int second = (first + 1) % folderCount;
+        const int whole = (first + 2) % folderCount;
         std::vector<FileNode*> entries;
         std::set<std::string> chosen;
         for (const int d : {first, second}) {
-            for (int f = 0; f < kFiles; ++f) {
+            for (int f = 0; f < fileCount; ++f) {
                 const std::string relative = scannedItem(d, f);
                 entries.push_back(tree->root()->descendant(relative));
                 std::string tag = "scan/";
@@ -280,7 +280,7 @@ class RaceBench {
         std::string wholeFolder = scannedItem(whole, 0);
         wholeFolder.resize(wholeFolder.rfind('/'));
         entries.push_back(tree->root()->descendant(wholeFolder));
-        for (int f = 0; f < kFiles; ++f) {
+        for (int f = 0; f < fileCount; ++f) {
             chosen.insert(scannedItem(whole, f, "scan/"));
         }
         figures_.chosen += entries.size();
@@ -335,8 +335,8 @@ class RaceBench {
             }
         }
         // Every file that was not chosen is still where it was.
-        for (int d = 0; d < kFolders; ++d) {
-            for (int f = 0; f < kFiles; ++f) {
+        for (int d = 0; d < folderCount; ++d) {
+            for (int f = 0; f < fileCount; ++f) {
                 const std::string tag = scannedItem(d, f, "scan/");
                 if (!chosen.contains(tag) && readText(base_ + "/top/" + tag) != tag) {
                     ++figures_.violations;
@@ -350,14 +350,14 @@ class RaceBench {
         fs::remove_all(base_ + "/home");
         std::vector<Leftover> leftovers;
         std::set<std::string> chosen;
-        const int app = static_cast<int>(random() % kFolders);
-        for (int d = 0; d < kFolders; ++d) {
+        const int app = static_cast<int>(random() % folderCount);
+        for (int d = 0; d < folderCount; ++d) {
             const std::string folder = caches + "/app" + std::to_string(d);
             fs::create_directories(folder);
-            for (int f = 0; f < kFiles; ++f) {
+            for (int f = 0; f < fileCount; ++f) {
                 const std::string tag = "app" + std::to_string(d) + "/f" + std::to_string(f);
                 writeText(folder + "/f" + std::to_string(f), tag);
-                if (d == app || d == (app + 3) % kFolders) {
+                if (d == app || d == (app + 3) % folderCount) {
                     Leftover leftover;
                     leftover.url = folder + "/f" + std::to_string(f);
                     leftover.size = 1;
@@ -386,8 +386,8 @@ class RaceBench {
                 ++figures_.violations;
             }
         }
-        for (int d = 0; d < kFolders; ++d) {
-            for (int f = 0; f < kFiles; ++f) {
+        for (int d = 0; d < folderCount; ++d) {
+            for (int f = 0; f < fileCount; ++f) {
                 const std::string tag = "app" + std::to_string(d) + "/f" + std::to_string(f);
                 if (!chosen.contains(tag) && readText(caches + "/" + tag) != tag) {
                     ++figures_.violations;

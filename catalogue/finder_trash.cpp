@@ -13,12 +13,12 @@
 namespace velmora::FinderTrash {
 namespace {
 
-constexpr const char* kElevationProgram = "/usr/bin/pkexec";
+constexpr const char* elevationProgram = "/usr/bin/pkexec";
 // The helper program's file name (helper/CMakeLists.txt); it is installed beside this program.
-constexpr std::string_view kTrashHelperName = "velmora-trash-helper";
+constexpr std::string_view trashHelperName = "velmora-trash-helper";
 // pkexec's statuses when it did not run the helper.
-constexpr int kDismissed = 126;
-constexpr int kNotAuthorised = 127;
+constexpr int dismissedStatus = 126;
+constexpr int notAuthorisedStatus = 127;
 
 bool isExecutable(const std::string& path) {
     return !path.empty() && path.front() == '/' && ::access(path.c_str(), X_OK) == 0;
@@ -55,17 +55,17 @@ Elevation Elevation::standard(const std::string& systemBusSocket,
     if (!program) {
         return elevation;
     }
-    const std::string helper = parentPath(*program) + "/" + std::string(kTrashHelperName);
+    const std::string helper = parentPath(*program) + "/" + std::string(trashHelperName);
     struct stat socket {};
     if (::stat(systemBusSocket.c_str(), &socket) != 0 || !S_ISSOCK(socket.st_mode) ||
         ::access(polkitService.c_str(), R_OK) != 0) {
         elevation.missing = "polkit";
-    } else if (!isExecutable(kElevationProgram)) {
+    } else if (!isExecutable(elevationProgram)) {
         elevation.missing = "pkexec";
     } else if (!isExecutable(helper)) {
-        elevation.missing = kTrashHelperName;
+        elevation.missing = trashHelperName;
     } else {
-        elevation.command = {kElevationProgram, helper};
+        elevation.command = {elevationProgram, helper};
     }
     // pkexec gives the helper a clean environment: it uses the default place, whatever this
     // process's XDG_DATA_HOME says.
@@ -106,10 +106,10 @@ Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& el
             if (outcome.code == 0) {
                 return Result::failed("");
             }
-            if (outcome.code == kDismissed) {
+            if (outcome.code == dismissedStatus) {
                 return Result::cancelled();
             }
-            if (outcome.code == kNotAuthorised) {
+            if (outcome.code == notAuthorisedStatus) {
                 return Result::notAllowed();
             }
             return Result::failed(std::to_string(outcome.code));

@@ -59,9 +59,9 @@ struct Elevation {
     // answers as if the account were refused, which would send the user to an administrator
     // for a piece of software that is simply not installed or not running.
     static Elevation standard(const std::string& systemBusSocket = systemBusSocketPath(),
-                              const std::string& polkitService = kPolkitService);
+                              const std::string& polkitService = defaultPolkitService);
 
-    static constexpr const char* kPolkitService =
+    static constexpr const char* defaultPolkitService =
         "/usr/share/dbus-1/system-services/org.freedesktop.PolicyKit1.service";
     // The system bus's socket: DBUS_SYSTEM_BUS_ADDRESS's "unix:path=", else the standard one.
     static std::string systemBusSocketPath();

@@ -68,7 +68,7 @@ TrashRequestCheck detail::checkTrashRequestPath(std::string_view path, FileDescr
 }
 
 std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input) {
-    if (input.size() > kTrashRequestMaxBytes) {
+    if (input.size() > trashRequestMaxBytes) {
         return std::nullopt;
     }
     std::vector<std::string> paths;
@@ -76,7 +76,7 @@ std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input
         const std::size_t end = input.find('\0');
         const std::string_view entry = input.substr(0, end);
         if (!entry.empty()) {
-            if (paths.size() == kTrashRequestMaxPaths) {
+            if (paths.size() == trashRequestMaxPaths) {
                 return std::nullopt;
             }
             paths.emplace_back(entry);

@@ -56,8 +56,8 @@ TrashRequestCheck checkTrashRequestPath(std::string_view path, FileDescriptor& p
 
 // The paths of a request: NUL-ended entries (the last NUL may be missing), empty entries ignored.
 // Nothing when the input is larger than the limits below.
-inline constexpr std::size_t kTrashRequestMaxBytes = 4 << 20;
-inline constexpr std::size_t kTrashRequestMaxPaths = 100000;
+inline constexpr std::size_t trashRequestMaxBytes = 4 << 20;
+inline constexpr std::size_t trashRequestMaxPaths = 100000;
 std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input);
 
 // Checks and moves every path of a request into `trash`, in order; a failure does not stop the

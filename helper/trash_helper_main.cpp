@@ -15,7 +15,7 @@ namespace {
 std::optional<std::string> readRequest() {
     std::string input;
     char buffer[65536];
-    while (input.size() <= velmora::kTrashRequestMaxBytes) {
+    while (input.size() <= velmora::trashRequestMaxBytes) {
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) {

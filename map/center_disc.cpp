@@ -15,8 +15,8 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/geometry/sunburst_geometry.hpp"
+#include "map/map_host.hpp"
 #include "map/map_text.hpp"
-#include "model/app_model.hpp"
 
 namespace velmora {
 
@@ -37,7 +37,7 @@ void paintCenterDiscSurface(QPainter& painter, const SunburstGeometry& geo,
     painter.restore();
 }
 
-void paintCenterDiscContent(QPainter& painter, const AppModel& model, const SunburstGeometry& geo,
+void paintCenterDiscContent(QPainter& painter, const MapHost& model, const SunburstGeometry& geo,
                             const QPalette& palette) {
     const double R = geo.innerRadius;
     const QPointF c(geo.center.x, geo.center.y);

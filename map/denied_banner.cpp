@@ -10,11 +10,11 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/map_header_presenter.hpp"
-#include "model/app_model.hpp"
+#include "map/map_host.hpp"
 
 namespace velmora {
 
-DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, std::int64_t own, QWidget* parent)
+DeniedBanner::DeniedBanner(MapHost& model, std::int64_t count, std::int64_t own, QWidget* parent)
     : GlassSurface(SurfaceShape::roundedRect(14), 12, parent) {
     setObjectName(QStringLiteral("deniedBanner"));
     QHBoxLayout* row = contentLayout();
@@ -32,7 +32,7 @@ DeniedBanner::DeniedBanner(AppModel& model, std::int64_t count, std::int64_t own
     row->addWidget(button_);
     connect(button_, &QPushButton::clicked, this, [&model] {
         // The setter stays silent when the assistant is already asked for.
-        model.setShowPermissionAssistant(true);
+        model.showPermissionAssistant();
     });
     setCount(count, own);
 }

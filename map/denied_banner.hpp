@@ -7,14 +7,14 @@ class QPushButton;
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 
 // Below the map: how many folders the scan could not read, and "Set Up Access…", which opens
 // the permission assistant.
 class DeniedBanner : public GlassSurface {
   public:
     // `own`: how many of the `count` folders belong to the user (`deniedBannerText`).
-    DeniedBanner(AppModel& model, std::int64_t count, std::int64_t own, QWidget* parent = nullptr);
+    DeniedBanner(MapHost& model, std::int64_t count, std::int64_t own, QWidget* parent = nullptr);
 
     void setCount(std::int64_t count, std::int64_t own);
     QString text() const;

@@ -21,7 +21,7 @@
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
 #include "map/hover_card_presenter.hpp"
-#include "model/app_model.hpp"
+#include "map/map_host.hpp"
 
 namespace velmora {
 
@@ -63,7 +63,7 @@ QString twoLineName(const QString& name, const QFont& font) {
 
 }  // namespace
 
-HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+HoverCard::HoverCard(MapHost& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("hoverCard"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedWidth(cardWidth);
@@ -111,11 +111,11 @@ HoverCard::HoverCard(AppModel& model, QWidget* parent) : QWidget(parent), model_
     column->addLayout(insight);
     row->addLayout(column, 1);
 
-    for (const auto signal : {&AppModel::hoveredChanged, &AppModel::selectedChanged,
-                              &AppModel::focusChanged, &AppModel::colorModeChanged}) {
+    for (const auto signal : {&MapHost::hoveredChanged, &MapHost::selectedChanged,
+                              &MapHost::focusChanged, &MapHost::colorModeChanged}) {
         refresh_.follow(&model_, signal);
     }
-    connect(&model_, &AppModel::rootChanged, this, &HoverCard::refresh);
+    connect(&model_, &MapHost::rootChanged, this, &HoverCard::refresh);
     refresh();
 }
 

@@ -10,7 +10,7 @@ class QVBoxLayout;
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 class ElidedLabel;
 class TileIcon;
 
@@ -19,7 +19,7 @@ class TileIcon;
 // Hidden without such an item or without a focus. The pointer passes through it to the map.
 class HoverCard : public QWidget {
   public:
-    explicit HoverCard(AppModel& model, QWidget* parent = nullptr);
+    explicit HoverCard(MapHost& model, QWidget* parent = nullptr);
 
     // Applies the model's state now instead of on the next turn of the event loop.
     void refresh();
@@ -39,7 +39,7 @@ class HoverCard : public QWidget {
   private:
     void fitHeight();
 
-    AppModel& model_;
+    MapHost& model_;
     TileIcon* icon_;
     QLabel* name_;
     ElidedLabel* path_;

@@ -26,9 +26,9 @@
 #include "kit/tile_icon.hpp"
 #include "kit/tray_button.hpp"
 #include "kit/verdict_style.hpp"
+#include "map/map_host.hpp"
 #include "map/map_text.hpp"
 #include "map/segmented_picker.hpp"
-#include "model/app_model.hpp"
 
 namespace velmora {
 namespace {
@@ -187,7 +187,7 @@ void ItemRows::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-ItemListView::ItemListView(AppModel& model, QWidget* parent)
+ItemListView::ItemListView(MapHost& model, QWidget* parent)
     : QWidget(parent), model_(model), rows_(this) {
     setObjectName(QStringLiteral("itemList"));
     auto* column = new QVBoxLayout(this);
@@ -201,7 +201,7 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
         new SegmentedPicker({{uiText("Contents"), {}}, {uiText("Largest Files"), {}}}, header_);
     picker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     picker_->setOnChoose([this](int index) {
-        model_.setListMode(index == 0 ? AppModel::ListMode::contents : AppModel::ListMode::largest);
+        model_.setListMode(index == 0 ? MapHost::ListMode::contents : MapHost::ListMode::largest);
     });
     headerRow->addWidget(picker_, 1);
     results_ = plainLabel({}, textFont(TextStyle::headline), header_);
@@ -232,12 +232,12 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
     body_->addWidget(empty_);
     column->addWidget(body_, 1);
 
-    refresh_.follow(&model_, &AppModel::searchTextChanged, &AppModel::searchResultsChanged,
-                    &AppModel::listModeChanged, &AppModel::largestFilesChanged,
-                    &AppModel::focusChanged, &AppModel::kindFilterChanged,
-                    &AppModel::layoutVersionChanged);
+    refresh_.follow(&model_, &MapHost::searchTextChanged, &MapHost::searchResultsChanged,
+                    &MapHost::listModeChanged, &MapHost::largestFilesChanged,
+                    &MapHost::focusChanged, &MapHost::kindFilterChanged,
+                    &MapHost::layoutVersionChanged);
     // A new tree drops every node at once: nothing of the old one may be painted again.
-    connect(&model_, &AppModel::rootChanged, this, [this] {
+    connect(&model_, &MapHost::rootChanged, this, [this] {
         insights_.clear();
         rowHover_ = nullptr;
         ownHover_ = nullptr;
@@ -246,10 +246,10 @@ ItemListView::ItemListView(AppModel& model, QWidget* parent)
         paintedSelection_ = nullptr;
         refresh();
     });
-    connect(&model_, &AppModel::trayChanged, list_->viewport(), qOverload<>(&QWidget::update));
-    connect(&model_, &AppModel::colorModeChanged, list_->viewport(), qOverload<>(&QWidget::update));
-    connect(&model_, &AppModel::hoveredChanged, this, &ItemListView::followHover);
-    connect(&model_, &AppModel::selectedChanged, this, &ItemListView::followSelection);
+    connect(&model_, &MapHost::trayChanged, list_->viewport(), qOverload<>(&QWidget::update));
+    connect(&model_, &MapHost::colorModeChanged, list_->viewport(), qOverload<>(&QWidget::update));
+    connect(&model_, &MapHost::hoveredChanged, this, &ItemListView::followHover);
+    connect(&model_, &MapHost::selectedChanged, this, &ItemListView::followSelection);
     paintedHover_ = model_.hovered();
     paintedSelection_ = model_.selected();
     refresh();
@@ -260,7 +260,7 @@ void ItemListView::refresh() {
     ItemListSource source;
     source.searchText = model_.searchText();
     source.searchResults = model_.searchResults();
-    source.largestMode = model_.listMode() == AppModel::ListMode::largest;
+    source.largestMode = model_.listMode() == MapHost::ListMode::largest;
     source.largestFiles = model_.largestFiles();
     source.focus = model_.focus();
     source.kindFilter = model_.kindFilter();

@@ -14,7 +14,7 @@ class QStackedWidget;
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 class ItemMenu;
 class SegmentedPicker;
 class ItemListView;
@@ -48,9 +48,9 @@ class ItemRows : public QListView {
 // maps and the hover card agree; only the rows whose look changed are repainted.
 class ItemListView : public QWidget {
   public:
-    explicit ItemListView(AppModel& model, QWidget* parent = nullptr);
+    explicit ItemListView(MapHost& model, QWidget* parent = nullptr);
 
-    AppModel& model() const { return model_; }
+    MapHost& model() const { return model_; }
     // The menu a secondary click on a row shows; none until one is given.
     void setItemMenu(std::shared_ptr<ItemMenu> menu) { itemMenu_ = std::move(menu); }
     ItemListModel& rows() { return rows_; }
@@ -98,7 +98,7 @@ class ItemListView : public QWidget {
     // Clears the model's hover when it is still the one this list set.
     void releaseHover();
 
-    AppModel& model_;
+    MapHost& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
     ItemListModel rows_;
     InsightCache insights_;

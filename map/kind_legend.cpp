@@ -7,8 +7,8 @@
 #include "kit/size_text.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "map/map_host.hpp"
 #include "map/map_text.hpp"
-#include "model/app_model.hpp"
 #include "model/node_tint.hpp"
 
 namespace velmora {
@@ -33,13 +33,13 @@ double chipWidth(const LegendChip& chip, const QFontMetricsF& metrics) {
 
 }  // namespace
 
-KindLegend::KindLegend(AppModel& model, QWidget* parent) : ScrollingRow(parent), model_(model) {
+KindLegend::KindLegend(MapHost& model, QWidget* parent) : ScrollingRow(parent), model_(model) {
     setObjectName(QStringLiteral("kindLegend"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The layout's version rises when the focus's contents change in place (items moved to
     // the Trash), so the chips and their sizes follow what is left.
-    for (const auto signal : {&AppModel::focusChanged, &AppModel::kindFilterChanged,
-                              &AppModel::rootChanged, &AppModel::layoutVersionChanged}) {
+    for (const auto signal : {&MapHost::focusChanged, &MapHost::kindFilterChanged,
+                              &MapHost::rootChanged, &MapHost::layoutVersionChanged}) {
         refresh_.follow(&model_, signal);
     }
     refresh();

@@ -6,14 +6,14 @@
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 
 // One chip per kind of file in the focus with its bytes; a chip toggles the model's kind filter.
 // The row fades out over its last 28 points, and its content ends 24 points after the last chip
 // so that chip can be scrolled clear of the fade.
 class KindLegend : public ScrollingRow {
   public:
-    explicit KindLegend(AppModel& model, QWidget* parent = nullptr);
+    explicit KindLegend(MapHost& model, QWidget* parent = nullptr);
 
     const std::vector<LegendChip>& chips() const { return chips_; }
     std::vector<QRectF> itemRects() const override;
@@ -34,7 +34,7 @@ class KindLegend : public ScrollingRow {
     void itemClicked(std::size_t index) override;
 
   private:
-    AppModel& model_;
+    MapHost& model_;
     std::vector<LegendChip> chips_;
     CoalescedRefresh refresh_{[this] { refresh(); }};
 };

@@ -15,8 +15,8 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "map/map_host.hpp"
 #include "map/map_text.hpp"
-#include "model/app_model.hpp"
 
 namespace velmora {
 namespace {
@@ -40,7 +40,7 @@ double symbolSize() {
 
 }  // namespace
 
-BreadcrumbBar::BreadcrumbBar(AppModel& model, QWidget* parent)
+BreadcrumbBar::BreadcrumbBar(MapHost& model, QWidget* parent)
     : ScrollingRow(parent), model_(model) {
     setObjectName(QStringLiteral("breadcrumbs"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -156,7 +156,7 @@ void BreadcrumbBar::itemClicked(std::size_t index) {
     model_.setFocus(node);
 }
 
-MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+MapHeader::MapHeader(MapHost& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("mapHeader"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -196,11 +196,11 @@ MapHeader::MapHeader(AppModel& model, QWidget* parent) : QWidget(parent), model_
     chip_->contentLayout()->addLayout(texts);
     row->addWidget(chip_, 0, Qt::AlignBottom);
 
-    for (const auto signal : {&AppModel::focusChanged, &AppModel::volumesChanged}) {
+    for (const auto signal : {&MapHost::focusChanged, &MapHost::volumesChanged}) {
         refresh_.follow(&model_, signal);
     }
     // A new tree goes at once: the crumbs must not wait a turn while they name its old folders.
-    connect(&model_, &AppModel::rootChanged, this, &MapHeader::refresh);
+    connect(&model_, &MapHost::rootChanged, this, &MapHeader::refresh);
     refresh();
 }
 

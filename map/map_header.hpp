@@ -10,7 +10,7 @@ class QLabel;
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 class ElidedLabel;
 class GlassSurface;
 class RingGauge;
@@ -20,7 +20,7 @@ class RingGauge;
 // the focus (announced even when it already is).
 class BreadcrumbBar : public ScrollingRow {
   public:
-    explicit BreadcrumbBar(AppModel& model, QWidget* parent = nullptr);
+    explicit BreadcrumbBar(MapHost& model, QWidget* parent = nullptr);
 
     void setFocusNode(FileNode* focus);
     const std::vector<Crumb>& crumbs() const { return crumbs_; }
@@ -43,7 +43,7 @@ class BreadcrumbBar : public ScrollingRow {
     };
     std::vector<Piece> layoutPieces() const;
 
-    AppModel& model_;
+    MapHost& model_;
     FileNode* focus_ = nullptr;
     std::vector<Crumb> crumbs_;
     bool scrollPending_ = true;
@@ -53,7 +53,7 @@ class BreadcrumbBar : public ScrollingRow {
 // share of its volume. Empty and without height while there is no focus.
 class MapHeader : public QWidget {
   public:
-    explicit MapHeader(AppModel& model, QWidget* parent = nullptr);
+    explicit MapHeader(MapHost& model, QWidget* parent = nullptr);
 
     BreadcrumbBar* breadcrumbs() const { return crumbs_; }
     QString nameText() const;
@@ -66,7 +66,7 @@ class MapHeader : public QWidget {
     void refresh();
 
   private:
-    AppModel& model_;
+    MapHost& model_;
     BreadcrumbBar* crumbs_;
     ElidedLabel* name_;
     QLabel* size_;

@@ -13,15 +13,15 @@
 #include "map/kind_legend.hpp"
 #include "map/map_header.hpp"
 #include "map/map_header_presenter.hpp"
+#include "map/map_host.hpp"
 #include "map/map_toolbar.hpp"
 #include "map/orbit_view.hpp"
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
-#include "model/app_model.hpp"
 
 namespace velmora {
 
-MapScreen::MapScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu, Clock clock,
+MapScreen::MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu, Clock clock,
                      QWidget* parent)
     : QWidget(parent), model_(model), itemMenu_(std::move(itemMenu)), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("mapScreen"));
@@ -67,9 +67,9 @@ MapScreen::MapScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu, Clock 
 
     card_ = new HoverCard(model, mapArea_);
 
-    connect(&model_, &AppModel::visualizationChanged, this, &MapScreen::showVisualization);
-    connect(&model_, &AppModel::deniedFoldersChanged, this, &MapScreen::followDenied);
-    connect(&model_, &AppModel::rootChanged, this, [this] {
+    connect(&model_, &MapHost::visualizationChanged, this, &MapScreen::showVisualization);
+    connect(&model_, &MapHost::deniedFoldersChanged, this, &MapScreen::followDenied);
+    connect(&model_, &MapHost::rootChanged, this, [this] {
         if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data()); main && isVisible()) {
             main->setWindowTitle(mapTitle(model_.root()));
         }
@@ -126,13 +126,13 @@ void MapScreen::showVisualization() {
     // Each view starts afresh (its reveal, its layout cache): the old one goes.
     delete view_;
     switch (model_.visualization()) {
-        case AppModel::Visualization::sunburst:
+        case MapHost::Visualization::sunburst:
             view_ = new SunburstView(model_, mapArea_);
             break;
-        case AppModel::Visualization::treemap:
+        case MapHost::Visualization::treemap:
             view_ = new TreemapView(model_, mapArea_);
             break;
-        case AppModel::Visualization::orbit:
+        case MapHost::Visualization::orbit:
             view_ = new OrbitView(model_, clock_, mapArea_);
             break;
     }

@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 class DeniedBanner;
 class HoverCard;
 class ItemMenu;
@@ -26,7 +26,7 @@ class MapView;
 class MapScreen : public QWidget {
   public:
     // `itemMenu` is what a secondary click on an item shows, in the maps and the list.
-    explicit MapScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
+    explicit MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
                        Clock clock = systemClock(), QWidget* parent = nullptr);
     ~MapScreen() override;
 
@@ -56,7 +56,7 @@ class MapScreen : public QWidget {
     void followDenied();
     void placeToolbar();
 
-    AppModel& model_;
+    MapHost& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
     Clock clock_;
     MapToolbar* toolbar_;

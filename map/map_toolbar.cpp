@@ -13,8 +13,8 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/map_header_presenter.hpp"
+#include "map/map_host.hpp"
 #include "map/segmented_picker.hpp"
-#include "model/app_model.hpp"
 
 namespace velmora {
 namespace {
@@ -30,13 +30,13 @@ QToolButton* toolButton(const QString& title, std::string_view symbol, const QSt
     return button;
 }
 
-int visualizationIndex(AppModel::Visualization visualization) {
+int visualizationIndex(MapHost::Visualization visualization) {
     switch (visualization) {
-        case AppModel::Visualization::sunburst:
+        case MapHost::Visualization::sunburst:
             return 0;
-        case AppModel::Visualization::treemap:
+        case MapHost::Visualization::treemap:
             return 1;
-        case AppModel::Visualization::orbit:
+        case MapHost::Visualization::orbit:
             break;
     }
     return 2;
@@ -44,7 +44,7 @@ int visualizationIndex(AppModel::Visualization visualization) {
 
 }  // namespace
 
-MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), model_(model) {
+MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), model_(model) {
     setObjectName(QStringLiteral("mapToolbar"));
     setMovable(false);
     setFloatable(false);
@@ -78,7 +78,8 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
                                  this);
     views_->setToolTip(plainToolTip(uiText("Show the map as rings, blocks or an orbit")));
     views_->setOnChoose([this](int index) {
-        model_.setVisualization(AppModel::allVisualizations.at(static_cast<std::size_t>(index)));
+        model_.setVisualization(
+            AppModelTypes::allVisualizations.at(static_cast<std::size_t>(index)));
     });
     addWidget(views_);
 
@@ -93,9 +94,9 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
         group->addAction(action);
     }
     connect(byFolder_, &QAction::triggered, this,
-            [this] { model_.setColorMode(AppModel::ColorMode::byFolder); });
+            [this] { model_.setColorMode(MapHost::ColorMode::byFolder); });
     connect(byKind_, &QAction::triggered, this,
-            [this] { model_.setColorMode(AppModel::ColorMode::byKind); });
+            [this] { model_.setColorMode(MapHost::ColorMode::byKind); });
     // Popped up rather than run by the button, which would run it in an event loop of its own
     // while the model goes on changing under it.
     connect(colors_, &QToolButton::clicked, menu,
@@ -129,9 +130,9 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     addWidget(search_);
 
     for (const auto signal :
-         {&AppModel::rootChanged, &AppModel::focusChanged, &AppModel::visualizationChanged,
-          &AppModel::colorModeChanged, &AppModel::searchTextChanged, &AppModel::progressChanged,
-          &AppModel::scanDurationChanged}) {
+         {&MapHost::rootChanged, &MapHost::focusChanged, &MapHost::visualizationChanged,
+          &MapHost::colorModeChanged, &MapHost::searchTextChanged, &MapHost::progressChanged,
+          &MapHost::scanDurationChanged}) {
         refresh_.follow(&model_, signal);
     }
     refresh();
@@ -146,8 +147,8 @@ void MapToolbar::refresh() {
         mapSubtitle(root, model_.progress().files, model_.scanDuration(), QLocale()));
     subtitle_->setVisible(root != nullptr);
     views_->setCurrent(visualizationIndex(model_.visualization()));
-    byFolder_->setChecked(model_.colorMode() == AppModel::ColorMode::byFolder);
-    byKind_->setChecked(model_.colorMode() == AppModel::ColorMode::byKind);
+    byFolder_->setChecked(model_.colorMode() == MapHost::ColorMode::byFolder);
+    byKind_->setChecked(model_.colorMode() == MapHost::ColorMode::byKind);
     if (search_->text() != model_.searchText()) {
         search_->setText(model_.searchText());
     }

@@ -11,7 +11,7 @@ class QToolButton;
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 class SegmentedPicker;
 
 // What the map screen puts in the window's toolbar while it is shown: Back, the title and the
@@ -19,7 +19,7 @@ class SegmentedPicker;
 // Again" and the search field. Every control reads and writes the model.
 class MapToolbar : public QToolBar {
   public:
-    explicit MapToolbar(AppModel& model, QWidget* parent = nullptr);
+    explicit MapToolbar(MapHost& model, QWidget* parent = nullptr);
 
     QToolButton* backButton() const { return back_; }
     SegmentedPicker* viewPicker() const { return views_; }
@@ -33,7 +33,7 @@ class MapToolbar : public QToolBar {
     void refresh();
 
   private:
-    AppModel& model_;
+    MapHost& model_;
     QToolButton* back_;
     QLabel* title_;
     QLabel* subtitle_;

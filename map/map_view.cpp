@@ -6,23 +6,23 @@
 #include "kit/clear_image.hpp"
 #include "kit/item_menu.hpp"
 #include "kit/motion.hpp"
-#include "model/app_model.hpp"
+#include "map/map_host.hpp"
 
 namespace velmora {
-MapView::MapView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+MapView::MapView(MapHost& model, QWidget* parent) : QWidget(parent), model_(model) {
     setMouseTracking(true);
     lastFocus_ = model.focus();
-    connect(&model, &AppModel::layoutVersionChanged, this, [this] {
+    connect(&model, &MapHost::layoutVersionChanged, this, [this] {
         // The item under a still pointer is no longer known: the hover this view set goes.
         releaseHover();
         treeChanged();
     });
-    connect(&model, &AppModel::rootChanged, this, [this] {
+    connect(&model, &MapHost::rootChanged, this, [this] {
         dropNodes();
         lastFocus_ = nullptr;
         treeChanged();
     });
-    connect(&model, &AppModel::focusChanged, this, [this] {
+    connect(&model, &MapHost::focusChanged, this, [this] {
         if (model_.focus() != lastFocus_) {
             lastFocus_ = model_.focus();
             focusIdentityChanged();

@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-class AppModel;
+class MapHost;
 class FileNode;
 class ItemMenu;
 
@@ -24,9 +24,9 @@ class MapView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MapView(AppModel& model, QWidget* parent = nullptr);
+    explicit MapView(MapHost& model, QWidget* parent = nullptr);
 
-    AppModel& model() const { return model_; }
+    MapHost& model() const { return model_; }
     // The menu a secondary click shows for an item; none until one is given.
     void setItemMenu(std::shared_ptr<ItemMenu> menu) { itemMenu_ = std::move(menu); }
     // The opening animation's progress, 0 to 1 (a spring may pass 1 briefly).
@@ -72,7 +72,7 @@ class MapView : public QWidget {
 
     // The model's signals a map follows: each of `redraws` repaints the view, each of `relayers`
     // first forgets the cached pictures.
-    using ModelSignal = void (AppModel::*)();
+    using ModelSignal = void (MapHost::*)();
     void followModel(std::initializer_list<ModelSignal> redraws,
                      std::initializer_list<ModelSignal> relayers);
 
@@ -82,7 +82,7 @@ class MapView : public QWidget {
     // Clears the model's hover when it is still the one this view set.
     void releaseHover();
 
-    AppModel& model_;
+    MapHost& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
     double reveal_ = 1;
     std::optional<std::pair<double, double>> pendingReveal_;  // response and damping

@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "model/app_model.hpp"
+#include "map/map_host.hpp"
 #include "platform/desktop/workspace.hpp"
 
 namespace velmora {
 
-void runNodeMenuAction(NodeMenuAction action, AppModel& model, FileNode& node,
+void runNodeMenuAction(NodeMenuAction action, MapHost& model, FileNode& node,
                        Workspace& workspace) {
     switch (action) {
         case NodeMenuAction::openInMap:
@@ -37,7 +37,7 @@ void runNodeMenuAction(NodeMenuAction action, AppModel& model, FileNode& node,
     }
 }
 
-QMenu* makeNodeMenu(AppModel& model, FileNode& node, Workspace& workspace, QWidget* parent) {
+QMenu* makeNodeMenu(MapHost& model, FileNode& node, Workspace& workspace, QWidget* parent) {
     auto* menu = new QMenu(parent);
     const bool inTray = model.isInTray(node);
     // The classifier is asked only when the tray does not decide the last item.
@@ -69,14 +69,14 @@ QMenu* makeNodeMenu(AppModel& model, FileNode& node, Workspace& workspace, QWidg
     return menu;
 }
 
-NodeMenu::NodeMenu(AppModel& model, std::shared_ptr<Workspace> workspace)
-    : model_(model), workspace_(std::move(workspace)) {}
+NodeMenu::NodeMenu(std::shared_ptr<MapHost> host, std::shared_ptr<Workspace> workspace)
+    : host_(std::move(host)), workspace_(std::move(workspace)) {}
 
 void NodeMenu::show(FileNode& node, QWidget* host, QPoint globalPosition) {
-    QMenu* menu = makeNodeMenu(model_, node, *workspace_, host);
-    // The menu's items use the workspace; it lives as long as the menu, whatever becomes of the
-    // screen that asked for it.
-    QObject::connect(menu, &QObject::destroyed, [keep = workspace_] {});
+    QMenu* menu = makeNodeMenu(*host_, node, *workspace_, host);
+    // The menu's items use the workspace and the host; they live as long as the menu, whatever
+    // becomes of the screen that asked for it.
+    QObject::connect(menu, &QObject::destroyed, [keepWorkspace = workspace_, keepHost = host_] {});
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
 }

@@ -15,8 +15,8 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/geometry/orbit_drawing.hpp"
+#include "map/map_host.hpp"
 #include "map/map_text.hpp"
-#include "model/app_model.hpp"
 
 namespace velmora {
 namespace {
@@ -25,15 +25,15 @@ constexpr int frameMilliseconds = 34;  // at most 30 frames a second
 
 }  // namespace
 
-OrbitView::OrbitView(AppModel& model, Clock clock, QWidget* parent)
+OrbitView::OrbitView(MapHost& model, Clock clock, QWidget* parent)
     : MapView(model, parent),
       clock_(std::move(clock)),
       layout_(OrbitLayout::empty()),
       ticker_(*this, frameMilliseconds, [this] { nextFrame(); }) {
-    followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged},
-                {&AppModel::colorModeChanged, &AppModel::focusChanged});
+    followModel({&MapHost::hoveredChanged, &MapHost::selectedChanged},
+                {&MapHost::colorModeChanged, &MapHost::focusChanged});
     shownFilter_ = model.kindFilter();
-    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+    connect(&model, &MapHost::kindFilterChanged, this, [this] {
         // The planets fade to the new filter's strength in a quarter of a second.
         previousFilter_ = shownFilter_;
         shownFilter_ = this->model().kindFilter();
@@ -103,7 +103,7 @@ OrbitLayer OrbitView::layer() const {
     layer.previousFilter = previousFilter_;
     layer.filterProgress = filterFade_;
     layer.dark = Theme::isDarkAppearance(palette());
-    const AppModel& m = model();
+    const MapHost& m = model();
     layer.tint = [&m](const OrbitPlanet& planet) { return m.tint(*planet.node, 1, planet.index); };
     layer.primary = Theme::primary(palette());
     layer.secondary = Theme::secondary(palette());

@@ -12,21 +12,21 @@
 #include "kit/theme.hpp"
 #include "map/center_disc.hpp"
 #include "map/cross_fade.hpp"
-#include "model/app_model.hpp"
+#include "map/map_host.hpp"
 
 namespace velmora {
 
-SunburstView::SunburstView(AppModel& model, QWidget* parent) : MapView(model, parent) {
-    followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged, &AppModel::focusChanged},
-                {&AppModel::segmentsChanged, &AppModel::colorModeChanged});
-    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+SunburstView::SunburstView(MapHost& model, QWidget* parent) : MapView(model, parent) {
+    followModel({&MapHost::hoveredChanged, &MapHost::selectedChanged, &MapHost::focusChanged},
+                {&MapHost::segmentsChanged, &MapHost::colorModeChanged});
+    connect(&model, &MapHost::kindFilterChanged, this, [this] {
         fadeFilter();
         invalidateLayers();
         update();
     });
     discSubject_ = model.hovered() != nullptr ? model.hovered() : model.focus();
-    connect(&model, &AppModel::hoveredChanged, this, [this] { fadeDiscOnNewSubject(); });
-    connect(&model, &AppModel::focusChanged, this, [this] { fadeDiscOnNewSubject(); });
+    connect(&model, &MapHost::hoveredChanged, this, [this] { fadeDiscOnNewSubject(); });
+    connect(&model, &MapHost::focusChanged, this, [this] { fadeDiscOnNewSubject(); });
     settle_.setSingleShot(true);
     settle_.setInterval(settleDelay);
     connect(&settle_, &QTimer::timeout, this, &SunburstView::settleResize);
@@ -49,7 +49,7 @@ SunburstLayer SunburstView::layer() const {
     layer.hovered = model().hovered();
     layer.selected = model().selected();
     layer.filter = model().kindFilter();
-    const AppModel& m = model();
+    const MapHost& m = model();
     layer.tint = [&m](const SunburstSegment& s) { return m.tint(*s.node, s.depth, s.branch); };
     layer.primary = Theme::primary(palette());
     return layer;
@@ -158,7 +158,7 @@ void SunburstView::ensureLayers(const SunburstLayer& layer, qreal pixelRatio) {
 }
 
 void SunburstView::fadeDiscOnNewSubject() {
-    const AppModel& m = model();
+    const MapHost& m = model();
     const void* subject = m.hovered() != nullptr ? m.hovered() : m.focus();
     if (subject == discSubject_) {
         return;

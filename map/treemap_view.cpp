@@ -13,8 +13,8 @@
 #include "kit/theme.hpp"
 #include "map/cross_fade.hpp"
 #include "map/geometry/map_geometry.hpp"
+#include "map/map_host.hpp"
 #include "map/map_text.hpp"
-#include "model/app_model.hpp"
 
 namespace velmora {
 namespace {
@@ -31,10 +31,10 @@ QPainterPath roundedPath(const QRectF& rect, double radius) {
 
 }  // namespace
 
-TreemapView::TreemapView(AppModel& model, QWidget* parent) : MapView(model, parent) {
-    followModel({&AppModel::hoveredChanged, &AppModel::selectedChanged},
-                {&AppModel::colorModeChanged});
-    connect(&model, &AppModel::kindFilterChanged, this, [this] {
+TreemapView::TreemapView(MapHost& model, QWidget* parent) : MapView(model, parent) {
+    followModel({&MapHost::hoveredChanged, &MapHost::selectedChanged},
+                {&MapHost::colorModeChanged});
+    connect(&model, &MapHost::kindFilterChanged, this, [this] {
         fadeFilter();
         invalidateLayers();
         update();
@@ -110,7 +110,7 @@ MapView::Target TreemapView::targetAt(QPointF point) const {
 void TreemapView::paintTiles(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const AppModel& m = model();
+    const MapHost& m = model();
     const auto filter = m.kindFilter();
     const QFont headerName = scaledFont(11, QFont::Bold);
     const QFont headerSize = scaledFont(11, QFont::Normal);

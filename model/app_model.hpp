@@ -2,8 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QUuid>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +29,7 @@
 #include "engine/tree/file_node.hpp"
 #include "engine/tree/scan_progress.hpp"
 #include "engine/tree/scan_tree.hpp"
+#include "model/app_model_types.hpp"
 #include "model/cleanup_tray.hpp"
 #include "model/debounced_search.hpp"
 #include "model/duplicate_search.hpp"
@@ -60,57 +59,10 @@ namespace velmora {
 // tray and every result list point into it. A new scan clears all of them before it drops the
 // old tree, and background work holds the tree it reads, so no pointer handed out dangles while
 // it is shown.
-class AppModel : public QObject {
+class AppModel : public QObject, public AppModelTypes {
     Q_OBJECT
 
   public:
-    enum class Phase { idle, scanning, done };
-    Q_ENUM(Phase)
-    enum class Tool { overview, map, suggestions, duplicates, changes, apps };
-    Q_ENUM(Tool)
-    enum class Visualization { sunburst, treemap, orbit };
-    Q_ENUM(Visualization)
-    enum class ColorMode { byFolder, byKind };
-    Q_ENUM(ColorMode)
-    enum class ListMode { contents, largest };
-    Q_ENUM(ListMode)
-    enum class AppsState { notLoaded, loading, loaded };
-    Q_ENUM(AppsState)
-
-    static constexpr std::array<Tool, 6> allTools = {
-        Tool::overview, Tool::map, Tool::suggestions, Tool::duplicates, Tool::changes, Tool::apps};
-    static constexpr std::array<Visualization, 3> allVisualizations = {
-        Visualization::sunburst, Visualization::treemap, Visualization::orbit};
-    static constexpr std::array<ColorMode, 2> allColorModes = {ColorMode::byFolder,
-                                                               ColorMode::byKind};
-    static constexpr std::array<ListMode, 2> allListModes = {ListMode::contents, ListMode::largest};
-
-    // The duplicate search's state: running with a fraction from 0 to 1, not started, or
-    // finished. Deliberately without equality: every write announces.
-    struct DuplicateState {
-        enum class Case { running, notStarted, finished };
-        Case state = Case::notStarted;
-        double fraction = 0;  // meaningful while running
-        // Once finished: how many candidates (files sharing their length with another) the search
-        // left out because the classifier protects them.
-        std::int64_t protectedLeftOut = 0;
-
-        static DuplicateState running(double fraction) { return {Case::running, fraction, 0}; }
-        static DuplicateState notStarted() { return {Case::notStarted, 0, 0}; }
-        static DuplicateState finished(std::int64_t protectedLeftOut = 0) {
-            return {Case::finished, 0, protectedLeftOut};
-        }
-        bool isRunning() const { return state == Case::running; }
-    };
-
-    // An item the model refused to put in the tray, or was asked to explain. A new `id` every
-    // time, so the same item explained twice is a new value.
-    struct ProtectedItem {
-        QUuid id;
-        std::string name;  // the node's raw name bytes
-        Insight insight;   // says why it is protected
-    };
-
     using NodeList = std::vector<FileNode*>;
     using Segments = std::vector<SunburstSegment>;
     using Suggestions = std::vector<Suggestion>;
@@ -270,6 +222,8 @@ class AppModel : public QObject {
     // `deniedFolders` and announced with it.
     void setDeniedFolders(std::int64_t value, std::int64_t own = 0);
     std::int64_t deniedOwnFolders() const { return deniedOwnFolders_; }
+    // The tray keeps its rules on this path too: what is outside the tree, covered twice or
+    // protected is left out (silently: `addToTray` is the way that reports a refusal).
     const NodeList& tray() const { return tray_.entries(); }
     void setTray(const NodeList& value);
     const OptionalBytes& lastFreed() const { return lastFreed_; }
@@ -502,6 +456,8 @@ class AppModel : public QObject {
 
   private:
     struct ScanJob;
+    // Tests reach a tray that holds what the rules refuse, to exercise the move's own check.
+    friend struct TrayTestAccess;
 
     void reportDuplicateProgress(double fraction);
     // Cancels both searches and runs `change` once no search reads the tree, unless another tree

@@ -150,7 +150,8 @@ void CleanupTray::addAllDuplicates(const std::vector<DuplicateGroup>& groups) {
 void CleanupTray::assign(const std::vector<FileNode*>& nodes) {
     clear();
     for (FileNode* node : nodes) {
-        if (isInTree(*node) && !covers(*node) && !entriesBelow_.contains(node)) {
+        if (isInTree(*node) && !covers(*node) && !entriesBelow_.contains(node) &&
+            !classify_(*node).isProtected()) {
             append(*node);
         }
     }

@@ -92,8 +92,7 @@ class CleanupTray {
     void addAllDuplicates(const std::vector<DuplicateGroup>& groups);
 
     // Replaces the entries with `nodes` in order, skipping what would break the tray's rules
-    // (outside the tree, twice, inside an earlier one, or holding an earlier one). Nothing is
-    // classified: the screens only ever assign an empty tray.
+    // (outside the tree, twice, inside an earlier one, holding an earlier one, or protected).
     void assign(const std::vector<FileNode*>& nodes);
     void clear();
 

@@ -30,9 +30,9 @@ QString comparingText(double fraction) {
     return uiText("Comparing files\u2026 %1", {percentText(fraction)});
 }
 
-DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
+DuplicatesPresentation presentDuplicates(const AppModelTypes::DuplicateState& state,
                                          std::span<const DuplicateGroup> groups) {
-    using Case = AppModel::DuplicateState::Case;
+    using Case = AppModelTypes::DuplicateState::Case;
     DuplicatesPresentation presentation;
     switch (state.state) {
         case Case::notStarted:

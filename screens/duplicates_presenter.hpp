@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/analyses/duplicate_group.hpp"
-#include "model/app_model.hpp"
+#include "model/app_model_types.hpp"
 #include "screens/tray_coverage.hpp"
 
 namespace velmora {
@@ -37,7 +37,7 @@ struct DuplicatesPresentation {
     QString emptyText;     // the empty result's description
 };
 
-DuplicatesPresentation presentDuplicates(const AppModel::DuplicateState& state,
+DuplicatesPresentation presentDuplicates(const AppModelTypes::DuplicateState& state,
                                          std::span<const DuplicateGroup> groups);
 
 // Whether a copy is the user's own file, which "Select Extra Copies" may put in the tray; an

@@ -209,8 +209,9 @@ DuplicatesView::DuplicatesView(ToolActions& actions, QWidget* parent)
     rebuild();
 }
 
-void DuplicatesView::setData(AppModel::DuplicateState state, std::vector<DuplicateGroup> groups,
-                             std::vector<FileNode*> tray, OwnCopyTest isOwnCopy) {
+void DuplicatesView::setData(AppModelTypes::DuplicateState state,
+                             std::vector<DuplicateGroup> groups, std::vector<FileNode*> tray,
+                             OwnCopyTest isOwnCopy) {
     isOwnCopy_ = std::move(isOwnCopy);
     const bool progressOnly = state.isRunning() && state_.isRunning() && progress_ != nullptr;
     state_ = state;

@@ -70,7 +70,7 @@ class DuplicatesView : public QScrollArea {
     explicit DuplicatesView(ToolActions& actions, QWidget* parent = nullptr);
 
     // `isOwnCopy` tells the copies "Select Extra Copies" may put in the tray (empty: all).
-    void setData(AppModel::DuplicateState state, std::vector<DuplicateGroup> groups,
+    void setData(AppModelTypes::DuplicateState state, std::vector<DuplicateGroup> groups,
                  std::vector<FileNode*> tray, OwnCopyTest isOwnCopy = {});
     void setTray(std::vector<FileNode*> tray);
 
@@ -88,7 +88,7 @@ class DuplicatesView : public QScrollArea {
     QWidget* headerTrailing();
 
     ToolActions& actions_;
-    AppModel::DuplicateState state_;
+    AppModelTypes::DuplicateState state_;
     std::vector<DuplicateGroup> groups_;
     std::vector<FileNode*> tray_;
     OwnCopyTest isOwnCopy_;

@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "kit/display_text.hpp"
-#include "shell/commands.hpp"
+#include "shell/model_commands.hpp"
 
 namespace velmora {
 
@@ -64,7 +64,7 @@ QAction* AppCommands::makeAction(const QString& title, const QKeySequence& short
 }
 
 void AppCommands::updateEnabling() {
-    const CommandEnabling enabling = CommandEnabling::of(model_);
+    const CommandEnabling enabling = commandEnablingOf(model_);
     scanFolder_->setEnabled(enabling.scanFolder);
     scanAgain_->setEnabled(enabling.scanAgain);
     for (const auto& [tool, action] : tools_) {

@@ -5,7 +5,7 @@
 #include <QKeySequence>
 #include <QString>
 
-#include "model/app_model.hpp"
+#include "model/app_model_types.hpp"
 
 namespace velmora {
 
@@ -19,21 +19,16 @@ struct CommandEnabling {
     bool enclosingFolder = false;
 
     static CommandEnabling of(bool hasRoot, bool focusHasParent);
-    static CommandEnabling of(const AppModel& model);
 };
 
 // One tool item of the Go menu: its title and Ctrl+<position>, in the order of the tool list.
 struct GoMenuItem {
-    AppModel::Tool tool;
+    AppModelTypes::Tool tool;
     QString title;
     QKeySequence shortcut;
 };
 
 std::vector<GoMenuItem> goMenuItems();
-
-// Chooses a tool as the Go menu and the sidebar do: the current tool again changes nothing and
-// announces nothing.
-void chooseTool(AppModel& model, AppModel::Tool tool);
 
 // Closing the last main window quits unless the program stays reachable from the system tray:
 // the "showMenuBar" preference is on and the tray icon is actually shown.

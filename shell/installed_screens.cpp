@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "map/map_screen.hpp"
-#include "map/node_menu.hpp"
+#include "map/model_map_host.hpp"
 #include "model/app_model.hpp"
 #include "onboarding/model_bindings.hpp"
 #include "platform/desktop/desktop_workspace.hpp"
@@ -19,7 +18,7 @@ ShellScreens installedScreens() {
     // the one item menu, over the desktop's file manager and launcher.
     auto workspace = std::make_shared<DesktopWorkspace>();
     const auto itemMenu = [workspace](AppModel& model) {
-        return std::make_shared<NodeMenu>(model, workspace);
+        return makeModelNodeMenu(model, workspace);
     };
     const auto toolActions = [itemMenu, workspace](AppModel& model) {
         return std::make_unique<ModelToolActions>(model, itemMenu(model), workspace);
@@ -33,7 +32,7 @@ ShellScreens installedScreens() {
         return new OverviewScreen(model, itemMenu(model), parent);
     };
     screens.screens[DetailScreen::map] = [itemMenu](AppModel& model, QWidget* parent) -> QWidget* {
-        return new MapScreen(model, itemMenu(model), systemClock(), parent);
+        return makeMapScreen(model, itemMenu(model), systemClock(), parent);
     };
     screens.screens[DetailScreen::suggestions] = [toolActions](AppModel& model,
                                                                QWidget* parent) -> QWidget* {

@@ -59,11 +59,11 @@ void notifyFreeSpace(int argc, char** argv, const velmora::FreeSpaceAnswer& answ
 int main(int argc, char** argv) {
     // Before QApplication: these answers need no display, so they work from a desktop action, a
     // script or a terminal without a session.
-    if (argc >= 2 && argc <= 3 && std::string_view(argv[1]) == velmora::kFreeSpaceArgument) {
+    if (argc >= 2 && argc <= 3 && std::string_view(argv[1]) == velmora::freeSpaceArgument) {
         if (argc == 2) {
             return velmora::runFreeSpaceCommand(std::cout, std::cerr);
         }
-        if (std::string_view(argv[2]) == velmora::kNotifyArgument) {
+        if (std::string_view(argv[2]) == velmora::notifyArgument) {
             return velmora::runFreeSpaceCommand(
                 std::cout, std::cerr, {}, [argc, argv](const velmora::FreeSpaceAnswer& answer) {
                     notifyFreeSpace(argc, argv, answer);

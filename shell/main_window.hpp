@@ -89,7 +89,7 @@ class DetailArea : public QWidget {
     QColor glow_;
     BackdropPicture backdrop_;
     const FileNode* glowFocus_ = nullptr;
-    AppModel::Phase lastPhase_;
+    AppModelTypes::Phase lastPhase_;
     CoalescedRefresh refresh_{[this] { refresh(); }};
     QTimer prebuildTimer_;
 };

@@ -6,14 +6,14 @@
 
 namespace velmora {
 
-DetailScreen detailScreen(AppModel::Phase phase, AppModel::Tool tool) {
-    using Tool = AppModel::Tool;
+DetailScreen detailScreen(AppModelTypes::Phase phase, AppModelTypes::Tool tool) {
+    using Tool = AppModelTypes::Tool;
     switch (phase) {
-        case AppModel::Phase::idle:
+        case AppModelTypes::Phase::idle:
             return tool == Tool::apps ? DetailScreen::apps : DetailScreen::welcome;
-        case AppModel::Phase::scanning:
+        case AppModelTypes::Phase::scanning:
             return DetailScreen::scanning;
-        case AppModel::Phase::done:
+        case AppModelTypes::Phase::done:
             break;
     }
     switch (tool) {
@@ -33,16 +33,17 @@ DetailScreen detailScreen(AppModel::Phase phase, AppModel::Tool tool) {
     return DetailScreen::apps;
 }
 
-QColor backdropGlow(AppModel::Phase phase, AppModel::Tool tool, const FileNode* focus,
+QColor backdropGlow(AppModelTypes::Phase phase, AppModelTypes::Tool tool, const FileNode* focus,
                     const QColor& accent) {
-    if (phase == AppModel::Phase::done && tool == AppModel::Tool::map && focus != nullptr) {
+    if (phase == AppModelTypes::Phase::done && tool == AppModelTypes::Tool::map &&
+        focus != nullptr) {
         const Tint tint = kindTint(focus->dominantKind());
         return Theme::hsb(tint.hue, tint.saturation, tint.brightness);
     }
     return accent;
 }
 
-QString protectedItemTitle(const AppModel::ProtectedItem& item) {
+QString protectedItemTitle(const AppModelTypes::ProtectedItem& item) {
     const QString name = displayLine(item.name);
     if (item.insight.category == StorageCategory::trash) {
         return uiText("“%1” is already in the Trash", {name});
@@ -50,7 +51,7 @@ QString protectedItemTitle(const AppModel::ProtectedItem& item) {
     return uiText("Velmora won't delete “%1”", {name});
 }
 
-QString protectedItemMessage(const AppModel::ProtectedItem& item) {
+QString protectedItemMessage(const AppModelTypes::ProtectedItem& item) {
     return QString::fromStdString(shownText(item.insight.explanation) + "\n\n" +
                                   shownText(item.insight.impact));
 }

@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QString>
 
-#include "model/app_model.hpp"
+#include "engine/tree/file_node.hpp"
+#include "model/app_model_types.hpp"
 
 namespace velmora {
 
@@ -21,17 +22,17 @@ enum class DetailScreen {
 
 // The detail switch: idle shows the apps screen for the apps tool and the welcome screen
 // otherwise; scanning shows the scanning screen whatever the tool; done shows the tool's screen.
-DetailScreen detailScreen(AppModel::Phase phase, AppModel::Tool tool);
+DetailScreen detailScreen(AppModelTypes::Phase phase, AppModelTypes::Tool tool);
 
 // The glow of the detail backdrop: the tint of the focus's dominant kind while the map shows a
 // focus, else the accent colour.
-QColor backdropGlow(AppModel::Phase phase, AppModel::Tool tool, const FileNode* focus,
+QColor backdropGlow(AppModelTypes::Phase phase, AppModelTypes::Tool tool, const FileNode* focus,
                     const QColor& accent);
 
 // The protected-item alert: "“name” is already in the Trash" for an item in the Trash,
 // "Velmora won't delete “name”" otherwise; the message is the explanation, a blank line and the
 // impact. The name is shown as one line of display text.
-QString protectedItemTitle(const AppModel::ProtectedItem& item);
-QString protectedItemMessage(const AppModel::ProtectedItem& item);
+QString protectedItemTitle(const AppModelTypes::ProtectedItem& item);
+QString protectedItemMessage(const AppModelTypes::ProtectedItem& item);
 
 }  // namespace velmora

@@ -19,19 +19,19 @@ QString detailScreenTitle(DetailScreen screen) {
         case DetailScreen::scanning:
             return uiText("Scanning");
         case DetailScreen::overview:
-            return toolTitle(AppModel::Tool::overview);
+            return toolTitle(AppModelTypes::Tool::overview);
         case DetailScreen::map:
-            return toolTitle(AppModel::Tool::map);
+            return toolTitle(AppModelTypes::Tool::map);
         case DetailScreen::suggestions:
-            return toolTitle(AppModel::Tool::suggestions);
+            return toolTitle(AppModelTypes::Tool::suggestions);
         case DetailScreen::duplicates:
-            return toolTitle(AppModel::Tool::duplicates);
+            return toolTitle(AppModelTypes::Tool::duplicates);
         case DetailScreen::changes:
-            return toolTitle(AppModel::Tool::changes);
+            return toolTitle(AppModelTypes::Tool::changes);
         case DetailScreen::apps:
             break;
     }
-    return toolTitle(AppModel::Tool::apps);
+    return toolTitle(AppModelTypes::Tool::apps);
 }
 
 QWidget* makeEmptyView(const QString& title, const char* symbol, QWidget* parent) {

@@ -15,7 +15,7 @@ constexpr std::int64_t oneMebibyte = 0x100000;
 
 }  // namespace
 
-std::int64_t actionableSuggestionBytes(const AppModel::Suggestions& suggestions) {
+std::int64_t actionableSuggestionBytes(const std::vector<Suggestion>& suggestions) {
     std::int64_t total = 0;
     for (const Suggestion& suggestion : suggestions) {
         if (!suggestion.actionable) {
@@ -28,7 +28,7 @@ std::int64_t actionableSuggestionBytes(const AppModel::Suggestions& suggestions)
     return total;
 }
 
-std::int64_t wastedDuplicateBytes(const AppModel::DuplicateGroups& groups) {
+std::int64_t wastedDuplicateBytes(const std::vector<DuplicateGroup>& groups) {
     std::int64_t wasted = 0;
     for (const DuplicateGroup& group : groups) {
         wasted = saturatingAdd(wasted, group.wastedBytes());
@@ -36,27 +36,8 @@ std::int64_t wastedDuplicateBytes(const AppModel::DuplicateGroups& groups) {
     return wasted;
 }
 
-BadgeInputs BadgeInputs::of(const AppModel& model) {
-    BadgeInputs inputs;
-    if (const FileNode* root = model.root()) {
-        inputs.rootSize = root->size();
-    }
-    inputs.actionableSuggestionBytes = velmora::actionableSuggestionBytes(model.suggestions());
-    inputs.duplicatesFinished =
-        model.duplicateState().state == AppModel::DuplicateState::Case::finished;
-    if (inputs.duplicatesFinished) {
-        inputs.wastedDuplicateBytes = velmora::wastedDuplicateBytes(model.duplicateGroups());
-    }
-    inputs.baselineTotal = model.baselineTotal();
-    inputs.appsLoaded = model.appsState() == AppModel::AppsState::loaded;
-    if (inputs.appsLoaded) {
-        inputs.appsTotalSize = model.appsTotalSize();
-    }
-    return inputs;
-}
-
-std::optional<QString> toolBadge(AppModel::Tool tool, const BadgeInputs& inputs) {
-    using Tool = AppModel::Tool;
+std::optional<QString> toolBadge(AppModelTypes::Tool tool, const BadgeInputs& inputs) {
+    using Tool = AppModelTypes::Tool;
     switch (tool) {
         case Tool::overview:
             return std::nullopt;
@@ -97,23 +78,24 @@ std::optional<QString> toolBadge(AppModel::Tool tool, const BadgeInputs& inputs)
     return bytesText(inputs.appsTotalSize);
 }
 
-std::optional<AppModel::Tool> sidebarSelection(AppModel::Phase phase, AppModel::Tool tool) {
-    if (phase == AppModel::Phase::done) {
+std::optional<AppModelTypes::Tool> sidebarSelection(AppModelTypes::Phase phase,
+                                                    AppModelTypes::Tool tool) {
+    if (phase == AppModelTypes::Phase::done) {
         return tool;
     }
-    if (phase == AppModel::Phase::idle && tool == AppModel::Tool::apps) {
+    if (phase == AppModelTypes::Phase::idle && tool == AppModelTypes::Tool::apps) {
         return tool;
     }
     return std::nullopt;
 }
 
-std::optional<ToolsSection> toolsSection(AppModel::Phase phase, const FileNode* root) {
-    if (phase == AppModel::Phase::done && root != nullptr) {
+std::optional<ToolsSection> toolsSection(AppModelTypes::Phase phase, const FileNode* root) {
+    if (phase == AppModelTypes::Phase::done && root != nullptr) {
         return ToolsSection{displayLine(root->name()),
-                            {AppModel::allTools.begin(), AppModel::allTools.end()}};
+                            {AppModelTypes::allTools.begin(), AppModelTypes::allTools.end()}};
     }
-    if (phase == AppModel::Phase::idle) {
-        return ToolsSection{uiText("Tools"), {AppModel::Tool::apps}};
+    if (phase == AppModelTypes::Phase::idle) {
+        return ToolsSection{uiText("Tools"), {AppModelTypes::Tool::apps}};
     }
     return std::nullopt;
 }

@@ -6,7 +6,10 @@
 
 #include <QString>
 
-#include "model/app_model.hpp"
+#include "engine/analyses/duplicate_group.hpp"
+#include "engine/analyses/suggestion.hpp"
+#include "engine/tree/file_node.hpp"
+#include "model/app_model_types.hpp"
 
 namespace velmora {
 
@@ -19,31 +22,30 @@ struct BadgeInputs {
     std::optional<std::int64_t> baselineTotal;
     bool appsLoaded = false;
     std::int64_t appsTotalSize = 0;
-
-    static BadgeInputs of(const AppModel& model);
 };
 
 // The bytes that the actionable suggestions would free; a node listed twice counts twice.
-std::int64_t actionableSuggestionBytes(const AppModel::Suggestions& suggestions);
+std::int64_t actionableSuggestionBytes(const std::vector<Suggestion>& suggestions);
 // The bytes the extra copies of duplicate files take.
-std::int64_t wastedDuplicateBytes(const AppModel::DuplicateGroups& groups);
+std::int64_t wastedDuplicateBytes(const std::vector<DuplicateGroup>& groups);
 
 // The figure beside a tool's title, or nothing: the map shows the root's size, suggestions and
 // duplicates what they would free (when above 0), changes the signed growth since the baseline
 // (from one mebibyte either way), apps the installed applications' size once they are listed.
-std::optional<QString> toolBadge(AppModel::Tool tool, const BadgeInputs& inputs);
+std::optional<QString> toolBadge(AppModelTypes::Tool tool, const BadgeInputs& inputs);
 
 // The tool row shown selected: the current tool once a scan is done, the apps row while idle on
 // the apps tool, otherwise none.
-std::optional<AppModel::Tool> sidebarSelection(AppModel::Phase phase, AppModel::Tool tool);
+std::optional<AppModelTypes::Tool> sidebarSelection(AppModelTypes::Phase phase,
+                                                    AppModelTypes::Tool tool);
 
 // The tools section: the root's name over all six tools when a scan is done, "Tools" over the
 // apps tool alone while idle, and no section otherwise.
 struct ToolsSection {
     QString header;
-    std::vector<AppModel::Tool> tools;
+    std::vector<AppModelTypes::Tool> tools;
 };
-std::optional<ToolsSection> toolsSection(AppModel::Phase phase, const FileNode* root);
+std::optional<ToolsSection> toolsSection(AppModelTypes::Phase phase, const FileNode* root);
 
 // "12.3 GB free" under a volume's name.
 QString volumeFreeText(std::int64_t available);

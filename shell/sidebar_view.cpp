@@ -19,7 +19,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
-#include "shell/commands.hpp"
+#include "shell/model_commands.hpp"
 #include "shell/sidebar_presenter.hpp"
 #include "shell/tool_presentation.hpp"
 
@@ -273,7 +273,7 @@ void SidebarView::rebuild() {
 
     if (const auto section = toolsSection(phase, model_.root())) {
         header(QStringLiteral("tools"), section->header);
-        const BadgeInputs inputs = BadgeInputs::of(model_);
+        const BadgeInputs inputs = badgeInputsOf(model_);
         const auto selection = sidebarSelection(phase, model_.tool());
         for (const AppModel::Tool tool : section->tools) {
             SidebarRow* made =

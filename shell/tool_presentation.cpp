@@ -4,37 +4,37 @@
 
 namespace velmora {
 
-QString toolTitle(AppModel::Tool tool) {
+QString toolTitle(AppModelTypes::Tool tool) {
     switch (tool) {
-        case AppModel::Tool::overview:
+        case AppModelTypes::Tool::overview:
             return uiText("Overview");
-        case AppModel::Tool::map:
+        case AppModelTypes::Tool::map:
             return uiText("Disk Map");
-        case AppModel::Tool::suggestions:
+        case AppModelTypes::Tool::suggestions:
             return uiText("Suggestions");
-        case AppModel::Tool::duplicates:
+        case AppModelTypes::Tool::duplicates:
             return uiText("Duplicates");
-        case AppModel::Tool::changes:
+        case AppModelTypes::Tool::changes:
             return uiText("Changes");
-        case AppModel::Tool::apps:
+        case AppModelTypes::Tool::apps:
             break;
     }
     return uiText("Uninstall Apps");
 }
 
-const char* toolSymbol(AppModel::Tool tool) {
+const char* toolSymbol(AppModelTypes::Tool tool) {
     switch (tool) {
-        case AppModel::Tool::overview:
+        case AppModelTypes::Tool::overview:
             return "chart.bar.fill";
-        case AppModel::Tool::map:
+        case AppModelTypes::Tool::map:
             return "chart.pie.fill";
-        case AppModel::Tool::suggestions:
+        case AppModelTypes::Tool::suggestions:
             return "sparkles";
-        case AppModel::Tool::duplicates:
+        case AppModelTypes::Tool::duplicates:
             return "doc.on.doc.fill";
-        case AppModel::Tool::changes:
+        case AppModelTypes::Tool::changes:
             return "chart.line.uptrend.xyaxis";
-        case AppModel::Tool::apps:
+        case AppModelTypes::Tool::apps:
             break;
     }
     return "xmark.app.fill";

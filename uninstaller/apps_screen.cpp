@@ -21,7 +21,6 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
-#include "model/app_model.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/uninstall_sheet_presenter.hpp"
 
@@ -204,7 +203,7 @@ class SearchCapsule : public QWidget {
 
 }  // namespace
 
-AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* parent)
+AppsScreen::AppsScreen(AppsHost& model, AppDetailPorts detailPorts, QWidget* parent)
     : QWidget(parent), model_(model), detailPorts_(std::move(detailPorts)) {
     setObjectName("appsScreen");
     setWindowTitle(uiText("Uninstall Apps"));
@@ -225,20 +224,20 @@ AppsScreen::AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* par
         new ScreenHeader("xmark.app.fill", Theme::hsb(0.99, 0.62, 0.92), uiText("Uninstall Apps"),
                          appsIntroduction(model_.apps()), makeTrailing(), this);
     column_->insertWidget(0, header_);
-    connect(&model_, &AppModel::appsChanged, this, [this] {
+    connect(&model_, &AppsHost::appsChanged, this, [this] {
         // The shown list points into the model's list, which is gone now.
         shown_.clear();
         appsChanged_ = true;
         rebuild_.request();
     });
-    rebuild_.follow(&model_, &AppModel::appsStateChanged, &AppModel::selectedAppIDChanged,
-                    &AppModel::lastUninstallChanged, &AppModel::phaseChanged);
+    rebuild_.follow(&model_, &AppsHost::appsStateChanged, &AppsHost::selectedAppIDChanged,
+                    &AppsHost::lastUninstallChanged, &AppsHost::phaseChanged);
     rebuild();
 }
 
 void AppsScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (model_.appsState() == AppModel::AppsState::notLoaded) {
+    if (model_.appsState() == AppModelTypes::AppsState::notLoaded) {
         model_.loadApps();
     }
 }
@@ -284,7 +283,7 @@ QWidget* AppsScreen::makeTrailing() {
 
 void AppsScreen::updateHeader() {
     // Back to the welcome screen only before a scan.
-    const bool backWanted = model_.phase() == AppModel::Phase::idle;
+    const bool backWanted = model_.phase() == AppModelTypes::Phase::idle;
     if (backWanted && back_ == nullptr) {
         QWidget* trailing = refresh_->parentWidget();
         back_ = new QPushButton(symbolIcon("chevron.backward", 14, Theme::primary(palette())),
@@ -292,16 +291,15 @@ void AppsScreen::updateHeader() {
         back_->setObjectName("backButton");
         applyGlassButtonStyle(back_);
         back_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        connect(back_, &QPushButton::clicked, this,
-                [this] { model_.setTool(AppModel::Tool::overview); });
+        connect(back_, &QPushButton::clicked, this, [this] { model_.showOverview(); });
         trailing_->insertWidget(0, back_, 0, Qt::AlignVCenter);
     } else if (!backWanted && back_ != nullptr) {
         delete back_;
         back_ = nullptr;
     }
     header_->setSubtitle(appsIntroduction(model_.apps()));
-    refresh_->setEnabled(model_.appsState() != AppModel::AppsState::loading);
-    const bool loaded = model_.appsState() == AppModel::AppsState::loaded;
+    refresh_->setEnabled(model_.appsState() != AppModelTypes::AppsState::loading);
+    const bool loaded = model_.appsState() == AppModelTypes::AppsState::loaded;
     if (loaded) {
         const AppsHeaderTotals totals =
             appsHeaderTotals(model_.appsTotalSize(), model_.apps().size());
@@ -363,7 +361,7 @@ void AppsScreen::rebuild() {
 
     // The content is made anew only when what it is changes; the list and the detail then keep
     // their widgets, with the search text, the scroll position, the focus and any open question.
-    const ContentKind kind = model_.appsState() == AppModel::AppsState::loaded
+    const ContentKind kind = model_.appsState() == AppModelTypes::AppsState::loaded
                                  ? ContentKind::apps
                                  : ContentKind::loading;
     if (kind == shownContent_) {

@@ -9,6 +9,7 @@
 
 #include "kit/coalesced_refresh.hpp"
 #include "uninstaller/app_detail.hpp"
+#include "uninstaller/apps_host.hpp"
 #include "uninstaller/apps_presenter.hpp"
 
 class QComboBox;
@@ -21,7 +22,6 @@ class QVBoxLayout;
 
 namespace velmora {
 
-class AppModel;
 class ScreenHeader;
 class ToneLabel;
 
@@ -36,7 +36,7 @@ class AppsScreen : public QWidget {
   public:
     static constexpr int listWidth = 360;
 
-    AppsScreen(AppModel& model, AppDetailPorts detailPorts, QWidget* parent = nullptr);
+    AppsScreen(AppsHost& model, AppDetailPorts detailPorts, QWidget* parent = nullptr);
 
     AppSort sort() const { return sort_; }
     void setSort(AppSort sort);
@@ -62,7 +62,7 @@ class AppsScreen : public QWidget {
     QWidget* makeBanner(const QString& message);
     void followBanner();
 
-    AppModel& model_;
+    AppsHost& model_;
     AppDetailPorts detailPorts_;
     AppSort sort_ = AppSort::size;
     QString query_;

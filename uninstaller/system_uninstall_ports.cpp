@@ -16,6 +16,7 @@
 #include "platform/file_hold.hpp"
 #include "platform/trash/exact_file_identity.hpp"
 #include "uninstaller/apps_screen.hpp"
+#include "uninstaller/model_apps_host.hpp"
 #include "uninstaller/trash_lookup.hpp"
 
 namespace velmora {
@@ -201,7 +202,11 @@ AppDetailPorts systemDetailPorts(AppModel& model, const std::shared_ptr<Workspac
 
 QWidget* makeAppsScreen(AppModel& model, const std::shared_ptr<Workspace>& workspace,
                         QWidget* parent) {
-    return new AppsScreen(model, systemDetailPorts(model, workspace), parent);
+    auto* host = new ModelAppsHost(model);
+    auto* screen = new AppsScreen(*host, systemDetailPorts(model, workspace), parent);
+    // A child made after the screen's widgets goes after them, so none outlives its host.
+    host->setParent(screen);
+    return screen;
 }
 
 }  // namespace velmora

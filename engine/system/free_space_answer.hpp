@@ -36,7 +36,7 @@ int runFreeSpaceCommand(std::ostream& out, std::ostream& err, const MountSystem&
 
 // The command-line argument that runs it, and the one the desktop action adds so the answer also
 // shows as a notification.
-inline constexpr std::string_view kFreeSpaceArgument = "--free-space";
-inline constexpr std::string_view kNotifyArgument = "--notify";
+inline constexpr std::string_view freeSpaceArgument = "--free-space";
+inline constexpr std::string_view notifyArgument = "--notify";
 
 }  // namespace velmora

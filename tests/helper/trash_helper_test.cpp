@@ -138,9 +138,9 @@ TEST(TrashRequest, SplitsOnNulAndRefusesOversizedInput) {
     EXPECT_EQ(parseTrashRequest(std::string("/a\0/b\n c\0", 9)), (Paths{"/a", "/b\n c"}));
     EXPECT_EQ(parseTrashRequest(std::string("/a\0\0/b", 6)), (Paths{"/a", "/b"}));
     EXPECT_EQ(parseTrashRequest(""), Paths{});
-    EXPECT_EQ(parseTrashRequest(std::string(kTrashRequestMaxBytes + 1, 'a')), std::nullopt);
+    EXPECT_EQ(parseTrashRequest(std::string(trashRequestMaxBytes + 1, 'a')), std::nullopt);
     std::string many;
-    for (std::size_t i = 0; i <= kTrashRequestMaxPaths; ++i) {
+    for (std::size_t i = 0; i <= trashRequestMaxPaths; ++i) {
         many += "/x";
         many += '\0';
     }
@@ -202,13 +202,13 @@ TEST_F(TrashHelper, HandsWhatItCreatesToTheCallingUser) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root, as the helper runs";
     }
-    constexpr uid_t kNobody = testing::nobodyID;
+    constexpr uid_t nobodyUid = testing::nobodyID;
     for (const char* folder :
          {"/user", "/user/.local", "/user/.local/share", "/user/.local/share/Trash"}) {
         ASSERT_EQ(::mkdir((base_ + folder).c_str(), 0700), 0) << folder;
-        ASSERT_EQ(::chown((base_ + folder).c_str(), kNobody, kNobody), 0) << folder;
+        ASSERT_EQ(::chown((base_ + folder).c_str(), nobodyUid, nobodyUid), 0) << folder;
     }
-    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
+    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", nobodyUid, nobodyUid});
     writeFile(work("owned-by-root"), "x");
     ASSERT_EQ(runTrashRequest({work("owned-by-root")}, userTrash, places_),
               TrashHelperExit::allMoved);
@@ -217,7 +217,7 @@ TEST_F(TrashHelper, HandsWhatItCreatesToTheCallingUser) {
           "/user/.local/share/Trash/info/owned-by-root.trashinfo"}) {
         struct stat info {};
         ASSERT_EQ(::lstat((base_ + path).c_str(), &info), 0) << path;
-        EXPECT_EQ(info.st_uid, kNobody) << path;
+        EXPECT_EQ(info.st_uid, nobodyUid) << path;
     }
 }
 
@@ -225,12 +225,12 @@ TEST_F(TrashHelper, FollowsNoLinkOfTheCallingUserToItsTrash) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root, as the helper runs";
     }
-    constexpr uid_t kNobody = testing::nobodyID;
+    constexpr uid_t nobodyUid = testing::nobodyID;
     ASSERT_EQ(::mkdir((base_ + "/elsewhere").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((base_ + "/user").c_str(), 0700), 0);
-    ASSERT_EQ(::chown((base_ + "/user").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((base_ + "/user").c_str(), nobodyUid, nobodyUid), 0);
     ASSERT_EQ(::symlink((base_ + "/elsewhere").c_str(), (base_ + "/user/.local").c_str()), 0);
-    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
+    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", nobodyUid, nobodyUid});
     writeFile(work("stays"), "x");
     EXPECT_EQ(runTrashRequest({work("stays")}, userTrash, places_), TrashHelperExit::someNotMoved);
     EXPECT_TRUE(existsHere(work("stays")));
@@ -241,8 +241,8 @@ TEST_F(TrashHelper, RefusesRatherThanMakesAMissingHomeOrTrashFolderOfTheCallingU
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root, as the helper runs";
     }
-    constexpr uid_t kNobody = testing::nobodyID;
-    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", kNobody, kNobody});
+    constexpr uid_t nobodyUid = testing::nobodyID;
+    const Trash userTrash(TrashOwner{base_ + "/user/.local/share/Trash", nobodyUid, nobodyUid});
     writeFile(work("stays"), "x");
     // No home at all.
     EXPECT_EQ(runTrashRequest({work("stays")}, userTrash, places_), TrashHelperExit::someNotMoved);
@@ -250,7 +250,7 @@ TEST_F(TrashHelper, RefusesRatherThanMakesAMissingHomeOrTrashFolderOfTheCallingU
     // A home without a trash folder.
     for (const char* folder : {"/user", "/user/.local", "/user/.local/share"}) {
         ASSERT_EQ(::mkdir((base_ + folder).c_str(), 0700), 0) << folder;
-        ASSERT_EQ(::chown((base_ + folder).c_str(), kNobody, kNobody), 0) << folder;
+        ASSERT_EQ(::chown((base_ + folder).c_str(), nobodyUid, nobodyUid), 0) << folder;
     }
     EXPECT_EQ(runTrashRequest({work("stays")}, userTrash, places_), TrashHelperExit::someNotMoved);
     EXPECT_FALSE(existsHere(base_ + "/user/.local/share/Trash"));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "map/model_map_host.hpp"
 #include "model/app_model.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/preferences.hpp"
@@ -39,9 +40,12 @@ class MapModel {
             return std::make_unique<Idle>();
         };
         model_ = std::make_unique<AppModel>(std::move(environment));
+        host_ = std::make_unique<ModelMapHost>(*model_);
     }
 
     AppModel& model() { return *model_; }
+    // The map's binding to the model, what the map's widgets are built on.
+    MapHost& host() { return *host_; }
 
     // Shows `tree` with `focus` (its root when none is given).
     void show(std::shared_ptr<ScanTree> tree, FileNode* focus = nullptr) {
@@ -53,6 +57,7 @@ class MapModel {
   private:
     TemporaryFolder folder_;
     std::unique_ptr<AppModel> model_;
+    std::unique_ptr<ModelMapHost> host_;
 };
 
 // The widget painted into a transparent picture of its size at `pixelRatio`.

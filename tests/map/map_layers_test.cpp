@@ -84,12 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Ratios, RadialLayers, ::testing::Values(1.0, 2.0));
 TEST(SunburstView, AResizedViewPaintsAsAFreshOneOfThatSize) {
     MapModel fixture;
     fixture.show(testing::sampleTree().tree);
-    SunburstView resized(fixture.model());
+    SunburstView resized(fixture.host());
     resized.resize(500, 500);
     (void)testing::renderWidget(resized);
     resized.resize(420, 380);
     resized.settleResize();
-    SunburstView fresh(fixture.model());
+    SunburstView fresh(fixture.host());
     fresh.resize(420, 380);
     EXPECT_EQ(testing::renderWidget(resized), testing::renderWidget(fresh));
 }
@@ -99,7 +99,7 @@ TEST(SunburstView, AResizedViewPaintsAsAFreshOneOfThatSize) {
 TEST(SunburstView, AResizeShowsTheKeptRingsScaledUntilTheSizeSettles) {
     MapModel fixture;
     fixture.show(testing::sampleTree().tree);
-    SunburstView view(fixture.model());
+    SunburstView view(fixture.host());
     view.resize(500, 500);
     (void)testing::renderWidget(view);
     const int builds = view.layerBuilds();
@@ -118,7 +118,7 @@ TEST(SunburstView, AResizeShowsTheKeptRingsScaledUntilTheSizeSettles) {
     EXPECT_FALSE(view.resizeSettling());
     const QImage settled = testing::renderWidget(view);
     EXPECT_EQ(view.layerBuilds(), builds + 1);
-    SunburstView fresh(fixture.model());
+    SunburstView fresh(fixture.host());
     fresh.resize(600, 560);
     EXPECT_EQ(settled, testing::renderWidget(fresh));
 }

@@ -29,13 +29,13 @@ class MapPage : public QWidget {
         QWidget* view = nullptr;
         switch (map) {
             case Map::sunburst:
-                view = new SunburstView(model, this);
+                view = new SunburstView(fixture_.host(), this);
                 break;
             case Map::treemap:
-                view = new TreemapView(model, this);
+                view = new TreemapView(fixture_.host(), this);
                 break;
             case Map::orbit:
-                view = new OrbitView(model, context.clock, this);
+                view = new OrbitView(fixture_.host(), context.clock, this);
                 break;
         }
         layout->addWidget(view);

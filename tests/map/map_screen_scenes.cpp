@@ -113,14 +113,14 @@ class MapScreenPage : public QMainWindow {
         auto* backdrop = new Backdrop(this);
         auto* layout = new QVBoxLayout(backdrop);
         layout->setContentsMargins(0, 0, 0, 0);
-        screen_ = new MapScreen(model, nullptr, context.clock, backdrop);
+        screen_ = new MapScreen(fixture_.host(), nullptr, context.clock, backdrop);
         layout->addWidget(screen_);
         setCentralWidget(backdrop);
 
         if (state == State::menu) {
             // A popup is a window of its own that a grab of this one would miss: the menu is
             // shown as a child where a secondary click on the first row would open it.
-            QMenu* menu = makeNodeMenu(model, *sample_.videos, workspace_, screen_);
+            QMenu* menu = makeNodeMenu(fixture_.host(), *sample_.videos, workspace_, screen_);
             menu->setWindowFlags(Qt::Widget);
             menu->resize(menu->sizeHint());
             menu->move(1320 - 350 + 110, 88);

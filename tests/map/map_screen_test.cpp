@@ -64,7 +64,7 @@ struct Screen {
         if (withTree) {
             fixture.show(sample.tree);
         }
-        screen = std::make_unique<MapScreen>(fixture.model(), nullptr, fixedClock());
+        screen = std::make_unique<MapScreen>(fixture.host(), nullptr, fixedClock());
         screen->resize(1320, 840);
         screen->show();
         settle();
@@ -373,7 +373,7 @@ TEST(ItemList, ADoubleClickActsOnTheRowItsFirstClickPressed) {
     const auto tree = b.finish();
     MapModel fixture;
     fixture.show(tree);
-    ItemListView list(fixture.model());
+    ItemListView list(fixture.host());
     list.resize(350, 600);
     list.show();
     settle();
@@ -459,7 +459,7 @@ TEST(ItemList, SelectingALateItemScrollsItIntoTheMiddle) {
     const auto tree = b.finish();
     MapModel fixture;
     fixture.show(tree);
-    ItemListView list(fixture.model());
+    ItemListView list(fixture.host());
     list.resize(350, 600);
     list.show();
     settle();
@@ -472,7 +472,7 @@ TEST(ItemList, SelectingALateItemScrollsItIntoTheMiddle) {
 // Where the tray button of `row` is drawn: the pixels that change when the item goes into the
 // tray (the "+" becomes the check), found in a picture of the list's rows.
 QRect drawnTrayButton(ItemListView& list, int row) {
-    AppModel& model = list.model();
+    MapHost& model = list.model();
     FileNode* node = list.rows().nodeAt(row);
     model.setSelected(node);  // the button shows on a selected row
     QWidget& rows = *list.list()->viewport();
@@ -503,7 +503,7 @@ TEST(ItemList, TheTrayButtonTakesTheClickWhereItIsDrawnWithAndWithoutAScrollBar)
         const auto tree = b.finish();
         MapModel fixture;
         fixture.show(tree);
-        ItemListView list(fixture.model());
+        ItemListView list(fixture.host());
         list.resize(MapScreen::listWidth, 600);
         list.show();
         settle();
@@ -566,7 +566,7 @@ TEST(ItemList, DragOffersRawPathBytesAsACopy) {
     const auto tree = b.finish();
     MapModel fixture;
     fixture.show(tree);
-    ItemListView list(fixture.model());
+    ItemListView list(fixture.host());
     ItemListModel& rows = list.rows();
     ASSERT_EQ(rows.nodeAt(0), odd);
     std::unique_ptr<QMimeData> data(rows.mimeData({rows.index(0)}));

@@ -92,7 +92,7 @@ struct HoverPlaces;
 
 template <>
 struct HoverPlaces<SunburstView> {
-    static std::unique_ptr<SunburstView> make(AppModel& model) {
+    static std::unique_ptr<SunburstView> make(MapHost& model) {
         auto view = std::make_unique<SunburstView>(model);
         view->resize(500, 500);
         return view;
@@ -107,7 +107,7 @@ struct HoverPlaces<SunburstView> {
 
 template <>
 struct HoverPlaces<TreemapView> {
-    static std::unique_ptr<TreemapView> make(AppModel& model) {
+    static std::unique_ptr<TreemapView> make(MapHost& model) {
         auto view = std::make_unique<TreemapView>(model);
         view->resize(600, 400);
         return view;
@@ -123,7 +123,7 @@ struct HoverPlaces<TreemapView> {
 
 template <>
 struct HoverPlaces<OrbitView> {
-    static std::unique_ptr<OrbitView> make(AppModel& model) {
+    static std::unique_ptr<OrbitView> make(MapHost& model) {
         auto view = std::make_unique<OrbitView>(model, fixedClock(0));
         view->resize(1000, 700);
         return view;
@@ -149,7 +149,7 @@ TYPED_TEST(MapViewHover, WritesHoverOnlyWhenTheItemChanges) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    const auto view = Places::make(model);
+    const auto view = Places::make(fixture.host());
     WriteCounter writes(model, &AppModel::hoveredChanged);
 
     const auto [item, point] = Places::item(*view, model, sample);
@@ -180,7 +180,7 @@ TYPED_TEST(MapViewHover, LeavingClearsOnlyTheHoverItSet) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    const auto view = Places::make(model);
+    const auto view = Places::make(fixture.host());
 
     const auto [item, point] = Places::item(*view, model, sample);
     moveTo(*view, point);
@@ -199,7 +199,7 @@ TEST(SunburstView, ClicksFocusSelectGoUpAndClear) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(model);
+    SunburstView view(fixture.host());
     view.resize(500, 500);
 
     clickAt(view, middleOf(view, model, sample.movie));
@@ -220,7 +220,7 @@ TEST(SunburstView, SecondaryClickAsksForTheMenuOfTheItemUnderThePointer) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(model);
+    SunburstView view(fixture.host());
     view.resize(500, 500);
     auto menu = std::make_shared<RecordingItemMenu>();
     view.setItemMenu(menu);
@@ -250,7 +250,7 @@ std::shared_ptr<ScanTree> chainTree() {
 TEST(SunburstView, PaintsTheOuterRingUpToItsRadiusOnly) {
     MapModel fixture;
     fixture.show(chainTree());
-    SunburstView view(fixture.model());
+    SunburstView view(fixture.host());
     view.resize(500, 500);
     const QImage image = testing::renderWidget(view);
     // Outer radius 236: coloured just inside it at 3 o'clock and 9 o'clock, clear at 243.
@@ -268,7 +268,7 @@ TEST(SunburstView, DropsItsNodesWhenTheLayoutVersionChanges) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(model);
+    SunburstView view(fixture.host());
     view.resize(500, 500);
     moveTo(view, middleOf(view, model, sample.videos));
     model.setFocus(model.focus());  // a new layout version
@@ -284,7 +284,7 @@ TEST(SunburstView, ALayoutChangeUnderAStillPointerReleasesItsHover) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(model);
+    SunburstView view(fixture.host());
     view.resize(500, 500);
     moveTo(view, middleOf(view, model, sample.videos));
     ASSERT_EQ(model.hovered(), sample.videos);
@@ -308,7 +308,7 @@ TEST(TreemapView, LaysOutUnderItsKeyAndPaintsTilesWithGaps) {
     b.file(b.root(), "c.bin", 20);
     fixture.show(b.finish());
     AppModel& model = fixture.model();
-    TreemapView view(model);
+    TreemapView view(fixture.host());
     view.resize(300, 200);
     const auto& tiles = view.tiles();
     ASSERT_EQ(tiles.size(), 3u);
@@ -343,7 +343,7 @@ TEST(TreemapView, ClicksNeverGoUpALevel) {
     const auto sample = sampleTree();
     fixture.show(sample.tree, sample.projects);
     AppModel& model = fixture.model();
-    TreemapView view(model);
+    TreemapView view(fixture.host());
     view.resize(600, 400);
     model.setSelected(sample.movie);
     clickAt(view, {0.5, 0.5});  // the outer inset: nothing
@@ -363,7 +363,7 @@ TEST(OrbitView, PaintsTheSunAndThePlanetsWhereTheLayoutPutsThem) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    OrbitView view(model, fixedClock(0));
+    OrbitView view(fixture.host(), fixedClock(0));
     view.resize(1000, 700);
     const OrbitLayout& layout = view.layout();
     ASSERT_FALSE(layout.planets.empty());
@@ -386,7 +386,7 @@ TEST(OrbitView, ClicksOnTheSunGoUpAndOnPlanetsActivate) {
     const auto sample = sampleTree();
     fixture.show(sample.tree, sample.videos);
     AppModel& model = fixture.model();
-    OrbitView view(model, fixedClock(0));
+    OrbitView view(fixture.host(), fixedClock(0));
     view.resize(1000, 700);
     clickAt(view, {500, 350});
     EXPECT_EQ(model.focus(), sample.root);
@@ -413,7 +413,7 @@ TEST(OrbitView, HitsMoonsWhereTheClockTurnedThem) {
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
     const double seconds = 20;  // a quarter turn
-    OrbitView view(model, fixedClock(seconds));
+    OrbitView view(fixture.host(), fixedClock(seconds));
     view.resize(1000, 700);
     EXPECT_NEAR(view.spinNow(), std::numbers::pi / 2, 1e-6);
     const OrbitPlanet* withMoons = nullptr;
@@ -440,7 +440,7 @@ TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
     MapModel fixture;
     const auto sample = sampleTree();
     fixture.show(sample.tree);
-    OrbitView view(fixture.model(), fixedClock(0));
+    OrbitView view(fixture.host(), fixedClock(0));
     view.resize(1000, 700);
     EXPECT_FALSE(view.isTicking());
     view.show();
@@ -452,7 +452,7 @@ TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
     TreeBuilder b;
     b.file(b.root(), "only.bin", 100);
     flat.show(b.finish());
-    OrbitView still(flat.model(), fixedClock(0));
+    OrbitView still(flat.host(), fixedClock(0));
     still.resize(1000, 700);
     still.show();
     EXPECT_FALSE(still.isTicking());
@@ -466,8 +466,8 @@ TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     testing::MotionOn motion;
-    SunburstView rings(fixture.model());
-    OrbitView orbit(fixture.model(), fixedClock(0));
+    SunburstView rings(fixture.host());
+    OrbitView orbit(fixture.host(), fixedClock(0));
     for (MapView* view : std::initializer_list<MapView*>{&rings, &orbit}) {
         view->resize(600, 600);
         view->show();
@@ -533,9 +533,9 @@ TEST(MapViews, ANewKindFilterFadesToTheNewStrength) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView rings(model);
-    TreemapView blocks(model);
-    OrbitView orbit(model, fixedClock(0));
+    SunburstView rings(fixture.host());
+    TreemapView blocks(fixture.host());
+    OrbitView orbit(fixture.host(), fixedClock(0));
     for (MapView* view : std::initializer_list<MapView*>{&rings, &blocks, &orbit}) {
         view->resize(500, 500);
         view->show();
@@ -566,7 +566,7 @@ TEST(SunburstView, TheCentreDiscFadesToANewItem) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView rings(model);
+    SunburstView rings(fixture.host());
     rings.resize(500, 500);
     rings.show();
     const QImage focusOnly = rings.grab().toImage();
@@ -592,7 +592,7 @@ TEST(OrbitView, RecomputesTheLayoutOnlyForANewKey) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    OrbitView view(model, fixedClock(0));
+    OrbitView view(fixture.host(), fixedClock(0));
     view.resize(1000, 700);
     const OrbitLayout* first = &view.layout();
     const std::string key = view.layoutKey();

@@ -256,10 +256,12 @@ TEST(CleanupTray, AssignKeepsTheTrayRules) {
     FileNode* folder = tree.folder("F");
     FileNode* inside = tree.file("F/inside", 5);
     FileNode* other = tree.file("other", 5);
+    FileNode* system = tree.file("sys.db", 5);
+    FileNode* trash = tree.folder("Trash");
     auto owner = tree.finish();
     CleanupTray tray(byName);
 
-    tray.assign({inside, other, folder, other, tree.root()});
+    tray.assign({inside, system, other, folder, other, trash, tree.root()});
     EXPECT_EQ(tray.entries(), (std::vector<FileNode*>{inside, other}));
     tray.assign({});
     EXPECT_TRUE(tray.isEmpty());

@@ -15,6 +15,19 @@
 #include "support/environment_override.hpp"
 
 namespace velmora {
+
+// An entry can become protected after it came in only in ways a test cannot stage in time; this
+// puts protected entries in the tray past its rules so the move's own check can be seen.
+struct TrayTestAccess {
+    static void assignPastTheRules(AppModel& model, const AppModel::NodeList& nodes) {
+        model.tray_ = CleanupTray([](const FileNode&) { return Insight{}; });
+        for (FileNode* node : nodes) {
+            model.tray_.add(*node);
+        }
+        emit model.trayChanged();
+    }
+};
+
 namespace {
 
 using testing::homeEnvironment;
@@ -78,6 +91,10 @@ TEST(Tray, ProtectedItemsAreRefusedAndReportedOnlyWhenAsked) {
     EXPECT_EQ(model.protectedItem()->name, "old.txt");
     EXPECT_TRUE(model.protectedItem()->insight.isProtected());
     EXPECT_TRUE(model.tray().empty());
+
+    model.setTray({t.node("docs/a.txt"), old});
+    EXPECT_EQ(names(model.tray()), (Names{"a.txt"})) << "assigning keeps the rules too";
+    model.setTray({});
     EXPECT_TRUE(model.addToTray(*model.root(), true)) << "the root is ignored, not refused";
     EXPECT_TRUE(model.tray().empty());
 
@@ -145,7 +162,7 @@ TEST(Tray, AFolderHoldingAProtectedItemIsRefusedAsTheItemIs) {
         model.addURLsToTray({t.fixture.folder / c.folder});
         EXPECT_TRUE(model.tray().empty());
         EXPECT_TRUE(model.protectedItem());
-        model.setTray({folder});
+        TrayTestAccess::assignPastTheRules(model, {folder});
         model.moveTrayToTrash();
         EXPECT_TRUE(std::filesystem::exists(t.fixture.folder / c.folder));
         EXPECT_EQ(t.node(c.folder), folder) << "still in the tree";
@@ -209,7 +226,7 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     // Only a list handed in whole can hold a protected item; the move classifies again.
     AppModel::NodeList tray = model.tray();
     tray.push_back(t.node(".local/share/Trash/files/old.txt"));
-    model.setTray(tray);
+    TrayTestAccess::assignPastTheRules(model, tray);
     std::filesystem::remove(t.fixture.folder / "changed.txt");
     std::filesystem::create_directory(t.fixture.folder / "changed.txt");
     const auto version = model.layoutVersion();

@@ -196,7 +196,7 @@ std::vector<DuplicateGroup> duplicateGroups(ToolSceneHost& host, std::vector<Fil
     return groups;
 }
 
-SceneBuilder duplicatesScene(AppModel::DuplicateState state, bool withGroups) {
+SceneBuilder duplicatesScene(AppModelTypes::DuplicateState state, bool withGroups) {
     return [state, withGroups](const SceneContext&) -> std::unique_ptr<QWidget> {
         auto host = std::make_unique<ToolSceneHost>();
         auto* view = new DuplicatesView(host->actions);
@@ -211,7 +211,7 @@ SceneBuilder duplicatesScene(AppModel::DuplicateState state, bool withGroups) {
     };
 }
 
-using DuplicateState = AppModel::DuplicateState;
+using DuplicateState = AppModelTypes::DuplicateState;
 const bool duplicatesIdle = registerScene("duplicates-not-started", {1000, 400},
                                           duplicatesScene(DuplicateState::notStarted(), false));
 const bool duplicatesRunning = registerScene("duplicates-running", {1000, 400},

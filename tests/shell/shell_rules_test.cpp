@@ -6,6 +6,7 @@
 
 #include "engine/system/byte_formatter.hpp"
 #include "kit/theme.hpp"
+#include "model/app_model.hpp"
 #include "model/node_tint.hpp"
 #include "shell/alert_center.hpp"
 #include "shell/commands.hpp"

@@ -13,6 +13,7 @@
 #include "tests/kit/motion_on.hpp"
 #include "tests/model/model_fixture.hpp"
 #include "uninstaller/banner.hpp"
+#include "uninstaller/model_apps_host.hpp"
 
 namespace velmora {
 namespace {
@@ -28,6 +29,7 @@ InstalledApp app(const std::string& name, std::int64_t size) {
 struct ScreenFixture {
     testing::ModelFixture fixture;
     AppModel model{fixture.environment()};
+    ModelAppsHost host{model};
     AppDetailPorts ports() {
         AppDetailPorts ports;
         ports.now = [now = fixture.now] { return *now; };
@@ -40,7 +42,7 @@ TEST(AppsScreen, ListFollowsTheModelAndKeepsItsOwnSortAndSearch) {
     ScreenFixture s;
     s.model.setApps({app("Small", 10), app("Big", 100), app("Middle", 50)});
     s.model.setAppsState(AppModel::AppsState::loaded);
-    AppsScreen screen(s.model, s.ports());
+    AppsScreen screen(s.host, s.ports());
     screen.rebuildNow();
     auto names = [&] {
         std::vector<std::string> result;
@@ -68,7 +70,7 @@ TEST(AppsScreen, BackOnlyBeforeAScanAndTheBannerCloses) {
     ScreenFixture s;
     s.model.setAppsState(AppModel::AppsState::loaded);
     s.model.setLastUninstall(QString("done"));
-    AppsScreen screen(s.model, s.ports());
+    AppsScreen screen(s.host, s.ports());
     screen.rebuildNow();
     EXPECT_NE(screen.findChild<QPushButton*>("backButton"), nullptr);
     auto* close = screen.findChild<QToolButton*>("closeBanner");
@@ -85,7 +87,7 @@ TEST(AppsScreen, BackOnlyBeforeAScanAndTheBannerCloses) {
 TEST(AppsScreen, TheResultBannerSlidesInFromTheTopAndOutAgain) {
     ScreenFixture s;
     s.model.setAppsState(AppModel::AppsState::loaded);
-    AppsScreen screen(s.model, s.ports());
+    AppsScreen screen(s.host, s.ports());
     screen.resize(1000, 700);
     screen.show();
     auto* banner = screen.findChild<SlideInBox*>("resultBanner");
@@ -113,7 +115,7 @@ TEST(AppsScreen, TheResultBannerSlidesInFromTheTopAndOutAgain) {
 TEST(AppsScreen, RefreshIsOffWhileLoading) {
     ScreenFixture s;
     s.model.setAppsState(AppModel::AppsState::loading);
-    AppsScreen screen(s.model, s.ports());
+    AppsScreen screen(s.host, s.ports());
     screen.rebuildNow();
     auto* refresh = screen.findChild<QToolButton*>("refreshButton");
     ASSERT_NE(refresh, nullptr);
@@ -166,7 +168,7 @@ TEST(AppsScreen, TheDetailFitsBesideTheListInTheSmallestWindow) {
             return running;
         };
         ports.quitRecheck = std::chrono::milliseconds(0);
-        AppsScreen screen(s.model, ports);
+        AppsScreen screen(s.host, ports);
         screen.rebuildNow();
         ASSERT_NE(screen.detail(), nullptr);
         if (c.quitFailed) {

@@ -8,6 +8,7 @@
 #include "tests/model/model_fixture.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/apps_screen.hpp"
+#include "uninstaller/model_apps_host.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
 
 namespace velmora::screenshots {
@@ -150,7 +151,7 @@ class AppsScene : public QWidget {
         ports.home = "/home/ann";
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        screen_ = new AppsScreen(model_, ports, this);
+        screen_ = new AppsScreen(host_, ports, this);
         layout->addWidget(screen_);
     }
     AppsScreen& screen() { return *screen_; }
@@ -159,6 +160,7 @@ class AppsScene : public QWidget {
   private:
     testing::ModelFixture fixture_;
     AppModel model_;
+    ModelAppsHost host_{model_};
     AppsScreen* screen_;
 };
 
