@@ -27,7 +27,7 @@ class HistoryStore {
     static constexpr std::size_t maximumRecordsPerRoot = 12;
     // The folders a record keeps: its largest ones, ties by path. At least 20 GiB of folders on
     // four levels; a comparison sees the rest only through the folders above them.
-    static constexpr std::size_t maximumSizesPerRecord = 1000;
+    static constexpr std::size_t maximumSizesPerRecord = recordedFoldersMaximum;
     // What the file may hold when written. The largest record fits many times over (1,000
     // four-level paths of non-UTF-8 names written as escapes come to about 8 MB).
     static constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
