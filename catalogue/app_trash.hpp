@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_environment.hpp"
 #include "catalogue/installed_app.hpp"
 #include "platform/trash/exact_file_identity.hpp"
+#include "platform/trash/trash.hpp"
 
 // Moving an application and its leftovers to the Trash, and later deleting for good exactly what
 // one uninstall put there. No state: the outcome lives with the caller. Every operation is
@@ -49,6 +50,9 @@ MoveFailure moveFailure(const std::string& url, int error);
 struct Outcome {
     std::int64_t freed = 0;                // bytes the program itself moved to the Trash
     std::vector<std::string> moved;        // paths the moved items had before, in the order moved
+    // Where each of `moved` is now, in the same order: in a trash's files/ folder, with its record
+    // in info/; an empty path where it is not known (moved by the helper or by hand).
+    std::vector<TrashedFile> landed;
     std::vector<std::string> needsFinder;  // what only the elevated helper may move
     std::vector<std::string> failed;  // names: the application's, or a leftover's last component
     std::vector<MoveFailure> failureReasons;  // why each of `failed` stayed, in the same order
@@ -76,8 +80,9 @@ struct EraseSummary {
 Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
                     bool includeApp, const std::vector<Leftover>& leftovers);
 
-// One item to the Trash: on success its former path goes to `moved` and, when its new place and
-// identity are known, a `TrashedItem` with `size` to `inTrash`; `freed` is the caller's to add.
+// One item to the Trash: on success its former path goes to `moved`, its new place to `landed`
+// and, when its identity is known, a `TrashedItem` with `size` to `inTrash`; `freed` is the
+// caller's to add.
 // False, with the outcome unchanged, when it could not be moved; `why` then says why. Its folder
 // is opened from "/" without following a link, so a path with a link before its last component
 // is not moved.

@@ -75,12 +75,14 @@ void AppModel::appUninstalled(const InstalledApp& app, const AppCatalog::Outcome
         }
     }
     std::vector<FileNode*> nodes;
-    for (const std::string& path : outcome.moved) {
-        if (FileNode* node = nodeForURL(path)) {
+    std::vector<TrashedFile> landed;
+    for (std::size_t i = 0; i < outcome.moved.size(); ++i) {
+        if (FileNode* node = nodeForURL(outcome.moved[i])) {
             nodes.push_back(node);
+            landed.push_back(i < outcome.landed.size() ? outcome.landed[i] : TrashedFile{});
         }
     }
-    removeTrashedNodes(std::move(nodes));
+    removeTrashedNodes(std::move(nodes), std::move(landed));
 }
 
 }  // namespace velmora
