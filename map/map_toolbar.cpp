@@ -129,7 +129,9 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     addWidget(search_);
 
     for (const auto signal :
-         {&AppModel::rootChanged, &AppModel::focusChanged, &AppModel::visualizationChanged,
+         // A removal from the tree changes the root's size with its layout.
+         {&AppModel::rootChanged, &AppModel::focusChanged, &AppModel::layoutVersionChanged,
+          &AppModel::visualizationChanged,
           &AppModel::colorModeChanged, &AppModel::searchTextChanged, &AppModel::progressChanged,
           &AppModel::scanDurationChanged}) {
         refresh_.follow(&model_, signal);

@@ -18,6 +18,7 @@
 #include "map/item_list_view.hpp"
 #include "map/kind_legend.hpp"
 #include "map/map_header.hpp"
+#include "map/map_header_presenter.hpp"
 #include "map/map_toolbar.hpp"
 #include "map/orbit_view.hpp"
 #include "map/segmented_picker.hpp"
@@ -122,6 +123,24 @@ TEST(MapScreen, BackFollowsTheFocusAndTheColumnsKeepTheirWidths) {
     EXPECT_GE(s.screen->mapArea()->parentWidget()->width(), MapScreen::mapColumnMinimumWidth);
     EXPECT_GE(s.screen->minimumSizeHint().width(),
               MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth);
+}
+
+// Items that left the scanned folder leave the subtitle's figures too: it follows the tree.
+TEST(MapScreen, TheSubtitleFollowsTheTreeAfterARemoval) {
+    Screen s;
+    AppModel& model = s.model();
+    ScanProgress::State progress;
+    progress.files = 1'204'551;
+    model.setProgress(progress);
+    model.setScanDuration(59.96);
+    settle();
+    FileNode* downloads = model.root()->child("Downloads");
+    ASSERT_NE(downloads, nullptr);
+
+    model.removeTrashedNodes({downloads});
+    settle();
+    EXPECT_EQ(s.screen->toolbar()->subtitleText(),
+              mapSubtitle(model.root(), 1'204'551 - 3, 59.96, QLocale()));
 }
 
 TEST(MapScreen, DeniedBannerComesAndGoesWithTheCountAndTakesRoomFromTheMap) {
