@@ -20,6 +20,17 @@ std::int64_t peakRssBytes() {
     return 0;
 }
 
+std::int64_t currentRssBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoll(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
 std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments) {
     std::optional<std::string_view> path;
     bool list = false;

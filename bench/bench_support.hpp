@@ -26,6 +26,8 @@ inline void printFigure(std::string_view name, double value) {
 
 // The process's peak resident set, from /proc/self/status (VmHWM); 0 when unreadable.
 std::int64_t peakRssBytes();
+// The process's resident set now (VmRSS); 0 when unreadable.
+std::int64_t currentRssBytes();
 
 // The arguments of a command that takes "PATH [--list]"; nothing when they are not of that form.
 struct PathAndList {
