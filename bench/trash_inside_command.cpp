@@ -45,8 +45,8 @@ MoveFigures moveInto(const std::string& base, int count) {
     if (items == nullptr) {
         return {};
     }
-    for (FileNode* item : std::vector<FileNode*>(items->children().begin(),
-                                                 items->children().end())) {
+    for (FileNode* item :
+         std::vector<FileNode*>(items->children().begin(), items->children().end())) {
         model.addToTray(*item, false);
     }
     const std::int64_t total = model.root()->size();
@@ -71,7 +71,7 @@ MoveFigures moveInto(const std::string& base, int count) {
 // Moves COUNT files (8,000 unless given; several counts show how the cost grows) at once into a
 // Trash inside the scanned folder through the model, as the tray does, and prints the time of
 // the move with the update that follows and what the process's memory grew by. Everything
-// lives in a temporary folder.
+// lives in a temporary folder in the home.
 int trashInsideCommand(std::span<char* const> arguments) {
     std::vector<int> counts;
     for (const char* argument : arguments) {
@@ -84,19 +84,20 @@ int trashInsideCommand(std::span<char* const> arguments) {
     if (counts.empty()) {
         counts.push_back(8'000);
     }
-    std::string base = std::filesystem::temp_directory_path().string() + "/velmora-bench-XXXXXX";
-    if (::mkdtemp(base.data()) == nullptr) {
-        std::fprintf(stderr, "velmora-bench: no temporary folder\n");
-        return 1;
-    }
     int argc = 1;
     char name[] = "velmora-bench";
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
+    // In the home: the classifier protects what lies in the system's temporary folder.
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> base = makeTemporaryFolder(home != nullptr ? home : "");
+    if (!base) {
+        return 1;
+    }
 
     bool allCounted = true;
     for (const int count : counts) {
-        const MoveFigures figures = moveInto(base, count);
+        const MoveFigures figures = moveInto(*base, count);
         const std::string prefix = "move_" + std::to_string(count);
         printFigure(prefix + "_in_trash", figures.moved);
         printFigure(prefix + "_seconds", figures.seconds);
@@ -104,7 +105,7 @@ int trashInsideCommand(std::span<char* const> arguments) {
         allCounted = allCounted && figures.counted;
     }
     std::error_code ignored;
-    std::filesystem::remove_all(base, ignored);
+    std::filesystem::remove_all(*base, ignored);
     return allCounted ? 0 : 1;
 }
 

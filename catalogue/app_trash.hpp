@@ -48,8 +48,8 @@ MoveFailure moveFailure(const std::string& url, int error);
 // The result of moving items to the Trash. A value without equality; an uninstall adds the
 // outcomes of its steps together (`add`).
 struct Outcome {
-    std::int64_t freed = 0;                // bytes the program itself moved to the Trash
-    std::vector<std::string> moved;        // paths the moved items had before, in the order moved
+    std::int64_t freed = 0;          // bytes the program itself moved to the Trash
+    std::vector<std::string> moved;  // paths the moved items had before, in the order moved
     // Where each of `moved` is now, in the same order: in a trash's files/ folder, with its record
     // in info/; an empty path where it is not known (moved by the helper or by hand).
     std::vector<TrashedFile> landed;

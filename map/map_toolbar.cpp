@@ -131,8 +131,8 @@ MapToolbar::MapToolbar(AppModel& model, QWidget* parent) : QToolBar(parent), mod
     for (const auto signal :
          // A removal from the tree changes the root's size with its layout.
          {&AppModel::rootChanged, &AppModel::focusChanged, &AppModel::layoutVersionChanged,
-          &AppModel::visualizationChanged,
-          &AppModel::colorModeChanged, &AppModel::searchTextChanged, &AppModel::progressChanged,
+          &AppModel::visualizationChanged, &AppModel::colorModeChanged,
+          &AppModel::searchTextChanged, &AppModel::progressChanged,
           &AppModel::scanDurationChanged}) {
         refresh_.follow(&model_, signal);
     }

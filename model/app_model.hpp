@@ -10,8 +10,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/app_trash.hpp"

@@ -240,7 +240,8 @@ void AppModel::leaveNode(FileNode& node) {
     }
 }
 
-void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes, std::span<const TrashedFile> landed) {
+void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
+                                  std::span<const TrashedFile> landed) {
     if (nodes.empty()) {
         refreshVolumes();
         return;

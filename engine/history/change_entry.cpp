@@ -20,10 +20,9 @@ std::optional<std::int64_t> largestLeftOut(const ScanRecord& record) {
     if (record.sizes.size() < recordedFoldersMaximum) {
         return std::nullopt;
     }
-    return std::min_element(record.sizes.begin(), record.sizes.end(), [](const auto& a,
-                                                                          const auto& b) {
-               return a.second < b.second;
-           })->second;
+    return std::min_element(record.sizes.begin(), record.sizes.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->second;
 }
 
 }  // namespace

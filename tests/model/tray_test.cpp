@@ -360,7 +360,8 @@ TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) 
     catalogue.trash = TrashOwner::current();
     AppCatalog::Outcome outcome;
     ASSERT_TRUE(AppCatalog::trashItem(catalogue, tool, 60'000, outcome));
-    ASSERT_TRUE(AppCatalog::trashItem(catalogue, t.fixture.folder / ".config/tool", 7'000, outcome));
+    ASSERT_TRUE(
+        AppCatalog::trashItem(catalogue, t.fixture.folder / ".config/tool", 7'000, outcome));
     InstalledApp app;
     app.url = tool;
     app.name = "Tool";
@@ -400,8 +401,7 @@ TEST(MoveToTrash, AfterTheTrashWasEmptiedElsewhereANameIsCountedOnce) {
     ASSERT_TRUE(t.inTrash("junk"));
     const FileNode* files = t.node(".local/share/Trash/files");
     ASSERT_NE(files, nullptr);
-    EXPECT_EQ(names({files->children().begin(), files->children().end()}),
-              (Names{"junk", "old"}));
+    EXPECT_EQ(names({files->children().begin(), files->children().end()}), (Names{"junk", "old"}));
     const Figures afterMove = figuresOf(model);
 
     model.startScan(t.fixture.folder.path());
