@@ -76,6 +76,14 @@ struct Screen {
         };
     }
     AppModel& model() { return fixture.model(); }
+    // The scan's figures the toolbar's subtitle shows.
+    void setScanFigures(std::int64_t files, double seconds) {
+        ScanProgress::State progress;
+        progress.files = files;
+        model().setProgress(progress);
+        model().setScanDuration(seconds);
+        settle();
+    }
 
     SampleTree sample = testing::sampleTree();
     MapModel fixture;
@@ -99,11 +107,7 @@ TEST(MapScreen, WithoutRootTheToolbarShowsTheProgramAndDoesNothing) {
 TEST(MapScreen, BackFollowsTheFocusAndTheColumnsKeepTheirWidths) {
     Screen s;
     AppModel& model = s.model();
-    ScanProgress::State progress;
-    progress.files = 1'204'551;
-    model.setProgress(progress);
-    model.setScanDuration(59.96);
-    settle();
+    s.setScanFigures(1'204'551, 59.96);
     MapToolbar& bar = *s.screen->toolbar();
     EXPECT_EQ(bar.titleText(), "ann");
     EXPECT_TRUE(bar.subtitleText().endsWith("· 1,204,551 files in 60.0 s"))
@@ -129,11 +133,7 @@ TEST(MapScreen, BackFollowsTheFocusAndTheColumnsKeepTheirWidths) {
 TEST(MapScreen, TheSubtitleFollowsTheTreeAfterARemoval) {
     Screen s;
     AppModel& model = s.model();
-    ScanProgress::State progress;
-    progress.files = 1'204'551;
-    model.setProgress(progress);
-    model.setScanDuration(59.96);
-    settle();
+    s.setScanFigures(1'204'551, 59.96);
     FileNode* downloads = model.root()->child("Downloads");
     ASSERT_NE(downloads, nullptr);
 

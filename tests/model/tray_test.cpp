@@ -56,6 +56,13 @@ struct TrayModel {
     FileNode* node(const std::string& path) const {
         return model->nodeForURL(fixture.folder / path);
     }
+    // Scans the fixture's folder again, `times` times.
+    void rescan(int times = 1) {
+        for (int scan = 0; scan < times; ++scan) {
+            model->startScan(fixture.folder.path());
+            fixture.runner.drain();
+        }
+    }
     bool inTrash(const std::string& name) const {
         return std::filesystem::exists(fixture.folder / (".local/share/Trash/files/" + name));
     }
@@ -351,10 +358,7 @@ TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) 
                  {".config/tool/settings", 7'000},
                  {"keep/b.bin", 9'000}});
     AppModel& model = *t.model;
-    for (int scan = 0; scan < 2; ++scan) {  // the first one's record is the baseline
-        model.startScan(t.fixture.folder.path());
-        t.fixture.runner.drain();
-    }
+    t.rescan(2);  // the model's stores settle in the folder; the first record is the baseline
     const std::string tool = t.fixture.folder / "Applications/Tool";
     CatalogueEnvironment catalogue;
     catalogue.trash = TrashOwner::current();
@@ -373,8 +377,7 @@ TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) 
     EXPECT_NE(t.node(".local/share/Trash/files/tool"), nullptr);
     const Figures afterUninstall = figuresOf(model);
 
-    model.startScan(t.fixture.folder.path());
-    t.fixture.runner.drain();
+    t.rescan();
     EXPECT_EQ(afterUninstall, figuresOf(model));
 }
 
@@ -385,10 +388,7 @@ TEST(MoveToTrash, AfterTheTrashWasEmptiedElsewhereANameIsCountedOnce) {
                  {"b/junk/two.bin", 20'000},
                  {".local/share/Trash/files/old", 1'000}});
     AppModel& model = *t.model;
-    for (int scan = 0; scan < 2; ++scan) {  // the model's stores and the baseline settle
-        model.startScan(t.fixture.folder.path());
-        t.fixture.runner.drain();
-    }
+    t.rescan(2);
     ASSERT_TRUE(model.addToTray(*t.node("a/junk"), true));
     model.moveTrayToTrash();
     ASSERT_TRUE(t.inTrash("junk"));
@@ -404,8 +404,7 @@ TEST(MoveToTrash, AfterTheTrashWasEmptiedElsewhereANameIsCountedOnce) {
     EXPECT_EQ(names({files->children().begin(), files->children().end()}), (Names{"junk", "old"}));
     const Figures afterMove = figuresOf(model);
 
-    model.startScan(t.fixture.folder.path());
-    t.fixture.runner.drain();
+    t.rescan();
     EXPECT_EQ(afterMove, figuresOf(model));
 }
 
