@@ -65,7 +65,8 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
     const Case cases[] = {
         {100, 1000, 10, false},   // exactly 10 %
         {999, 10'000, 10, true},  // 9.99 %
-        {0, 1000, 0, true},       // a hand-edited 0 reads as 5 %
+        {0, 1000, 0, false},      // 0 means never, even with no space left
+        {0, 1000, -3, false},     // and so does less
         {300, 1000, 90, false},   // and 90 as 25 %
         {249, 1000, 25, true},   {50, 1000, 5, false},
     };
@@ -86,8 +87,9 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
 
 TEST_F(SpaceMonitorTest, AHandEditedThresholdReadsAsTheNearestChoice) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {10, 10}, {5, 5},   {25, 25}, {0, 5},   {-40, 5},
+        {10, 10}, {5, 5},   {25, 25}, {0, 0},   {-40, 0}, {1, 5},
         {26, 25}, {90, 25}, {12, 10}, {13, 15}, {std::numeric_limits<std::int64_t>::max(), 25},
+        {std::numeric_limits<std::int64_t>::min(), 0},
     };
     for (const auto& [stored, read] : cases) {
         preferences_.setInteger(PreferenceKeys::lowSpaceThreshold, stored);
