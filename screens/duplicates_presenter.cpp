@@ -74,9 +74,10 @@ ExtraCopiesOffer extraCopiesOffer(std::span<const DuplicateGroup> groups, const 
         if (!extraCopies(group, isCovered, isOwn).empty()) {
             return ExtraCopiesOffer::select;
         }
-        appCopiesLeft = appCopiesLeft || std::ranges::any_of(group.files, [&](const FileNode* file) {
-                            return !isCovered(*file) && !isOwn(*file);
-                        });
+        appCopiesLeft =
+            appCopiesLeft || std::ranges::any_of(group.files, [&](const FileNode* file) {
+                return !isCovered(*file) && !isOwn(*file);
+            });
     }
     return appCopiesLeft ? ExtraCopiesOffer::keptForApps : ExtraCopiesOffer::allInCleanup;
 }

@@ -304,7 +304,8 @@ void DuplicatesView::applyExtraCopiesOffer() {
     if (selectExtraCopies_ == nullptr) {
         return;
     }
-    const QString note = extraCopiesNote(extraCopiesOffer(groups_, TrayCoverage(tray_), isOwnCopy_));
+    const QString note =
+        extraCopiesNote(extraCopiesOffer(groups_, TrayCoverage(tray_), isOwnCopy_));
     selectExtraCopies_->setVisible(note.isEmpty());
     extraCopiesNote_->setText(note);
     extraCopiesNote_->setVisible(!note.isEmpty());

@@ -181,8 +181,7 @@ SpaceSummary::SpaceSummary(const std::vector<SummarySegment>& segments,
     QVBoxLayout* column = contentLayout();
     column->setSpacing(16);
     if (const std::optional<QString> note = emptyBarText(segments)) {
-        auto* label =
-            new ToneLabel(*note, textFont(TextStyle::callout), TextTone::secondary, this);
+        auto* label = new ToneLabel(*note, textFont(TextStyle::callout), TextTone::secondary, this);
         label->setObjectName(QStringLiteral("emptyBarNote"));
         label->setWordWrap(true);
         column->addWidget(label);

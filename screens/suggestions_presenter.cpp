@@ -19,10 +19,12 @@ bool scanCoversHome(std::string_view root, std::string_view home) {
 
 QString noSuggestionsText(bool scanCoversHome) {
     return scanCoversHome
-               ? uiText("Velmora found no caches, build files or old downloads worth cleaning up "
-                        "here.")
-               : uiText("Scan your home folder or your startup disk to find caches, build files "
-                        "and old downloads.");
+               ? uiText(
+                     "Velmora found no caches, build files or old downloads worth cleaning up "
+                     "here.")
+               : uiText(
+                     "Scan your home folder or your startup disk to find caches, build files "
+                     "and old downloads.");
 }
 
 QColor safetyTint(Suggestion::Safety safety) {

@@ -38,9 +38,9 @@ void ProtectedContents::name(const FileNode& item, const FileNode* from, const F
         Holder& holder = holders_[folder];
         ++holder.nameable;
         // After a removal the first free place, so nothing named is overwritten.
-        const auto free = std::find(holder.named.begin(), holder.named.end(), nullptr);
-        if (free != holder.named.end()) {
-            *free = &item;
+        const auto slot = std::find(holder.named.begin(), holder.named.end(), nullptr);
+        if (slot != holder.named.end()) {
+            *slot = &item;
         }
     }
 }

@@ -284,8 +284,9 @@ TEST_F(OverviewViewTest, OnlySmallCategoriesSayWhyThereIsNoBarAndNoCards) {
     EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("legend")), nullptr);
     auto* note = view.findChild<QLabel*>(QStringLiteral("emptyBarNote"));
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(),
-              QStringLiteral("Every category here is smaller than 50 MB, too small to show apart."));
+    EXPECT_EQ(
+        note->text(),
+        QStringLiteral("Every category here is smaller than 50 MB, too small to show apart."));
     EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("verdictTotal-3")), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("cardGrid"))->layout()->count(), 0);
 

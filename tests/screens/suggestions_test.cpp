@@ -193,9 +193,9 @@ TEST(SuggestionsView, NoSuggestionsAfterAHomeScanSaysNothingWasFoundThere) {
         const char* root;
         bool coversHome;
     } cases[] = {
-        {"/home/ann", true},           {"/home/ann/", true},  {"/home", true},
-        {"/", true},                   {"/home/ann/Projects", false},
-        {"/media/ann/Data", false},    {"/home/anna", false},
+        {"/home/ann", true},   {"/home/ann/", true},          {"/home", true},
+        {"/", true},           {"/home/ann/Projects", false}, {"/media/ann/Data", false},
+        {"/home/anna", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scanCoversHome(c.root, "/home/ann"), c.coversHome) << c.root;

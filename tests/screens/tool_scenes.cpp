@@ -58,8 +58,8 @@ SceneBuilder suggestionsScene(bool withTrash, bool empty, bool scanCoversHome = 
 
 const bool suggestionsNone =
     registerScene("suggestions-none", {1000, 560}, suggestionsScene(false, true));
-const bool suggestionsNoneAtHome =
-    registerScene("suggestions-none-home-scanned", {1000, 560}, suggestionsScene(false, true, true));
+const bool suggestionsNoneAtHome = registerScene("suggestions-none-home-scanned", {1000, 560},
+                                                 suggestionsScene(false, true, true));
 const bool suggestionsMixed =
     registerScene("suggestions-mixed", {1000, 900}, suggestionsScene(false, false));
 const bool suggestionsTrash =

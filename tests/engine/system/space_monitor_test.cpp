@@ -86,11 +86,11 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
 }
 
 TEST_F(SpaceMonitorTest, AHandEditedThresholdReadsAsTheNearestChoice) {
+    constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int64_t>::max();
     const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {10, 10}, {5, 5},   {25, 25}, {0, 0},   {-40, 0}, {1, 5},
-        {26, 25}, {90, 25}, {12, 10}, {13, 15}, {std::numeric_limits<std::int64_t>::max(), 25},
-        {std::numeric_limits<std::int64_t>::min(), 0},
-    };
+        {10, 10}, {5, 5},   {25, 25}, {0, 0},   {-40, 0},      {1, 5},
+        {26, 25}, {90, 25}, {12, 10}, {13, 15}, {highest, 25}, {lowest, 0}};
     for (const auto& [stored, read] : cases) {
         preferences_.setInteger(PreferenceKeys::lowSpaceThreshold, stored);
         EXPECT_EQ(SpaceMonitor::threshold(preferences_), read) << stored;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QStringList>
 #include <QMainWindow>
+#include <QStringList>
 #include <QWindow>
 
 #include "engine/system/preference_keys.hpp"
