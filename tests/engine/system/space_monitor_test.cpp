@@ -67,7 +67,7 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
         {999, 10'000, 10, true},  // 9.99 %
         {0, 1000, 0, false},      // 0 means never, even with no space left
         {0, 1000, -3, false},     // and so does less
-        {300, 1000, 90, false},   // and 90 as 25 %
+        {300, 1000, 90, false},   // a hand-edited 90 reads as 25 %
         {249, 1000, 25, true},   {50, 1000, 5, false},
     };
     for (const auto& c : cases) {
