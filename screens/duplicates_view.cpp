@@ -283,7 +283,7 @@ QWidget* DuplicatesView::headerTrailing() {
             extraCopiesNote_->setObjectName(QStringLiteral("extraCopiesNote"));
             extraCopiesNote_->setWordWrap(true);
             extraCopiesNote_->setAlignment(Qt::AlignRight);
-            extraCopiesNote_->setMaximumWidth(noteWidth);
+            extraCopiesNote_->setFixedWidth(noteWidth);
             column->addWidget(extraCopiesNote_, 0, Qt::AlignRight);
             break;
         }
@@ -308,6 +308,8 @@ void DuplicatesView::applyExtraCopiesOffer() {
         extraCopiesNote(extraCopiesOffer(groups_, TrayCoverage(tray_), isOwnCopy_));
     selectExtraCopies_->setVisible(note.isEmpty());
     extraCopiesNote_->setText(note);
+    // The header gives its trailing side no more height than asked: every line of the note.
+    extraCopiesNote_->setFixedHeight(extraCopiesNote_->heightForWidth(noteWidth));
     extraCopiesNote_->setVisible(!note.isEmpty());
 }
 
