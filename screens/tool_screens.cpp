@@ -75,7 +75,9 @@ SuggestionsScreen::SuggestionsScreen(AppModel& model, std::unique_ptr<ToolAction
 }
 
 void SuggestionsScreen::rebuild() {
-    view_->setData(model_.suggestions(), model_.tray());
+    const FileNode* root = model_.root();
+    const bool coversHome = root != nullptr && scanCoversHome(root->url(), model_.home());
+    view_->setData(model_.suggestions(), model_.tray(), coversHome);
 }
 
 void SuggestionsScreen::refreshTray() {

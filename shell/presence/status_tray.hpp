@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 
@@ -37,6 +38,12 @@ class StatusTray : public QObject {
   private:
     void updateIcon();
     void rebuildMenu();
+    // The panel's content for the volumes as they are now.
+    MenuBarView* panelView(QWidget* popup);
+    // Makes an open panel show the volumes as they are now.
+    void refreshPanel();
+    // Puts the panel by the icon, whole on the screen it opened on.
+    void placePanel();
 
     AppModel& model_;
     MenuBarActions actions_;
@@ -46,6 +53,8 @@ class StatusTray : public QObject {
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<QMenu> menu_;
     QPointer<QWidget> panel_;
+    QPoint panelPointer_;  // where the pointer was when the panel opened
+    QRect panelArea_;      // the free area of that screen
 };
 
 }  // namespace velmora

@@ -60,6 +60,25 @@ TEST(LargestFiles, AmongEqualSizesTheFilesMetFirstStay) {
     EXPECT_TRUE(std::equal(files.begin(), files.end(), made.begin()));
 }
 
+TEST(LargestFiles, AmongEqualSizesTheOrderIsFolderByFolder) {
+    // All of a folder's children before any subfolder's, the smallest subfolder entered first:
+    // the root's file, then the small folder's, then the large folder's, then the one below it.
+    TreeBuilder builder;
+    FileNode* large = builder.folder(builder.root(), "large");
+    FileNode* small = builder.folder(builder.root(), "small");
+    FileNode* inRoot = builder.file(builder.root(), "in-root", 10);
+    FileNode* padding = builder.file(large, "padding", 1000);
+    FileNode* inLarge = builder.file(large, "in-large", 10);
+    FileNode* deep = builder.folder(large, "deep");
+    FileNode* inDeep = builder.file(deep, "in-deep", 10);
+    FileNode* inSmall = builder.file(small, "in-small", 10);
+    auto tree = builder.finish();
+    EXPECT_EQ(largestFiles(*tree->root()),
+              (std::vector<FileNode*>{padding, inRoot, inSmall, inLarge, inDeep}));
+    // Cut where the equal sizes are, the files met first stay.
+    EXPECT_EQ(largestFiles(*tree->root(), 3), (std::vector<FileNode*>{padding, inRoot, inSmall}));
+}
+
 TEST(LargestFiles, ListsEveryFileOfASmallTreeZeroBytesIncluded) {
     TreeBuilder builder;
     builder.file(builder.root(), "a.txt", 0);

@@ -124,6 +124,10 @@ TEST(Tray, AFolderHoldingAProtectedItemIsRefusedAsTheItemIs) {
          "“gcloud”"},
         {".local", {{".local/share/keyrings/login.keyring", 10}}, "“share/keyrings”"},
         {".local", {{".local/share/Trash/files/old.txt", 10}}, "“share/Trash”"},
+        // The keyrings and the Trash, not the data folder holding them nor the Trash's parts.
+        {".local",
+         {{".local/share/keyrings/login.keyring", 5000}, {".local/share/Trash/files/old.txt", 10}},
+         "won't delete: “share/keyrings”, “share/Trash”."},
         // The pieces of a package are protected as pieces; the package goes whole.
         {"Projects", {{"Projects/Tool.app/Contents/MacOS/tool", 10}}, std::nullopt},
         // An answer that covers everything inside holds for the contents too.
