@@ -7,8 +7,16 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "platform/atomic_file.hpp"
 #include "support/fake_notification_server.hpp"
+#include "support/files.hpp"
+#include "support/foreign_folder.hpp"
 
 namespace velmora {
 namespace {
@@ -81,6 +89,66 @@ TEST(DesktopNotificationSender, SendsThePictureItselfAsAFileThatExists) {
     server.waitForCalls(2);
     ASSERT_EQ(server.calls.size(), 2u);
     EXPECT_FALSE(server.calls[1].hints.contains("image-path"));
+}
+
+// The copy of the picture is written at every start: whatever sits at its place, nothing waits,
+// reads without end or writes into another account's folder.
+TEST(DesktopNotificationSender, APictureCopyOverAHostileFileNeitherBlocksNorWritesThrough) {
+    struct Case {
+        const char* what;
+        // Makes the cache folder (and what is in it); false: the case cannot be made here.
+        std::function<bool(const std::string& cache, const std::string& elsewhere)> make;
+        bool copied;  // a fresh copy is in place of what was there
+    };
+    const Case cases[] = {
+        {"a FIFO",
+         [](const std::string& cache, const std::string&) {
+             std::filesystem::create_directories(cache);
+             return ::mkfifo((cache + "/velmora.png").c_str(), 0600) == 0;
+         },
+         true},
+        {"a link to /dev/zero",
+         [](const std::string& cache, const std::string&) {
+             std::filesystem::create_directories(cache);
+             return ::symlink("/dev/zero", (cache + "/velmora.png").c_str()) == 0;
+         },
+         false},
+        {"a larger file", [](const std::string& cache,
+                             const std::string&) {
+             testing::writeFile(cache + "/velmora.png", std::string(1 << 20, 'x'));
+             return true;
+         },
+         true},
+        {"the folder a link into another account's folder",
+         [](const std::string& cache, const std::string& elsewhere) {
+             std::filesystem::create_directories(std::filesystem::path(cache).parent_path());
+             return testing::makeForeignFolder(elsewhere) &&
+                    ::symlink(elsewhere.c_str(), cache.c_str()) == 0;
+         },
+         false},
+    };
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string source = folder.filePath(QStringLiteral("source.png")).toStdString();
+    testing::writeFile(source, "\x89PNG picture");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QTemporaryDir place;
+        const std::string cache = place.filePath(QStringLiteral("cache/Velmora")).toStdString();
+        const std::string elsewhere = place.filePath(QStringLiteral("theirs")).toStdString();
+        if (!c.make(cache, elsewhere)) {
+            GTEST_SKIP() << "needs root to make a folder of another account";
+        }
+        const std::string image = DesktopNotificationSender::imageFile(
+            QString::fromStdString(source), cache, "velmora.png");
+        EXPECT_EQ(image, c.copied ? cache + "/velmora.png" : "");
+        if (c.copied) {
+            EXPECT_EQ(readSmallFile(image, 100), "\x89PNG picture");
+        }
+        if (std::filesystem::exists(elsewhere)) {
+            EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing made there";
+        }
+    }
 }
 
 TEST(DesktopNotificationSender, ANotificationReplacesTheOneShownUnderItsIdentifier) {
