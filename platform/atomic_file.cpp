@@ -177,9 +177,9 @@ StoreRead readStore(const std::string& path, std::size_t maxBytes) {
     }
     StoreRead result;
     // A file reached through a link must still be the user's own when it is read.
-    result.state = readWhole(fd.get(), maxBytes,
-                             *target == path ? std::nullopt : std::optional(::geteuid()),
-                             result.text);
+    result.state =
+        readWhole(fd.get(), maxBytes, *target == path ? std::nullopt : std::optional(::geteuid()),
+                  result.text);
     if (result.state != State::read) {
         result.text.clear();
     }
@@ -213,8 +213,8 @@ bool setStoreAside(const std::string& path) {
         const std::string aside =
             *target + ".unreadable" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
         const int done = keepName ? ::link(target->c_str(), aside.c_str())
-                                  : ::renameat2(AT_FDCWD, target->c_str(), AT_FDCWD,
-                                                aside.c_str(), RENAME_NOREPLACE);
+                                  : ::renameat2(AT_FDCWD, target->c_str(), AT_FDCWD, aside.c_str(),
+                                                RENAME_NOREPLACE);
         if (done == 0) {
             return true;
         }

@@ -1,10 +1,10 @@
 #include "engine/system/bookmark_store.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <variant>
-#include <nlohmann/json.hpp>
 
 #include "platform/base64.hpp"
 #include "platform/hash_combine.hpp"

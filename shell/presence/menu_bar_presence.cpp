@@ -83,8 +83,10 @@ bool launchedAsLoginItem(const std::vector<std::string_view>& arguments) {
 
 LoginItemControl LoginItemControl::of(LoginItem item) {
     auto shared = std::make_shared<const LoginItem>(std::move(item));
-    return {[shared] { return shared->status(); }, [shared] { return shared->registerItem(); },
-            [shared] { return shared->unregister(); }, [shared] { return shared->entryPath(); },
+    return {[shared] { return shared->status(); },
+            [shared] { return shared->registerItem(); },
+            [shared] { return shared->unregister(); },
+            [shared] { return shared->entryPath(); },
             [shared] { return shared->followThisProgram(); },
             [shared] { return shared->exists(); }};
 }

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/files.hpp"
@@ -158,7 +158,7 @@ TEST(AtomicFile, ReadingAStoreTellsWhyNothingWasRead) {
     ASSERT_EQ(::symlink("/dev/zero", (base + "/zero").c_str()), 0);
     using State = StoreRead::State;
     const std::pair<const char*, State> cases[] = {
-        {"small", State::read},    {"missing", State::missing},   {"large", State::tooLarge},
+        {"small", State::read},      {"missing", State::missing}, {"large", State::tooLarge},
         {"fifo", State::unreadable}, {"zero", State::refused},
     };
     for (const auto& [name, state] : cases) {

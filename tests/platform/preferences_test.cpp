@@ -74,7 +74,10 @@ TEST(Preferences, RegisteredDefaultsAnswerOnlyForAbsentKeys) {
 // A file that cannot be read is never written over: the next write sets it aside, bytes intact.
 TEST(Preferences, UnreadableFileCountsAsEmptyAndIsSetAsideAtTheNextWrite) {
     // The last one holds a number too large for a double: the parser refuses the whole file.
-    const std::string corrupt[] = {"{\"flag\": tru", "[1, 2]", "\xff\xfe", "null",
+    const std::string corrupt[] = {"{\"flag\": tru",
+                                   "[1, 2]",
+                                   "\xff\xfe",
+                                   "null",
                                    "{\"flag\": false, \"n\": 1e400}",
                                    std::string(4 * 1024 * 1024 + 1, ' ')};
     for (const std::string& text : corrupt) {

@@ -113,8 +113,8 @@ TEST(DesktopNotificationSender, APictureCopyOverAHostileFileNeitherBlocksNorWrit
              return ::symlink("/dev/zero", (cache + "/velmora.png").c_str()) == 0;
          },
          false},
-        {"a larger file", [](const std::string& cache,
-                             const std::string&) {
+        {"a larger file",
+         [](const std::string& cache, const std::string&) {
              testing::writeFile(cache + "/velmora.png", std::string(1 << 20, 'x'));
              return true;
          },

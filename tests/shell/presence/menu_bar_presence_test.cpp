@@ -346,8 +346,7 @@ TEST(OpenAtLoginSetUp, RegistersOnceInTheLifeOfThePreferences) {
         // The user removed the item later: never registered again.
         {"laterLaunch", true, LoginItemStatus::notRegistered, true, 0},
         // An entry the user switched off is their choice, also on a first launch.
-        {"firstLaunchOverAnEntrySwitchedOff", false, LoginItemStatus::notRegistered, true, 0,
-         true},
+        {"firstLaunchOverAnEntrySwitchedOff", false, LoginItemStatus::notRegistered, true, 0, true},
     };
     for (const Case& c : cases) {
         testing::TemporaryFolder folder;
