@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/files.hpp"
-#include "support/foreign_folder.hpp"
+#include "support/hostile_places.hpp"
 #include "support/temporary_folder.hpp"
 #include "support/unprivileged_child.hpp"
 

@@ -6,16 +6,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/atomic_file.hpp"
 #include "platform/child_process.hpp"
 #include "platform/desktop_entry.hpp"
 #include "support/environment_override.hpp"
 #include "support/files.hpp"
-#include "support/foreign_folder.hpp"
+#include "support/hostile_places.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -169,48 +169,30 @@ TEST(LoginItem, AnEntryTheUserTurnedOffOrEditedIsLeftAsItIs) {
 // Whatever is at the entry's place, nothing waits, reads without end or writes where another
 // account keeps its files.
 TEST(LoginItem, AHostileEntryIsNeitherWaitedOnNorWrittenThrough) {
-    struct Case {
-        const char* what;
-        // Makes the autostart folder (and what is in it); false: the case cannot be made here.
-        std::function<bool(const std::string& autostart, const std::string& elsewhere)> make;
-        bool registers;  // whether an explicit "Open at login" may still write the entry
-    };
+    using testing::HostilePlace;
     const std::string theirs = detail::autostartEntry("/usr/bin/theirs");
-    const Case cases[] = {
-        {"a FIFO",
-         [](const std::string& autostart, const std::string&) {
-             std::filesystem::create_directories(autostart);
-             return ::mkfifo((autostart + "/velmora.desktop").c_str(), 0600) == 0;
-         },
-         true},
-        {"a link to /dev/zero",
-         [](const std::string& autostart, const std::string&) {
-             std::filesystem::create_directories(autostart);
-             return ::symlink("/dev/zero", (autostart + "/velmora.desktop").c_str()) == 0;
-         },
-         false},
-        {"the folder a link into another account's folder",
-         [&](const std::string& autostart, const std::string& elsewhere) {
-             if (!testing::makeForeignFolder(elsewhere)) {
-                 return false;
-             }
-             testing::writeFile(elsewhere + "/velmora.desktop", theirs);
-             return ::symlink(elsewhere.c_str(), autostart.c_str()) == 0;
-         },
-         false},
+    // Whether an explicit "Open at login" may still write the entry: over a FIFO, yes.
+    const std::pair<HostilePlace, bool> cases[] = {
+        {HostilePlace::fifo, true},
+        {HostilePlace::linkToDevZero, false},
+        {HostilePlace::folderLinkedIntoAnAccount, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& [place, registers] : cases) {
+        SCOPED_TRACE(testing::describe(place));
         const TemporaryFolder folder;
         const std::string autostart = folder / "autostart";
         const std::string elsewhere = folder / "theirs";
-        if (!c.make(autostart, elsewhere)) {
+        if (place == HostilePlace::folderLinkedIntoAnAccount &&
+            testing::makeForeignFolder(elsewhere)) {
+            testing::writeFile(elsewhere + "/velmora.desktop", theirs);
+        }
+        if (!testing::makeHostilePlace(place, autostart, "velmora.desktop", elsewhere)) {
             GTEST_SKIP() << "needs root to make a folder of another account";
         }
         const LoginItem item(autostart, "velmora", "/usr/local/bin/velmora");
         EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
         EXPECT_FALSE(item.followThisProgram());
-        EXPECT_EQ(item.registerItem(), c.registers);
+        EXPECT_EQ(item.registerItem(), registers);
         if (std::filesystem::exists(elsewhere)) {
             EXPECT_EQ(readSmallFile(elsewhere + "/velmora.desktop", 65536), theirs);
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere),

@@ -7,16 +7,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
+#include <utility>
 
 #include "platform/atomic_file.hpp"
 #include "support/fake_notification_server.hpp"
 #include "support/files.hpp"
-#include "support/foreign_folder.hpp"
+#include "support/hostile_places.hpp"
 
 namespace velmora {
 namespace {
@@ -94,61 +92,44 @@ TEST(DesktopNotificationSender, SendsThePictureItselfAsAFileThatExists) {
 // The copy of the picture is written at every start: whatever sits at its place, nothing waits,
 // reads without end or writes into another account's folder.
 TEST(DesktopNotificationSender, APictureCopyOverAHostileFileNeitherBlocksNorWritesThrough) {
-    struct Case {
-        const char* what;
-        // Makes the cache folder (and what is in it); false: the case cannot be made here.
-        std::function<bool(const std::string& cache, const std::string& elsewhere)> make;
-        bool copied;  // a fresh copy is in place of what was there
-    };
-    const Case cases[] = {
-        {"a FIFO",
-         [](const std::string& cache, const std::string&) {
-             std::filesystem::create_directories(cache);
-             return ::mkfifo((cache + "/velmora.png").c_str(), 0600) == 0;
-         },
-         true},
-        {"a link to /dev/zero",
-         [](const std::string& cache, const std::string&) {
-             std::filesystem::create_directories(cache);
-             return ::symlink("/dev/zero", (cache + "/velmora.png").c_str()) == 0;
-         },
-         false},
-        {"a larger file",
-         [](const std::string& cache, const std::string&) {
-             testing::writeFile(cache + "/velmora.png", std::string(1 << 20, 'x'));
-             return true;
-         },
-         true},
-        {"the folder a link into another account's folder",
-         [](const std::string& cache, const std::string& elsewhere) {
-             std::filesystem::create_directories(std::filesystem::path(cache).parent_path());
-             return testing::makeForeignFolder(elsewhere) &&
-                    ::symlink(elsewhere.c_str(), cache.c_str()) == 0;
-         },
-         false},
-    };
+    using testing::HostilePlace;
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string source = folder.filePath(QStringLiteral("source.png")).toStdString();
     testing::writeFile(source, "\x89PNG picture");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QTemporaryDir place;
-        const std::string cache = place.filePath(QStringLiteral("cache/Velmora")).toStdString();
-        const std::string elsewhere = place.filePath(QStringLiteral("theirs")).toStdString();
-        if (!c.make(cache, elsewhere)) {
+    const auto copy = [&](const std::string& cache) {
+        return DesktopNotificationSender::imageFile(QString::fromStdString(source), cache,
+                                                    "velmora.png");
+    };
+    // A FIFO is replaced by the copy; a link out of the user's folders is never written through.
+    const std::pair<HostilePlace, bool> cases[] = {
+        {HostilePlace::fifo, true},
+        {HostilePlace::linkToDevZero, false},
+        {HostilePlace::folderLinkedIntoAnAccount, false},
+    };
+    for (const auto& [place, copied] : cases) {
+        SCOPED_TRACE(testing::describe(place));
+        const QTemporaryDir home;
+        const std::string cache = home.filePath(QStringLiteral("cache/Velmora")).toStdString();
+        const std::string elsewhere = home.filePath(QStringLiteral("theirs")).toStdString();
+        if (!testing::makeHostilePlace(place, cache, "velmora.png", elsewhere)) {
             GTEST_SKIP() << "needs root to make a folder of another account";
         }
-        const std::string image = DesktopNotificationSender::imageFile(
-            QString::fromStdString(source), cache, "velmora.png");
-        EXPECT_EQ(image, c.copied ? cache + "/velmora.png" : "");
-        if (c.copied) {
+        const std::string image = copy(cache);
+        EXPECT_EQ(image, copied ? cache + "/velmora.png" : "");
+        if (copied) {
             EXPECT_EQ(readSmallFile(image, 100), "\x89PNG picture");
         }
         if (std::filesystem::exists(elsewhere)) {
             EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing made there";
         }
     }
+    // A larger file there is read no further than the picture's size, and replaced.
+    const QTemporaryDir home;
+    const std::string cache = home.filePath(QStringLiteral("cache/Velmora")).toStdString();
+    testing::writeFile(cache + "/velmora.png", std::string(1 << 20, 'x'));
+    ASSERT_EQ(copy(cache), cache + "/velmora.png");
+    EXPECT_EQ(readSmallFile(cache + "/velmora.png", 100), "\x89PNG picture");
 }
 
 TEST(DesktopNotificationSender, ANotificationReplacesTheOneShownUnderItsIdentifier) {
