@@ -158,6 +158,10 @@ bool LoginItem::followThisProgram() const {
 }
 
 bool LoginItem::unregister() const {
+    // An autostart folder that leads into another account's folder holds nothing of ours.
+    if (!isOwnFolder(autostartFolder_)) {
+        return !exists();
+    }
     return ::unlink(entryPath().c_str()) == 0 || errno == ENOENT;
 }
 

@@ -34,7 +34,8 @@ class LoginItem {
     // Writes the entry atomically, replacing any earlier one (a hidden one included). False
     // when it could not be written; an earlier entry is then untouched.
     bool registerItem() const;
-    // Removes the entry. True when no entry is left afterwards.
+    // Removes the entry. True when no entry is left afterwards. Nothing is removed from an
+    // autostart folder that is not the user's own (`isOwnFolder`).
     bool unregister() const;
     // An entry exactly as the program writes it (`detail::autostartEntry`) that runs another
     // program than this one (a build folder's copy, before `make install`) is written again for

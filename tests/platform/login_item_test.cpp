@@ -193,6 +193,7 @@ TEST(LoginItem, AHostileEntryIsNeitherWaitedOnNorWrittenThrough) {
         EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
         EXPECT_FALSE(item.followThisProgram());
         EXPECT_EQ(item.registerItem(), registers);
+        EXPECT_EQ(item.unregister(), place != HostilePlace::folderLinkedIntoAnAccount);
         if (std::filesystem::exists(elsewhere)) {
             EXPECT_EQ(readSmallFile(elsewhere + "/velmora.desktop", 65536), theirs);
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere),
