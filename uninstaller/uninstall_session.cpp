@@ -308,7 +308,12 @@ void UninstallSession::appLeft() {
 }
 
 void UninstallSession::appTrashedByFinder() {
-    outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
+    // Deleted outright, the application gave its bytes back at once: none went to the Trash.
+    if (appDeletedOutright_) {
+        outcome_.appDeleted = true;
+    } else {
+        outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
+    }
     outcome_.moved.push_back(app_.url);
     leftProtectedInTrash_ = !appDeletedOutright_;
     if (app_.link && ports_.isSymbolicLink(*app_.link)) {

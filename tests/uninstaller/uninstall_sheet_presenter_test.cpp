@@ -376,6 +376,38 @@ TEST(UninstallSheetContent, AfterFlatpakOnlyWhatItLeftBehindIsInTheTrash) {
     }
 }
 
+// The user deleted the app outright in the by-hand step: none of its bytes are in the Trash, so
+// the summary never says they went there.
+TEST(UninstallSheetContent, AnAppDeletedByHandIsNotSaidToBeInTheTrash) {
+    const QString gone = "You deleted the app itself, so it is not in the Trash.";
+    const struct {
+        std::int64_t freed;
+        std::int64_t erasable;
+        QString summary;
+    } cases[] = {
+        {0, 0, gone},
+        {300, 0,
+         gone + " " + bytes(300) +
+             " it left behind went to the Trash. Empty the Trash to free that space for good."},
+        {300, 300,
+         gone + " " + bytes(300) +
+             " it left behind went to the Trash. To free that space now, Velmora deletes for "
+             "good only what came from “Foo”. The rest of your Trash stays as it is."},
+    };
+    for (const auto& c : cases) {
+        UninstallSheetSnapshot snapshot;
+        snapshot.step = UninstallSession::Step::done;
+        snapshot.appName = "Foo";
+        snapshot.appDeleted = true;
+        snapshot.freedBytes = c.freed;
+        snapshot.erasableBytes = c.erasable;
+        const UninstallSheetContent content = uninstallSheetContent(snapshot);
+        ASSERT_TRUE(content.summary.has_value());
+        EXPECT_EQ(content.summary->headline, QString("“Foo” was uninstalled."));
+        EXPECT_EQ(content.summary->summary, c.summary);
+    }
+}
+
 TEST(UninstallSheetContent, ByHandStepsNeverPromiseAPasswordPromptFromTheFileManager) {
     for (const auto step :
          {UninstallSession::Step::waitingForApp, UninstallSession::Step::waitingForAdminItems}) {
