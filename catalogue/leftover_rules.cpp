@@ -34,8 +34,7 @@ EntryName EntryName::of(std::string_view raw) {
     return {std::string(raw), canonicalForm(raw), lowercased(raw)};
 }
 
-bool bundleIDMatch(std::string_view lowered, const std::optional<std::string>& id,
-                   IDReach reach) {
+bool bundleIDMatch(std::string_view lowered, const std::optional<std::string>& id, IDReach reach) {
     return id && (lowered == *id || (reach == IDReach::withExtensions &&
                                      hasPrefixThenSeparator(lowered, *id, bundleIDSeparators)));
 }
@@ -60,8 +59,7 @@ bool scriptsMatch(std::string_view lowered, const AppFacts& facts) {
     return bundleIDMatch(lowered, facts.id, facts.reach) || groupContainerMatch(lowered, facts);
 }
 
-bool preferencesMatch(const EntryName& entry, const std::optional<std::string>& id,
-                      IDReach reach) {
+bool preferencesMatch(const EntryName& entry, const std::optional<std::string>& id, IDReach reach) {
     const std::optional<std::string> stem = loweredPlistStem(entry);
     return stem && bundleIDMatch(*stem, id, reach);
 }
@@ -79,8 +77,7 @@ bool extensionMatch(const EntryName& entry, const std::optional<std::string>& id
            bundleIDMatch(lowercased(deletingPathExtension(entry.canonical)), id, reach);
 }
 
-bool webStorageMatch(const EntryName& entry, const std::optional<std::string>& id,
-                     IDReach reach) {
+bool webStorageMatch(const EntryName& entry, const std::optional<std::string>& id, IDReach reach) {
     return bundleIDMatch(entry.lowered, id, reach) ||
            extensionMatch(entry, id, ".binarycookies", reach);
 }

@@ -669,8 +669,7 @@ LeftoverSearch::LeftoverSearch(const CatalogueEnvironment& environment,
     for (const Place& place : places) {
         const std::string folder = snapshot->placeFolder(place.library, place.folder);
         if (!snapshot->folders.contains(folder)) {
-            const bool listed =
-                place.library == Library::system || !leadsToAnotherAccount(folder);
+            const bool listed = place.library == Library::system || !leadsToAnotherAccount(folder);
             snapshot->folders.emplace(folder,
                                       listed ? entryNames(folder) : std::vector<EntryName>{});
         }

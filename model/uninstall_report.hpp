@@ -19,7 +19,7 @@ std::string uninstallMessage(std::string_view appName, std::int64_t freedBytes,
 // deleted it outright): its own `appBytes` came back at once, so only what it left behind can
 // still be in the Trash (`freedBytes` moved there, `erasedBytes` of that deleted for good).
 std::string uninstalledOutrightMessage(std::string_view appName, std::int64_t appBytes,
-                                    std::int64_t freedBytes, std::int64_t erasedBytes);
+                                       std::int64_t freedBytes, std::int64_t erasedBytes);
 
 // The application to select after the list changed: `selected` while an application of `apps`
 // has that URL, else the first application's, else nothing.

@@ -1,8 +1,8 @@
 #include "uninstaller/apps_screen.hpp"
 
 #include <QComboBox>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -474,8 +474,7 @@ void AppsScreen::rebuild() {
         list_ = new AppListView([this](const std::string& url) { model_.setSelectedAppID(url); },
                                 holder);
         holderLayout->addWidget(list_);
-        noMatch_ =
-            new ToneLabel({}, textFont(TextStyle::callout), TextTone::secondary, holder);
+        noMatch_ = new ToneLabel({}, textFont(TextStyle::callout), TextTone::secondary, holder);
         noMatch_->setObjectName("noMatch");
         noMatch_->setWordWrap(true);
         noMatch_->setAlignment(Qt::AlignHCenter);

@@ -294,8 +294,8 @@ void UninstallSheet::rebuild() {
         return part->hasHeightForWidth() ? part->totalHeightForWidth(inner)
                                          : part->totalSizeHint().height();
     };
-    const int natural = margins.top() + heightOf(header_) + layout()->spacing() +
-                        heightOf(body_) + margins.bottom();
+    const int natural = margins.top() + heightOf(header_) + layout()->spacing() + heightOf(body_) +
+                        margins.bottom();
     setFixedHeight(std::min(natural, tallestHeight()));
     if (stepChanged && isVisible()) {
         // Every change of step moves the content with a spring that does not overshoot.

@@ -435,8 +435,8 @@ TEST(UninstallSheet, ALongRefusalIsShownWhole) {
         auto* sheet = new UninstallSheet(session, &window);
         sheet->show();
         fixture.world.answerFlatpak(
-            0, Result::failed(Result::Reason::flatpakError, sentence.repeated(repeats).trimmed()
-                                                                .toStdString()));
+            0, Result::failed(Result::Reason::flatpakError,
+                              sentence.repeated(repeats).trimmed().toStdString()));
         QApplication::processEvents();
         QApplication::processEvents();
         ASSERT_EQ(session->step(), UninstallSession::Step::flatpakFailed);

@@ -228,11 +228,10 @@ TEST(UninstallRun, AHomeReachedThroughALinkListsTheAppOnceAndTakesEverything) {
         EXPECT_EQ(listed, expected);
 
         FakeUninstallWorld world;
-        auto session =
-            UninstallSession::create(linkapp, linkapp.leftovers, world.model,
-                                     systemUninstallPorts(
-                                         std::make_shared<const CatalogueEnvironment>(environment),
-                                         nullptr));
+        auto session = UninstallSession::create(
+            linkapp, linkapp.leftovers, world.model,
+            systemUninstallPorts(std::make_shared<const CatalogueEnvironment>(environment),
+                                 nullptr));
         session->start();
         ASSERT_EQ(session->step(), UninstallSession::Step::done);
         EXPECT_TRUE(session->outcome().failed.empty());

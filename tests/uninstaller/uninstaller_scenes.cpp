@@ -370,9 +370,10 @@ const std::vector<SheetCase>& sheetCases() {
              s->start();
              std::string said;
              for (int line = 0; line < 40; ++line) {
-                 said += "error: Failed to uninstall org.example.Studio: the system policy "
-                         "refuses this operation for this account (step " +
-                         std::to_string(line + 1) + "). ";
+                 said +=
+                     "error: Failed to uninstall org.example.Studio: the system policy "
+                     "refuses this operation for this account (step " +
+                     std::to_string(line + 1) + "). ";
              }
              w.answerFlatpak(0, FlatpakRemoval::Result::failed(
                                     FlatpakRemoval::Result::Reason::flatpakError, said));
