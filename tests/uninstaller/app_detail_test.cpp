@@ -371,19 +371,25 @@ TEST(UninstallSheet, OnlyItsButtonsCloseIt) {
     EXPECT_FALSE(session->isWatching());
 }
 
+// Foo as a Flatpak of the user's, its uninstall started: flatpak is running.
+std::shared_ptr<UninstallSession> startedFlatpak(DetailFixture& fixture) {
+    InstalledApp app = fooApp();
+    app.kind = InstalledApp::Kind::userFlatpak;
+    app.url = "/home/u/.local/share/flatpak/app/org.example.Foo";
+    app.bundleID = "org.example.Foo";
+    fixture.world.add(app.url);
+    auto session = fixture.world.session(app, {});
+    session->start();
+    return session;
+}
+
 TEST(UninstallSheet, CancelEscapeAndTheWindowsCloseStopARunningFlatpak) {
     using Result = FlatpakRemoval::Result;
     enum class Way { cancel, escape, close };
     for (const Way way : {Way::cancel, Way::escape, Way::close}) {
         SCOPED_TRACE(static_cast<int>(way));
         DetailFixture fixture;
-        InstalledApp app = fooApp();
-        app.kind = InstalledApp::Kind::userFlatpak;
-        app.url = "/home/u/.local/share/flatpak/app/org.example.Foo";
-        app.bundleID = "org.example.Foo";
-        fixture.world.add(app.url);
-        auto session = fixture.world.session(app, {});
-        session->start();
+        auto session = startedFlatpak(fixture);
         QWidget window;
         auto* sheet = new UninstallSheet(session, &window);
         sheet->show();
@@ -423,13 +429,7 @@ TEST(UninstallSheet, ALongRefusalIsShownWhole) {
     for (const int repeats : {3, 8, 80}) {
         SCOPED_TRACE(repeats);
         DetailFixture fixture;
-        InstalledApp app = fooApp();
-        app.kind = InstalledApp::Kind::systemFlatpak;
-        app.url = "/var/lib/flatpak/app/org.example.Foo";
-        app.bundleID = "org.example.Foo";
-        fixture.world.add(app.url);
-        auto session = fixture.world.session(app, {});
-        session->start();
+        auto session = startedFlatpak(fixture);
         QWidget window;
         window.resize(900, 700);
         auto* sheet = new UninstallSheet(session, &window);
