@@ -260,12 +260,10 @@ void AppsScreen::hideEvent(QHideEvent* event) {
         const QSignalBlocker quiet(menu);
         menu->setCurrentIndex(static_cast<int>(sort_));
     }
-    // The detail is made anew, so the leftovers the user unticked are ticked as at first.
+    // The detail is made anew, so the leftovers the user unticked are ticked as at first. Later,
+    // not here: a window that closes hides its screens while the model may be gone.
     appsChanged_ = true;
-    if (list_ != nullptr) {
-        rebuildList();
-        updateDetail();
-    }
+    rebuild_.request();
 }
 
 void AppsScreen::rebuildNow() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
@@ -148,7 +149,9 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     stepScroll_ = new QScrollArea(this);
     stepScroll_->setObjectName("sheetScroll");
     stepScroll_->setFrameShape(QFrame::NoFrame);
-    stepScroll_->setWidgetResizable(true);
+    // The holder gets its size from the sheet (its width, its wrapped height), never from the
+    // scroll view: a resizable one would stretch wrapped labels to the viewport's height.
+    stepScroll_->setWidgetResizable(false);
     stepScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stepScroll_->viewport()->setAutoFillBackground(false);
     stepScroll_->setWidget(stepHolder_);
@@ -286,17 +289,27 @@ void UninstallSheet::rebuild() {
     // holds. Beyond that the step scrolls.
     const QMargins margins = layout()->contentsMargins();
     const int inner = sheetWidth - margins.left() - margins.right();
-    if (problem != nullptr) {
-        problem->placeActionFor(inner);
-    }
-    const auto heightOf = [inner](QLayout* part) {
-        part->activate();
-        return part->hasHeightForWidth() ? part->totalHeightForWidth(inner)
-                                         : part->totalSizeHint().height();
+    const auto stepHeight = [this, problem](int width) {
+        if (problem != nullptr) {
+            problem->placeActionFor(width);
+        }
+        body_->activate();
+        return body_->hasHeightForWidth() ? body_->totalHeightForWidth(width)
+                                          : body_->totalSizeHint().height();
     };
-    const int natural = margins.top() + heightOf(header_) + layout()->spacing() + heightOf(body_) +
-                        margins.bottom();
-    setFixedHeight(std::min(natural, tallestHeight()));
+    header_->activate();
+    const int above = margins.top() +
+                      (header_->hasHeightForWidth() ? header_->totalHeightForWidth(inner)
+                                                    : header_->totalSizeHint().height()) +
+                      layout()->spacing();
+    const int natural = above + stepHeight(inner) + margins.bottom();
+    const int tallest = tallestHeight();
+    int width = inner;
+    if (natural > tallest) {
+        width -= stepScroll_->verticalScrollBar()->sizeHint().width();
+    }
+    stepHolder_->setFixedSize(width, stepHeight(width));
+    setFixedHeight(std::min(natural, tallest));
     if (stepChanged && isVisible()) {
         // Every change of step moves the content with a spring that does not overshoot.
         fadeIn(stepHolder_, Spring{0.5, 1.0});
