@@ -40,6 +40,7 @@ void Outcome::add(const Outcome& other) {
     append(failureReasons, other.failureReasons);
     append(inTrash, other.inTrash);
     erased = saturatingAdd(erased, other.erased);
+    appDeleted = appDeleted || other.appDeleted;
 }
 
 namespace {

@@ -58,8 +58,11 @@ struct Outcome {
     std::vector<MoveFailure> failureReasons;  // why each of `failed` stayed, in the same order
     std::vector<TrashedItem> inTrash;         // the moved items a later erase may delete
     std::int64_t erased = 0;                  // bytes deleted for good (set by the uninstall)
+    // The application left without reaching a Trash: the user deleted it outright. Its bytes
+    // came back at once and are not in `freed`.
+    bool appDeleted = false;
 
-    // Sums the byte counts (saturating) and appends the lists.
+    // Sums the byte counts (saturating), appends the lists and keeps a deleted application.
     void add(const Outcome& other);
 };
 

@@ -65,9 +65,9 @@ void AppModel::appUninstalled(const InstalledApp& app, const AppCatalog::Outcome
         if (selectedAppID_ == app.url) {
             setSelectedAppID(apps_.empty() ? std::nullopt : std::optional(apps_.front().url));
         }
-        if (app.isFlatpak()) {
+        if (app.isFlatpak() || outcome.appDeleted) {
             setLastUninstall(QString::fromStdString(
-                flatpakUninstallMessage(app.name, app.size, outcome.freed, outcome.erased)));
+                uninstalledOutrightMessage(app.name, app.size, outcome.freed, outcome.erased)));
         } else if (std::find(outcome.moved.begin(), outcome.moved.end(), app.url) !=
                    outcome.moved.end()) {
             setLastUninstall(

@@ -308,7 +308,12 @@ void UninstallSession::appLeft() {
 }
 
 void UninstallSession::appTrashedByFinder() {
-    outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
+    // Deleted outright, the application gave its bytes back at once: none went to the Trash.
+    if (appDeletedOutright_) {
+        outcome_.appDeleted = true;
+    } else {
+        outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
+    }
     outcome_.moved.push_back(app_.url);
     outcome_.landed.resize(outcome_.moved.size());  // the helper does not say where
     leftProtectedInTrash_ = !appDeletedOutright_;
