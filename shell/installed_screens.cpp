@@ -5,6 +5,7 @@
 #include "map/map_screen.hpp"
 #include "map/node_menu.hpp"
 #include "model/app_model.hpp"
+#include "onboarding/marks.hpp"
 #include "onboarding/model_bindings.hpp"
 #include "platform/desktop/desktop_workspace.hpp"
 #include "screens/model_tool_actions.hpp"
@@ -56,6 +57,9 @@ ShellScreens installedScreens() {
     screens.permissionAssistant = [](AppModel& model, std::function<void()> dismiss,
                                      QWidget* parent) {
         return makePermissionAssistant(model, std::move(dismiss), parent);
+    };
+    screens.programMark = [](QWidget* parent) -> QWidget* {
+        return new OrbitMark(false, parent);
     };
     return screens;
 }

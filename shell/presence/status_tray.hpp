@@ -22,7 +22,7 @@ class AppModel;
 // `trayAvailable` says the desktop has a tray.
 class StatusTray : public QObject {
   public:
-    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted, QIcon mark,
+    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted, MarkFactory mark,
                std::function<bool()> trayAvailable, QObject* parent = nullptr);
     ~StatusTray() override;
 
@@ -41,7 +41,7 @@ class StatusTray : public QObject {
     AppModel& model_;
     MenuBarActions actions_;
     std::function<bool()> wanted_;
-    QIcon mark_;
+    MarkFactory mark_;
     std::function<bool()> trayAvailable_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<QMenu> menu_;
