@@ -239,9 +239,9 @@ void SunburstLayer::drawLabels(QPainter& painter) const {
             const double width = metrics.horizontalAdvance(text) + 2;
             const double height = metrics.height();
             painter.setPen(color);
-            painter.drawText(QRectF(label.center.x - width / 2, label.center.y - height / 2, width,
-                                    height),
-                             Qt::AlignCenter | Qt::TextSingleLine, text);
+            painter.drawText(
+                QRectF(label.center.x - width / 2, label.center.y - height / 2, width, height),
+                Qt::AlignCenter | Qt::TextSingleLine, text);
             continue;
         }
         // Set along the arc: the text is shaped as one line, then each glyph is drawn upright

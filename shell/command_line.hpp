@@ -10,11 +10,11 @@ namespace velmora {
 // What the program was asked to do by its arguments (argv without the program's name).
 struct CommandLine {
     enum class Action {
-        window,       // start the program: a main window, or the tray at login
-        freeSpace,    // print the startup disk's free space and exit
-        help,         // print the usage and exit
-        version,      // print the version and exit
-        invalid,      // an argument the program does not know: the usage, and a failure
+        window,     // start the program: a main window, or the tray at login
+        freeSpace,  // print the startup disk's free space and exit
+        help,       // print the usage and exit
+        version,    // print the version and exit
+        invalid,    // an argument the program does not know: the usage, and a failure
     };
     Action action = Action::window;
     bool notify = false;          // --free-space --notify: the answer as a notification too

@@ -58,9 +58,7 @@ ShellScreens installedScreens() {
                                      QWidget* parent) {
         return makePermissionAssistant(model, std::move(dismiss), parent);
     };
-    screens.programMark = [](QWidget* parent) -> QWidget* {
-        return new OrbitMark(false, parent);
-    };
+    screens.programMark = [](QWidget* parent) -> QWidget* { return new OrbitMark(false, parent); };
     return screens;
 }
 

@@ -52,12 +52,13 @@ MapPoint SunburstLabelPlacement::arcPoint(const SunburstGeometry& geo, double x,
     return pointAt(geo.center, radius, angle);
 }
 
-std::optional<SunburstLabelPlacement> placeSunburstLabel(
-    const SunburstGeometry& geo, const SunburstShape& shape, int depth, double reveal,
-    bool labelAllowed, std::string_view displayName, const Tint& tint,
-    const LabelMetrics& metrics) {
-    const auto label =
-        sunburstLabel(geo, shape, depth, reveal, labelAllowed, displayName, tint);
+std::optional<SunburstLabelPlacement> placeSunburstLabel(const SunburstGeometry& geo,
+                                                         const SunburstShape& shape, int depth,
+                                                         double reveal, bool labelAllowed,
+                                                         std::string_view displayName,
+                                                         const Tint& tint,
+                                                         const LabelMetrics& metrics) {
+    const auto label = sunburstLabel(geo, shape, depth, reveal, labelAllowed, displayName, tint);
     if (!label) {
         return std::nullopt;
     }

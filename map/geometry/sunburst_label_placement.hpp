@@ -47,7 +47,6 @@ struct SunburstLabelPlacement {
 // label. Nothing where `sunburstLabel` gives none.
 std::optional<SunburstLabelPlacement> placeSunburstLabel(
     const SunburstGeometry& geo, const SunburstShape& shape, int depth, double reveal,
-    bool labelAllowed, std::string_view displayName, const Tint& tint,
-    const LabelMetrics& metrics);
+    bool labelAllowed, std::string_view displayName, const Tint& tint, const LabelMetrics& metrics);
 
 }  // namespace velmora

@@ -22,8 +22,8 @@ class AppModel;
 // `trayAvailable` says the desktop has a tray.
 class StatusTray : public QObject {
   public:
-    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted, MarkFactory mark,
-               std::function<bool()> trayAvailable, QObject* parent = nullptr);
+    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
+               MarkFactory mark, std::function<bool()> trayAvailable, QObject* parent = nullptr);
     ~StatusTray() override;
 
     // Shows or removes the icon after the preference (or the tray) changed.

@@ -167,8 +167,8 @@ TEST(SunburstLayer, QuarterTurnLabelsAreWholeAndStayInTheirRing) {
                 for (const double x : {0.0, width / 2, width}) {
                     for (const double y : {-metrics.ascent(), metrics.descent()}) {
                         const MapPoint p = labels[i].arcPoint(layer.geo, x, y);
-                        const double d = std::hypot(p.x - layer.geo.center.x,
-                                                    p.y - layer.geo.center.y);
+                        const double d =
+                            std::hypot(p.x - layer.geo.center.x, p.y - layer.geo.center.y);
                         EXPECT_GE(d, shape->innerRadius);
                         EXPECT_LE(d, shape->outerRadius);
                     }

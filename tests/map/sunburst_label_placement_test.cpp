@@ -62,9 +62,9 @@ TEST(SunburstLabelPlacement, WideRingOneSegmentsShowWholeNamesInsideTheirBand) {
             const auto shape = sunburstShape(geo, {nullptr, 1, start, start + sweep, 0}, 1, 0);
             ASSERT_TRUE(shape);
             for (const char* name : names) {
-                SCOPED_TRACE(::testing::Message() << name << " over " << sweep << " from " << start);
-                const auto label =
-                    placeSunburstLabel(geo, *shape, 1, 1, true, name, blue, metrics);
+                SCOPED_TRACE(::testing::Message()
+                             << name << " over " << sweep << " from " << start);
+                const auto label = placeSunburstLabel(geo, *shape, 1, 1, true, name, blue, metrics);
                 ASSERT_TRUE(label);
                 EXPECT_EQ(label->text, name);
                 EXPECT_TRUE(insideItsBand(geo, *shape, *label, metrics));
@@ -114,8 +114,8 @@ TEST(SunburstLabelPlacement, StandsLevelWhereItFitsAndReadsLeftToRightAlongTheAr
         // The text's middle sits on the segment's middle angle.
         const double width = metrics.width("Downloads");
         const MapPoint middle = label->arcPoint(geo, width / 2, 0);
-        EXPECT_NEAR(mapAngle(middle.x - geo.center.x, middle.y - geo.center.y),
-                    (start + end) / 2, 1e-9);
+        EXPECT_NEAR(mapAngle(middle.x - geo.center.x, middle.y - geo.center.y), (start + end) / 2,
+                    1e-9);
         // Read left to right, the letters' tops point away from the text's foot: outward on the
         // upper half, inward on the lower half.
         const MapPoint top = label->arcPoint(geo, width / 2, -metrics.ascent);

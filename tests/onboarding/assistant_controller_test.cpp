@@ -148,8 +148,8 @@ TEST(AssistantController, WithNothingHeldBackOnlyTheFinishedStepScansTheStartupD
         assistant.appear();
         assistant.press(granted ? AssistantButton::scanStartupDisk
                                 : AssistantButton::scanWithoutAccess);
-        EXPECT_EQ(host.started, granted ? std::vector<std::string>{"/"}
-                                        : std::vector<std::string>{})
+        EXPECT_EQ(host.started,
+                  granted ? std::vector<std::string>{"/"} : std::vector<std::string>{})
             << granted;
         EXPECT_FALSE(host.open);
     }

@@ -31,8 +31,9 @@ std::unique_ptr<QWidget> panel(double startupFree) {
     frame->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MenuBarView(threeVolumes(startupFree), true, {},
-                                      [](QWidget* parent) { return new OrbitMark(false, parent); }));
+    layout->addWidget(new MenuBarView(threeVolumes(startupFree), true, {}, [](QWidget* parent) {
+        return new OrbitMark(false, parent);
+    }));
     layout->addStretch(1);
     return frame;
 }

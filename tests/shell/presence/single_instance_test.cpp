@@ -202,8 +202,8 @@ TEST_F(BusActivation, TheFreeSpaceCallIsAnsweredWithoutADisplay) {
         call(QDBusConnection::sessionBus(), QStringLiteral("org.velmora.Velmora"),
              QStringLiteral("GetFreeDiskSpace"));
     // Not Spawn.ChildSignaled: the started program answered.
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorName().toStdString() << ": "
-                                                        << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+        << reply.errorName().toStdString() << ": " << reply.errorMessage().toStdString();
     ASSERT_EQ(reply.arguments().size(), 2);
     EXPECT_TRUE(reply.arguments()[1].toString().endsWith('.'));
     EXPECT_TRUE(nameReleased());
@@ -215,9 +215,9 @@ TEST_F(BusActivation, AWindowAskedForWithoutADisplayIsRefusedPlainly) {
         if (method == QStringLiteral("Open")) {
             arguments.prepend(QStringList{QStringLiteral("file:///tmp")});
         }
-        const QDBusMessage reply = call(QDBusConnection::sessionBus(),
-                                        QStringLiteral("org.freedesktop.Application"), method,
-                                        arguments);
+        const QDBusMessage reply =
+            call(QDBusConnection::sessionBus(), QStringLiteral("org.freedesktop.Application"),
+                 method, arguments);
         ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method.toStdString();
         EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
         EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("no display")))
