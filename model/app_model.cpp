@@ -378,7 +378,9 @@ std::optional<VolumeInfo> AppModel::startupVolume() const {
 }
 
 AppModel::Volumes AppModel::locations() const {
-    return offeredLocations(volumes_, env_.home);
+    // A home that is not there would scan nothing.
+    const bool homeThere = !env_.homeExists || env_.homeExists();
+    return offeredLocations(volumes_, homeThere ? std::string_view(env_.home) : std::string_view());
 }
 
 std::optional<VolumeInfo> AppModel::rootVolume() const {

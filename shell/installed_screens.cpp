@@ -5,6 +5,7 @@
 #include "map/map_screen.hpp"
 #include "map/node_menu.hpp"
 #include "model/app_model.hpp"
+#include "onboarding/marks.hpp"
 #include "onboarding/model_bindings.hpp"
 #include "platform/desktop/desktop_workspace.hpp"
 #include "screens/model_tool_actions.hpp"
@@ -57,6 +58,7 @@ ShellScreens installedScreens() {
                                      QWidget* parent) {
         return makePermissionAssistant(model, std::move(dismiss), parent);
     };
+    screens.programMark = [](QWidget* parent) -> QWidget* { return new OrbitMark(false, parent); };
     return screens;
 }
 

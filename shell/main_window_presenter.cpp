@@ -6,6 +6,11 @@
 
 namespace velmora {
 
+QSize firstWindowSize(QSize available) {
+    const QSize room = available - windowFrameAllowance;
+    return defaultWindowSize.boundedTo(room).expandedTo(minimumWindowSize);
+}
+
 DetailScreen detailScreen(AppModel::Phase phase, AppModel::Tool tool) {
     using Tool = AppModel::Tool;
     switch (phase) {

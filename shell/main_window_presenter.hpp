@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 #include "model/app_model.hpp"
@@ -33,5 +34,17 @@ QColor backdropGlow(AppModel::Phase phase, AppModel::Tool tool, const FileNode* 
 // impact. The name is shown as one line of display text.
 QString protectedItemTitle(const AppModel::ProtectedItem& item);
 QString protectedItemMessage(const AppModel::ProtectedItem& item);
+
+// The main window's sizes: what it opens at where the screen has room, and its smallest.
+inline constexpr QSize defaultWindowSize{1320, 840};
+inline constexpr QSize minimumWindowSize{1040, 680};
+// What the window manager's frame takes beyond the window's content (a title bar), guessed
+// because the frame is only known once the window is shown.
+inline constexpr QSize windowFrameAllowance{0, 40};
+
+// The size a new main window opens at on a screen whose free area (less its panels) is
+// `available`: the default size, made smaller where it and its frame would not fit, and never
+// below the smallest size.
+QSize firstWindowSize(QSize available);
 
 }  // namespace velmora

@@ -17,7 +17,7 @@
 namespace velmora {
 
 StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
-                       QIcon mark, std::function<bool()> trayAvailable, QObject* parent)
+                       MarkFactory mark, std::function<bool()> trayAvailable, QObject* parent)
     : QObject(parent),
       model_(model),
       actions_(std::move(actions)),

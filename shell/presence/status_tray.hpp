@@ -23,8 +23,8 @@ class AppModel;
 // `trayAvailable` says the desktop has a tray.
 class StatusTray : public QObject {
   public:
-    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted, QIcon mark,
-               std::function<bool()> trayAvailable, QObject* parent = nullptr);
+    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
+               MarkFactory mark, std::function<bool()> trayAvailable, QObject* parent = nullptr);
     ~StatusTray() override;
 
     // Shows or removes the icon after the preference (or the tray) changed.
@@ -48,7 +48,7 @@ class StatusTray : public QObject {
     AppModel& model_;
     MenuBarActions actions_;
     std::function<bool()> wanted_;
-    QIcon mark_;
+    MarkFactory mark_;
     std::function<bool()> trayAvailable_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<QMenu> menu_;
