@@ -541,8 +541,9 @@ TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
     EXPECT_EQ(model.focus(), s.sample.videos);
 }
 
-// A press on a row dragged out of the list: the row the pointer left is no longer hovered, so
-// the hover card does not stay on it.
+// A press on a row dragged out of the list and released there: no click, so nothing is
+// selected, and the row the pointer left is no longer hovered, so the hover card does not stay on
+// it and the row is no longer lit.
 TEST(ItemList, APressDraggedOutOfTheListLeavesNoHover) {
     Screen s;
     AppModel& model = s.model();
@@ -558,6 +559,14 @@ TEST(ItemList, APressDraggedOutOfTheListLeavesNoHover) {
     QCoreApplication::sendEvent(&rows, &move);
     send(rows, QEvent::MouseButtonRelease, outside, Qt::LeftButton);
     EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.selected(), nullptr);
+    s.screen->hoverCard()->refresh();
+    EXPECT_TRUE(s.screen->hoverCard()->isHidden());
+
+    // Released back over the row it pressed, the press is a click after all.
+    send(rows, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    send(rows, QEvent::MouseButtonRelease, inside, Qt::LeftButton);
+    EXPECT_EQ(model.selected(), s.sample.videos);
 }
 
 TEST(ItemList, DragOffersRawPathBytesAsACopy) {
