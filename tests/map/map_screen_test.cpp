@@ -541,6 +541,33 @@ TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
     EXPECT_EQ(model.focus(), s.sample.videos);
 }
 
+// A new listing keeps the keyboard's row on its item, or on the next one when the item went; a
+// listing of other things starts at its top.
+TEST(ItemList, ANewListingKeepsTheCurrentRowOnItsItemOrTheNext) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    ItemRows& rows = *list.list();
+    QApplication::setActiveWindow(s.screen.get());
+    rows.setFocus();
+    const std::vector<FileNode*> three = {s.sample.videos, s.sample.projects, s.sample.app};
+    model.setSearchText(QStringLiteral("a"));
+    model.setSearchResults(three);
+    list.refresh();
+    rows.setCurrentIndex(list.rows().index(1));
+    model.setSearchResults({s.sample.videos, s.sample.app});
+    list.refresh();
+    EXPECT_TRUE(rows.hasFocus());
+    ASSERT_EQ(rows.currentIndex().row(), 1);
+    EXPECT_EQ(list.rows().nodeAt(1), s.sample.app) << "the next item";
+    model.setSearchResults({s.sample.movie, s.sample.app});
+    list.refresh();
+    EXPECT_EQ(list.rows().nodeAt(rows.currentIndex().row()), s.sample.app);
+    model.setSearchResults({s.sample.movie});
+    list.refresh();
+    EXPECT_EQ(rows.currentIndex().row(), 0);
+}
+
 // A press on a row dragged out of the list and released there: no click, so nothing is
 // selected, and the row the pointer left is no longer hovered, so the hover card does not stay on
 // it and the row is no longer lit.
