@@ -128,21 +128,23 @@ KeptFocus::KeptFocus(QWidget& scope) : scope_(&scope), window_(scope.window()) {
         rowKeys_ = list->rowKeys();
         currentRow_ = list->keyedCurrentRow();
     }
-    std::vector<QStringList> before;
-    int after = 0;
-    for (QWidget* w = focus->nextInFocusChain(); w != focus && after < candidatesEachWay;
-         w = w->nextInFocusChain()) {
-        if (scope.isAncestorOf(w) && takesTab(*w, scope)) {
-            candidates_.push_back(placeOf(scope, *w));
-            ++after;
+    // The stand-ins: the controls after the focused one in Tab order, then those before it.
+    for (QWidget* (QWidget::*step)() const :
+         {&QWidget::nextInFocusChain, &QWidget::previousInFocusChain}) {
+        int found = 0;
+        for (QWidget* w = (focus->*step)(); w != focus && found < candidatesEachWay;
+             w = (w->*step)()) {
+            if (scope.isAncestorOf(w) && takesTab(*w, scope)) {
+                candidates_.push_back(placeOf(scope, *w));
+                ++found;
+            }
         }
     }
-    int earlier = 0;
-    for (QWidget* w = focus->previousInFocusChain(); w != focus && earlier < candidatesEachWay;
-         w = w->previousInFocusChain()) {
-        if (scope.isAncestorOf(w) && takesTab(*w, scope)) {
-            candidates_.push_back(placeOf(scope, *w));
-            ++earlier;
+    // When nothing of the scope is left to take the focus, the control after it does.
+    for (QWidget* w = focus->nextInFocusChain(); w != focus; w = w->nextInFocusChain()) {
+        if (!scope.isAncestorOf(w) && w->window() == window_ && takesTab(*w, *window_)) {
+            after_ = w;
+            break;
         }
     }
 }
@@ -170,6 +172,9 @@ void KeptFocus::restore() {
         }
     }
     if (target == nullptr) {
+        if (now == nullptr && after_ != nullptr && takesTab(*after_, *window_)) {
+            after_->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     if (auto* list = dynamic_cast<KeyedList*>(target); list != nullptr && same) {

@@ -36,8 +36,9 @@ int keptRow(std::span<const void* const> before, int current, std::span<const vo
 // it notes the control that has the focus (when it lies in `scope`) and the controls after and
 // before it in the Tab order, each by where it sits among its parent's children of the same name;
 // at its end it gives the focus back to the first of them that exists again and takes the focus,
-// scrolls it into view, and keeps its current row (`keptRow`) when it is a `KeyedList`. A control
-// that survived the change with the focus keeps it. Nothing happens when the focus was elsewhere,
+// scrolls it into view, and keeps its current row (`keptRow`) when it is a `KeyedList`; when
+// none is left, the first control after the scope takes the focus. A control that survived the
+// change with the focus keeps it. Nothing happens when the focus was elsewhere,
 // or when it has meanwhile gone to another window (a dialog the change opened).
 class KeptFocus {
   public:
@@ -62,6 +63,8 @@ class KeptFocus {
     // The focused control first, then the ones after it in the Tab order, then those before it
     // (nearest first).
     std::vector<QStringList> candidates_;
+    // The first control after the scope in Tab order, for a change that leaves none in it.
+    QPointer<QWidget> after_;
     std::vector<const void*> rowKeys_;
     int currentRow_ = -1;
 };

@@ -94,9 +94,12 @@ class RemadeScreen : public QWidget {
             button->setObjectName(QStringLiteral("card-") + card);
             column->addWidget(button);
         }
-        list = new ItemList(content_);
-        list->setItems(shownItems);
-        column->addWidget(list);
+        list = nullptr;
+        if (!shownItems.empty()) {
+            list = new ItemList(content_);
+            list->setItems(shownItems);
+            column->addWidget(list);
+        }
     }
 
     QStringList cards;
@@ -170,6 +173,15 @@ TEST(KeptFocus, AListKeepsItsCurrentRowOnTheItemOrTheNext) {
     shown.screen->shownItems = {3, 2};
     shown.rebuild();
     EXPECT_EQ(shown.screen->list->currentRow(), 1) << "item 2 again, now below item 3";
+}
+
+TEST(KeptFocus, WithNothingLeftTheControlAfterTheScreenTakesTheFocus) {
+    Shown shown;
+    shown.focusCard("card-c");
+    shown.screen->cards.clear();
+    shown.screen->shownItems.clear();
+    shown.rebuild();
+    EXPECT_EQ(shown.focused(), QStringLiteral("outside"));
 }
 
 TEST(KeptFocus, FocusElsewhereIsLeftAlone) {

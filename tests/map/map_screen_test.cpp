@@ -522,14 +522,19 @@ TEST(ItemList, TheTrayButtonTakesTheClickWhereItIsDrawnWithAndWithoutAScrollBar)
 
 // The rows by keyboard: the arrows move the current row, Space selects it as a click does,
 // Return opens it as a double click does, and the menu key shows its menu.
-TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
-    Screen s;
-    AppModel& model = s.model();
-    ItemListView& list = *s.screen->itemList();
-    ItemRows& rows = *list.list();
+// The item list's rows with the focus, in an active window.
+ItemRows& focusedRows(Screen& s) {
+    ItemRows& rows = *s.screen->itemList()->list();
     QApplication::setActiveWindow(s.screen.get());
     rows.setFocus();
     QCoreApplication::processEvents();
+    return rows;
+}
+
+TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemRows& rows = focusedRows(s);
     ASSERT_TRUE(rows.hasFocus());
     EXPECT_EQ(rows.currentIndex().row(), 0);
     press(rows, Qt::Key_Down);
@@ -547,9 +552,7 @@ TEST(ItemList, ANewListingKeepsTheCurrentRowOnItsItemOrTheNext) {
     Screen s;
     AppModel& model = s.model();
     ItemListView& list = *s.screen->itemList();
-    ItemRows& rows = *list.list();
-    QApplication::setActiveWindow(s.screen.get());
-    rows.setFocus();
+    ItemRows& rows = focusedRows(s);
     const std::vector<FileNode*> three = {s.sample.videos, s.sample.projects, s.sample.app};
     model.setSearchText(QStringLiteral("a"));
     model.setSearchResults(three);
