@@ -7,6 +7,9 @@ SOURCE_DIRS := platform engine catalogue helper model kit map screens uninstalle
 
 PREFIX ?= /usr/local
 DESTDIR ?=
+# The install rules read both from the environment, never from the recipe's text, so a path with
+# quotes, spaces or a line break reaches them as it is and no shell reads it as a command.
+export PREFIX DESTDIR
 
 .PHONY: deps test build-debug bench format format-check tidy clean screenshots run install uninstall
 
@@ -36,14 +39,14 @@ run: deps
 # the programs, desktop entries, the icon and the session-bus service file.
 install: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-		-DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+		"-DCMAKE_INSTALL_PREFIX=$$PREFIX" >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@scripts/installed-files install $(RELEASE_DIR) '$(PREFIX)' '$(DESTDIR)'
+	@scripts/installed-files install $(RELEASE_DIR) "$$PREFIX" "$$DESTDIR"
 
 # Removes what `make install` with the same PREFIX and DESTDIR put in place (each install keeps
 # its own list in the Release build folder).
 uninstall:
-	@scripts/installed-files uninstall $(RELEASE_DIR) '$(PREFIX)' '$(DESTDIR)'
+	@scripts/installed-files uninstall $(RELEASE_DIR) "$$PREFIX" "$$DESTDIR"
 
 # Renders every screen and component, light and dark, into build/screenshots/*.png.
 screenshots: deps

@@ -2,22 +2,49 @@
 
 #include "engine/tree/scanner.hpp"
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace velmora::bench {
 
-std::int64_t peakRssBytes() {
+namespace {
+
+// A figure of /proc/self/status given in kB ("VmHWM:"), in bytes; 0 when unreadable.
+std::int64_t statusBytes(std::string_view key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stoll(line.substr(6)) * 1024;
+        if (line.starts_with(key)) {
+            return std::stoll(line.substr(key.size())) * 1024;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+std::int64_t peakRssBytes() {
+    return statusBytes("VmHWM:");
+}
+
+std::int64_t currentRssBytes() {
+    return statusBytes("VmRSS:");
+}
+
+std::optional<std::string> makeTemporaryFolder(const std::string& parent) {
+    std::string folder =
+        (parent.empty() ? std::filesystem::temp_directory_path().string() : parent) +
+        "/velmora-bench-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        std::fprintf(stderr, "velmora-bench: no temporary folder\n");
+        return std::nullopt;
+    }
+    return folder;
 }
 
 std::optional<PathAndList> pathAndListArguments(std::span<char* const> arguments) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/tree/scan_progress.hpp"
@@ -26,6 +27,12 @@ inline void printFigure(std::string_view name, double value) {
 
 // The process's peak resident set, from /proc/self/status (VmHWM); 0 when unreadable.
 std::int64_t peakRssBytes();
+// The process's resident set now (VmRSS); 0 when unreadable.
+std::int64_t currentRssBytes();
+
+// A new folder in `parent` (the system's temporary folder when empty); nothing, with a word on
+// stderr, when none can be made. The caller removes it.
+std::optional<std::string> makeTemporaryFolder(const std::string& parent = {});
 
 // The arguments of a command that takes "PATH [--list]"; nothing when they are not of that form.
 struct PathAndList {

@@ -19,6 +19,7 @@ int drawCommand(std::span<char* const> arguments);
 int modelCommand(std::span<char* const> arguments);
 int trayCommand(std::span<char* const> arguments);
 int raceCommand(std::span<char* const> arguments);
+int trashInsideCommand(std::span<char* const> arguments);
 
 struct NamedCommand {
     std::string_view name;
@@ -56,6 +57,8 @@ inline constexpr QtCommandUsage qtCommands[] = {
     {"tray", "tray PATH   scan a folder, time the cleanup tray and moves of 1 and 1,000 files"},
     {"draw", "draw PATH   scan a folder, time the layout and drawing of its three maps"},
     {"race", "race [ROUNDS]   move chosen items to the Trash while folders are swapped for links"},
+    {"trash-inside",
+     "trash-inside [COUNT...]   move COUNT files at once into a Trash inside the scanned folder"},
 };
 
 }  // namespace velmora::bench

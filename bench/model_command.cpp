@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
@@ -25,11 +23,11 @@ int modelCommand(std::span<char* const> arguments) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(std::string(arguments[0]), error);
     const std::string path = error ? std::string(arguments[0]) : absolute.string();
-    std::string stores = std::filesystem::temp_directory_path().string() + "/velmora-bench-XXXXXX";
-    if (::mkdtemp(stores.data()) == nullptr) {
-        std::fprintf(stderr, "velmora-bench: no temporary folder\n");
+    const std::optional<std::string> folder = makeTemporaryFolder();
+    if (!folder) {
         return 1;
     }
+    const std::string& stores = *folder;
 
     int argc = 1;
     char name[] = "velmora-bench";

@@ -17,6 +17,7 @@ constexpr QtCommand commands[] = {
     {"tray", velmora::bench::trayCommand},
     {"draw", velmora::bench::drawCommand},
     {"race", velmora::bench::raceCommand},
+    {"trash-inside", velmora::bench::trashInsideCommand},
 };
 
 }  // namespace

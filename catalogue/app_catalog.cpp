@@ -19,12 +19,15 @@ using detail::ItemType;
 
 constexpr std::string_view systemPrefix = "com.apple.";
 
-// A candidate bundle: links resolved, kept when it is an existing ".app" not taken before.
+// A candidate bundle: links resolved, kept when it is an existing ".app" not taken before. Taken
+// is judged by the resolved path, so a bundle reached directly through a linked home and again
+// through a link elsewhere is one bundle.
 void addCandidate(const std::string& entry, bool isLink, std::unordered_set<std::string>& taken,
                   std::vector<BundleLocation>& result) {
-    std::optional<std::string> target = isLink ? resolvedPath(entry) : entry;
+    const std::optional<std::string> real = resolvedPath(entry);
+    std::optional<std::string> target = isLink ? real : entry;
     if (!target || detail::pathExtension(*target) != "app" || !detail::itemExists(*target) ||
-        !taken.insert(*target).second) {
+        !taken.insert(real.value_or(*target)).second) {
         return;
     }
     result.push_back(
@@ -166,7 +169,8 @@ bool canRemoveWithoutAdmin(const CatalogueEnvironment& environment, const std::s
     if (!access.isWritable(parentPath(url)) || access.isHeldBySticky(url)) {
         return false;
     }
-    if (detail::resolvedTypeOf(url) == ItemType::directory) {
+    // A link is judged as itself: moving it never touches the folder it leads to.
+    if (detail::itemTypeOf(url) == ItemType::directory) {
         return access.isWritable(url);
     }
     return true;

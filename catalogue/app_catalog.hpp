@@ -47,7 +47,8 @@ std::optional<std::string> teamIdentifier(const CatalogueEnvironment& environmen
 std::set<std::string> appGroups(const CatalogueEnvironment& environment, const std::string& url);
 
 // Whether the current user may move the item without an administrator: its folder is writable
-// and does not hold it by the sticky bit, and a folder item is itself writable.
+// and does not hold it by the sticky bit, and a folder item is itself writable. A link is judged
+// as the link, whatever it leads to.
 bool canRemoveWithoutAdmin(const CatalogueEnvironment& environment, const std::string& url);
 
 // Allocated bytes of the regular files of the item: for a folder, those of every regular file

@@ -50,10 +50,13 @@ std::string_view withoutPlatformWords(std::string_view text) {
     return text;
 }
 
+// A file is taken once, by the path it resolves to: a home reached through a link, or a command
+// link naming the file by another path, must not list it twice.
 void addCandidate(const std::string& entry, bool isLink, std::unordered_set<std::string>& taken,
                   std::vector<BundleLocation>& result) {
-    std::optional<std::string> target = isLink ? resolvedPath(entry) : entry;
-    if (!target || !isAppImage(*target) || !taken.insert(*target).second) {
+    const std::optional<std::string> real = resolvedPath(entry);
+    std::optional<std::string> target = isLink ? real : entry;
+    if (!target || !isAppImage(*target) || !taken.insert(real.value_or(*target)).second) {
         return;
     }
     result.push_back(

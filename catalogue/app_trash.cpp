@@ -31,12 +31,16 @@ ExactFileIdentity TrashedItem::identity() const {
 
 void Outcome::add(const Outcome& other) {
     freed = saturatingAdd(freed, other.freed);
+    landed.resize(moved.size());
     append(moved, other.moved);
+    append(landed, other.landed);
+    landed.resize(moved.size());
     append(needsFinder, other.needsFinder);
     append(failed, other.failed);
     append(failureReasons, other.failureReasons);
     append(inTrash, other.inTrash);
     erased = saturatingAdd(erased, other.erased);
+    appDeleted = appDeleted || other.appDeleted;
 }
 
 namespace {
@@ -51,7 +55,9 @@ bool record(const TrashResult& result, const std::string& url, std::int64_t size
         }
         return false;
     }
+    outcome.landed.resize(outcome.moved.size());
     outcome.moved.push_back(url);
+    outcome.landed.push_back(*result.trashed);
     if (const std::optional<ExactFileIdentity>& identity = result.trashed->identity) {
         outcome.inTrash.push_back(TrashedItem{result.trashed->path, size, identity->file.inode,
                                               identity->file.device, identity->changeSeconds,

@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_environment.hpp"
 #include "catalogue/installed_app.hpp"
 #include "platform/trash/exact_file_identity.hpp"
+#include "platform/trash/trash.hpp"
 
 // Moving an application and its leftovers to the Trash, and later deleting for good exactly what
 // one uninstall put there. No state: the outcome lives with the caller. Every operation is
@@ -47,15 +48,21 @@ MoveFailure moveFailure(const std::string& url, int error);
 // The result of moving items to the Trash. A value without equality; an uninstall adds the
 // outcomes of its steps together (`add`).
 struct Outcome {
-    std::int64_t freed = 0;                // bytes the program itself moved to the Trash
-    std::vector<std::string> moved;        // paths the moved items had before, in the order moved
+    std::int64_t freed = 0;          // bytes the program itself moved to the Trash
+    std::vector<std::string> moved;  // paths the moved items had before, in the order moved
+    // Where each of `moved` is now, in the same order: in a trash's files/ folder, with its record
+    // in info/; an empty path where it is not known (moved by the helper or by hand).
+    std::vector<TrashedFile> landed;
     std::vector<std::string> needsFinder;  // what only the elevated helper may move
     std::vector<std::string> failed;  // names: the application's, or a leftover's last component
     std::vector<MoveFailure> failureReasons;  // why each of `failed` stayed, in the same order
     std::vector<TrashedItem> inTrash;         // the moved items a later erase may delete
     std::int64_t erased = 0;                  // bytes deleted for good (set by the uninstall)
+    // The application left without reaching a Trash: the user deleted it outright. Its bytes
+    // came back at once and are not in `freed`.
+    bool appDeleted = false;
 
-    // Sums the byte counts (saturating) and appends the lists.
+    // Sums the byte counts (saturating), appends the lists and keeps a deleted application.
     void add(const Outcome& other);
 };
 
@@ -76,8 +83,9 @@ struct EraseSummary {
 Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
                     bool includeApp, const std::vector<Leftover>& leftovers);
 
-// One item to the Trash: on success its former path goes to `moved` and, when its new place and
-// identity are known, a `TrashedItem` with `size` to `inTrash`; `freed` is the caller's to add.
+// One item to the Trash: on success its former path goes to `moved`, its new place to `landed`
+// and, when its identity is known, a `TrashedItem` with `size` to `inTrash`; `freed` is the
+// caller's to add.
 // False, with the outcome unchanged, when it could not be moved; `why` then says why. Its folder
 // is opened from "/" without following a link, so a path with a link before its last component
 // is not moved.

@@ -28,6 +28,7 @@ constexpr std::array<KindText, Leftover::kindCount> kindTexts = {{
     {"Helper tool", "wrench.and.screwdriver.fill"},
     {"System Settings pane", "switch.2"},
     {"App scripts", "applescript.fill"},
+    {"Command that starts it", "terminal.fill"},
 }};
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace velmora {
 // One item an application keeps outside its bundle. A value: `url`, `kind` and `needsAdmin` are
 // fixed when the leftover search makes it; the holder may change the other three.
 struct Leftover {
-    // What sort of item it is, from the place or step that found it. The raw values (0...11) are
+    // What sort of item it is, from the place or step that found it. The raw values (0...12) are
     // stable; `allKinds` lists every case in raw order.
     enum class Kind : std::uint8_t {
         support = 0,
@@ -32,16 +32,18 @@ struct Leftover {
         helper = 9,
         prefPane = 10,
         scripts = 11,
+        command = 12,  // a link in a program folder that starts the app (~/.local/bin/<name>)
     };
 
-    static constexpr std::size_t kindCount = 12;
+    static constexpr std::size_t kindCount = 13;
     static constexpr std::array<Kind, kindCount> allKinds = {
         Kind::support,     Kind::container,  Kind::groupContainer, Kind::cache,
         Kind::preferences, Kind::savedState, Kind::webData,        Kind::logs,
         Kind::launchItem,  Kind::helper,     Kind::prefPane,       Kind::scripts,
+        Kind::command,
     };
 
-    // The kind with raw value `raw`, or nothing outside 0...11.
+    // The kind with raw value `raw`, or nothing outside 0...12.
     static std::optional<Kind> kindFromRaw(std::int64_t raw);
 
     std::string url{};  // absolute path of the item

@@ -10,12 +10,13 @@ constexpr std::string_view bundleIDSeparators = "._-";
 constexpr std::string_view plistSuffix = ".plist";
 
 // "group." + id itself, or followed by "." and more.
-bool namesGroupOf(std::string_view lowered, const std::optional<std::string>& id) {
+bool namesGroupOf(std::string_view lowered, const std::optional<std::string>& id, IDReach reach) {
     if (!id) {
         return false;
     }
     const std::string group = "group." + *id;
-    return lowered == group || hasPrefixThenSeparator(lowered, group, ".");
+    return lowered == group ||
+           (reach == IDReach::withExtensions && hasPrefixThenSeparator(lowered, group, "."));
 }
 
 // The entry without a ".plist" ending, lowercased; nothing without that ending.
@@ -33,48 +34,52 @@ EntryName EntryName::of(std::string_view raw) {
     return {std::string(raw), canonicalForm(raw), lowercased(raw)};
 }
 
-bool bundleIDMatch(std::string_view lowered, const std::optional<std::string>& id) {
-    return id && (lowered == *id || hasPrefixThenSeparator(lowered, *id, bundleIDSeparators));
+bool bundleIDMatch(std::string_view lowered, const std::optional<std::string>& id, IDReach reach) {
+    return id && (lowered == *id || (reach == IDReach::withExtensions &&
+                                     hasPrefixThenSeparator(lowered, *id, bundleIDSeparators)));
 }
 
 bool nameOrBundleIDMatch(std::string_view lowered, const AppFacts& facts) {
-    return facts.names.contains(lowered) || bundleIDMatch(lowered, facts.id);
+    return facts.names.contains(lowered) || bundleIDMatch(lowered, facts.id, facts.reach);
 }
 
 bool groupContainerMatch(std::string_view lowered, const AppFacts& facts) {
-    if (facts.app.groups.contains(std::string(lowered)) || namesGroupOf(lowered, facts.id)) {
+    if (facts.app.groups.contains(std::string(lowered)) ||
+        namesGroupOf(lowered, facts.id, facts.reach)) {
         return true;
     }
     if (!facts.loweredTeamID || !hasPrefixThenSeparator(lowered, *facts.loweredTeamID, ".")) {
         return false;
     }
     const std::string_view rest = lowered.substr(facts.loweredTeamID->size() + 1);
-    return bundleIDMatch(rest, facts.id) || namesGroupOf(rest, facts.id);
+    return bundleIDMatch(rest, facts.id, facts.reach) || namesGroupOf(rest, facts.id, facts.reach);
 }
 
 bool scriptsMatch(std::string_view lowered, const AppFacts& facts) {
-    return bundleIDMatch(lowered, facts.id) || groupContainerMatch(lowered, facts);
+    return bundleIDMatch(lowered, facts.id, facts.reach) || groupContainerMatch(lowered, facts);
 }
 
-bool preferencesMatch(const EntryName& entry, const std::optional<std::string>& id) {
+bool preferencesMatch(const EntryName& entry, const std::optional<std::string>& id, IDReach reach) {
     const std::optional<std::string> stem = loweredPlistStem(entry);
-    return stem && bundleIDMatch(*stem, id);
+    return stem && bundleIDMatch(*stem, id, reach);
 }
 
-bool byHostPreferencesMatch(const EntryName& entry, const std::optional<std::string>& id) {
+bool byHostPreferencesMatch(const EntryName& entry, const std::optional<std::string>& id,
+                            IDReach reach) {
     // The system puts the host's hardware identifier between the domain and ".plist".
     const std::optional<std::string> stem = loweredPlistStem(entry);
-    return stem && bundleIDMatch(deletingPathExtension(*stem), id);
+    return stem && bundleIDMatch(deletingPathExtension(*stem), id, reach);
 }
 
 bool extensionMatch(const EntryName& entry, const std::optional<std::string>& id,
-                    std::string_view extension) {
+                    std::string_view extension, IDReach reach) {
     return hasCharacterSuffix(entry.canonical, extension) &&
-           bundleIDMatch(lowercased(deletingPathExtension(entry.canonical)), id);
+           bundleIDMatch(lowercased(deletingPathExtension(entry.canonical)), id, reach);
 }
 
-bool webStorageMatch(const EntryName& entry, const std::optional<std::string>& id) {
-    return bundleIDMatch(entry.lowered, id) || extensionMatch(entry, id, ".binarycookies");
+bool webStorageMatch(const EntryName& entry, const std::optional<std::string>& id, IDReach reach) {
+    return bundleIDMatch(entry.lowered, id, reach) ||
+           extensionMatch(entry, id, ".binarycookies", reach);
 }
 
 bool prefPaneMatch(const EntryName& entry, const LowercaseNames& names) {

@@ -1,7 +1,9 @@
 #include "catalogue/leftover_search.hpp"
 #include "platform/standardized_path.hpp"
 
+#include <sys/stat.h>
 #include <tbb/parallel_for.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -133,19 +135,19 @@ bool passes(Rule rule, const EntryName& entry, const AppFacts& facts) {
         case Rule::nameOrBundleID:
             return detail::nameOrBundleIDMatch(entry.lowered, facts);
         case Rule::bundleID:
-            return detail::bundleIDMatch(entry.lowered, facts.id);
+            return detail::bundleIDMatch(entry.lowered, facts.id, facts.reach);
         case Rule::groupContainer:
             return detail::groupContainerMatch(entry.lowered, facts);
         case Rule::preferences:
-            return detail::preferencesMatch(entry, facts.id);
+            return detail::preferencesMatch(entry, facts.id, facts.reach);
         case Rule::byHostPreferences:
-            return detail::byHostPreferencesMatch(entry, facts.id);
+            return detail::byHostPreferencesMatch(entry, facts.id, facts.reach);
         case Rule::savedState:
-            return detail::extensionMatch(entry, facts.id, ".savedState");
+            return detail::extensionMatch(entry, facts.id, ".savedState", facts.reach);
         case Rule::webStorage:
-            return detail::webStorageMatch(entry, facts.id);
+            return detail::webStorageMatch(entry, facts.id, facts.reach);
         case Rule::cookies:
-            return detail::extensionMatch(entry, facts.id, ".binarycookies");
+            return detail::extensionMatch(entry, facts.id, ".binarycookies", facts.reach);
         case Rule::scripts:
             return detail::scriptsMatch(entry.lowered, facts);
         case Rule::prefPane:
@@ -211,6 +213,15 @@ std::vector<std::pair<std::string, std::string>> iconFiles(const std::string& fo
         }
     }
     return files;
+}
+
+// A folder reached through a link into one another account owns (~/.var/app linked to someone
+// else's): what lies there is not this user's to list, measure or remove.
+bool leadsToAnotherAccount(const std::string& folder) {
+    const std::optional<std::string> real = resolvedPath(folder);
+    struct stat info {};
+    return real && *real != folder && ::stat(real->c_str(), &info) == 0 &&
+           info.st_uid != ::geteuid();
 }
 
 std::vector<EntryName> entryNames(const std::string& folder) {
@@ -393,7 +404,10 @@ AppKey keyOf(const Snapshot& snapshot, const InstalledApp& app) {
 // The place table: each folder's entries that pass the place's rule.
 void findInPlaces(const Snapshot& snapshot, const InstalledApp& app, const AppKey& key,
                   Findings& found) {
-    const AppFacts facts{app, key.prefixID, key.names, key.teamID};
+    // Every id keeps the places named exactly after it; only a reverse-domain one also claims the
+    // names that extend it.
+    const AppFacts facts{app, key.id, key.names, key.teamID,
+                         key.prefixID ? detail::IDReach::withExtensions : detail::IDReach::exact};
     // The Library places stay with the bundles of a Mac-style layout; every app is looked for
     // where Linux programs keep their files.
     const bool isBundle = app.kind == InstalledApp::Kind::bundle;
@@ -492,17 +506,18 @@ void findLaunchJobs(const Snapshot& snapshot, const InstalledApp& app, const App
     }
 }
 
-// The links in the program folders that lead to the app's file: commands that would dangle
-// once it is gone. Each is taken as a link, never measured or moved through.
+// The links in the program folders that lead to the app's file (`real`, its path resolved, as
+// each link's target is): commands that would dangle once it is gone. Each is taken as a link,
+// never measured or moved through.
 std::vector<std::string> findProgramLinks(const Snapshot& snapshot, const InstalledApp& app,
-                                          Findings& found) {
+                                          const std::string& real, Findings& found) {
     std::vector<std::string> links;
     if (app.isFlatpak()) {
         return links;
     }
     for (const Snapshot::ProgramLink& link : snapshot.programLinks) {
-        if (link.target == app.url && link.path != app.link) {
-            found.add(link.path, Kind::support);
+        if (link.target == real && link.path != app.link) {
+            found.add(link.path, Kind::command);
             links.push_back(link.path);
         }
     }
@@ -654,7 +669,9 @@ LeftoverSearch::LeftoverSearch(const CatalogueEnvironment& environment,
     for (const Place& place : places) {
         const std::string folder = snapshot->placeFolder(place.library, place.folder);
         if (!snapshot->folders.contains(folder)) {
-            snapshot->folders.emplace(folder, entryNames(folder));
+            const bool listed = place.library == Library::system || !leadsToAnotherAccount(folder);
+            snapshot->folders.emplace(folder,
+                                      listed ? entryNames(folder) : std::vector<EntryName>{});
         }
     }
     // Names only: the entries are matched by what they run, not shown.
@@ -706,7 +723,13 @@ std::vector<Leftover> LeftoverSearch::leftovers(const InstalledApp& app,
     findInVendorFolders(snapshot, app, key, found);
     findKnownFolders(snapshot, app, found);
     findLaunchJobs(snapshot, app, key, found);
-    const std::vector<std::string> links = findProgramLinks(snapshot, app, found);
+    const std::string real = app.isFlatpak() ? app.url : resolvedPath(app.url).value_or(app.url);
+    std::vector<std::string> links = findProgramLinks(snapshot, app, real, found);
+    // An entry may name the file by its real path while the listing reached it through a link
+    // above it (a home behind a link).
+    if (real != app.url) {
+        links.push_back(real);
+    }
     findDesktopEntries(snapshot, app, key, links, found);
 
     const std::vector<std::string> extending = extendingIDs(snapshot, app, key);

@@ -41,6 +41,18 @@ void KeyedRows::finish() {
     }
     named_.clear();
     next_ = 0;
+    // Tab walks the rows in their order on screen, not in the order they were made in.
+    QWidget* previous = nullptr;
+    for (int i = 0; i < layout_->count(); ++i) {
+        QWidget* widget = layout_->itemAt(i)->widget();
+        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
 }
 
 QWidget* KeyedRows::find(const QString& key) const {

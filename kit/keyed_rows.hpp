@@ -16,7 +16,8 @@ namespace velmora {
 // recent location), updated in place: a refresh lists the keys in their new order, and a row
 // whose key is still listed keeps its widget, so its hover, press, focus and any menu it opened
 // live on; a new key gets a new widget, and a key no longer listed loses its widget. Whatever
-// else the layout holds (a stretch at the end) stays after the rows.
+// else the layout holds (a stretch at the end) stays after the rows. Tab walks the rows in their
+// order in the layout.
 //
 // A refresh is one pass: `row` for every key in order, then `finish`.
 class KeyedRows {

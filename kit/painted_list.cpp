@@ -37,12 +37,17 @@ std::pair<int, int> RowStack::rowsMeeting(const QRect& exposed, int count) const
     return {std::max(0, exposed.top() / pitch), std::min(count - 1, exposed.bottom() / pitch)};
 }
 
+QColor solidSelectionColor(const QPalette& palette) {
+    return readableOn(Theme::accent(palette), palette.color(QPalette::HighlightedText), 4.5);
+}
+
 void paintRowHighlight(QPainter& painter, const QRectF& area, const RowState& state,
                        const RowHighlight& look, const QPalette& palette) {
     QColor fill;
+    const bool solid = state.selected && look.solidSelection;
     if (state.selected) {
-        fill = look.solidSelection ? Theme::accent(palette)
-                                   : Theme::withOpacity(Theme::accent(palette), 0.18);
+        fill =
+            solid ? solidSelectionColor(palette) : Theme::withOpacity(Theme::accent(palette), 0.18);
     } else if (state.pressed) {
         fill = Theme::primary(palette, look.pressedOpacity);
     } else if (state.hovered) {
@@ -53,7 +58,14 @@ void paintRowHighlight(QPainter& painter, const QRectF& area, const RowState& st
         shape.addRoundedRect(area, look.radius, look.radius);
         painter.fillPath(shape, fill);
     }
-    if (state.focused) {
+    if (state.focused && solid) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette.color(QPalette::HighlightedText), 2));
+        const double radius = std::max(0.0, look.radius - 2);
+        painter.drawRoundedRect(area.adjusted(2, 2, -2, -2), radius, radius);
+        painter.restore();
+    } else if (state.focused) {
         paintFocusRing(painter, area.adjusted(-1, 0, 1, 0), look.radius + 1, palette);
     }
 }
@@ -202,6 +214,19 @@ void PaintedList::setRowCount(int count) {
 
 QString PaintedList::rowAccessibleName(int /*index*/) const {
     return {};
+}
+
+const void* PaintedList::rowKey(int /*index*/) const {
+    return nullptr;
+}
+
+std::vector<const void*> PaintedList::rowKeys() const {
+    std::vector<const void*> keys;
+    keys.reserve(static_cast<std::size_t>(rowCount_));
+    for (int i = 0; i < rowCount_; ++i) {
+        keys.push_back(rowKey(i));
+    }
+    return keys;
 }
 
 void PaintedList::activateRow(int /*index*/) {}

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "kit/kept_focus.hpp"
+
 class QPainter;
 
 namespace velmora {
@@ -37,8 +39,8 @@ struct RowState {
 };
 
 // How a list marks a row's state on its background: a rounded shape of `radius`, filled for the
-// selection (with the accent at 0.18, or the accent itself when `solidSelection`; the row's text
-// then takes the highlighted text colour), else while pressed or under the pointer with the
+// selection (with the accent at 0.18, or `solidSelectionColor` when `solidSelection`; the row's
+// text then takes the highlighted text colour), else while pressed or under the pointer with the
 // primary colour at `pressedOpacity` or `hoverOpacity`; the focus ring goes around it.
 struct RowHighlight {
     double radius = 10;
@@ -47,7 +49,13 @@ struct RowHighlight {
     bool solidSelection = false;
 };
 
-// Paints the background of a row of `area` in `state`; nothing for a plain row.
+// The fill of a solid selection: the accent, darkened (or lightened) just enough for the
+// palette's highlighted text to read on it at 4.5:1.
+QColor solidSelectionColor(const QPalette& palette);
+
+// Paints the background of a row of `area` in `state`; nothing for a plain row. On a solid
+// selection the focus ring is drawn inside the fill in the highlighted text colour, where an
+// accent ring would vanish against the accent.
 void paintRowHighlight(QPainter& painter, const QRectF& area, const RowState& state,
                        const RowHighlight& look, const QPalette& palette);
 
@@ -62,8 +70,9 @@ int rowAfterKey(int key, int current, int count, int page);
 // arrows, Home, End and the page keys (scrolling it into view in an enclosing scroll area);
 // Return or Space activates it as a click does. Assistive technology sees a list whose children
 // are the rows, each named by `rowAccessibleName`. Subclasses paint a row (with the focus ring
-// where `showsFocus` says) and say what a press and an activation do.
-class PaintedList : public QWidget {
+// where `showsFocus` says), say what a press and an activation do, and name the item of a row
+// (`rowKey`) so a refresh keeps the current row on it.
+class PaintedList : public QWidget, public KeyedList {
     Q_OBJECT
 
   public:
@@ -84,6 +93,12 @@ class PaintedList : public QWidget {
     bool showsFocus(int index) const { return index == currentRow_ && hasFocus(); }
     // What assistive technology reads for row `index`; empty by default.
     virtual QString rowAccessibleName(int index) const;
+    // The item row `index` stands for, by identity; null by default (rows are kept by place).
+    virtual const void* rowKey(int index) const;
+
+    std::vector<const void*> rowKeys() const override;
+    int keyedCurrentRow() const override { return currentRow_; }
+    void setKeyedCurrentRow(int row) override { setCurrentRow(row); }
 
   protected:
     // Sets the number of rows: the list takes their height, forgets the hover and repaints. The

@@ -1,8 +1,10 @@
 #include "kit/screen_header.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QResizeEvent>
@@ -25,6 +27,10 @@ constexpr int hysteresis = 32;
 
 }  // namespace
 
+int ScreenHeader::subtitleWidthFor(const QFont& body) {
+    return static_cast<int>(std::lround(subtitleWidth * std::max(1.0, fontScale(body))));
+}
+
 ScreenHeader::ScreenHeader(std::string symbol, QColor tint, const QString& title,
                            const QString& subtitle, QWidget* trailing, QWidget* parent)
     : Card(22, 20, parent) {
@@ -41,10 +47,13 @@ ScreenHeader::ScreenHeader(std::string symbol, QColor tint, const QString& title
     // A narrow window wraps the title rather than pushing the screen wider than the window.
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
+    // The width limit is the design's at the design font and grows with a larger one, so the
+    // subtitle keeps its shape at any font size.
+    const int width = subtitleWidthFor(QGuiApplication::font());
     subtitle_ = new ClampedText(subtitle, textFont(TextStyle::callout), TextTone::secondary,
-                                subtitleLines, subtitleWidth, this);
+                                subtitleLines, width, this);
     subtitle_->setObjectName(QStringLiteral("screenSubtitle"));
-    subtitle_->setMaximumWidth(subtitleWidth);
+    subtitle_->setMaximumWidth(width);
     texts->addWidget(subtitle_);
     texts_ = texts;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <string>
@@ -16,13 +17,17 @@ namespace velmora {
 class ClampedText;
 
 // The header card at the top of a tool screen: the screen's tile, its title and a subtitle of at
-// most three lines and 560 points, and an optional trailing widget (a total, a button, a date).
-// Where the trailing widget no longer fits beside the texts (a narrow window, a large desktop
-// font) it goes under them rather than pushing the screen wider than the window.
+// most three lines and 560 points (at the design font; the width grows with a larger one, so a
+// larger font keeps the subtitle's shape), and an optional trailing widget (a total, a button, a
+// date). Where the trailing widget no longer fits
+// beside the texts (a narrow window, a large desktop font) it goes under them rather than pushing
+// the screen wider than the window.
 class ScreenHeader : public Card {
   public:
     static constexpr int subtitleLines = 3;
     static constexpr int subtitleWidth = 560;
+    // The subtitle's width limit over the desktop's `body` font: 560, grown with a larger font.
+    static int subtitleWidthFor(const QFont& body);
 
     // `trailing` may be null; the header then ends with its spacer.
     ScreenHeader(std::string symbol, QColor tint, const QString& title, const QString& subtitle,

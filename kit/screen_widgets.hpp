@@ -78,6 +78,9 @@ class ClampedText : public QWidget {
                 int maximumTextWidth = QWIDGETSIZE_MAX, QWidget* parent = nullptr);
     const QString& text() const { return text_; }
     void setText(const QString& text);
+    // 0: every line.
+    int maximumLines() const { return maximumLines_; }
+    int maximumTextWidth() const { return maximumTextWidth_; }
 
     // The lines shown in `width`: at most `maximumLines`, the last one cut with "…" when the
     // text goes on. Pure: a test calls it without a widget.

@@ -85,6 +85,15 @@ ItemRows::ItemRows(ItemListView& owner) : QListView(&owner), owner_(owner) {
     setPalette(clear);
 }
 
+std::vector<const void*> ItemRows::rowKeys() const {
+    const std::vector<FileNode*>& items = owner_.rows().listing().items;
+    return {items.begin(), items.end()};
+}
+
+void ItemRows::setKeyedCurrentRow(int row) {
+    setCurrentIndex(row < 0 ? QModelIndex() : model()->index(row, 0));
+}
+
 void ItemRows::mouseMoveEvent(QMouseEvent* event) {
     // A pressed button keeps the events coming after the pointer left the list; outside it, no
     // row is under the pointer, even one scrolled out of view there.
@@ -95,14 +104,20 @@ void ItemRows::mouseMoveEvent(QMouseEvent* event) {
 
 void ItemRows::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
-    if (!viewport()->rect().contains(event->position().toPoint())) {
+    const QPoint point = event->position().toPoint();
+    if (!viewport()->rect().contains(point)) {
         owner_.leaveRows();
+        owner_.releaseRow(-1);
+    } else if (event->button() == Qt::LeftButton) {
+        owner_.releaseRow(indexAt(point).row());
     }
 }
 
 void ItemRows::startDrag(Qt::DropActions supportedActions) {
-    // The drag carries the pointer away; no leave comes for the row it started on.
+    // The drag carries the pointer away; no leave comes for the row it started on, and the press
+    // it started from is no click.
     owner_.leaveRows();
+    owner_.releaseRow(-1);
     QListView::startDrag(supportedActions);
 }
 
@@ -257,6 +272,8 @@ ItemListView::ItemListView(MapHost& model, QWidget* parent)
 
 void ItemListView::refresh() {
     refresh_.cancel();
+    // The listing is replaced whole; the keyboard's row stays on its node, or the next one.
+    const KeptFocus kept(*this);
     ItemListSource source;
     source.searchText = model_.searchText();
     source.searchResults = model_.searchResults();
@@ -372,7 +389,10 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
                                                    Qt::ElideLeft, second.width()));
     } else {
         const double fraction = shareFraction(node->size(), listing.reference);
-        const double barWidth = std::max(0.0, second.width() - 6 - percentWidth);
+        // The widest share, "100.0%", fits its column at any font size: the bar gives way.
+        const double percentColumn =
+            std::max(percentWidth, captionMetrics.horizontalAdvance(percentText(1.0, 1)));
+        const double barWidth = std::max(0.0, second.width() - 6 - percentColumn);
         const QRectF track(second.left(), second.center().y() - 2, barWidth, 4);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::primary(colors, 0.07));
@@ -384,7 +404,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
         painter.setBrush(gradient);
         painter.drawRoundedRect(fill, 2, 2);
         painter.setPen(Theme::secondary(colors));
-        painter.drawText(QRectF(track.right() + 6, second.top(), percentWidth, second.height()),
+        painter.drawText(QRectF(track.right() + 6, second.top(), percentColumn, second.height()),
                          Qt::AlignRight | Qt::AlignVCenter, percentText(fraction, 1));
     }
 
@@ -473,6 +493,7 @@ void ItemListView::releaseHover() {
 void ItemListView::pressRow(int row, QPointF position) {
     FileNode* node = rows_.nodeAt(row);
     pressed_ = node;
+    clickPending_ = false;
     if (node == nullptr) {
         return;
     }
@@ -491,7 +512,16 @@ void ItemListView::pressRow(int row, QPointF position) {
         }
         return;
     }
-    model_.setSelected(node);
+    // A click selects when it is released on the row it pressed; a press dragged away is none.
+    clickPending_ = true;
+}
+
+void ItemListView::releaseRow(int row) {
+    FileNode* node = rows_.nodeAt(row);
+    if (clickPending_ && node != nullptr && node == pressed_) {
+        model_.setSelected(node);
+    }
+    clickPending_ = false;
 }
 
 void ItemListView::selectRow(int row) {

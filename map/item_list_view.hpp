@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/coalesced_refresh.hpp"
+#include "kit/kept_focus.hpp"
 #include "map/insight_cache.hpp"
 #include "map/item_list_model.hpp"
 
@@ -20,10 +21,14 @@ class SegmentedPicker;
 class ItemListView;
 
 // The list of rows itself: hover, clicks, double clicks, the context menu and drags, each handed
-// to the item list.
-class ItemRows : public QListView {
+// to the item list. Its rows stand for their nodes, so a new listing keeps the current row.
+class ItemRows : public QListView, public KeyedList {
   public:
     explicit ItemRows(ItemListView& owner);
+
+    std::vector<const void*> rowKeys() const override;
+    int keyedCurrentRow() const override { return currentIndex().row(); }
+    void setKeyedCurrentRow(int row) override;
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -76,6 +81,8 @@ class ItemListView : public QWidget {
     void hoverRow(int row);
     void leaveRows();
     void pressRow(int row, QPointF position);
+    // The left button came up over `row` (-1: outside the rows, or a drag took the press).
+    void releaseRow(int row);
     void selectRow(int row);
     void activateRow(int row);
     void showRowMenu(int row, QPoint globalPosition);
@@ -114,6 +121,7 @@ class ItemListView : public QWidget {
     FileNode* rowHover_ = nullptr;      // the row under the pointer
     FileNode* ownHover_ = nullptr;      // the hover this list last gave the model
     FileNode* pressed_ = nullptr;       // the row the last press landed on
+    bool clickPending_ = false;         // that press selects its row once released on it
     FileNode* paintedHover_ = nullptr;  // the model's hover as last painted
     FileNode* paintedSelection_ = nullptr;
 };

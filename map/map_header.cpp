@@ -169,6 +169,7 @@ MapHeader::MapHeader(MapHost& model, QWidget* parent) : QWidget(parent), model_(
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(10);
     name_ = new ElidedLabel({}, Qt::ElideMiddle, this);
+    name_->setObjectName(QStringLiteral("mapTitle"));
     name_->setFont(scaledFont(28, QFont::Bold));
     name_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     size_ = plainLabel({}, scaledFont(20, QFont::Medium), this);

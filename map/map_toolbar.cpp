@@ -130,9 +130,10 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
     addWidget(search_);
 
     for (const auto signal :
-         {&MapHost::rootChanged, &MapHost::focusChanged, &MapHost::visualizationChanged,
-          &MapHost::colorModeChanged, &MapHost::searchTextChanged, &MapHost::progressChanged,
-          &MapHost::scanDurationChanged}) {
+         // A removal from the tree changes the root's size with its layout.
+         {&MapHost::rootChanged, &MapHost::focusChanged, &MapHost::layoutVersionChanged,
+          &MapHost::visualizationChanged, &MapHost::colorModeChanged, &MapHost::searchTextChanged,
+          &MapHost::progressChanged, &MapHost::scanDurationChanged}) {
         refresh_.follow(&model_, signal);
     }
     refresh();

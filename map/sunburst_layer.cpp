@@ -1,9 +1,13 @@
 #include "map/sunburst_layer.hpp"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -13,7 +17,7 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/blurred_shadow.hpp"
-#include "map/geometry/label_text.hpp"
+#include "map/geometry/sunburst_label_placement.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {
@@ -191,14 +195,17 @@ void SunburstLayer::drawMatching(QPainter& painter, const QImage& shade) const {
     painter.restore();
 }
 
-void SunburstLayer::drawLabels(QPainter& painter) const {
+std::vector<SunburstLabelPlacement> SunburstLayer::labels() const {
+    std::vector<SunburstLabelPlacement> placed;
     if (!(reveal > 0.97)) {
-        return;
+        return placed;
     }
-    painter.save();
-    const QFont font = labelFont();
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF fontMetrics(labelFont());
+    const LabelMetrics metrics{[&fontMetrics](std::string_view text) {
+                                   return fontMetrics.horizontalAdvance(
+                                       QString::fromUtf8(text.data(), qsizetype(text.size())));
+                               },
+                               fontMetrics.ascent(), fontMetrics.descent()};
     for (const SunburstSegment& s : segments) {
         if (s.depth > 2 || !matches(s)) {
             continue;
@@ -207,34 +214,64 @@ void SunburstLayer::drawLabels(QPainter& painter) const {
         if (!shape) {
             continue;
         }
-        const Tint t = tint(s);
-        const auto label =
-            sunburstLabel(geo, *shape, s.depth, reveal, true, shownLine(s.node->name()), t);
-        if (!label) {
+        if (auto label = placeSunburstLabel(geo, *shape, s.depth, reveal, true,
+                                            shownLine(s.node->name()), tint(s), metrics)) {
+            placed.push_back(std::move(*label));
+        }
+    }
+    return placed;
+}
+
+void SunburstLayer::drawLabels(QPainter& painter) const {
+    const std::vector<SunburstLabelPlacement> placed = labels();
+    if (placed.empty()) {
+        return;
+    }
+    painter.save();
+    const QFont font = labelFont();
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF metrics(font);
+    for (const SunburstLabelPlacement& label : placed) {
+        const QColor color = label.dark ? QColor::fromRgbF(0, 0, 0, 0.72) : QColor(Qt::white);
+        const QString text = QString::fromStdString(label.text);
+        if (label.style == SunburstLabelPlacement::Style::level) {
+            const double width = metrics.horizontalAdvance(text) + 2;
+            const double height = metrics.height();
+            painter.setPen(color);
+            painter.drawText(
+                QRectF(label.center.x - width / 2, label.center.y - height / 2, width, height),
+                Qt::AlignCenter | Qt::TextSingleLine, text);
             continue;
         }
-        // Shortened, a character at a time, until it stays inside its band; left out otherwise.
-        QString text = QString::fromStdString(label->text);
-        const double height = metrics.height();
-        double width = metrics.horizontalAdvance(text) + 2;
-        for (std::size_t keep = static_cast<std::size_t>(text.size());
-             !labelFitsBand(geo, *shape, label->center, width, height);) {
-            if (keep <= 3) {
-                text.clear();
-                break;
+        // Set along the arc: the text is shaped as one line, then each glyph is drawn upright
+        // on the ring at its place along the baseline, turned to follow the arc.
+        painter.setPen(color);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const double advance = advances.value(i).x();
+                const double middle = positions[i].x() + advance / 2;
+                const MapPoint foot = label.arcPoint(geo, middle, positions[i].y() - line.ascent());
+                const MapPoint ahead = label.arcPoint(geo, middle + 1, 0);
+                const MapPoint here = label.arcPoint(geo, middle, 0);
+                QGlyphRun glyph;
+                glyph.setRawFont(run.rawFont());
+                glyph.setGlyphIndexes({glyphs[i]});
+                glyph.setPositions({QPointF(-advance / 2, 0)});
+                painter.save();
+                painter.translate(foot.x, foot.y);
+                painter.rotate(qRadiansToDegrees(std::atan2(ahead.y - here.y, ahead.x - here.x)));
+                painter.drawGlyphRun(QPointF(0, 0), glyph);
+                painter.restore();
             }
-            --keep;
-            text =
-                QString::fromStdString(truncatedLabel(shownLine(s.node->name()), keep, keep - 1));
-            width = metrics.horizontalAdvance(text) + 2;
         }
-        if (text.isEmpty()) {
-            continue;
-        }
-        painter.setPen(label->dark ? QColor::fromRgbF(0, 0, 0, 0.72) : QColor(Qt::white));
-        painter.drawText(
-            QRectF(label->center.x - width / 2, label->center.y - height / 2, width, height),
-            Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     painter.restore();
 }

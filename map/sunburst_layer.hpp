@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "engine/system/tint.hpp"
 #include "engine/tree/file_kind.hpp"
 #include "map/geometry/sunburst_geometry.hpp"
+#include "map/geometry/sunburst_label_placement.hpp"
 
 class QPainter;
 
@@ -48,7 +50,9 @@ struct SunburstLayer {
     // The segments that match the filter, at full strength, shaded. Drawn at 0.55 opacity while
     // something else is hovered.
     void drawMatching(QPainter& painter, const QImage& shade) const;
-    // The names on rings 1 and 2, once the rings are nearly open.
+    // The names on rings 1 and 2, once the rings are nearly open, as they are drawn in the
+    // labels' font.
+    std::vector<SunburstLabelPlacement> labels() const;
     void drawLabels(QPainter& painter) const;
     // Over the cached layers: the hovered item's ancestors at full strength again, the hovered
     // segment lifted with its shadow and outline, and the selection outline.

@@ -48,6 +48,15 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     bookmarks_ =
         std::make_unique<BookmarkStore>(*env_.preferences, env_.clock, env_.bookmarkService);
     history_ = std::make_unique<HistoryStore>(env_.historyFile);
+    if (history_->awaitsTrim()) {
+        // An earlier version's oversized history takes seconds to parse: it is cut once, off the
+        // main thread, and the start does not wait for it.
+        scheduler_.inBackground([post = scheduler_.poster(), file = env_.historyFile, this] {
+            auto trimmed = std::make_shared<std::optional<HistoryStore::Records>>(
+                HistoryStore::trimFile(file));
+            post([this, trimmed] { history_->adoptTrimmed(std::move(*trimmed)); });
+        });
+    }
     setRecents(bookmarks_->locations());
     setVolumes(env_.mountedVolumes());
     refreshDiskAccess();
@@ -369,7 +378,9 @@ std::optional<VolumeInfo> AppModel::startupVolume() const {
 }
 
 AppModel::Volumes AppModel::locations() const {
-    return offeredLocations(volumes_, env_.home);
+    // A home that is not there would scan nothing.
+    const bool homeThere = !env_.homeExists || env_.homeExists();
+    return offeredLocations(volumes_, homeThere ? std::string_view(env_.home) : std::string_view());
 }
 
 std::optional<VolumeInfo> AppModel::rootVolume() const {

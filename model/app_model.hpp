@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/app_trash.hpp"
@@ -392,9 +394,11 @@ class AppModel : public QObject, public AppModelTypes {
     bool isMovingToTrash() const { return movePending_; }
     // Whether the node's item is still what and where the scan saw (see `velmora::isStillInPlace`).
     bool isStillInPlace(const FileNode& node) const;
-    // Takes nodes whose items left the disk (an uninstall moved them) out of the tree, once the
-    // searches that read it have stopped, and brings every list in line.
-    void removeTrashedNodes(std::vector<FileNode*> nodes);
+    // Takes nodes whose items left their place (an uninstall moved them) out of the tree, once
+    // the searches that read it have stopped, and brings every list in line. `landed` says where
+    // each went, in the same order (an empty path, or none, where it is not known): as after a
+    // tray move, one that went into a trash inside the scanned folder is counted there.
+    void removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<TrashedFile> landed = {});
 
     // Installed applications.
 
@@ -464,14 +468,19 @@ class AppModel : public QObject, public AppModelTypes {
     // has come meanwhile.
     void whenTreeIsFree(std::function<void()> change);
     void trashTrayItems(const std::vector<FileNode*>& snapshot);
-    void updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alreadyDetached);
+    // After `nodes` were detached because their items moved to `landed` (in the same order; an
+    // empty path where it is not known): hangs them where they went, then brings every list, the
+    // figures and the scan's file count in line.
+    void updateAfterRemoval(std::vector<FileNode*> nodes, std::span<const TrashedFile> landed);
     // Moves the focus out of a node about to be detached and drops a selection inside it.
     void leaveNode(FileNode& node);
-    // Moved bytes are counted where they are on disk: an entry that went into a trash folder
-    // inside the scanned folder hangs there in the tree again (folders above it, the root
-    // included, keep its bytes), as a new scan would find it; one that left the scanned folder
-    // stays detached.
-    void keepWhereTheyWent(const TrashMoveResult& result);
+    // Moved bytes are counted where they are on disk: a detached node whose item went into a
+    // trash folder inside the scanned folder hangs there in the tree again with the trash's
+    // record of it (folders above it, the root included, keep its bytes), as a new scan would
+    // find them, all in one pass; one that left the scanned folder stays detached. Returns the
+    // nodes the arrivals displaced (see `ScanTree::moveInto`) and the change in the tree's files.
+    std::pair<std::vector<FileNode*>, std::int64_t> keepWhereTheyWent(
+        std::span<FileNode* const> moved, std::span<const TrashedFile> landed);
     // Clears every property that points into the current tree (focus, hover, selection, tray,
     // result lists), announcing only what held something.
     void releaseTreeReferences();

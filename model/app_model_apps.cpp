@@ -65,9 +65,9 @@ void AppModel::appUninstalled(const InstalledApp& app, const AppCatalog::Outcome
         if (selectedAppID_ == app.url) {
             setSelectedAppID(apps_.empty() ? std::nullopt : std::optional(apps_.front().url));
         }
-        if (app.isFlatpak()) {
+        if (app.isFlatpak() || outcome.appDeleted) {
             setLastUninstall(QString::fromStdString(
-                flatpakUninstallMessage(app.name, app.size, outcome.freed, outcome.erased)));
+                uninstalledOutrightMessage(app.name, app.size, outcome.freed, outcome.erased)));
         } else if (std::find(outcome.moved.begin(), outcome.moved.end(), app.url) !=
                    outcome.moved.end()) {
             setLastUninstall(
@@ -75,12 +75,14 @@ void AppModel::appUninstalled(const InstalledApp& app, const AppCatalog::Outcome
         }
     }
     std::vector<FileNode*> nodes;
-    for (const std::string& path : outcome.moved) {
-        if (FileNode* node = nodeForURL(path)) {
+    std::vector<TrashedFile> landed;
+    for (std::size_t i = 0; i < outcome.moved.size(); ++i) {
+        if (FileNode* node = nodeForURL(outcome.moved[i])) {
             nodes.push_back(node);
+            landed.push_back(i < outcome.landed.size() ? outcome.landed[i] : TrashedFile{});
         }
     }
-    removeTrashedNodes(std::move(nodes));
+    removeTrashedNodes(std::move(nodes), std::move(landed));
 }
 
 }  // namespace velmora

@@ -1,10 +1,12 @@
 // AppModel: the cleanup tray, its move to the Trash and the update of the tree after a removal.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/suggestion.hpp"
+#include "engine/tree/tree_walk.hpp"
 #include "model/app_model.hpp"
 #include "model/removed_nodes.hpp"
 #include "model/scan_analysis.hpp"
@@ -25,6 +27,19 @@ bool isWithin(const FileNode* node, const FileNode& ancestor) {
         }
     }
     return false;
+}
+
+// What the scan counted as files in the node's subtree: every entry that is not a folder.
+std::int64_t filesIn(const FileNode& node) {
+    if (!node.isDirectory()) {
+        return 1;
+    }
+    std::int64_t files = 0;
+    TreeWalk walk(node);
+    while (const FileNode* entry = walk.next()) {
+        files += entry->isDirectory() ? 0 : 1;
+    }
+    return files;
 }
 
 }  // namespace
@@ -105,9 +120,15 @@ void AppModel::moveTrayToTrash() {
     });
 }
 
-void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes) {
-    whenTreeIsFree(
-        [this, nodes = std::move(nodes)] { updateAfterRemoval(nodes, /*alreadyDetached=*/false); });
+void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<TrashedFile> landed) {
+    whenTreeIsFree([this, nodes = std::move(nodes), landed = std::move(landed)] {
+        for (FileNode* node : nodes) {
+            leaveNode(*node);
+            protectedContents_.forget(*node);
+            node->removeFromParent();
+        }
+        updateAfterRemoval(nodes, landed);
+    });
 }
 
 void AppModel::whenTreeIsFree(std::function<void()> change) {
@@ -138,17 +159,21 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });
     emit trayChanged();
     setLastFreed(result.freedBytes);
-    keepWhereTheyWent(result);
     if (!result.failures.empty()) {
         setErrorMessage(QString::fromStdString(trashFailureMessage(result.failures)));
     }
-    updateAfterRemoval(result.moved, /*alreadyDetached=*/true);
+    updateAfterRemoval(result.moved, result.movedTo);
 }
 
-void AppModel::keepWhereTheyWent(const TrashMoveResult& result) {
+std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
+    std::span<FileNode* const> moved, std::span<const TrashedFile> landed) {
     FileNode* top = root();
+    std::int64_t files = 0;
+    for (const FileNode* node : moved) {
+        files -= filesIn(*node);
+    }
     if (top == nullptr) {
-        return;
+        return {{}, files};
     }
     // The trash's path has no link; the scanned path may have, so its real place counts too.
     const std::string rootPath = standardizedPath(top->url());
@@ -161,34 +186,49 @@ void AppModel::keepWhereTheyWent(const TrashMoveResult& result) {
         }
         return std::nullopt;
     };
-    for (std::size_t i = 0; i < result.moved.size() && i < result.movedTo.size(); ++i) {
-        const TrashedFile& trashed = result.movedTo[i];
-        const std::optional<std::string_view> relative = below(trashed.path);
+    std::vector<ScanTree::Arrival> arrivals;
+    std::vector<FileNode*> movedBack;  // the arrivals' nodes, the trash's records included
+    for (std::size_t i = 0; i < moved.size() && i < landed.size(); ++i) {
+        const std::optional<std::string_view> relative = below(landed[i].path);
         if (!relative) {
             continue;  // out of the scanned folder: a new scan would not count it either
         }
-        FileNode& node = *result.moved[i];
         // The trash's record of the item, <trash>/info/<name>.trashinfo, is on disk too.
-        const std::string& info = trashed.infoPath;
+        const std::string& info = landed[i].infoPath;
         struct stat facts {};
         if (const auto infoRelative = below(info);
             infoRelative && ::lstat(info.c_str(), &facts) == 0) {
-            tree_->addFile(*infoRelative, static_cast<std::int64_t>(facts.st_blocks) * 512);
+            FileNode* record = tree_->makeFile(lastPathComponent(info),
+                                               static_cast<std::int64_t>(facts.st_blocks) * 512);
+            arrivals.push_back({record, *infoRelative});
+            movedBack.push_back(record);
         }
-        if (const FileNode* made = tree_->moveInto(node, *relative)) {
-            // A trash folder the scan did not see (it came with this move) is protected there.
-            for (const FileNode* folder = node.parent(); folder != nullptr && folder != top;
-                 folder = folder->parent()) {
-                if (classify(*folder).isProtected()) {
-                    protectedContents_.addProtected(*folder);
-                    break;
-                }
-                if (folder == made) {
-                    break;
-                }
+        arrivals.push_back({moved[i], *relative});
+        movedBack.push_back(moved[i]);
+    }
+    const ScanTree::Arrived arrived = tree_->moveInto(arrivals);
+    for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        FileNode& node = *arrivals[i].node;
+        if (node.parent() != nullptr) {
+            files += filesIn(node);
+        }
+        // A trash folder the scan did not see (it came with this move) is protected there.
+        for (const FileNode* folder = node.parent();
+             arrived.firstMade[i] != nullptr && folder != nullptr && folder != top;
+             folder = folder->parent()) {
+            if (classify(*folder).isProtected()) {
+                protectedContents_.addProtected(*folder);
+                break;
+            }
+            if (folder == arrived.firstMade[i]) {
+                break;
             }
         }
     }
+    for (const FileNode* node : arrived.displaced) {
+        files -= filesIn(*node);
+    }
+    return {arrived.displaced, files};
 }
 
 void AppModel::leaveNode(FileNode& node) {
@@ -200,18 +240,24 @@ void AppModel::leaveNode(FileNode& node) {
     }
 }
 
-void AppModel::updateAfterRemoval(const std::vector<FileNode*>& nodes, bool alreadyDetached) {
-    if (!alreadyDetached) {
-        for (FileNode* node : nodes) {
-            leaveNode(*node);
-            protectedContents_.forget(*node);
-            node->removeFromParent();
-        }
-    }
+void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
+                                  std::span<const TrashedFile> landed) {
     if (nodes.empty()) {
         refreshVolumes();
         return;
     }
+    auto [displaced, files] = keepWhereTheyWent(nodes, landed);
+    for (FileNode* node : displaced) {
+        // Already detached: it has no parent left to show.
+        if (isWithin(focus_, *node)) {
+            setFocus(root());
+        }
+        protectedContents_.forget(*node);
+    }
+    nodes.insert(nodes.end(), displaced.begin(), displaced.end());
+    ProgressState counted = progress_;
+    counted.files = std::max<std::int64_t>(saturatingAdd(counted.files, files), 0);
+    setProgress(counted);
     const RemovedNodes removed(nodes);
     // No screen may go on describing an item that is gone.
     if (hovered_ != nullptr && removed.covers(*hovered_)) {

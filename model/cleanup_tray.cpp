@@ -123,25 +123,31 @@ FileNode* duplicateKeeper(const DuplicateGroup& group,
     return nullptr;
 }
 
+std::vector<FileNode*> extraCopies(const DuplicateGroup& group,
+                                   const std::function<bool(const FileNode& file)>& isCovered,
+                                   const std::function<bool(const FileNode& file)>& isOwnCopy) {
+    std::vector<FileNode*> extra;
+    const FileNode* keeper = duplicateKeeper(group, isCovered, isOwnCopy);
+    if (keeper == nullptr) {
+        return extra;
+    }
+    for (FileNode* file : group.files) {
+        if (file != keeper && !isCovered(*file) && isOwnCopy(*file)) {
+            extra.push_back(file);
+        }
+    }
+    return extra;
+}
+
 void CleanupTray::addAllDuplicates(const std::vector<DuplicateGroup>& groups) {
     const auto isCovered = [this](const FileNode& file) { return covers(file); };
     const auto isOwnCopy = [this](const FileNode& file) {
         return isUsersOwnCopy(file, classify_(file));
     };
+    // Coverage is read afresh for every group: copies added for earlier groups count. Only the
+    // user's own copies are ever offered; the keeper stays.
     for (const DuplicateGroup& group : groups) {
-        // Coverage is read afresh for every group: copies added for earlier groups count. Only
-        // the user's own copies are ever offered; the keeper stays.
-        const FileNode* keeper = duplicateKeeper(group, isCovered, isOwnCopy);
-        if (keeper == nullptr) {
-            continue;
-        }
-        std::vector<FileNode*> extra;
-        for (FileNode* file : group.files) {
-            if (file != keeper && !covers(*file) && isOwnCopy(*file)) {
-                extra.push_back(file);
-            }
-        }
-        for (FileNode* file : extra) {
+        for (FileNode* file : extraCopies(group, isCovered, isOwnCopy)) {
             add(*file);
         }
     }

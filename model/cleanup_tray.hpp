@@ -30,6 +30,13 @@ FileNode* duplicateKeeper(const DuplicateGroup& group,
                           const std::function<bool(const FileNode& file)>& isCovered,
                           const std::function<bool(const FileNode& file)>& isOwnCopy);
 
+// The copies of a group that "select the extra copies" adds: of the user's own copies the tray
+// does not cover, all but the one `duplicateKeeper` keeps. Empty when the group holds at most
+// one such copy.
+std::vector<FileNode*> extraCopies(const DuplicateGroup& group,
+                                   const std::function<bool(const FileNode& file)>& isCovered,
+                                   const std::function<bool(const FileNode& file)>& isOwnCopy);
+
 // What the classifier says of a node of the current tree.
 using NodeClassifier = std::function<Insight(const FileNode& node)>;
 

@@ -1,5 +1,8 @@
 #include "model/model_environment.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QDBusConnection>
 #include <QThreadPool>
 #include <QTimer>
@@ -51,6 +54,10 @@ ModelEnvironment ModelEnvironment::system() {
     environment.preferences = std::make_shared<Preferences>(Preferences::standardPath());
     environment.historyFile = HistoryStore::defaultFileURL();
     environment.home = UserAccount::current().home;
+    environment.homeExists = [home = environment.home] {
+        std::error_code error;
+        return !home.empty() && std::filesystem::is_directory(home, error);
+    };
     environment.mapping = std::make_shared<const PathMapping>(PathMapping::current());
     environment.appNames = AppNameCache::forCurrentUser();
     environment.mountedVolumes = [] { return VolumeInfo::mountedVolumes(); };

@@ -64,6 +64,9 @@ struct ModelEnvironment {
     // The account: its home (the access gate compares with it) and how its paths map onto the
     // layout the classifier reads.
     std::string home;
+    // Whether the home is there: a home the user database names may be missing, and then it is
+    // not offered as a place to scan. Nothing: taken as there.
+    std::function<bool()> homeExists;
     std::shared_ptr<const PathMapping> mapping;
     std::shared_ptr<AppNameCache> appNames;
 

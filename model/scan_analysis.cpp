@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/classifier/insight.hpp"
-#include "engine/tree/tree_walk.hpp"
+#include "engine/tree/siblings_first_walk.hpp"
 #include "platform/saturating_math.hpp"
 
 namespace velmora {
@@ -14,7 +14,7 @@ std::vector<FileNode*> largestFiles(const FileNode& root, std::size_t limit) {
         return result;
     }
     result.reserve(limit + 1);
-    TreeWalk walk(root);
+    SiblingsFirstWalk walk(root);
     while (FileNode* child = walk.next()) {
         if (child->isDirectory() && !child->isPackage()) {
             continue;

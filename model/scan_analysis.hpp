@@ -62,9 +62,9 @@ bool isWithinFolder(std::string_view path, std::string_view folder);
 inline constexpr std::size_t largestFilesLimit = 100;
 
 // The `limit` largest files under `root`, larger first; a package counts as one file and is not
-// entered, the root is never one. Among equal sizes the file met first (children in the tree's
-// order, the folder pushed last taken next) stays ahead. One pass with an explicit stack; once the
-// list is full a smaller candidate costs one comparison.
+// entered, the root is never one. Among equal sizes the file met first (`SiblingsFirstWalk`: all
+// of a folder's children in the tree's order, then its smallest subfolder's) stays ahead. One pass
+// with an explicit stack; once the list is full a smaller candidate costs one comparison.
 std::vector<FileNode*> largestFiles(const FileNode& root, std::size_t limit = largestFilesLimit);
 
 // The bytes on the scanned volume that the tree does not hold: used minus the tree's total,

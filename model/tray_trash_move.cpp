@@ -82,6 +82,8 @@ TrayMoveFailure trayFailureOf(TrashFailure failure) {
             return TrayMoveFailure::changedSinceScan;
         case TrashFailure::missing:
             return TrayMoveFailure::gone;
+        case TrashFailure::folderReadOnly:
+            return TrayMoveFailure::folderReadOnly;
         case TrashFailure::none:
         case TrashFailure::failed:
             break;
@@ -142,6 +144,8 @@ std::string_view trayFailureReason(TrayMoveFailure reason) {
             return localized("it is no longer there");
         case TrayMoveFailure::isProtected:
             return localized("it is protected");
+        case TrayMoveFailure::folderReadOnly:
+            return localized("its folder is read-only");
         case TrayMoveFailure::refused:
             break;
     }

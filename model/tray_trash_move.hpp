@@ -38,6 +38,7 @@ enum class TrayMoveFailure {
                        // no longer the one scanned (replaced, a link now, a folder now a file)
     gone,              // the item or a folder on its way no longer exists
     isProtected,       // the classifier protects it now
+    folderReadOnly,    // its folder lets nothing be taken out of it
     refused,           // the Trash could not take it
 };
 

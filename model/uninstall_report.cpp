@@ -21,8 +21,8 @@ std::string uninstallMessage(std::string_view appName, std::int64_t freedBytes,
                             {name, byteFormatter().string(freedBytes)});
 }
 
-std::string flatpakUninstallMessage(std::string_view appName, std::int64_t appBytes,
-                                    std::int64_t freedBytes, std::int64_t erasedBytes) {
+std::string uninstalledOutrightMessage(std::string_view appName, std::int64_t appBytes,
+                                       std::int64_t freedBytes, std::int64_t erasedBytes) {
     const std::string name = displayText(appName);
     if (freedBytes >= 1 && erasedBytes < 1) {
         return fillPlaceholders(

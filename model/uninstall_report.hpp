@@ -15,11 +15,11 @@ namespace velmora {
 std::string uninstallMessage(std::string_view appName, std::int64_t freedBytes,
                              std::int64_t erasedBytes);
 
-// The same after flatpak uninstalled an app: its own `appBytes` came back at once, so only what
-// it left behind can still be in the Trash (`freedBytes` moved there, `erasedBytes` of that
-// deleted for good).
-std::string flatpakUninstallMessage(std::string_view appName, std::int64_t appBytes,
-                                    std::int64_t freedBytes, std::int64_t erasedBytes);
+// The same after an app left without going to the Trash (flatpak uninstalled it, or the user
+// deleted it outright): its own `appBytes` came back at once, so only what it left behind can
+// still be in the Trash (`freedBytes` moved there, `erasedBytes` of that deleted for good).
+std::string uninstalledOutrightMessage(std::string_view appName, std::int64_t appBytes,
+                                       std::int64_t freedBytes, std::int64_t erasedBytes);
 
 // The application to select after the list changed: `selected` while an application of `apps`
 // has that URL, else the first application's, else nothing.

@@ -46,9 +46,8 @@ std::optional<AssistantStepChange> AssistantController::press(AssistantButton bu
             host_.dismiss();
             return std::nullopt;
         case AssistantButton::scanStartupDisk:
-            if (host_.facts().hasPendingScan) {
-                host_.resumePendingScan();
-            }
+            // The held-back scan when there is one, else the startup disk.
+            host_.resumePendingScan();
             host_.dismiss();
             return std::nullopt;
     }

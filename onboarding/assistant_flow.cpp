@@ -88,10 +88,10 @@ AssistantLayout assistantLayout(int step, const AssistantFacts& facts) {
                          {volume});
 
     layout.accessOn = facts.accessGranted;
-    // Only a scan the gate held back is ever started from here: the startup disk is never
-    // scanned unasked.
     layout.offersScanWithoutAccess = !facts.accessGranted && facts.hasPendingScan;
-    layout.offersScanStartupDisk = facts.accessGranted && facts.hasPendingScan;
+    // With access, the finished step offers the held-back scan, or else the startup disk.
+    layout.offersScanStartupDisk =
+        facts.accessGranted && (facts.hasPendingScan || facts.hasStartupVolume);
 
     layout.footerScanWithoutAccess = facts.hasPendingScan && !facts.accessGranted;
     layout.showsBack = step >= 1;

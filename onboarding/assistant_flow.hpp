@@ -75,7 +75,8 @@ struct AssistantLayout {
     std::string diskStepText;              // step 0's explanation, naming the startup volume
     bool accessOn = false;                 // the access step confirms access
     bool offersScanWithoutAccess = false;  // the access step's main action, for a held-back scan
-    bool offersScanStartupDisk = false;    // step 2's button: the held-back scan, with access
+    bool offersScanStartupDisk = false;    // step 2's button, with access: the held-back scan,
+                                           // else the startup disk
     bool footerScanWithoutAccess = false;
     bool showsBack = false;
     std::string proceedTitle;    // "Continue" while a later step can be reached, else "Done"

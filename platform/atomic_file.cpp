@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 #include "platform/file_descriptor.hpp"
@@ -12,15 +13,50 @@
 
 namespace velmora {
 
+namespace {
+
+// The folder `path` names lies in: "." for a bare name, "/" for a name just below the root.
+std::string parentFolder(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool isOwnFolder(const std::string& folder) {
+    std::string existing = folder.empty() ? "." : folder;
+    struct stat info {};
+    // Up to the nearest folder that exists, which is where a missing one would be made.
+    while (::stat(existing.c_str(), &info) != 0) {
+        if (errno != ENOENT || existing == "/" || existing == ".") {
+            return false;
+        }
+        existing = parentFolder(existing);
+    }
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
 bool makeFolders(const std::string& folder) {
     if (folder.empty()) {
         return true;
     }
-    // Create each missing component from the top, without recursion.
+    // Create each missing component from the top, without recursion. The first one made must go
+    // into a folder of ours; those below it are then ours too.
+    bool checked = false;
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
+        struct stat info {};
+        if (::stat(prefix.c_str(), &info) != 0) {
+            if (errno != ENOENT || (!checked && !isOwnFolder(parentFolder(prefix)))) {
+                return false;
+            }
+            checked = true;
+            if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+                return false;
+            }
         }
         if (slash == std::string::npos) {
             return true;
@@ -61,14 +97,21 @@ bool writeFileAtomically(const std::string& path, std::string_view contents) {
 
 namespace {
 
-// The whole of an open regular file of at most `maxBytes`, optionally only of `owner`.
-std::optional<std::string> readWhole(int fd, std::size_t maxBytes, std::optional<uid_t> owner) {
+// The whole of an open regular file of at most `maxBytes`, optionally only of `owner`, into
+// `contents`.
+StoreRead::State readWhole(int fd, std::size_t maxBytes, std::optional<uid_t> owner,
+                           std::string& contents) {
+    using State = StoreRead::State;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) > maxBytes || (owner && info.st_uid != *owner)) {
-        return std::nullopt;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return State::unreadable;
     }
-    std::string contents;
+    if (owner && info.st_uid != *owner) {
+        return State::refused;
+    }
+    if (static_cast<std::size_t>(info.st_size) > maxBytes) {
+        return State::tooLarge;
+    }
     char buffer[65536];
     while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -76,13 +119,14 @@ std::optional<std::string> readWhole(int fd, std::size_t maxBytes, std::optional
             if (errno == EINTR) {
                 continue;
             }
-            return std::nullopt;
+            return State::unreadable;
         }
         if (got == 0) {
-            return contents;
+            return State::read;
         }
+        // A file that grows while it is read.
         if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
-            return std::nullopt;
+            return State::tooLarge;
         }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
@@ -97,43 +141,88 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
     if (fd.get() < 0) {
         return std::nullopt;
     }
-    return readWhole(fd.get(), maxBytes, std::nullopt);
+    std::string contents;
+    return readWhole(fd.get(), maxBytes, std::nullopt, contents) == StoreRead::State::read
+               ? std::optional(std::move(contents))
+               : std::nullopt;
 }
 
 std::optional<std::string> storeTarget(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? std::optional(path) : std::nullopt;
+        return errno == ENOENT && isOwnFolder(parentFolder(path)) ? std::optional(path)
+                                                                  : std::nullopt;
     }
     if (!S_ISLNK(info.st_mode)) {
-        return path;
+        return isOwnFolder(parentFolder(path)) ? std::optional(path) : std::nullopt;
     }
     std::optional<std::string> target = resolvedPath(path);
     struct stat targetInfo {};
     if (!target || ::lstat(target->c_str(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) ||
-        targetInfo.st_uid != ::geteuid()) {
+        targetInfo.st_uid != ::geteuid() || !isOwnFolder(parentFolder(*target))) {
         return std::nullopt;
     }
     return target;
 }
 
-std::optional<std::string> readStoreFile(const std::string& path, std::size_t maxBytes) {
+StoreRead readStore(const std::string& path, std::size_t maxBytes) {
+    using State = StoreRead::State;
     const std::optional<std::string> target = storeTarget(path);
     if (!target) {
-        return std::nullopt;
+        return {State::refused, {}};
     }
     FileDescriptor fd(::open(target->c_str(), readFlags));
     if (fd.get() < 0) {
-        return std::nullopt;
+        return {errno == ENOENT ? State::missing : State::unreadable, {}};
     }
+    StoreRead result;
     // A file reached through a link must still be the user's own when it is read.
-    return readWhole(fd.get(), maxBytes,
-                     *target == path ? std::nullopt : std::optional(::geteuid()));
+    result.state =
+        readWhole(fd.get(), maxBytes, *target == path ? std::nullopt : std::optional(::geteuid()),
+                  result.text);
+    if (result.state != State::read) {
+        result.text.clear();
+    }
+    return result;
+}
+
+std::optional<std::string> readStoreFile(const std::string& path, std::size_t maxBytes) {
+    StoreRead found = readStore(path, maxBytes);
+    return found.state == StoreRead::State::read ? std::optional(std::move(found.text))
+                                                 : std::nullopt;
 }
 
 bool writeStoreFile(const std::string& path, std::string_view contents) {
     const std::optional<std::string> target = storeTarget(path);
     return target && writeFileAtomically(*target, contents);
+}
+
+bool setStoreAside(const std::string& path) {
+    const std::optional<std::string> target = storeTarget(path);
+    if (!target) {
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(target->c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    // Through a link the file gets a second name, so the link still leads to the name the next
+    // write replaces; otherwise the store is moved out of the way.
+    const bool keepName = *target != path;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string aside =
+            *target + ".unreadable" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+        const int done = keepName ? ::link(target->c_str(), aside.c_str())
+                                  : ::renameat2(AT_FDCWD, target->c_str(), AT_FDCWD, aside.c_str(),
+                                                RENAME_NOREPLACE);
+        if (done == 0) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }
 
 }  // namespace velmora

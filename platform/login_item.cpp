@@ -1,6 +1,8 @@
 #include "platform/login_item.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -114,11 +116,18 @@ LoginItemStatus LoginItem::status() const {
         return LoginItemStatus::notRegistered;
     }
     // The desktop skips an entry it cannot read as a whole, as it skips a hidden one.
+    // GNOME's session settings switch an entry off with their own key instead of Hidden.
     const std::optional<DesktopEntry> entry = DesktopEntry::parse(*contents);
-    if (!entry || !entry->isWellFormed() || entry->boolean("Hidden") == true) {
+    if (!entry || !entry->isWellFormed() || entry->boolean("Hidden") == true ||
+        entry->boolean("X-GNOME-Autostart-enabled") == false) {
         return LoginItemStatus::notRegistered;
     }
     return LoginItemStatus::enabled;
+}
+
+bool LoginItem::exists() const {
+    struct stat info {};
+    return ::lstat(entryPath().c_str(), &info) == 0;
 }
 
 bool LoginItem::registerItem() const {
@@ -129,7 +138,7 @@ bool LoginItem::registerItem() const {
 }
 
 bool LoginItem::followThisProgram() const {
-    if (status() != LoginItemStatus::enabled || executable_.empty()) {
+    if (executable_.empty()) {
         return false;
     }
     const std::optional<std::string> contents = readStoreFile(entryPath(), maxEntryBytes);
@@ -137,13 +146,22 @@ bool LoginItem::followThisProgram() const {
         contents ? DesktopEntry::parse(*contents) : std::nullopt;
     const std::optional<std::string> exec = entry ? entry->string("Exec") : std::nullopt;
     const auto arguments = exec ? execArguments(*exec) : std::nullopt;
-    if (arguments && !arguments->empty() && arguments->front() == executable_) {
+    if (!arguments || arguments->size() != 2 || arguments->front() == executable_) {
+        return false;
+    }
+    // Only an entry exactly as the program wrote it: one the user turned off or changed in any
+    // way (their own command, a delay, keys of their own) is theirs and stays as it is.
+    if (*contents != detail::autostartEntry(arguments->front())) {
         return false;
     }
     return registerItem();
 }
 
 bool LoginItem::unregister() const {
+    // An autostart folder that leads into another account's folder holds nothing of ours.
+    if (!isOwnFolder(autostartFolder_)) {
+        return !exists();
+    }
     return ::unlink(entryPath().c_str()) == 0 || errno == ENOENT;
 }
 

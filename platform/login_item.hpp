@@ -8,7 +8,7 @@ namespace velmora {
 
 // Whether the program opens at login.
 enum class LoginItemStatus {
-    notRegistered,  // no autostart entry, an unreadable one, or one the user hid
+    notRegistered,  // no autostart entry, an unreadable one, or one the user hid or switched off
     enabled,
 };
 
@@ -26,16 +26,22 @@ class LoginItem {
     // entry that runs nothing).
     static LoginItem forThisProgram();
 
-    // Enabled when the entry exists, is a well-formed desktop entry and is not Hidden=true.
+    // Enabled when the entry exists, is a well-formed desktop entry, is not Hidden=true and not
+    // X-GNOME-Autostart-enabled=false.
     LoginItemStatus status() const;
+    // Whether anything is at the entry's place, readable or not, on or off.
+    bool exists() const;
     // Writes the entry atomically, replacing any earlier one (a hidden one included). False
     // when it could not be written; an earlier entry is then untouched.
     bool registerItem() const;
-    // Removes the entry. True when no entry is left afterwards.
+    // Removes the entry. True when no entry is left afterwards. Nothing is removed from an
+    // autostart folder that is not the user's own (`isOwnFolder`).
     bool unregister() const;
-    // An enabled entry that runs another program than this one (a build folder's copy, before
-    // `make install`) is written again for this one, so the next login starts the program in
-    // use. True when it was rewritten; an entry that is off, or already ours, is left as it is.
+    // An entry exactly as the program writes it (`detail::autostartEntry`) that runs another
+    // program than this one (a build folder's copy, before `make install`) is written again for
+    // this one, so the next login starts the program in use. True when it was rewritten; an
+    // entry that is already ours, or one the user turned off or changed in any way, is left as
+    // it is.
     bool followThisProgram() const;
 
     std::string entryPath() const;

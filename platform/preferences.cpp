@@ -20,12 +20,16 @@ constexpr std::size_t largestFileBytes = std::size_t{4} * 1024 * 1024;
 // 2^63 as a double: the first value above every int64.
 constexpr double int64Bound = 9'223'372'036'854'775'808.0;
 
-Json readObject(const std::string& path) {
-    const auto text = readStoreFile(path, largestFileBytes);
-    if (!text) {
-        return Json::object();
+// The stored object; empty when there is none or it cannot be read, and then `damaged` tells
+// whether a file is there that a write must not replace before it is set aside.
+Json readObject(const std::string& path, bool* damaged = nullptr) {
+    const StoreRead found = readStore(path, largestFileBytes);
+    Json parsed = found.state == StoreRead::State::read ? parseStoreJson(found.text) : Json();
+    if (damaged != nullptr) {
+        *damaged = (found.state == StoreRead::State::read && !parsed.is_object()) ||
+                   found.state == StoreRead::State::tooLarge ||
+                   found.state == StoreRead::State::unreadable;
     }
-    Json parsed = parseStoreJson(*text);
     return parsed.is_object() ? parsed : Json::object();
 }
 
@@ -177,7 +181,11 @@ bool Preferences::set(std::string_view key, const Value& value) {
     {
         std::lock_guard lock(mutex_);
         // Read again just before writing, so keys written meanwhile by another process stay.
-        Json stored = readObject(path_);
+        bool damaged = false;
+        Json stored = readObject(path_, &damaged);
+        if (damaged && !setStoreAside(path_)) {
+            return false;
+        }
         stored[std::string(key)] = jsonFromValue(value);
         std::string text;
         try {

@@ -17,8 +17,9 @@ namespace velmora {
 //
 // The file is read at each use, so a change written by another process is seen at once, and
 // written atomically. A missing, unreadable or corrupt file counts as empty (the registered
-// defaults answer) and is replaced at the next write. Numbers are range-checked when read: an
-// integer outside 64 bits or a number that is not finite counts as absent.
+// defaults answer); before the next write starts a new file, a damaged one is set aside
+// (`setStoreAside`), and when it cannot be, nothing is written. Numbers are range-checked when
+// read: an integer outside 64 bits or a number that is not finite counts as absent.
 //
 // Threads: every member may be called from any thread; the change callback runs on the thread
 // that wrote.

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "kit/display_text.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/screen_widgets.hpp"
@@ -202,6 +203,10 @@ QString TrayList::rowAccessibleName(int index) const {
     return uiText("%1, %2", {row.name, row.sizeText});
 }
 
+const void* TrayList::rowKey(int index) const {
+    return rows_[static_cast<std::size_t>(index)].node;
+}
+
 void TrayList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
@@ -377,6 +382,7 @@ void CleanupTrayView::confirmMove() {
             // The button stays off until the model's next word on the tray: a second move while
             // this one waits would act on a tray the user has not confirmed.
             data_.moving = true;
+            const KeptFocus kept(*this);
             rebuild();
         });
 }

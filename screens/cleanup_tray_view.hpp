@@ -40,6 +40,7 @@ class TrayList : public PaintedList {
     QSize sizeHint() const override;
     // The row's name and size.
     QString rowAccessibleName(int index) const override;
+    const void* rowKey(int index) const override;
 
   protected:
     // Return or Space takes the current row out of the tray, as its remove button does.

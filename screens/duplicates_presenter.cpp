@@ -65,6 +65,37 @@ DuplicatesPresentation presentDuplicates(const AppModelTypes::DuplicateState& st
     return presentation;
 }
 
+ExtraCopiesOffer extraCopiesOffer(std::span<const DuplicateGroup> groups, const TrayCoverage& tray,
+                                  const OwnCopyTest& isOwnCopy) {
+    const auto isCovered = [&](const FileNode& file) { return tray.covers(file); };
+    const auto isOwn = [&](const FileNode& file) { return !isOwnCopy || isOwnCopy(file); };
+    bool appCopiesLeft = false;
+    for (const DuplicateGroup& group : groups) {
+        if (!extraCopies(group, isCovered, isOwn).empty()) {
+            return ExtraCopiesOffer::select;
+        }
+        appCopiesLeft =
+            appCopiesLeft || std::ranges::any_of(group.files, [&](const FileNode* file) {
+                return !isCovered(*file) && !isOwn(*file);
+            });
+    }
+    return appCopiesLeft ? ExtraCopiesOffer::keptForApps : ExtraCopiesOffer::allInCleanup;
+}
+
+QString extraCopiesNote(ExtraCopiesOffer offer) {
+    switch (offer) {
+        case ExtraCopiesOffer::select:
+            break;
+        case ExtraCopiesOffer::allInCleanup:
+            return uiText("Every extra copy is in Cleanup.");
+        case ExtraCopiesOffer::keptForApps:
+            return uiText(
+                "The copies left are in apps, caches or hidden folders, where a program may need "
+                "them. Add them one by one if you're sure.");
+    }
+    return {};
+}
+
 const FileNode* keptCopy(const DuplicateGroup& group, const TrayCoverage& tray,
                          const OwnCopyTest& isOwnCopy) {
     return duplicateKeeper(

@@ -44,6 +44,15 @@ DuplicatesPresentation presentDuplicates(const AppModelTypes::DuplicateState& st
 // empty test counts every copy as the user's own.
 using OwnCopyTest = std::function<bool(const FileNode& file)>;
 
+// What "Select Extra Copies" would do with the tray as it is: select something, or nothing
+// because every extra copy it takes is in Cleanup already, or because the copies left are ones it
+// never takes (in apps, caches or hidden folders).
+enum class ExtraCopiesOffer { select, allInCleanup, keptForApps };
+ExtraCopiesOffer extraCopiesOffer(std::span<const DuplicateGroup> groups, const TrayCoverage& tray,
+                                  const OwnCopyTest& isOwnCopy);
+// Why the button is not offered, said in its place; empty while it is.
+QString extraCopiesNote(ExtraCopiesOffer offer);
+
 // The copy that carries "Keep": the one "Select Extra Copies" keeps (`duplicateKeeper`).
 const FileNode* keptCopy(const DuplicateGroup& group, const TrayCoverage& tray,
                          const OwnCopyTest& isOwnCopy);

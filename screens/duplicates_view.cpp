@@ -48,6 +48,9 @@ class KeepBadge : public QLabel {
     }
 };
 
+// The widest the note in place of "Select Extra Copies" grows before it wraps.
+constexpr int noteWidth = 260;
+
 QToolButton* iconButton(const char* name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -233,6 +236,7 @@ void DuplicatesView::setTray(std::vector<FileNode*> tray) {
     for (DuplicateGroupCard* card : cards_) {
         card->setTray(coverage);
     }
+    applyExtraCopiesOffer();
 }
 
 QWidget* DuplicatesView::headerTrailing() {
@@ -274,6 +278,14 @@ QWidget* DuplicatesView::headerTrailing() {
             applyGlassProminentButtonStyle(select);
             connect(select, &QPushButton::clicked, this, [this] { actions_.selectExtraCopies(); });
             column->addWidget(select, 0, Qt::AlignRight);
+            selectExtraCopies_ = select;
+            extraCopiesNote_ = new ToneLabel(QString(), textFont(TextStyle::caption),
+                                             TextTone::secondary, trailing);
+            extraCopiesNote_->setObjectName(QStringLiteral("extraCopiesNote"));
+            extraCopiesNote_->setWordWrap(true);
+            extraCopiesNote_->setAlignment(Qt::AlignRight);
+            extraCopiesNote_->setFixedWidth(noteWidth);
+            column->addWidget(extraCopiesNote_, 0, Qt::AlignRight);
             break;
         }
         case DuplicatesTrailing::searchAgain: {
@@ -289,11 +301,26 @@ QWidget* DuplicatesView::headerTrailing() {
     return trailing;
 }
 
+void DuplicatesView::applyExtraCopiesOffer() {
+    if (selectExtraCopies_ == nullptr) {
+        return;
+    }
+    const QString note =
+        extraCopiesNote(extraCopiesOffer(groups_, TrayCoverage(tray_), isOwnCopy_));
+    selectExtraCopies_->setVisible(note.isEmpty());
+    extraCopiesNote_->setText(note);
+    // The header gives its trailing side no more height than asked: every line of the note.
+    extraCopiesNote_->setFixedHeight(extraCopiesNote_->heightForWidth(noteWidth));
+    extraCopiesNote_->setVisible(!note.isEmpty());
+}
+
 void DuplicatesView::rebuild() {
     cards_.clear();
     list_ = nullptr;
     progress_ = nullptr;
     progressText_ = nullptr;
+    selectExtraCopies_ = nullptr;
+    extraCopiesNote_ = nullptr;
     presentation_ = presentDuplicates(state_, groups_);
 
     auto* content = new QWidget;
@@ -304,6 +331,7 @@ void DuplicatesView::rebuild() {
         uiText("Velmora compares the contents of files larger than 1 MB. Everything happens on "
                "this computer."),
         headerTrailing(), content));
+    applyExtraCopiesOffer();
 
     switch (presentation_.content) {
         case DuplicatesContent::nothing:

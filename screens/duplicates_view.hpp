@@ -86,6 +86,8 @@ class DuplicatesView : public QScrollArea {
     void rebuild();
     void fillView();
     QWidget* headerTrailing();
+    // Offers "Select Extra Copies" only while it would select something, and says why not.
+    void applyExtraCopiesOffer();
 
     ToolActions& actions_;
     AppModelTypes::DuplicateState state_;
@@ -97,6 +99,8 @@ class DuplicatesView : public QScrollArea {
     QWidget* list_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* progressText_ = nullptr;
+    QWidget* selectExtraCopies_ = nullptr;
+    QLabel* extraCopiesNote_ = nullptr;
 };
 
 }  // namespace velmora

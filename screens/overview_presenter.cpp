@@ -45,6 +45,14 @@ std::vector<SummarySegment> summarySegments(const OverviewFacts& facts) {
     return segments;
 }
 
+std::optional<QString> emptyBarText(std::span<const SummarySegment> segments) {
+    if (!segments.empty()) {
+        return std::nullopt;
+    }
+    return uiText("Every category here is smaller than %1, too small to show apart.",
+                  {bytesText(smallestVisibleCategoryBytes)});
+}
+
 std::vector<double> segmentWidths(std::span<const SummarySegment> segments, double barWidth) {
     std::int64_t total = 0;
     for (const SummarySegment& segment : segments) {

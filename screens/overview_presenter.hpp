@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,10 @@ struct SummarySegment {
 // The visible categories, then the hidden space when large enough, then the system volumes when
 // they use anything.
 std::vector<SummarySegment> summarySegments(const OverviewFacts& facts);
+
+// What the summary says in place of the bar when there is no segment: every category is too
+// small to show apart (the bar would be an empty band). Nothing while there are segments.
+std::optional<QString> emptyBarText(std::span<const SummarySegment> segments);
 
 // Each segment's width on a bar `barWidth` wide: its share of the bar less the gaps, at least
 // `minimumSegmentWidth`. Not normalised afterwards: many tiny segments can overrun the bar, whose

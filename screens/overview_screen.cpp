@@ -38,38 +38,26 @@ OverviewScreen::OverviewScreen(AppModel& model, std::shared_ptr<ItemMenu> itemMe
     : QWidget(parent),
       model_(model),
       actions_(std::make_unique<Actions>(model, std::move(itemMenu), *this)),
-      rebuild_([this] { refresh(); }),
-      trayRefresh_([this] {
-          // A rebuild asked for after it in the same turn brings the tray along.
-          if (!rebuild_.isPending()) {
-              view_->setTray(model_.tray());
-          }
-      }) {
+      refresh_(
+          *this, [this] { rebuild(); }, [this] { view_->setTray(model_.tray()); }) {
     setObjectName(QStringLiteral("overviewScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     view_ = new OverviewView(*actions_, this);
     column->addWidget(view_);
 
-    rebuild_.follow(&model_, &AppModel::overviewChanged, &AppModel::hiddenBytesChanged,
-                    &AppModel::systemVolumesChanged, &AppModel::diskAccessChanged);
+    refresh_.followRebuild(&model_, &AppModel::overviewChanged, &AppModel::hiddenBytesChanged,
+                           &AppModel::systemVolumesChanged, &AppModel::diskAccessChanged);
+    refresh_.followTray(&model_, &AppModel::trayChanged);
     // The rows point into the tree: they go while the old tree is still there, not on the next
     // turn, when it may be freed.
-    connect(&model_, &AppModel::rootChanged, this, &OverviewScreen::refresh);
-    // A rebuild brings the tray along.
-    connect(&model_, &AppModel::trayChanged, this, [this] {
-        if (!rebuild_.isPending()) {
-            trayRefresh_.request();
-        }
-    });
-    refresh();
+    refresh_.rebuildAtOnceOn(&model_, &AppModel::rootChanged);
+    rebuild();
 }
 
 OverviewScreen::~OverviewScreen() = default;
 
-void OverviewScreen::refresh() {
-    rebuild_.cancel();
-    trayRefresh_.cancel();
+void OverviewScreen::rebuild() {
     OverviewData data;
     data.overview = model_.overview();
     data.rootBytes = model_.root() != nullptr ? model_.root()->size() : 0;

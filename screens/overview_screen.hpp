@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
 
 namespace velmora {
 
@@ -13,8 +13,8 @@ class ItemMenu;
 class OverviewView;
 
 // The overview as the main window shows it: the view, fed from the model and asking the model
-// for every change. Model signals are coalesced: one rebuild per turn of the event loop however
-// many properties changed, and a tray change only refreshes the rows. A new tree rebuilds at
+// for every change, through a `ScreenRefresh`: one rebuild per turn of the event loop however
+// many properties changed, a tray change only refreshes the rows, and a new tree rebuilds at
 // once, so no row outlives the tree it shows.
 class OverviewScreen : public QWidget {
   public:
@@ -28,13 +28,12 @@ class OverviewScreen : public QWidget {
   private:
     class Actions;
 
-    void refresh();
+    void rebuild();
 
     AppModel& model_;
     std::unique_ptr<Actions> actions_;
     OverviewView* view_ = nullptr;
-    CoalescedRefresh rebuild_;
-    CoalescedRefresh trayRefresh_;
+    ScreenRefresh refresh_;
 };
 
 }  // namespace velmora

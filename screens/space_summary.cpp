@@ -180,19 +180,28 @@ SpaceSummary::SpaceSummary(const std::vector<SummarySegment>& segments,
     setObjectName(QStringLiteral("spaceSummary"));
     QVBoxLayout* column = contentLayout();
     column->setSpacing(16);
-    column->addWidget(new SummaryBar(segments, jump, this));
-
-    auto* legend = new QWidget(this);
-    legend->setObjectName(QStringLiteral("legend"));
-    auto* flow = new FlowLayout(14, 8, legend);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (const SummarySegment& segment : segments) {
-        auto* entry = new LegendEntry(segment, legend);
-        const QString id = segment.id;
-        connect(entry, &QAbstractButton::clicked, entry, [jump, id] { jump(id); });
-        flow->addWidget(entry);
+    if (const std::optional<QString> note = emptyBarText(segments)) {
+        auto* label = new ToneLabel(*note, textFont(TextStyle::callout), TextTone::secondary, this);
+        label->setObjectName(QStringLiteral("emptyBarNote"));
+        label->setWordWrap(true);
+        column->addWidget(label);
+    } else {
+        column->addWidget(new SummaryBar(segments, jump, this));
     }
-    column->addWidget(legend);
+
+    if (!segments.empty()) {
+        auto* legend = new QWidget(this);
+        legend->setObjectName(QStringLiteral("legend"));
+        auto* flow = new FlowLayout(14, 8, legend);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const SummarySegment& segment : segments) {
+            auto* entry = new LegendEntry(segment, legend);
+            const QString id = segment.id;
+            connect(entry, &QAbstractButton::clicked, entry, [jump, id] { jump(id); });
+            flow->addWidget(entry);
+        }
+        column->addWidget(legend);
+    }
     column->addWidget(new Divider(this));
 
     auto* totals = new QHBoxLayout;

@@ -6,11 +6,26 @@
 #include "kit/tray_button.hpp"
 #include "kit/verdict_style.hpp"
 #include "model/node_tint.hpp"
+#include "model/scan_gate.hpp"
 #include "platform/localized.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_text.hpp"
 
 namespace velmora {
+
+bool scanCoversHome(std::string_view root, std::string_view home) {
+    return root == "/" || (!root.empty() && !home.empty() && isAtOrInside(home, root));
+}
+
+QString noSuggestionsText(bool scanCoversHome) {
+    return scanCoversHome
+               ? uiText(
+                     "Velmora found no caches, build files or old downloads worth cleaning up "
+                     "here.")
+               : uiText(
+                     "Scan your home folder or your startup disk to find caches, build files "
+                     "and old downloads.");
+}
 
 QColor safetyTint(Suggestion::Safety safety) {
     return safetyStyle(safety).color;

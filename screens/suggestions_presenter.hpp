@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/analyses/suggestion.hpp"
@@ -37,6 +38,14 @@ SuggestionButton suggestionButton(const Suggestion& suggestion);
 // "And N more" under the first three items; nothing for three or fewer.
 inline constexpr std::size_t shownSuggestionItems = 3;
 std::optional<QString> moreItemsText(std::size_t itemCount);
+
+// Whether a scan of `root` took in the places suggestions come from: the startup disk ("/") or a
+// folder holding the account's `home`.
+bool scanCoversHome(std::string_view root, std::string_view home);
+
+// What the screen says when there is nothing to suggest: where to scan for suggestions, unless
+// the scan just covered those places, which then hold nothing worth cleaning up.
+QString noSuggestionsText(bool scanCoversHome);
 
 struct SuggestionItemRow {
     FileNode* node = nullptr;

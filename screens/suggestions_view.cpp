@@ -173,9 +173,11 @@ SuggestionsView::SuggestionsView(ToolActions& actions, QWidget* parent)
     rebuild();
 }
 
-void SuggestionsView::setData(std::vector<Suggestion> suggestions, std::vector<FileNode*> tray) {
+void SuggestionsView::setData(std::vector<Suggestion> suggestions, std::vector<FileNode*> tray,
+                              bool scanCoversHome) {
     suggestions_ = std::move(suggestions);
     tray_ = std::move(tray);
+    scanCoversHome_ = scanCoversHome;
     rebuild();
 }
 
@@ -226,11 +228,8 @@ void SuggestionsView::rebuild() {
         trailing, content));
 
     if (presentation.cards.empty()) {
-        column->addWidget(contentUnavailable(
-            "sparkles", uiText("No suggestions"),
-            uiText("Scan your home folder or your startup disk to find caches, build files and "
-                   "old downloads."),
-            40, content));
+        column->addWidget(contentUnavailable("sparkles", uiText("No suggestions"),
+                                             noSuggestionsText(scanCoversHome_), 40, content));
     } else {
         auto* grid = new QWidget(content);
         grid->setObjectName(QStringLiteral("suggestionGrid"));

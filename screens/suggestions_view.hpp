@@ -41,8 +41,10 @@ class SuggestionsView : public QScrollArea {
   public:
     explicit SuggestionsView(ToolActions& actions, QWidget* parent = nullptr);
 
-    // Builds the screen anew for new suggestions.
-    void setData(std::vector<Suggestion> suggestions, std::vector<FileNode*> tray);
+    // Builds the screen anew for new suggestions; `scanCoversHome` tells what to say when there
+    // are none (see `noSuggestionsText`).
+    void setData(std::vector<Suggestion> suggestions, std::vector<FileNode*> tray,
+                 bool scanCoversHome = false);
     // Follows a tray change without rebuilding the cards.
     void setTray(std::vector<FileNode*> tray);
 
@@ -55,6 +57,7 @@ class SuggestionsView : public QScrollArea {
     ToolActions& actions_;
     std::vector<Suggestion> suggestions_;
     std::vector<FileNode*> tray_;
+    bool scanCoversHome_ = false;
     std::vector<SuggestionCard*> cards_;
 };
 

@@ -34,34 +34,15 @@ BoundToolScreen::BoundToolScreen(AppModel& model, std::unique_ptr<ToolActions> a
     : QWidget(parent),
       model_(model),
       actions_(orModelActions(std::move(actions), model)),
-      rebuild_([this] { runRebuild(); }),
-      trayRefresh_([this] { refreshTray(); }) {
-    connect(&model_, &AppModel::trayChanged, this, [this] { scheduleTray(); });
+      refresh_(
+          *this, [this] { rebuild(); }, [this] { refreshTray(); }) {
+    refresh_.followTray(&model_, &AppModel::trayChanged);
     // A new tree drops the old one's nodes as soon as it is announced: what this screen shows
     // of them goes now, not on the next turn, when they may be freed.
-    connect(&model_, &AppModel::rootChanged, this, &BoundToolScreen::runRebuild);
+    refresh_.rebuildAtOnceOn(&model_, &AppModel::rootChanged);
 }
 
 BoundToolScreen::~BoundToolScreen() = default;
-
-void BoundToolScreen::scheduleRebuild() {
-    // The rebuild brings the tray along; a tray refresh waiting before it would read the data
-    // the rebuild replaces.
-    trayRefresh_.cancel();
-    rebuild_.request();
-}
-
-void BoundToolScreen::scheduleTray() {
-    if (!rebuild_.isPending()) {
-        trayRefresh_.request();
-    }
-}
-
-void BoundToolScreen::runRebuild() {
-    rebuild_.cancel();
-    trayRefresh_.cancel();
-    rebuild();
-}
 
 SuggestionsScreen::SuggestionsScreen(AppModel& model, std::unique_ptr<ToolActions> actions,
                                      QWidget* parent)
@@ -69,13 +50,14 @@ SuggestionsScreen::SuggestionsScreen(AppModel& model, std::unique_ptr<ToolAction
     setObjectName(QStringLiteral("suggestionsScreen"));
     view_ = new SuggestionsView(this->actions(), this);
     fill(this)->addWidget(view_);
-    const auto again = [this] { scheduleRebuild(); };
-    connect(&model_, &AppModel::suggestionsChanged, this, again);
+    rebuildOn(&AppModel::suggestionsChanged);
     rebuild();
 }
 
 void SuggestionsScreen::rebuild() {
-    view_->setData(model_.suggestions(), model_.tray());
+    const FileNode* root = model_.root();
+    const bool coversHome = root != nullptr && scanCoversHome(root->url(), model_.home());
+    view_->setData(model_.suggestions(), model_.tray(), coversHome);
 }
 
 void SuggestionsScreen::refreshTray() {
@@ -88,8 +70,7 @@ CleanupTrayScreen::CleanupTrayScreen(AppModel& model, std::unique_ptr<ToolAction
     setObjectName(QStringLiteral("cleanupTrayScreen"));
     view_ = new CleanupTrayView(this->actions(), this);
     fill(this)->addWidget(view_);
-    const auto again = [this] { scheduleRebuild(); };
-    connect(&model_, &AppModel::lastFreedChanged, this, again);
+    rebuildOn(&AppModel::lastFreedChanged);
     rebuild();
 }
 
@@ -113,9 +94,7 @@ DuplicatesScreen::DuplicatesScreen(AppModel& model, std::unique_ptr<ToolActions>
     setObjectName(QStringLiteral("duplicatesScreen"));
     view_ = new DuplicatesView(this->actions(), this);
     fill(this)->addWidget(view_);
-    const auto again = [this] { scheduleRebuild(); };
-    connect(&model_, &AppModel::duplicateStateChanged, this, again);
-    connect(&model_, &AppModel::duplicateGroupsChanged, this, again);
+    rebuildOn(&AppModel::duplicateStateChanged, &AppModel::duplicateGroupsChanged);
     rebuild();
 }
 
@@ -133,10 +112,8 @@ ChangesScreen::ChangesScreen(AppModel& model, std::unique_ptr<ToolActions> actio
     setObjectName(QStringLiteral("changesScreen"));
     view_ = new ChangesView(this->actions(), this);
     fill(this)->addWidget(view_);
-    const auto again = [this] { scheduleRebuild(); };
-    connect(&model_, &AppModel::changesChanged, this, again);
-    connect(&model_, &AppModel::baselineDateChanged, this, again);
-    connect(&model_, &AppModel::baselineTotalChanged, this, again);
+    rebuildOn(&AppModel::changesChanged, &AppModel::baselineDateChanged,
+              &AppModel::baselineTotalChanged);
     rebuild();
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
 #include "screens/tool_actions.hpp"
 
 namespace velmora {
@@ -15,10 +15,10 @@ class CleanupTrayView;
 class DuplicatesView;
 class ChangesView;
 
-// A tool screen bound to the application model: model signals are coalesced into one refresh per
-// turn of the event loop however many properties changed, and a tray change alone refreshes only
-// the tray's marks. A new tree rebuilds at once, so nothing shown outlives the tree it points
-// into.
+// A tool screen bound to the application model through a `ScreenRefresh`: model signals are
+// coalesced into one rebuild per turn of the event loop however many properties changed, a tray
+// change alone refreshes only the tray's marks, and a new tree rebuilds at once, so nothing shown
+// outlives the tree it points into. Every refresh keeps the keyboard's place.
 class BoundToolScreen : public QWidget {
   public:
     BoundToolScreen(AppModel& model, std::unique_ptr<ToolActions> actions, QWidget* parent);
@@ -27,19 +27,19 @@ class BoundToolScreen : public QWidget {
     ToolActions& actions() const { return *actions_; }
 
   protected:
-    void scheduleRebuild();
-    void scheduleTray();
+    // Rebuilds whenever one of `announcements` of the model is emitted.
+    template <typename... Signals>
+    void rebuildOn(Signals... announcements) {
+        refresh_.followRebuild(&model_, announcements...);
+    }
     virtual void rebuild() = 0;
     virtual void refreshTray() = 0;
 
     AppModel& model_;
 
   private:
-    void runRebuild();
-
     std::unique_ptr<ToolActions> actions_;
-    CoalescedRefresh rebuild_;
-    CoalescedRefresh trayRefresh_;
+    ScreenRefresh refresh_;
 };
 
 // The Smart Suggestions screen as the main window shows it.

@@ -4,6 +4,7 @@
 
 #include "map/model_map_host.hpp"
 #include "model/app_model.hpp"
+#include "onboarding/marks.hpp"
 #include "onboarding/model_bindings.hpp"
 #include "platform/desktop/desktop_workspace.hpp"
 #include "screens/model_tool_actions.hpp"
@@ -56,6 +57,7 @@ ShellScreens installedScreens() {
                                      QWidget* parent) {
         return makePermissionAssistant(model, std::move(dismiss), parent);
     };
+    screens.programMark = [](QWidget* parent) -> QWidget* { return new OrbitMark(false, parent); };
     return screens;
 }
 

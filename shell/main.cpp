@@ -2,10 +2,11 @@
 // application object and its first main window, then the event loop.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
-#include <string_view>
-
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -18,28 +19,18 @@
 #include "kit/symbol_table.hpp"
 #include "model/model_environment.hpp"
 #include "platform/desktop/desktop_notification_sender.hpp"
+#include "shell/command_line.hpp"
 #include "shell/installed_screens.hpp"
 #include "shell/presence/single_instance.hpp"
 #include "shell/velmora_app.hpp"
 
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: velmora [OPTION]\n"
-    "See what takes up space on your disks and clean it up safely.\n"
-    "\n"
-    "  --free-space  print the startup disk's free space, and a sentence about it on standard\n"
-    "                error, then exit; with --notify, show the sentence as a notification too\n"
-    "  --autostart   start as at login: in the system tray where there is one\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n";
-
-// The session bus starts the program with this when a call comes for its name while it is not
-// running: it answers and opens a window only when asked to.
-constexpr std::string_view busActivatedArgument = "--bus-activated";
-
 // How long a bus-started program waits for the call that started it before it ends.
 constexpr int busCallWaitMilliseconds = 25'000;
+
+// What a call for a window is answered with when there is no display to show one on.
+constexpr char noDisplayText[] = "Velmora cannot open a window: there is no display.";
 
 // Posts the answer and waits until the bus has taken it: the process ends right after.
 void notifyFreeSpace(int argc, char** argv, const velmora::FreeSpaceAnswer& answer) {
@@ -54,31 +45,80 @@ void notifyFreeSpace(int argc, char** argv, const velmora::FreeSpaceAnswer& answ
     }
 }
 
+// Ends the program once the reply that is being sent on this turn of the loop has gone out.
+void quitAfterThisTurn() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+}
+
+// A bus-started program's answer to a call that started it.
+velmora::FreeSpaceAnswer answerAndQuit() {
+    quitAfterThisTurn();
+    return velmora::freeSpaceAnswer(velmora::VolumeInfo::startupVolume());
+}
+
+// Without a display no window can be made, and Qt would end the process on trying: the
+// free-space call is answered all the same, and a call for a window gets a plain error.
+int runWithoutDisplay(int argc, char** argv, const velmora::CommandLine& command) {
+    QCoreApplication application(argc, argv);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!command.busActivated) {
+        // A program already running on some display can still come to the front.
+        if (bus.isConnected() &&
+            bus.interface()->isServiceRegistered(QString::fromLatin1(velmora::busName)) &&
+            velmora::activateRunningInstance(bus)) {
+            return 0;
+        }
+        std::cerr << "velmora: " << noDisplayText
+                  << " Set DISPLAY or WAYLAND_DISPLAY to show it on a desktop.\n";
+        return 1;
+    }
+    velmora::SingleInstance instance(
+        bus, {quitAfterThisTurn, answerAndQuit, QString::fromLatin1(noDisplayText)});
+    if (!instance.claim()) {
+        return 0;
+    }
+    QTimer::singleShot(busCallWaitMilliseconds, QCoreApplication::instance(),
+                       [] { QCoreApplication::quit(); });
+    const int status = QCoreApplication::exec();
+    // Replies still queued leave before the connection goes.
+    bus.interface()->isServiceRegistered(QString::fromLatin1(velmora::busName));
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Before QApplication: these answers need no display, so they work from a desktop action, a
     // script or a terminal without a session.
-    if (argc >= 2 && argc <= 3 && std::string_view(argv[1]) == velmora::freeSpaceArgument) {
-        if (argc == 2) {
-            return velmora::runFreeSpaceCommand(std::cout, std::cerr);
-        }
-        if (std::string_view(argv[2]) == velmora::notifyArgument) {
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const velmora::CommandLine command = velmora::parseCommandLine(arguments);
+    switch (command.action) {
+        case velmora::CommandLine::Action::help:
+            std::cout << velmora::commandLineUsage;
+            return 0;
+        case velmora::CommandLine::Action::version:
+            std::cout << "velmora " << VELMORA_VERSION << '\n';
+            return 0;
+        case velmora::CommandLine::Action::invalid:
+            std::cerr << "velmora: unknown argument: " << command.unknownArgument << "\n\n"
+                      << velmora::commandLineUsage;
+            return 2;
+        case velmora::CommandLine::Action::freeSpace:
+            if (!command.notify) {
+                return velmora::runFreeSpaceCommand(std::cout, std::cerr);
+            }
             return velmora::runFreeSpaceCommand(
                 std::cout, std::cerr, {}, [argc, argv](const velmora::FreeSpaceAnswer& answer) {
                     notifyFreeSpace(argc, argv, answer);
                 });
-        }
+        case velmora::CommandLine::Action::window:
+            break;
     }
-    for (const std::string_view argument : std::vector<std::string_view>(argv + 1, argv + argc)) {
-        if (argument == "--help" || argument == "-h") {
-            std::cout << usage;
-            return 0;
-        }
-        if (argument == "--version") {
-            std::cout << "velmora " << VELMORA_VERSION << '\n';
-            return 0;
-        }
+    if (!velmora::displayAvailable([](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string(value == nullptr ? "" : value);
+        })) {
+        return runWithoutDisplay(argc, argv, command);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -100,9 +140,6 @@ int main(int argc, char** argv) {
                      "fonts-material-design-icons-iconfont\n");
         return 1;
     }
-    const std::vector<std::string_view> arguments(argv, argv + argc);
-    const bool busActivated =
-        std::find(arguments.begin(), arguments.end(), busActivatedArgument) != arguments.end();
     // Started by the bus, the program is made only when a call asks for a window: a free-space
     // call answers and the process ends with nothing shown.
     std::optional<velmora::VelmoraApp> velmora;
@@ -119,24 +156,25 @@ int main(int argc, char** argv) {
                              }
                          },
                          [&velmora] {
-                             if (!velmora) {
-                                 // After the answer has gone out on this turn of the loop.
-                                 QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+                             if (velmora) {
+                                 return velmora::freeSpaceAnswer(
+                                     velmora::VolumeInfo::startupVolume());
                              }
-                             return velmora::freeSpaceAnswer(velmora::VolumeInfo::startupVolume());
-                         }});
-    if (busActivated) {
+                             return answerAndQuit();
+                         },
+                         {}});
+    if (command.busActivated) {
         QTimer::singleShot(busCallWaitMilliseconds, qApp, [&velmora] {
             if (!velmora) {
                 QCoreApplication::quit();
             }
         });
     } else {
-        start(velmora::launchedAsLoginItem(arguments));
+        start(command.autostart);
     }
     const int status = QApplication::exec();
     // Replies still queued leave before the connection goes.
-    if (busActivated && bus.isConnected()) {
+    if (command.busActivated && bus.isConnected()) {
         bus.interface()->isServiceRegistered(QString::fromLatin1(velmora::busName));
     }
     return status;

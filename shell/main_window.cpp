@@ -1,9 +1,11 @@
 #include "shell/main_window.hpp"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayoutItem>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedLayout>
 
@@ -231,8 +233,11 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
                        QWidget* parent)
     : QMainWindow(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Velmora"));
-    setMinimumSize(minimumWindowWidth, 680);
-    resize(1320, 840);
+    setMinimumSize(minimumWindowSize);
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QSize size = shownOn != nullptr ? firstWindowSize(shownOn->availableGeometry().size())
+                                          : defaultWindowSize;
+    resize(size);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
@@ -245,7 +250,7 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
     splitter_->addWidget(detail_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({264, 1320 - 264});
+    splitter_->setSizes({264, size.width() - 264});
     setCentralWidget(splitter_);
 
     windows_.add(this);

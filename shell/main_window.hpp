@@ -107,7 +107,7 @@ class MainWindow : public QMainWindow {
     DetailArea* detail() const { return detail_; }
     QSplitter* splitter() const { return splitter_; }
 
-    static constexpr int minimumWindowWidth = 1040;
+    static constexpr int minimumWindowWidth = minimumWindowSize.width();
 
   protected:
     void changeEvent(QEvent* event) override;

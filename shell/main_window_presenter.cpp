@@ -6,6 +6,11 @@
 
 namespace velmora {
 
+QSize firstWindowSize(QSize available) {
+    const QSize room = available - windowFrameAllowance;
+    return defaultWindowSize.boundedTo(room).expandedTo(minimumWindowSize);
+}
+
 DetailScreen detailScreen(AppModelTypes::Phase phase, AppModelTypes::Tool tool) {
     using Tool = AppModelTypes::Tool;
     switch (phase) {

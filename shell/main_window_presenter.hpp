@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 #include "engine/tree/file_node.hpp"
@@ -34,5 +35,17 @@ QColor backdropGlow(AppModelTypes::Phase phase, AppModelTypes::Tool tool, const 
 // impact. The name is shown as one line of display text.
 QString protectedItemTitle(const AppModelTypes::ProtectedItem& item);
 QString protectedItemMessage(const AppModelTypes::ProtectedItem& item);
+
+// The main window's sizes: what it opens at where the screen has room, and its smallest.
+inline constexpr QSize defaultWindowSize{1320, 840};
+inline constexpr QSize minimumWindowSize{1040, 680};
+// What the window manager's frame takes beyond the window's content (a title bar), guessed
+// because the frame is only known once the window is shown.
+inline constexpr QSize windowFrameAllowance{0, 40};
+
+// The size a new main window opens at on a screen whose free area (less its panels) is
+// `available`: the default size, made smaller where it and its frame would not fit, and never
+// below the smallest size.
+QSize firstWindowSize(QSize available);
 
 }  // namespace velmora

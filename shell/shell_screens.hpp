@@ -26,6 +26,8 @@ struct ShellScreens {
     std::map<DetailScreen, ScreenFactory> screens;
     ScreenFactory cleanupTray;  // the sidebar's foot once a scan is done; none when null
     AssistantFactory permissionAssistant;
+    // The program's mark, still, for the tray panel's header; an empty space when null.
+    std::function<QWidget*(QWidget* parent)> programMark;
 
     Clock clock = systemClock();  // drives the scanning spinner
 };

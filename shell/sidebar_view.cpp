@@ -12,6 +12,7 @@
 
 #include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/painted_list.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
@@ -127,8 +128,9 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         {.selected = selected_, .hovered = hovered_, .pressed = isDown(), .focused = hasFocus()},
         {.radius = 6, .hoverOpacity = 0.06, .pressedOpacity = 0.12, .solidSelection = true}, p);
     if (selected_) {
+        // On the selection every text is at full strength: a faded one falls below 4.5:1.
         text = p.color(QPalette::HighlightedText);
-        secondary = Theme::withOpacity(text, 0.8);
+        secondary = text;
         symbolColor = text;
     }
 
@@ -249,6 +251,8 @@ void SidebarView::showForgetMenu(SidebarRow* row, const std::string& path, QPoin
 
 void SidebarView::rebuild() {
     refresh_.cancel();
+    // A row that goes (a forgotten location, a tool while scanning) hands the focus on.
+    const KeptFocus kept(*list_);
     const AppModel::Phase phase = model_.phase();
     int placed = 0;  // the first header sits at the top edge
     const auto header = [&](const QString& key, const QString& text) {

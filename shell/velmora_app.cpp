@@ -53,7 +53,7 @@ VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObje
         MenuBarActions{[this] { activate(); }, [this] { scanStartupDisk(); },
                        [this] { showSettings(); }, [] { QApplication::quit(); }},
         [this] { return model_->environment().preferences->boolean(PreferenceKeys::showMenuBar); },
-        QApplication::windowIcon(), [host = trayHost_.get()] { return host->available(); });
+        screens_.programMark, [host = trayHost_.get()] { return host->available(); });
     tray_->sync();
     presenceHost_ = std::make_unique<QtPresenceHost>(QtPresenceHost::Actions{
         [this] { return tray_->shown(); },

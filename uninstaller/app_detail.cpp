@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -159,7 +160,9 @@ class LeftoverRow : public QWidget {
 // the tooltip then says the whole title. A cut name before the title's own closing ellipsis
 // keeps one ellipsis, not two.
 void nameButton(QPushButton* button, std::string_view pattern, const std::string& appName) {
-    constexpr double longestName = 110;
+    // 110 points at the design font; a larger font gives the name no more room, or the button
+    // would push the detail past the window's least width.
+    const double longestName = 110 / std::max(1.0, fontScale(QGuiApplication::font()));
     const QString name = displayLine(appName);
     QString shown = QFontMetricsF(button->font()).elidedText(name, Qt::ElideRight, longestName);
     const QString ellipsis = QStringLiteral("…");
@@ -264,8 +267,9 @@ void AppDetail::rebuild() {
 
     const RemovalNote removal = removalNote(app_);
     if (removal.isBanner) {
-        column_->addWidget(
-            new Banner(removal.symbol, Theme::hsb(0.6, 0.55, 0.92), removal.text, nullptr, this));
+        // The explanations show whole, however large the font: cut, they would say half a rule.
+        column_->addWidget(new Banner(removal.symbol, Theme::hsb(0.6, 0.55, 0.92), removal.text,
+                                      nullptr, this, 0));
     } else {
         column_->addWidget(new SymbolLabel(removal.symbol, removal.text,
                                            textFont(TextStyle::callout), TextTone::tinted,
@@ -273,15 +277,18 @@ void AppDetail::rebuild() {
     }
     if (std::optional<std::string> note = AppCatalog::sharedNote(app_)) {
         column_->addWidget(new Banner("lightbulb.fill", Theme::hsb(0.13, 0.7, 0.95),
-                                      QString::fromStdString(*note), nullptr, this));
+                                      QString::fromStdString(*note), nullptr, this, 0));
     }
 
     auto* sectionHeader = new QHBoxLayout;
     // Not the column's 16: the title and its count share a narrow detail.
     sectionHeader->setSpacing(8);
-    sectionHeader->addWidget(new ToneLabel(uiText("Removed together with the app"),
-                                           textFont(TextStyle::headline, QFont::Bold),
-                                           TextTone::primary, this));
+    auto* sectionTitle =
+        new ToneLabel(uiText("Removed together with the app"),
+                      textFont(TextStyle::headline, QFont::Bold), TextTone::primary, this);
+    // A large desktop font wraps the title rather than widen the detail past the window.
+    sectionTitle->setWordWrap(true);
+    sectionHeader->addWidget(sectionTitle, 1);
     sectionHeader->addStretch(1);
     countLabel_ = new ToneLabel({}, textFont(TextStyle::caption), TextTone::secondary, this);
     sectionHeader->addWidget(countLabel_);

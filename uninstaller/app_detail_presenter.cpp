@@ -89,9 +89,20 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
                 : uiText("“%1” goes to the Trash. You get back %2.",
                          {name, bytesText(totalBytes)}));
     }
-    paragraphs.push_back(
-        uiText("Its settings and the data it keeps in its own folders go too. Documents you saved "
-               "elsewhere stay."));
+    // What happens to its own folders follows the choice: all of them, some, or none.
+    if (chosenCount >= app.leftovers.size()) {
+        paragraphs.push_back(
+            uiText("Its settings and the data it keeps in its own folders go too. Documents you "
+                   "saved elsewhere stay."));
+    } else if (chosenCount > 0) {
+        paragraphs.push_back(
+            uiText("Of its settings and the data it keeps in its own folders, only what you "
+                   "ticked goes too; the rest stays. Documents you saved elsewhere stay."));
+    } else {
+        paragraphs.push_back(
+            uiText("Its settings and the data it keeps in its own folders stay, as you unticked "
+                   "them. Documents you saved elsewhere stay too."));
+    }
     if (app.kind == InstalledApp::Kind::systemFlatpak) {
         paragraphs.push_back(
             uiText("It is installed for every user of this computer, so flatpak asks for the "

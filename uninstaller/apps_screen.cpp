@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -242,6 +243,28 @@ void AppsScreen::showEvent(QShowEvent* event) {
     }
 }
 
+void AppsScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window hides its screens too; only a switch to another tool starts afresh.
+    if (event->spontaneous()) {
+        return;
+    }
+    query_.clear();
+    sort_ = AppSort::size;
+    if (auto* search = findChild<QLineEdit*>("appSearch")) {
+        const QSignalBlocker quiet(search);
+        search->clear();
+    }
+    if (auto* menu = findChild<QComboBox*>("appSort")) {
+        const QSignalBlocker quiet(menu);
+        menu->setCurrentIndex(static_cast<int>(sort_));
+    }
+    // The detail is made anew, so the leftovers the user unticked are ticked as at first. Later,
+    // not here: a window that closes hides its screens while the model may be gone.
+    appsChanged_ = true;
+    rebuild_.request();
+}
+
 void AppsScreen::rebuildNow() {
     rebuild_.runNow();
 }
@@ -258,6 +281,9 @@ void AppsScreen::setSort(AppSort sort) {
 void AppsScreen::setQuery(const QString& query) {
     query_ = query;
     rebuildList();
+    if (list_ != nullptr) {
+        updateDetail();
+    }
 }
 
 QWidget* AppsScreen::makeTrailing() {
@@ -444,6 +470,13 @@ void AppsScreen::rebuild() {
         list_ = new AppListView([this](const std::string& url) { model_.setSelectedAppID(url); },
                                 holder);
         holderLayout->addWidget(list_);
+        noMatch_ = new ToneLabel({}, textFont(TextStyle::callout), TextTone::secondary, holder);
+        noMatch_->setObjectName("noMatch");
+        noMatch_->setWordWrap(true);
+        noMatch_->setAlignment(Qt::AlignHCenter);
+        noMatch_->setContentsMargins(12, 24, 12, 0);
+        noMatch_->hide();
+        holderLayout->addWidget(noMatch_);
         holderLayout->addStretch(1);
         scroll->setWidget(holder);
         // setWidget fills the holder's background; the rows lie on the card.
@@ -460,9 +493,14 @@ void AppsScreen::rebuild() {
 void AppsScreen::updateDetail() {
     // The detail: made anew for another application or another record of it.
     const auto& apps = model_.apps();
-    const auto selected = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) {
+    auto selected = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) {
         return model_.selectedAppID() == app.url;
     });
+    // A search that hides every app hides the chosen one's detail too: nothing on screen would
+    // say which app it is.
+    if (shown_.empty() && !query_.isEmpty()) {
+        selected = apps.end();
+    }
     const std::optional<std::string> showing =
         selected == apps.end() ? std::nullopt : std::optional(selected->url);
     const bool keep = !appsChanged_ && detailFor_ == showing && content_->layout()->count() > 1;
@@ -531,6 +569,13 @@ void AppsScreen::rebuildList() {
         menu->setCurrentIndex(static_cast<int>(sort_));
     }
     shown_ = shownApps(model_.apps(), query_, sort_);
+    if (noMatch_ != nullptr) {
+        const bool none = shown_.empty() && !query_.isEmpty();
+        if (none) {
+            noMatch_->setText(uiText("No app's name contains “%1”.", {displayLine(query_)}));
+        }
+        noMatch_->setVisible(none);
+    }
     if (list_ != nullptr) {
         list_->setRows(shown_, rowFractions(shown_), model_.selectedAppID(),
                        detailPorts_.now ? detailPorts_.now() : std::chrono::system_clock::now());

@@ -49,6 +49,9 @@ class AppsScreen : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Leaving for another tool starts the screen afresh: no search, the size order, and a new
+    // detail with its default choice when it comes back.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     // What the screen's content is: the search's progress or the apps.
@@ -82,6 +85,7 @@ class AppsScreen : public QWidget {
     std::optional<QString> bannerMessage_;
     QWidget* content_ = nullptr;
     class AppListView* list_ = nullptr;
+    ToneLabel* noMatch_ = nullptr;  // under the search when it hides every app
     AppDetail* detail_ = nullptr;
     std::optional<std::string> detailFor_;
 };

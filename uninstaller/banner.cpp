@@ -30,6 +30,7 @@ Banner::Banner(const std::string& symbol, QColor tint, const QString& message, Q
     grid_->addWidget(symbol_, 0, 0, Qt::AlignVCenter);
     message_ = new ClampedText(message, textFont(TextStyle::callout), TextTone::primary,
                                maximumLines, QWIDGETSIZE_MAX, this);
+    message_->setObjectName(QStringLiteral("bannerMessage"));
     message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     grid_->addWidget(message_, 0, 1, Qt::AlignVCenter);
     grid_->setColumnStretch(1, 1);

@@ -27,6 +27,9 @@ class Banner : public QWidget {
     QString message() const;
     // Whether the action now sits under the message.
     bool actionBelow() const { return actionBelow_; }
+    // Places the action as a width of `width` wants it now, so a height asked of the layout
+    // before the first resize is the height the banner will have.
+    void placeActionFor(int width) { placeAction(actionBelowAt(width)); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -308,8 +308,14 @@ void UninstallSession::appLeft() {
 }
 
 void UninstallSession::appTrashedByFinder() {
-    outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
+    // Deleted outright, the application gave its bytes back at once: none went to the Trash.
+    if (appDeletedOutright_) {
+        outcome_.appDeleted = true;
+    } else {
+        outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
+    }
     outcome_.moved.push_back(app_.url);
+    outcome_.landed.resize(outcome_.moved.size());  // the helper does not say where
     leftProtectedInTrash_ = !appDeletedOutright_;
     if (app_.link && ports_.isSymbolicLink(*app_.link)) {
         // A link that cannot be moved stays; it no longer leads anywhere.
@@ -320,6 +326,7 @@ void UninstallSession::appTrashedByFinder() {
 
 void UninstallSession::itemsTrashedByFinder() {
     outcome_.moved.insert(outcome_.moved.end(), pendingAdmin_.begin(), pendingAdmin_.end());
+    outcome_.landed.resize(outcome_.moved.size());
     leftProtectedInTrash_ = true;
     setStep(Step::done);
     changed();

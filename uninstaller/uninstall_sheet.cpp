@@ -1,11 +1,16 @@
 #include "uninstaller/uninstall_sheet.hpp"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
@@ -116,7 +121,8 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     outer->setContentsMargins(24, 24, 24, 24);
     outer->setSpacing(18);
 
-    auto* header = new QHBoxLayout;
+    header_ = new QHBoxLayout;
+    auto* header = header_;
     header->setSpacing(14);
     header->addWidget(new AppIcon(session_->app(), 52, this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
@@ -138,7 +144,20 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     body_ = new QVBoxLayout(stepHolder_);
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(18);
-    outer->addWidget(stepHolder_);
+    // A step taller than the screen allows (a long reason in another program's words) scrolls
+    // rather than be cut.
+    stepScroll_ = new QScrollArea(this);
+    stepScroll_->setObjectName("sheetScroll");
+    stepScroll_->setFrameShape(QFrame::NoFrame);
+    // The holder gets its size from the sheet (its width, its wrapped height), never from the
+    // scroll view: a resizable one would stretch wrapped labels to the viewport's height.
+    stepScroll_->setWidgetResizable(false);
+    stepScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stepScroll_->viewport()->setAutoFillBackground(false);
+    stepScroll_->setWidget(stepHolder_);
+    // setWidget fills the holder's background; the step lies on the sheet.
+    stepHolder_->setAutoFillBackground(false);
+    outer->addWidget(stepScroll_, 1);
     setWindowTitle(content_.title);
 
     session_->setObserver([this] { rebuild_.request(); });
@@ -184,12 +203,14 @@ void UninstallSheet::rebuild() {
     if (content_.progress) {
         column->addWidget(waitingRow(*content_.progress, stepContent_));
     }
+    Banner* problem = nullptr;
     if (content_.problem) {
         QWidget* action =
             content_.problem->action ? makeButton(*content_.problem->action) : nullptr;
         // Whole: the reason may be flatpak's own words, and the by-hand step depends on them.
-        column->addWidget(new Banner("exclamationmark.triangle.fill", Theme::warning(),
-                                     content_.problem->message, action, stepContent_, 0));
+        problem = new Banner("exclamationmark.triangle.fill", Theme::warning(),
+                             content_.problem->message, action, stepContent_, 0);
+        column->addWidget(problem);
     }
     if (content_.notice) {
         // The symbol in the notice's tint, the text in the primary colour.
@@ -264,14 +285,45 @@ void UninstallSheet::rebuild() {
     // A child added to a shown window would appear only later, and the height below would leave
     // it out.
     stepContent_->show();
-    // The width is fixed; the height follows the step's wrapped texts.
-    layout()->activate();
-    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sheetWidth)
-                                                 : layout()->totalSizeHint().height());
+    // The width is fixed; the height follows the step's wrapped texts, up to what the screen
+    // holds. Beyond that the step scrolls.
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = sheetWidth - margins.left() - margins.right();
+    const auto stepHeight = [this, problem](int width) {
+        if (problem != nullptr) {
+            problem->placeActionFor(width);
+        }
+        body_->activate();
+        return body_->hasHeightForWidth() ? body_->totalHeightForWidth(width)
+                                          : body_->totalSizeHint().height();
+    };
+    header_->activate();
+    const int above = margins.top() +
+                      (header_->hasHeightForWidth() ? header_->totalHeightForWidth(inner)
+                                                    : header_->totalSizeHint().height()) +
+                      layout()->spacing();
+    const int natural = above + stepHeight(inner) + margins.bottom();
+    const int tallest = tallestHeight();
+    int width = inner;
+    if (natural > tallest) {
+        width -= stepScroll_->verticalScrollBar()->sizeHint().width();
+    }
+    stepHolder_->setFixedSize(width, stepHeight(width));
+    setFixedHeight(std::min(natural, tallest));
     if (stepChanged && isVisible()) {
         // Every change of step moves the content with a spring that does not overshoot.
         fadeIn(stepHolder_, Spring{0.5, 1.0});
     }
+}
+
+int UninstallSheet::tallestHeight() const {
+    const QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : this;
+    const QScreen* shown = anchor->screen();
+    if (shown == nullptr) {
+        return QWIDGETSIZE_MAX;
+    }
+    // Room for the window manager's frame and a panel.
+    return std::max(minimumTallest, shown->availableGeometry().height() * 9 / 10);
 }
 
 QWidget* UninstallSheet::makeButton(const SheetButton& button) {

@@ -8,6 +8,8 @@
 #include "kit/coalesced_refresh.hpp"
 #include "uninstaller/uninstall_sheet_presenter.hpp"
 
+class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace velmora {
@@ -21,6 +23,8 @@ class UninstallSheet : public QDialog {
 
   public:
     static constexpr int sheetWidth = 520;
+    // The sheet never gets shorter than this for want of screen room; its step scrolls instead.
+    static constexpr int minimumTallest = 320;
 
     UninstallSheet(std::shared_ptr<UninstallSession> session, QWidget* parent = nullptr);
     ~UninstallSheet() override;
@@ -47,10 +51,14 @@ class UninstallSheet : public QDialog {
     void askToErase();
     void closeSheet();
     QWidget* makeButton(const SheetButton& button);
+    // The most the sheet may be high: nearly the available height of its window's screen.
+    int tallestHeight() const;
 
     std::shared_ptr<UninstallSession> session_;
     UninstallSheetContent content_;
+    QHBoxLayout* header_ = nullptr;
     QVBoxLayout* body_ = nullptr;
+    QScrollArea* stepScroll_ = nullptr;
     QWidget* stepHolder_ = nullptr;
     QWidget* stepContent_ = nullptr;
     std::optional<UninstallSession::Step> shownStep_;

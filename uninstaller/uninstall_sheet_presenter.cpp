@@ -117,10 +117,10 @@ QString flatpakFailure(const FlatpakRemoval::Result& result, const QString& name
     return reason + " " + uiText("Velmora left the files it left behind where they are.");
 }
 
-// The summary of a Flatpak: flatpak took the app itself away, so only what it left behind can
-// be in the Trash.
-std::optional<QString> flatpakSummary(const UninstallSheetSnapshot& s, const QString& name) {
-    const QString gone = uiText("flatpak uninstalled the app itself, so it is not in the Trash.");
+// The summary when the app itself did not go to the Trash (flatpak took it away, or the user
+// deleted it outright): only what it left behind can be there. `gone` says how the app went.
+std::optional<QString> leftBehindSummary(const UninstallSheetSnapshot& s, const QString& name,
+                                         const QString& gone) {
     if (s.didErase) {
         if (s.erasedBytes >= 1) {
             return uiText(
@@ -179,7 +179,11 @@ SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
     const QString name = displayLine(s.appName);
     summary.headline = uiText("“%1” was uninstalled.", {name});
     if (s.flatpakUninstalled) {
-        summary.summary = flatpakSummary(s, name);
+        summary.summary = leftBehindSummary(
+            s, name, uiText("flatpak uninstalled the app itself, so it is not in the Trash."));
+    } else if (s.appDeleted) {
+        summary.summary = leftBehindSummary(
+            s, name, uiText("You deleted the app itself, so it is not in the Trash."));
     } else if (s.didErase) {
         if (s.erasedBytes >= 1) {
             summary.summary = uiText("You got back %1. The rest of your Trash stayed as it was.",
@@ -237,6 +241,7 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.eraseFailed = session.eraseFailed();
     snapshot.failed = session.outcome().failed;
     snapshot.failureReasons = session.outcome().failureReasons;
+    snapshot.appDeleted = session.outcome().appDeleted;
     snapshot.diskAccess = session.diskAccess();
     snapshot.isFlatpak = session.app().isFlatpak();
     snapshot.systemWide = session.app().kind == InstalledApp::Kind::systemFlatpak;

@@ -22,6 +22,7 @@ struct UninstallSheetSnapshot {
     std::optional<FinderTrash::Result> finderProblem;
     bool leftProtectedInTrash = false;
     bool protectedRemovedByHand = false;  // the user removed them: Trash or deleted, unknown
+    bool appDeleted = false;              // the user deleted the app outright: not in the Trash
     bool didErase = false;
     std::int64_t erasableBytes = 0;
     std::int64_t freedBytes = 0;

@@ -112,7 +112,7 @@ std::vector<CategoryUsage> buildOverview(FileNode& root, const PathMapping& mapp
         // they hold that is protected on its own names the reason better (the keyrings, not
         // the data folder).
         if (protectedItems != nullptr && insight.isProtected()) {
-            protectedItems->addProtected(*node);
+            protectedItems->addProtected(*node, insight.category);
         }
         if (insight.coversContents || !node->isDirectory() || node->isPackage() ||
             node->children().empty()) {

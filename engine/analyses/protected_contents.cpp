@@ -6,20 +6,53 @@
 
 namespace velmora {
 
-void ProtectedContents::record(const FileNode& item) {
-    protected_.insert(&item);
+void ProtectedContents::record(const FileNode& item, std::optional<StorageCategory> category) {
     for (const FileNode* folder = item.parent(); folder != nullptr; folder = folder->parent()) {
+        ++holders_[folder].count;
+    }
+    const FileNode* around = item.parent();
+    while (around != nullptr && !protected_.contains(around)) {
+        around = around->parent();
+    }
+    const bool isPart = around != nullptr && category && protected_.at(around).category == category;
+    protected_[&item] = Item{category, !isPart};
+    if (isPart) {
+        return;
+    }
+    if (around == nullptr || !protected_.at(around).nameable) {
+        name(item, item.parent(), nullptr);
+        return;
+    }
+    // The first item of another kind inside a container takes the container's place above it,
+    // where the container was counted and perhaps named; inside it the item is named as usual.
+    protected_.at(around).nameable = false;
+    name(item, item.parent(), around->parent());
+    for (const FileNode* folder = around->parent(); folder != nullptr; folder = folder->parent()) {
         Holder& holder = holders_[folder];
-        if (holder.count < namedLimit) {
-            holder.named[holder.count] = &item;
+        std::replace(holder.named.begin(), holder.named.end(), around, &item);
+    }
+}
+
+void ProtectedContents::name(const FileNode& item, const FileNode* from, const FileNode* end) {
+    for (const FileNode* folder = from; folder != end; folder = folder->parent()) {
+        Holder& holder = holders_[folder];
+        ++holder.nameable;
+        // After a removal the first free place, so nothing named is overwritten.
+        const auto slot = std::find(holder.named.begin(), holder.named.end(), nullptr);
+        if (slot != holder.named.end()) {
+            *slot = &item;
         }
-        ++holder.count;
     }
 }
 
 std::uint32_t ProtectedContents::countInside(const FileNode& folder) const {
     const auto found = holders_.find(&folder);
     return found == holders_.end() ? 0 : found->second.count;
+}
+
+std::uint32_t ProtectedContents::nameableInside(const FileNode& folder) const {
+    const auto found = holders_.find(&folder);
+    return found == holders_.end() ? 0 : found->second.nameable;
 }
 
 std::vector<const FileNode*> ProtectedContents::namedInside(const FileNode& folder) const {
@@ -37,7 +70,14 @@ std::vector<const FileNode*> ProtectedContents::namedInside(const FileNode& fold
 
 void ProtectedContents::forget(const FileNode& node) {
     // A protected folder counts for the folders above as one more than what it holds.
-    const std::uint32_t leaving = countInside(node) + (protected_.erase(&node) != 0 ? 1U : 0U);
+    const auto own = protected_.find(&node);
+    const bool isProtected = own != protected_.end();
+    const bool wasNameable = isProtected && own->second.nameable;
+    if (isProtected) {
+        protected_.erase(own);
+    }
+    const std::uint32_t leaving = countInside(node) + (isProtected ? 1U : 0U);
+    const std::uint32_t leavingNamed = nameableInside(node) + (wasNameable ? 1U : 0U);
     if (leaving == 0) {
         return;
     }
@@ -56,6 +96,7 @@ void ProtectedContents::forget(const FileNode& node) {
         }
         Holder& holder = found->second;
         holder.count -= std::min(holder.count, leaving);
+        holder.nameable -= std::min(holder.nameable, leavingNamed);
         if (holder.count == 0) {
             holders_.erase(found);
             continue;
@@ -97,7 +138,7 @@ Insight holdsProtectedInsight(const Insight& own, const FileNode& folder,
         }
         listed += "“" + pathInside(*item, folder) + "”";
     }
-    if (contents.countInside(folder) > named.size()) {
+    if (contents.nameableInside(folder) > named.size()) {
         listed += named.empty() ? "…" : ", …";
     }
     Insight insight;

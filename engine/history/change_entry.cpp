@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/saturating_math.hpp"
 
@@ -10,6 +11,18 @@ namespace {
 
 std::int64_t magnitude(std::int64_t value) {
     return saturatingMagnitude(value);
+}
+
+// A record holding as many folders as a record keeps may have been cut to its largest ones: a
+// folder it lacks held at most its smallest size. Nothing for a record with room left, which
+// lacks a folder only because the folder was not there or was too small to record.
+std::optional<std::int64_t> largestLeftOut(const ScanRecord& record) {
+    if (record.sizes.size() < recordedFoldersMaximum) {
+        return std::nullopt;
+    }
+    return std::min_element(record.sizes.begin(), record.sizes.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->second;
 }
 
 }  // namespace
@@ -32,6 +45,7 @@ std::string_view ChangeEntry::name() const {
 
 std::vector<ChangeEntry> computeChanges(const ScanRecord& older, const ScanRecord& newer,
                                         std::int64_t thresholdBytes) {
+    const std::optional<std::int64_t> leftOutAtMost = largestLeftOut(older);
     // Kept entries by path: sorted, so every path below "a/" sits in one run after "a/".
     std::map<std::string, ChangeEntry, std::less<>> kept;
     const auto consider = [&](const std::string& path) {
@@ -40,8 +54,16 @@ std::vector<ChangeEntry> computeChanges(const ScanRecord& older, const ScanRecor
         }
         const auto oldIt = older.sizes.find(path);
         const auto newIt = newer.sizes.find(path);
-        ChangeEntry entry{path, oldIt == older.sizes.end() ? 0 : oldIt->second,
-                          newIt == newer.sizes.end() ? 0 : newIt->second};
+        const std::int64_t newBytes = newIt == newer.sizes.end() ? 0 : newIt->second;
+        std::int64_t oldBytes = 0;
+        if (oldIt != older.sizes.end()) {
+            oldBytes = oldIt->second;
+        } else if (leftOutAtMost) {
+            // The full record may have left this folder out rather than never seen it: count the
+            // most it can have held, no more than it holds now, so only a proven change shows.
+            oldBytes = std::min(newBytes, *leftOutAtMost);
+        }
+        ChangeEntry entry{path, oldBytes, newBytes};
         if (magnitude(entry.delta()) >= thresholdBytes) {
             kept.emplace(path, std::move(entry));
         }

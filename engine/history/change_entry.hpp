@@ -29,7 +29,10 @@ inline constexpr std::int64_t significantChangeBytes = std::int64_t{20} * 1024 *
 
 // The folders of either record whose size moved by at least `thresholdBytes`, less those
 // explained by a deeper listed folder (one below it that moved the same way by at least 90% as
-// much), largest move first. Pure; the arithmetic saturates, so hostile sizes cannot overflow.
+// much), largest move first. A folder `older` lacks counts from 0, save when `older` holds
+// `recordedFoldersMaximum` folders: it may have been cut to its largest, so the folder counts from
+// the most it can have held there (`older`'s smallest size, at most what it holds now). Pure; the
+// arithmetic saturates, so hostile sizes cannot overflow.
 std::vector<ChangeEntry> computeChanges(const ScanRecord& older, const ScanRecord& newer,
                                         std::int64_t thresholdBytes);
 

@@ -116,16 +116,70 @@ HistoryStore::HistoryStore(std::string fileURL, std::size_t readLimit)
         // A failure shows again when reading and writing, which fail quietly on their own.
         makeFolders(fileURL_.substr(0, slash));
     }
-    if (const auto text = readStoreFile(fileURL_, readLimit)) {
-        if (auto decoded = detail::decodeHistory(*text)) {
-            keepWithinLimits(*decoded);
-            // A file an earlier version wrote may pass the file's limit: the oldest go. A file
-            // within it is not measured again, which would encode every record at each start.
-            if (text->size() > maximumFileBytes) {
-                fitIntoFile(*decoded, {});
+    StoreRead found = readStore(fileURL_, std::min(readLimit, maximumFileBytes));
+    switch (found.state) {
+        case StoreRead::State::read:
+            if (auto decoded = detail::decodeHistory(found.text)) {
+                keepWithinLimits(*decoded);
+                records_ = std::move(*decoded);
+            } else {
+                damaged_ = true;
             }
-            records_ = std::move(*decoded);
+            break;
+        case StoreRead::State::tooLarge:
+            // A file an earlier version wrote may pass the writer's limit; beyond what is ever
+            // read, it is damaged.
+            (readLimit > maximumFileBytes ? awaitsTrim_ : damaged_) = true;
+            break;
+        case StoreRead::State::unreadable:
+            damaged_ = true;
+            break;
+        case StoreRead::State::missing:
+        case StoreRead::State::refused:
+            break;
+    }
+}
+
+std::optional<HistoryStore::Records> HistoryStore::trimFile(const std::string& fileURL,
+                                                            std::size_t readLimit) {
+    StoreRead found = readStore(fileURL, readLimit);
+    if (found.state != StoreRead::State::read) {
+        return std::nullopt;
+    }
+    auto decoded = detail::decodeHistory(found.text);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    found.text = {};
+    keepWithinLimits(*decoded);
+    // The oldest go until the file fits; a file already within it stays as it is.
+    fitIntoFile(*decoded, {});
+    const std::string text = detail::encodeHistory(*decoded);
+    if (text.size() <= maximumFileBytes) {
+        static_cast<void>(writeStoreFile(fileURL, text));
+    }
+    return decoded;
+}
+
+void HistoryStore::adoptTrimmed(std::optional<Records> trimmed) {
+    if (!awaitsTrim_) {
+        return;
+    }
+    awaitsTrim_ = false;
+    if (!trimmed) {
+        damaged_ = true;
+    } else {
+        for (auto& [root, older] : *trimmed) {
+            auto& list = records_[root];
+            list.insert(list.end(), std::make_move_iterator(older.begin()),
+                        std::make_move_iterator(older.end()));
+            if (list.size() > maximumRecordsPerRoot) {
+                list.resize(maximumRecordsPerRoot);
+            }
         }
+    }
+    if (const auto root = std::exchange(addedWhileAwaiting_, std::nullopt)) {
+        static_cast<void>(write(*root));
     }
 }
 
@@ -140,11 +194,29 @@ bool HistoryStore::add(ScanRecord record, const std::string& rootPath) {
     if (list.size() > maximumRecordsPerRoot) {
         list.resize(maximumRecordsPerRoot);
     }
+    if (awaitsTrim_) {
+        // Written with the older records once they are in, never over them.
+        addedWhileAwaiting_ = rootPath;
+        return false;
+    }
+    return write(rootPath);
+}
+
+bool HistoryStore::write(const std::string& rootPath) {
     if (!fitIntoFile(records_, rootPath)) {
         return false;
     }
     const std::string text = detail::encodeHistory(records_);
-    return text.size() <= maximumFileBytes && writeStoreFile(fileURL_, text);
+    if (text.size() > maximumFileBytes) {
+        return false;
+    }
+    if (damaged_) {
+        if (!setStoreAside(fileURL_)) {
+            return false;
+        }
+        damaged_ = false;
+    }
+    return writeStoreFile(fileURL_, text);
 }
 
 std::optional<ScanRecord> HistoryStore::baseline(const std::string& rootPath, Date now) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +24,10 @@ struct ScanRecord {
 
 // Folders (packages included) smaller than this are not recorded, nor anything below them.
 inline constexpr std::int64_t recordedFolderMinimumBytes = std::int64_t{20} * 1024 * 1024;
+
+// The folders a stored record keeps: its largest ones, ties by path. A folder kept always has its
+// parent kept too (a parent is at least as large and sorts first).
+inline constexpr std::size_t recordedFoldersMaximum = 1000;
 
 // Records into `sizes` every folder below `node` of at least 20 MiB, keyed by `prefix` + "/" +
 // its name (its name alone when `prefix` is empty), and goes on into plain folders while their

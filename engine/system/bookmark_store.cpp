@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include "platform/base64.hpp"
 #include "platform/hash_combine.hpp"
@@ -78,11 +81,41 @@ std::optional<std::vector<SavedLocation>> decodeSavedLocations(std::string_view 
 
 BookmarkStore::BookmarkStore(Preferences& preferences, Clock clock, BookmarkService bookmarks)
     : preferences_(preferences), clock_(std::move(clock)), bookmarks_(std::move(bookmarks)) {
-    if (const auto stored = preferences_.data(defaultsKey)) {
-        if (auto decoded = decodeSavedLocations(*stored)) {
-            locations_ = std::move(*decoded);
-        }
+    auto stored = preferences_.value(defaultsKey);
+    if (!stored) {
+        return;
     }
+    const auto* bytes = std::get_if<std::string>(&*stored);
+    if (auto decoded = bytes ? decodeSavedLocations(*bytes) : std::nullopt) {
+        locations_ = std::move(*decoded);
+    } else {
+        unreadable_ = std::move(stored);
+    }
+}
+
+bool BookmarkStore::setUnreadableAside() {
+    const std::string base = std::string(defaultsKey) + ".unreadable";
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string key = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (preferences_.value(key)) {
+            continue;
+        }
+        return std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    return preferences_.setBoolean(key, value);
+                } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                    return preferences_.setInteger(key, value);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return preferences_.setFloatingPoint(key, value);
+                } else {
+                    return preferences_.setData(key, value);
+                }
+            },
+            *unreadable_);
+    }
+    return false;
 }
 
 std::optional<std::string> BookmarkStore::resolve(std::string_view path) {
@@ -125,6 +158,12 @@ void BookmarkStore::forget(std::string_view path) {
 }
 
 void BookmarkStore::save() {
+    if (unreadable_) {
+        if (!setUnreadableAside()) {
+            return;
+        }
+        unreadable_.reset();
+    }
     if (const auto json = encodeSavedLocations(locations_)) {
         preferences_.setData(defaultsKey, *json);
     }

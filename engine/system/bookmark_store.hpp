@@ -33,8 +33,10 @@ class BookmarkStore {
     static constexpr std::string_view defaultsKey = PreferenceKeys::savedLocations;
     static constexpr std::size_t maximumCount = 8;
 
-    // Loads the list. A missing, undecodable or incomplete preference gives an empty list and
-    // is left as it is until the next change overwrites it. A stored list is taken as it is:
+    // Loads the list. A missing, undecodable or incomplete preference gives an empty list; one
+    // that is there but cannot be read is kept under a key of its own
+    // ("<key>.unreadable", then "<key>.unreadable-2", …) before the next change writes the list,
+    // and when it cannot be kept, the list is not written. A stored list is taken as it is:
     // neither sorted, trimmed to 8 nor cleared of repeated paths.
     explicit BookmarkStore(Preferences& preferences, Clock clock = systemClock(),
                            BookmarkService bookmarks = {});
@@ -58,11 +60,13 @@ class BookmarkStore {
 
   private:
     void save();
+    bool setUnreadableAside();
 
     Preferences& preferences_;
     Clock clock_;
     BookmarkService bookmarks_;
     std::vector<SavedLocation> locations_;
+    std::optional<Preferences::Value> unreadable_;  // the stored value that could not be read
 };
 
 // The JSON text of the stored form, and back; nothing when the text is not an array of objects

@@ -44,6 +44,10 @@ bool SpaceMonitor::check(Preferences& preferences, const StartupVolumeSource& st
 
 std::int64_t SpaceMonitor::threshold(const Preferences& preferences) {
     const std::int64_t stored = preferences.integer(PreferenceKeys::lowSpaceThreshold);
+    // No free share is below 0 %: 0 (or less) asks never to be warned.
+    if (stored <= 0) {
+        return 0;
+    }
     const std::int64_t clamped = std::clamp<std::int64_t>(stored, 5, 25);
     // Halves round up: 12 → 10, 13 → 15.
     return (clamped + 2) / 5 * 5;

@@ -37,8 +37,9 @@ class SpaceMonitor {
     static bool check(Preferences& preferences, const StartupVolumeSource& startupVolume,
                       NotificationSender& sender, const Clock& clock);
 
-    // "lowSpaceThreshold" as the program uses it: a hand-edited value is brought to the nearest
-    // offered choice (5, 10, 15, 20 or 25), so a stray 90 never warns about a nearly empty disk.
+    // "lowSpaceThreshold" as the program uses it: 0 or less is 0, which never warns; another
+    // hand-edited value is brought to the nearest offered choice (5, 10, 15, 20 or 25), so a
+    // stray 90 never warns about a nearly empty disk.
     static std::int64_t threshold(const Preferences& preferences);
     static constexpr std::int64_t thresholdChoices[] = {5, 10, 15, 20, 25};
 

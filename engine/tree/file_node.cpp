@@ -186,6 +186,11 @@ void FileNode::countArrived(const FileNode& moved) {
     recount(this, moved, true);
 }
 
+void FileNode::countLeft(FileNode& gone) {
+    recount(this, gone, false);
+    gone.parent_ = nullptr;
+}
+
 void FileNode::recount(FileNode* first, const FileNode& node, bool arriving) {
     std::array<std::int64_t, fileKindCount> bytes{};
     const auto nodeSlots = node.kindSizes();

@@ -89,6 +89,10 @@ class FileNode {
     // folder itself, grows by `moved`'s size and kinds and moves forward into order. `moved` must
     // already be one of this folder's children, placed by size.
     void countArrived(const FileNode& moved);
+    // `removeFromParent` for a child that this folder's children array no longer holds (the
+    // caller gave the folder new children without it): `gone` is detached, and this folder and
+    // every one above shrink by its size and kinds and move back into order.
+    void countLeft(FileNode& gone);
 
   private:
     // Adds `node`'s size and kinds to `first` and every folder above it, or takes them away, and

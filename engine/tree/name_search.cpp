@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/tree/tree_walk.hpp"
+#include "engine/tree/siblings_first_walk.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {
@@ -79,7 +79,7 @@ std::vector<FileNode*> searchTree(std::string_view query, const FileNode* root, 
         return results;
     }
     NameMatcher matcher(query);
-    TreeWalk walk(*root);
+    SiblingsFirstWalk walk(*root);
     while (FileNode* node = walk.next()) {
         if (matcher.matches(node->name())) {
             results.push_back(node);

@@ -4,8 +4,12 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/tree/file_kind.hpp"
@@ -128,63 +132,122 @@ NodeArena& ScanTree::changes() {
     return *changes_;
 }
 
-FileNode* ScanTree::moveInto(FileNode& node, std::string_view relativePath) {
-    if (root_ == nullptr || node.parent() != nullptr) {
-        return nullptr;
+ScanTree::Arrived ScanTree::moveInto(std::span<const Arrival> arrivals) {
+    Arrived result;
+    result.firstMade.assign(arrivals.size(), nullptr);
+    if (root_ == nullptr) {
+        return result;
     }
     NodeArena& arena = changes();
-    // Inserted before the first smaller child, so the children stay largest first.
-    const auto hang = [&](FileNode& folder, FileNode* child) {
-        std::vector<FileNode*> children(folder.children().begin(), folder.children().end());
-        const auto place = std::find_if(children.begin(), children.end(), [&](const FileNode* c) {
-            return c->size() < child->size();
-        });
-        children.insert(place, child);
-        arena.setChildren(&folder, children);
+    // A folder that takes nodes: its children by name (those it holds and those arriving), and
+    // what its new child array gains and loses.
+    struct Taking {
+        std::unordered_map<std::string_view, FileNode*> byName;
+        std::vector<FileNode*> arriving;
+        std::unordered_set<const FileNode*> leaving;
     };
-    FileNode* folder = root_;
-    FileNode* firstMade = nullptr;
-    std::string_view rest = relativePath;
-    for (;;) {
-        const auto slash = rest.find('/');
-        const std::string_view name = rest.substr(0, slash);
-        if (slash == std::string_view::npos) {
-            if (name != node.name()) {
-                arena.setName(&node, name);
+    std::unordered_map<FileNode*, Taking> taking;
+    const auto takingOf = [&](FileNode* folder) -> Taking& {
+        auto [it, fresh] = taking.try_emplace(folder);
+        if (fresh) {
+            it->second.byName.reserve(folder->children().size());
+            for (FileNode* child : folder->children()) {
+                it->second.byName.try_emplace(child->name(), child);  // the first, as `child`
             }
-            hang(*folder, &node);
-            folder->countArrived(node);
-            return firstMade;
         }
-        rest.remove_prefix(slash + 1);
-        if (name.empty()) {
+        return it->second;
+    };
+    std::vector<std::pair<FileNode*, FileNode*>> left;     // (folder, displaced child)
+    std::vector<std::pair<FileNode*, FileNode*>> counted;  // (folder, arrived node)
+    std::unordered_set<const FileNode*> placed;
+    for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        FileNode* node = arrivals[i].node;
+        if (node == nullptr || node == root_ || node->parent() != nullptr ||
+            placed.contains(node)) {
             continue;
         }
-        FileNode* next = folder->child(name);
-        if (next == nullptr || !next->isDirectory() || next->isPackage()) {
-            if (next != nullptr) {
-                return firstMade;  // not a folder the item can be in: left uncounted
+        FileNode* folder = root_;
+        std::string_view rest = arrivals[i].relativePath;
+        for (auto slash = rest.find('/'); folder != nullptr && slash != std::string_view::npos;
+             slash = rest.find('/')) {
+            const std::string_view name = rest.substr(0, slash);
+            rest.remove_prefix(slash + 1);
+            if (name.empty()) {
+                continue;
             }
-            next = arena.makeDirectory(name, false, FileKind::other);
-            next->finalize();
-            hang(*folder, next);
-            if (firstMade == nullptr) {
-                firstMade = next;
+            Taking& parent = takingOf(folder);
+            const auto found = parent.byName.find(name);
+            if (found == parent.byName.end()) {
+                FileNode* made = arena.makeDirectory(name, false, FileKind::other);
+                made->finalize();
+                parent.byName.emplace(made->name(), made);
+                parent.arriving.push_back(made);
+                if (result.firstMade[i] == nullptr) {
+                    result.firstMade[i] = made;
+                }
+                folder = made;
+            } else if (found->second->isDirectory() && !found->second->isPackage()) {
+                folder = found->second;
+            } else {
+                folder = nullptr;  // not a folder the item can be in: left uncounted
             }
         }
-        folder = next;
+        if (folder == nullptr || rest.empty()) {
+            continue;
+        }
+        Taking& parent = takingOf(folder);
+        const auto found = parent.byName.find(rest);
+        if (found != parent.byName.end()) {
+            FileNode* holder = found->second;
+            if (holder->parent() != folder) {
+                continue;  // an earlier arrival took the name
+            }
+            parent.leaving.insert(holder);
+            left.emplace_back(folder, holder);
+            result.displaced.push_back(holder);
+            parent.byName.erase(found);
+        }
+        if (rest != node->name()) {
+            arena.setName(node, rest);
+        }
+        parent.byName.emplace(node->name(), node);
+        parent.arriving.push_back(node);
+        counted.emplace_back(folder, node);
+        placed.insert(node);
     }
+
+    // Every folder's new children at once, largest first; an arrival goes behind equal sizes.
+    const auto larger = [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); };
+    std::vector<FileNode*> kept;
+    std::vector<FileNode*> children;
+    for (auto& [folder, change] : taking) {
+        if (change.arriving.empty() && change.leaving.empty()) {
+            continue;
+        }
+        kept.clear();
+        for (FileNode* child : folder->children()) {
+            if (!change.leaving.contains(child)) {
+                kept.push_back(child);
+            }
+        }
+        sortBySize(change.arriving);
+        children.clear();
+        children.reserve(kept.size() + change.arriving.size());
+        std::merge(kept.begin(), kept.end(), change.arriving.begin(), change.arriving.end(),
+                   std::back_inserter(children), larger);
+        arena.setChildren(folder, children);
+    }
+    for (auto [folder, gone] : left) {
+        folder->countLeft(*gone);
+    }
+    for (auto [folder, node] : counted) {
+        folder->countArrived(*node);
+    }
+    return result;
 }
 
-FileNode* ScanTree::addFile(std::string_view relativePath, std::int64_t size) {
-    const auto slash = relativePath.rfind('/');
-    const std::string_view name =
-        slash == std::string_view::npos ? relativePath : relativePath.substr(slash + 1);
-    if (root_ == nullptr || name.empty()) {
-        return nullptr;
-    }
-    FileNode* file = changes().makeFile(name, kindForFileName(name), size);
-    return moveInto(*file, relativePath);
+FileNode* ScanTree::makeFile(std::string_view name, std::int64_t size) {
+    return changes().makeFile(name, kindForFileName(name), size);
 }
 
 NodeArena& ScanTree::makeArena() {

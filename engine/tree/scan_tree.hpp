@@ -79,15 +79,30 @@ class ScanTree {
     // What the tree's memory holds, as `ArenaSpace::residentBytes` counts it.
     std::size_t reservedBytes() const { return space_.residentBytes(); }
 
-    // Hangs `node`, detached from this tree, into the tree again at `relativePath` ("a/b/name",
-    // below the root), where its item now is on disk: folders on the way that the scan did not see
-    // are made (empty), the node takes the path's last name, and every folder above it grows by
-    // its bytes, as a new scan would count them. The first folder made, or null when all existed.
-    // Main thread, while no other thread reads the tree.
-    FileNode* moveInto(FileNode& node, std::string_view relativePath);
-    // A file of `size` allocated bytes that came into being after the scan, at `relativePath`,
-    // hung in the same way. The first folder made, or null.
-    FileNode* addFile(std::string_view relativePath, std::int64_t size);
+    // A node whose item moved on disk to `relativePath` ("a/b/name", below the root).
+    struct Arrival {
+        FileNode* node;  // detached from this tree
+        std::string_view relativePath;
+    };
+    // What `moveInto` did to the tree besides hanging the nodes.
+    struct Arrived {
+        std::vector<FileNode*> firstMade;  // per arrival: the first folder made for it, or null
+        // Nodes detached because an arrival now holds their name: the item they stood for had
+        // left that place, since no two items share a name in a folder.
+        std::vector<FileNode*> displaced;
+    };
+
+    // Hangs each node, detached from this tree, into the tree again where its item now is on
+    // disk: folders on the way that the scan did not see are made (empty), the node takes the
+    // path's last name, a node of that name already there is detached, and every folder above it
+    // grows by its bytes, as a new scan would count them. One pass: each folder that takes nodes
+    // gets one new child array, whatever their number. A node already attached, or whose path
+    // runs through a file or a package, stays out. Main thread, while no other thread reads the
+    // tree.
+    Arrived moveInto(std::span<const Arrival> arrivals);
+    // A detached file node of `size` allocated bytes, for an item that came into being after the
+    // scan; `moveInto` hangs it.
+    FileNode* makeFile(std::string_view name, std::int64_t size);
 
   private:
     NodeArena& changes();

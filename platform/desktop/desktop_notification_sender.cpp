@@ -3,12 +3,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QVariantMap>
 #include <map>
+#include <string_view>
+
+#include "platform/atomic_file.hpp"
 
 namespace velmora {
 
@@ -31,17 +32,19 @@ std::string DesktopNotificationSender::imageFile(const QString& source, const st
     if (folder.empty() || !input.open(QIODevice::ReadOnly)) {
         return {};
     }
-    const QByteArray bytes = input.readAll();
-    const QString target = QString::fromStdString(folder + "/" + name);
-    if (QFile existing(target); existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
-        return target.toStdString();
+    const QByteArray read = input.readAll();
+    const std::string_view bytes(read.constData(), static_cast<std::size_t>(read.size()));
+    // The copy is kept as a store is: a regular file of ours in a folder of ours, read without
+    // waiting and no further than the picture's own size, so a FIFO, a device or a link out of
+    // the user's folders there is never opened for good or read without end.
+    std::string target = folder + "/" + name;
+    if (readStoreFile(target, bytes.size()) == bytes) {
+        return target;
     }
-    QSaveFile output(target);
-    if (!QDir().mkpath(QString::fromStdString(folder)) || !output.open(QIODevice::WriteOnly) ||
-        output.write(bytes) != bytes.size() || !output.commit()) {
+    if (!makeFolders(folder) || !writeStoreFile(target, bytes)) {
         return {};
     }
-    return target.toStdString();
+    return target;
 }
 
 std::uint32_t DesktopNotificationSender::shownId(const std::string& identifier) const {

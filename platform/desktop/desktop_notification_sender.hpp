@@ -30,7 +30,8 @@ class DesktopNotificationSender final : public NotificationSender {
 
     // Copies the picture at `source` (a file or a Qt resource) to `folder`/`name`, unless an
     // identical copy is there, and gives that file's path; empty when it cannot be read or
-    // written.
+    // written. The copy is read and written as a store (`readStoreFile`, `writeStoreFile`):
+    // never through a link out of the user's own folders, never into another account's folder.
     static std::string imageFile(const QString& source, const std::string& folder,
                                  const std::string& name);
 

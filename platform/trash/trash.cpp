@@ -101,6 +101,13 @@ TrashResult refusedWith(int error) {
     }
 }
 
+// Whether a rename out of `folderFd` failed because the folder itself takes no change from
+// this account, rather than the Trash: the Trash's own folders were just written to.
+bool isReadOnlyFolder(int folderFd, int renameError) {
+    return (renameError == EACCES || renameError == EPERM || renameError == EROFS) &&
+           ::faccessat(folderFd, ".", W_OK, AT_EACCESS) != 0;
+}
+
 int moveWithoutReplacing(int fromFd, const std::string& from, int toFd, const std::string& to) {
     if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
@@ -246,7 +253,12 @@ TrashResult Trash::putAt(int parentFd, const std::string& name, const std::strin
             if (moveError == EEXIST) {
                 continue;
             }
-            return moveError == ENOENT ? refusedWith(moveError) : failedWith(moveError);
+            if (moveError == ENOENT) {
+                return refusedWith(moveError);
+            }
+            return isReadOnlyFolder(parentFd, moveError)
+                       ? TrashResult{std::nullopt, moveError, TrashFailure::folderReadOnly}
+                       : failedWith(moveError);
         }
         // No rename moves a file only if it is still a given one: another file that took the
         // name in the instant between the last look and the rename arrived instead, and goes

@@ -43,7 +43,9 @@ enum class TrashFailure {
     changed,  // the item, or a folder on its way from the anchor, is not the one expected: it
               // was replaced (by a link, a folder by a file, another item of the same name)
     missing,  // the item or a folder on its way is gone
-    failed,   // the move itself failed; `error` says why
+    folderReadOnly,  // the item's folder may not be changed by this account (its permissions,
+                     // a read-only file system), so nothing can be taken out of it
+    failed,          // the move itself failed; `error` says why
 };
 
 // What an item must still be when it is moved; an empty field is not checked.

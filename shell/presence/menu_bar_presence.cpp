@@ -83,9 +83,12 @@ bool launchedAsLoginItem(const std::vector<std::string_view>& arguments) {
 
 LoginItemControl LoginItemControl::of(LoginItem item) {
     auto shared = std::make_shared<const LoginItem>(std::move(item));
-    return {[shared] { return shared->status(); }, [shared] { return shared->registerItem(); },
-            [shared] { return shared->unregister(); }, [shared] { return shared->entryPath(); },
-            [shared] { return shared->followThisProgram(); }};
+    return {[shared] { return shared->status(); },
+            [shared] { return shared->registerItem(); },
+            [shared] { return shared->unregister(); },
+            [shared] { return shared->entryPath(); },
+            [shared] { return shared->followThisProgram(); },
+            [shared] { return shared->exists(); }};
 }
 
 void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginItem) {
@@ -98,7 +101,9 @@ void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginIte
     }
     // The flag comes first, so a registration that fails (or crashes) is never tried again.
     preferences.setBoolean(PreferenceKeys::openAtLoginSetUp, true);
-    if (loginItem.status() == LoginItemStatus::enabled) {
+    // An entry already there, even one switched off, is the user's choice and stays.
+    if (loginItem.status() == LoginItemStatus::enabled ||
+        (loginItem.entryExists && loginItem.entryExists())) {
         return;
     }
     static_cast<void>(loginItem.registerItem());

@@ -101,13 +101,15 @@ struct LoginItemControl {
     std::function<std::string()> entryPath = {};
     // Points an enabled entry at the program now running (`LoginItem::followThisProgram`).
     std::function<bool()> followThisProgram = {};
+    // Whether an entry of any kind is there (`LoginItem::exists`); not set: none.
+    std::function<bool()> entryExists = {};
 
     static LoginItemControl of(LoginItem item);
 };
 
 // The first-launch registration: once in the life of the preferences, the flag written before
-// the attempt, a failure silent. Before it, at every launch, an entry that is on is pointed at
-// the running program.
+// the attempt, a failure silent, and never over an entry already there. Before it, at every
+// launch, an entry the program wrote and the user left alone is pointed at the running program.
 void setUpOpenAtLogin(Preferences& preferences, const LoginItemControl& loginItem);
 
 }  // namespace velmora

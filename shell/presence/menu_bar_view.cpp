@@ -99,7 +99,7 @@ void MenuButton::leaveEvent(QEvent* event) {
 }
 
 MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartupVolume,
-                         const MenuBarActions& actions, const QIcon& mark, QWidget* parent)
+                         const MenuBarActions& actions, const MarkFactory& mark, QWidget* parent)
     : QWidget(parent) {
     setObjectName("menuBarView");
     setFixedWidth(panelWidth);
@@ -109,10 +109,9 @@ MenuBarView::MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartup
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* markLabel = new QLabel(this);
-    markLabel->setPixmap(mark.pixmap(22, 22));
-    markLabel->setFixedSize(22, 22);
-    header->addWidget(markLabel);
+    mark_ = mark ? mark(this) : new QWidget(this);
+    mark_->setFixedSize(markSide, markSide);
+    header->addWidget(mark_);
     // The product's name is not translated.
     header->addWidget(plainLabel(QStringLiteral("Velmora"), textFont(TextStyle::headline), this));
     header->addStretch(1);

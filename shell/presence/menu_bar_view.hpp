@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <QAbstractButton>
-#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -43,14 +42,25 @@ class MenuButton : public QAbstractButton {
     bool highlightsOnHover_ = true;
 };
 
+// Makes the program's mark (the still orbit mark) for the panel's header, parented to `parent`.
+// The mark is drawn by another layer, so the program hands it in.
+using MarkFactory = std::function<QWidget*(QWidget* parent)>;
+
 // The tray panel: the program's mark and name, one row per volume, then the actions. It is fed
 // values; the tray rebuilds it when the volumes change.
 class MenuBarView : public QWidget {
   public:
     MenuBarView(const std::vector<VolumeInfo>& volumes, bool hasStartupVolume,
-                const MenuBarActions& actions, const QIcon& mark, QWidget* parent = nullptr);
+                const MenuBarActions& actions, const MarkFactory& mark, QWidget* parent = nullptr);
+
+    // The header's mark, 22 × 22 points; an empty space of that size without a factory.
+    QWidget* mark() const { return mark_; }
 
     static constexpr int panelWidth = 300;
+    static constexpr int markSide = 22;
+
+  private:
+    QWidget* mark_ = nullptr;
 };
 
 }  // namespace velmora

@@ -89,10 +89,9 @@ SettingsView::SettingsView(std::shared_ptr<Preferences> preferences, LoginItemCo
     const std::int64_t stored = SpaceMonitor::threshold(*preferences_);
     for (const ThresholdChoice& choice : thresholdChoices()) {
         threshold_->addItem(choice.label, choice.percent);
-        if (choice.percent == stored) {
-            threshold_->setCurrentIndex(threshold_->count() - 1);
-        }
     }
+    // A stored 0 (never warn) is none of the choices: the picker shows none rather than 5 %.
+    threshold_->setCurrentIndex(threshold_->findData(static_cast<int>(stored)));
     threshold_->setEnabled(alertsOn);
     connect(threshold_, &QComboBox::currentIndexChanged, this, [this](int index) {
         preferences_->setInteger(PreferenceKeys::lowSpaceThreshold,

@@ -39,6 +39,12 @@ bool SingleInstance::claim() {
     return true;
 }
 
+void SingleInstance::refuseWindowCall() {
+    if (!actions_.noWindows.isEmpty() && calledFromDBus()) {
+        sendErrorReply(QDBusError::NotSupported, actions_.noWindows);
+    }
+}
+
 bool activateRunningInstance(const QDBusConnection& bus) {
     if (!bus.isConnected()) {
         return false;
@@ -67,6 +73,7 @@ ApplicationAdaptor::ApplicationAdaptor(SingleInstance* instance)
     : QDBusAbstractAdaptor(instance), instance_(instance) {}
 
 void ApplicationAdaptor::Activate(const QVariantMap& /*platformData*/) {
+    instance_->refuseWindowCall();
     if (instance_->actions().activate) {
         instance_->actions().activate();
     }

@@ -4,6 +4,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -13,6 +14,10 @@
 
 namespace velmora {
 
+namespace detail {
+class ApplicationAdaptor;
+}  // namespace detail
+
 // The program's name on the session bus, and the object that answers on it.
 inline constexpr char busName[] = "org.velmora.Velmora";
 inline constexpr char busObjectPath[] = "/org/velmora/Velmora";
@@ -20,11 +25,16 @@ inline constexpr char busObjectPath[] = "/org/velmora/Velmora";
 // The running program on the session bus: it holds the single-instance name and answers two
 // interfaces, the read-only automation one and the desktop's application interface whose
 // Activate is "Open Velmora". Nothing on the bus scans, trashes or uninstalls.
-class SingleInstance : public QObject {
+class SingleInstance : public QObject, protected QDBusContext {
+    Q_OBJECT
+
   public:
     struct Actions {
         std::function<void()> activate;              // brings a main window to the front
         std::function<FreeSpaceAnswer()> freeSpace;  // the startup volume's answer, afresh
+        // Set when no window can be shown (there is no display): a call for one is answered
+        // with this error text; `activate` still runs, with nothing to bring forward.
+        QString noWindows;
     };
 
     SingleInstance(QDBusConnection bus, Actions actions, QObject* parent = nullptr);
@@ -38,6 +48,10 @@ class SingleInstance : public QObject {
     void setActions(Actions actions) { actions_ = std::move(actions); }
 
   private:
+    // The bus hands its call's context to the object its adaptors belong to.
+    friend class detail::ApplicationAdaptor;
+    void refuseWindowCall();
+
     QDBusConnection bus_;
     Actions actions_;
     bool claimed_ = false;

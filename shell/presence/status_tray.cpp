@@ -17,7 +17,7 @@
 namespace velmora {
 
 StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
-                       QIcon mark, std::function<bool()> trayAvailable, QObject* parent)
+                       MarkFactory mark, std::function<bool()> trayAvailable, QObject* parent)
     : QObject(parent),
       model_(model),
       actions_(std::move(actions)),
@@ -27,6 +27,7 @@ StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bo
     connect(&model_, &AppModel::volumesChanged, this, [this] {
         updateIcon();
         rebuildMenu();
+        refreshPanel();
     });
 }
 
@@ -95,9 +96,7 @@ void StatusTray::rebuildMenu() {
     add(uiText("Quit Velmora"), "power", actions_.quit);
 }
 
-void StatusTray::showPanel() {
-    delete panel_;
-    model_.refreshVolumes();
+MenuBarView* StatusTray::panelView(QWidget* popup) {
     // Each action closes the panel before it runs, as a menu would.
     auto closing = [this](const std::function<void()>& action) -> std::function<void()> {
         return [this, action] {
@@ -112,23 +111,44 @@ void StatusTray::showPanel() {
     const MenuBarActions actions{closing(actions_.openMainWindow),
                                  closing(actions_.scanStartupDisk), closing(actions_.openSettings),
                                  closing(actions_.quit)};
+    return new MenuBarView(model_.volumes(), model_.startupVolume().has_value(), actions, mark_,
+                           popup);
+}
+
+void StatusTray::refreshPanel() {
+    if (!panel_) {
+        return;
+    }
+    // A disk mounted or removed while the panel is open: its rows follow, where it stands.
+    delete panel_->findChild<MenuBarView*>(QString(), Qt::FindDirectChildrenOnly);
+    panel_->layout()->addWidget(panelView(panel_));
+    panel_->adjustSize();
+    placePanel();
+}
+
+void StatusTray::placePanel() {
+    const QRect iconGeometry = icon_ ? icon_->geometry() : QRect();
+    panel_->move(trayPanelPosition(iconGeometry, panelPointer_, panel_->size(), panelArea_));
+}
+
+void StatusTray::showPanel() {
+    delete panel_;
+    model_.refreshVolumes();
     auto* popup = new QWidget(nullptr, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setObjectName("trayPanel");
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MenuBarView(model_.volumes(), model_.startupVolume().has_value(), actions,
-                                      mark_, popup));
+    layout->addWidget(panelView(popup));
     popup->adjustSize();
-    const QPoint pointer = QCursor::pos();
-    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    panelPointer_ = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(panelPointer_);
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const QRect iconGeometry = icon_ ? icon_->geometry() : QRect();
-    popup->move(trayPanelPosition(iconGeometry, pointer, popup->size(), area));
+    panelArea_ = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     panel_ = popup;
+    placePanel();
     popup->show();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 
@@ -22,8 +23,8 @@ class AppModel;
 // `trayAvailable` says the desktop has a tray.
 class StatusTray : public QObject {
   public:
-    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted, QIcon mark,
-               std::function<bool()> trayAvailable, QObject* parent = nullptr);
+    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
+               MarkFactory mark, std::function<bool()> trayAvailable, QObject* parent = nullptr);
     ~StatusTray() override;
 
     // Shows or removes the icon after the preference (or the tray) changed.
@@ -37,15 +38,23 @@ class StatusTray : public QObject {
   private:
     void updateIcon();
     void rebuildMenu();
+    // The panel's content for the volumes as they are now.
+    MenuBarView* panelView(QWidget* popup);
+    // Makes an open panel show the volumes as they are now.
+    void refreshPanel();
+    // Puts the panel by the icon, whole on the screen it opened on.
+    void placePanel();
 
     AppModel& model_;
     MenuBarActions actions_;
     std::function<bool()> wanted_;
-    QIcon mark_;
+    MarkFactory mark_;
     std::function<bool()> trayAvailable_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<QMenu> menu_;
     QPointer<QWidget> panel_;
+    QPoint panelPointer_;  // where the pointer was when the panel opened
+    QRect panelArea_;      // the free area of that screen
 };
 
 }  // namespace velmora

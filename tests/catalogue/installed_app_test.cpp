@@ -28,6 +28,7 @@ TEST(LeftoverKind, RawValuesTitlesAndSymbolsFollowTheTable) {
         {Leftover::Kind::helper, 9, "Helper tool", "wrench.and.screwdriver.fill"},
         {Leftover::Kind::prefPane, 10, "System Settings pane", "switch.2"},
         {Leftover::Kind::scripts, 11, "App scripts", "applescript.fill"},
+        {Leftover::Kind::command, 12, "Command that starts it", "terminal.fill"},
     };
     ASSERT_EQ(std::size(rows), Leftover::allKinds.size());
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -39,7 +40,7 @@ TEST(LeftoverKind, RawValuesTitlesAndSymbolsFollowTheTable) {
         EXPECT_EQ(symbol(row.kind), row.symbol);
     }
     for (std::int64_t raw :
-         {std::int64_t{-1}, std::int64_t{12}, std::int64_t{255}, std::int64_t{1} << 40}) {
+         {std::int64_t{-1}, std::int64_t{13}, std::int64_t{255}, std::int64_t{1} << 40}) {
         EXPECT_FALSE(Leftover::kindFromRaw(raw).has_value()) << raw;
     }
 }

@@ -303,6 +303,28 @@ TEST(Leftovers, WithoutABundleIdentifierOnlyNamesAndGroupsMatch) {
     expectFound(fixture, table, AppCatalog::leftovers(fixture.environment(), app, {{app}}, {}));
 }
 
+// An identifier without a dot is no reverse domain: it keeps every place named exactly after
+// it, but claims nothing that merely starts with it.
+TEST(Leftovers, AnIdentifierWithoutADotKeepsItsExactPlacesOnly) {
+    CatalogueFixture fixture;
+    const std::string url = fixture.makeApp("Quillpad.app", std::string("quill"));
+    const std::vector<Expected> table = {
+        {"home/Library/Preferences/quill.plist", Kind::preferences},
+        {"home/Library/Preferences/ByHost/quill.0A1B2C3D.plist", Kind::preferences},
+        {"home/Library/Containers/quill", Kind::container},
+        {"home/Library/Saved Application State/quill.savedState", Kind::savedState},
+        {"home/Library/Caches/quill", Kind::cache},
+        {"home/Library/Caches/Quillpad", Kind::cache},
+        {"home/Library/Preferences/quill.helper.plist", std::nullopt},
+        {"home/Library/Containers/quill-sync", std::nullopt},
+        {"home/Library/Caches/quill_backup", std::nullopt},
+        {"home/Library/Saved Application State/quill.other.savedState", std::nullopt},
+    };
+    makeEntries(fixture, table);
+    const InstalledApp app = readApp(fixture, url);
+    expectFound(fixture, table, AppCatalog::leftovers(fixture.environment(), app, {{app}}, {}));
+}
+
 TEST(Leftovers, AnEmptyIdentifierClaimsNothing) {
     CatalogueFixture fixture;
     const std::string url = fixture.makeApp("Blank Slate.app", std::string());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -323,6 +325,47 @@ TEST(LinuxLeftoverNeighbours, AFlatpakDataFolderThatIsALinkIsTakenAsALink) {
     ASSERT_EQ(app.leftovers.size(), 1U);
     EXPECT_EQ(app.leftovers[0].url, home + "/.var/app/org.skylark.Skylark");
     EXPECT_LT(app.leftovers[0].size, 1024 * 1024);
+}
+
+// ~/.var/app (or ~/.var) a link: into a folder of the user's own it is searched as ever; into
+// another account's, nothing there is the user's leftover, listed or measured.
+TEST(LinuxLeftoverNeighbours, AFlatpakDataFolderOfAnotherAccountIsNotSearched) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a folder of another account";
+    }
+    const struct {
+        std::string_view name;
+        std::string_view linked;  // below the home
+        bool otherAccount;
+    } cases[] = {
+        {"own ~/.var/app elsewhere", ".var/app", false},
+        {"another account's ~/.var/app", ".var/app", true},
+        {"another account's ~/.var", ".var", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        CatalogueFixture machine;
+        const std::string home = machine.home();
+        makeFlatpak(machine.userFlatpak(), FlatpakSpec("org.skylark.Skylark", "Skylark"));
+        makeFolder(home + "/.config/skylark");
+        const std::string elsewhere = machine.path("elsewhere");
+        const std::string target = elsewhere + (c.linked == ".var" ? "/var" : "/var/app");
+        writeSizedFile(elsewhere + "/var/app/org.skylark.Skylark/data", 64 * 1024);
+        if (c.otherAccount) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(elsewhere)) {
+                ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(::lchown(elsewhere.c_str(), 65534, 65534), 0);
+        }
+        makeLink(target, home + "/" + std::string(c.linked));
+
+        const std::vector<InstalledApp> apps = AppCatalog::installedApps(machine.environment(), {});
+        std::set<std::string> expected{".config/skylark"};
+        if (!c.otherAccount) {
+            expected.insert(".var/app/org.skylark.Skylark");
+        }
+        EXPECT_EQ(ownPaths(named(apps, "Skylark"), home), expected);
+    }
 }
 
 TEST(LinuxRunningInstances, RecogniseEachKindByItsOwnRule) {

@@ -2,12 +2,18 @@
 
 #include <QImage>
 
-#include <cmath>
+#include <QFontMetricsF>
 
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "kit/text_style.hpp"
 #include "map/layer_image.hpp"
 #include "map/sunburst_layer.hpp"
 #include "map/sunburst_view.hpp"
 #include "map_fixture.hpp"
+#include "support/tree_builder.hpp"
 
 namespace velmora {
 namespace {
@@ -121,6 +127,55 @@ TEST(SunburstView, AResizeShowsTheKeptRingsScaledUntilTheSizeSettles) {
     SunburstView fresh(fixture.host());
     fresh.resize(600, 560);
     EXPECT_EQ(settled, testing::renderWidget(fresh));
+}
+
+// At the default window's map (about 640 pt square) and a smaller one, every ring-1 segment of a
+// quarter turn or more shows its name whole in the labels' own font, and inside its band.
+TEST(SunburstLayer, QuarterTurnLabelsAreWholeAndStayInTheirRing) {
+    const double pi = std::numbers::pi;
+    testing::TreeBuilder b("/home/ann", "ann");
+    const char* names[] = {"Videos", "Downloads", "Pictures", "Applications"};
+    std::vector<FileNode*> folders;
+    for (const char* name : names) {
+        folders.push_back(b.folder(b.root(), name));
+    }
+    for (const double side : {640.0, 540.0}) {
+        for (const double turn : {0.0, pi / 8, pi / 5}) {
+            std::vector<SunburstSegment> segments;
+            for (int i = 0; i < 4; ++i) {
+                segments.push_back({folders[i], 1, turn + i * pi / 2, turn + (i + 1) * pi / 2, i});
+            }
+            SunburstLayer layer;
+            layer.segments = segments;
+            layer.geo = SunburstGeometry::forSize(side, side);
+            layer.tint = [](const SunburstSegment&) { return Tint{0.6, 0.6, 0.9}; };
+            const std::vector<SunburstLabelPlacement> labels = layer.labels();
+            ASSERT_EQ(labels.size(), 4U) << side << " " << turn;
+            const QFontMetricsF metrics(scaledFont(11, QFont::DemiBold));
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << names[i] << " at " << side << ", " << turn);
+                EXPECT_EQ(labels[i].text, names[i]);
+                const auto shape = sunburstShape(layer.geo, segments[i], 1, 0);
+                ASSERT_TRUE(shape);
+                const double width = metrics.horizontalAdvance(QString::fromUtf8(names[i]));
+                if (labels[i].style == SunburstLabelPlacement::Style::level) {
+                    EXPECT_TRUE(labelFitsBand(layer.geo, *shape, labels[i].center, width,
+                                              metrics.height()));
+                    continue;
+                }
+                // Every corner of the bent text lies between the ring's radii.
+                for (const double x : {0.0, width / 2, width}) {
+                    for (const double y : {-metrics.ascent(), metrics.descent()}) {
+                        const MapPoint p = labels[i].arcPoint(layer.geo, x, y);
+                        const double d =
+                            std::hypot(p.x - layer.geo.center.x, p.y - layer.geo.center.y);
+                        EXPECT_GE(d, shape->innerRadius);
+                        EXPECT_LE(d, shape->outerRadius);
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "map/item_list_view.hpp"
 #include "map/kind_legend.hpp"
 #include "map/map_header.hpp"
+#include "map/map_header_presenter.hpp"
 #include "map/map_toolbar.hpp"
 #include "map/orbit_view.hpp"
 #include "map/segmented_picker.hpp"
@@ -75,6 +76,14 @@ struct Screen {
         };
     }
     AppModel& model() { return fixture.model(); }
+    // The scan's figures the toolbar's subtitle shows.
+    void setScanFigures(std::int64_t files, double seconds) {
+        ScanProgress::State progress;
+        progress.files = files;
+        model().setProgress(progress);
+        model().setScanDuration(seconds);
+        settle();
+    }
 
     SampleTree sample = testing::sampleTree();
     MapModel fixture;
@@ -98,11 +107,7 @@ TEST(MapScreen, WithoutRootTheToolbarShowsTheProgramAndDoesNothing) {
 TEST(MapScreen, BackFollowsTheFocusAndTheColumnsKeepTheirWidths) {
     Screen s;
     AppModel& model = s.model();
-    ScanProgress::State progress;
-    progress.files = 1'204'551;
-    model.setProgress(progress);
-    model.setScanDuration(59.96);
-    settle();
+    s.setScanFigures(1'204'551, 59.96);
     MapToolbar& bar = *s.screen->toolbar();
     EXPECT_EQ(bar.titleText(), "ann");
     EXPECT_TRUE(bar.subtitleText().endsWith("· 1,204,551 files in 60.0 s"))
@@ -122,6 +127,20 @@ TEST(MapScreen, BackFollowsTheFocusAndTheColumnsKeepTheirWidths) {
     EXPECT_GE(s.screen->mapArea()->parentWidget()->width(), MapScreen::mapColumnMinimumWidth);
     EXPECT_GE(s.screen->minimumSizeHint().width(),
               MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth);
+}
+
+// Items that left the scanned folder leave the subtitle's figures too: it follows the tree.
+TEST(MapScreen, TheSubtitleFollowsTheTreeAfterARemoval) {
+    Screen s;
+    AppModel& model = s.model();
+    s.setScanFigures(1'204'551, 59.96);
+    FileNode* downloads = model.root()->child("Downloads");
+    ASSERT_NE(downloads, nullptr);
+
+    model.removeTrashedNodes({downloads});
+    settle();
+    EXPECT_EQ(s.screen->toolbar()->subtitleText(),
+              mapSubtitle(model.root(), 1'204'551 - 3, 59.96, QLocale()));
 }
 
 TEST(MapScreen, DeniedBannerComesAndGoesWithTheCountAndTakesRoomFromTheMap) {
@@ -522,14 +541,19 @@ TEST(ItemList, TheTrayButtonTakesTheClickWhereItIsDrawnWithAndWithoutAScrollBar)
 
 // The rows by keyboard: the arrows move the current row, Space selects it as a click does,
 // Return opens it as a double click does, and the menu key shows its menu.
-TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
-    Screen s;
-    AppModel& model = s.model();
-    ItemListView& list = *s.screen->itemList();
-    ItemRows& rows = *list.list();
+// The item list's rows with the focus, in an active window.
+ItemRows& focusedRows(Screen& s) {
+    ItemRows& rows = *s.screen->itemList()->list();
     QApplication::setActiveWindow(s.screen.get());
     rows.setFocus();
     QCoreApplication::processEvents();
+    return rows;
+}
+
+TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemRows& rows = focusedRows(s);
     ASSERT_TRUE(rows.hasFocus());
     EXPECT_EQ(rows.currentIndex().row(), 0);
     press(rows, Qt::Key_Down);
@@ -541,8 +565,34 @@ TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
     EXPECT_EQ(model.focus(), s.sample.videos);
 }
 
-// A press on a row dragged out of the list: the row the pointer left is no longer hovered, so
-// the hover card does not stay on it.
+// A new listing keeps the keyboard's row on its item, or on the next one when the item went; a
+// listing of other things starts at its top.
+TEST(ItemList, ANewListingKeepsTheCurrentRowOnItsItemOrTheNext) {
+    Screen s;
+    AppModel& model = s.model();
+    ItemListView& list = *s.screen->itemList();
+    ItemRows& rows = focusedRows(s);
+    const std::vector<FileNode*> three = {s.sample.videos, s.sample.projects, s.sample.app};
+    model.setSearchText(QStringLiteral("a"));
+    model.setSearchResults(three);
+    list.refresh();
+    rows.setCurrentIndex(list.rows().index(1));
+    model.setSearchResults({s.sample.videos, s.sample.app});
+    list.refresh();
+    EXPECT_TRUE(rows.hasFocus());
+    ASSERT_EQ(rows.currentIndex().row(), 1);
+    EXPECT_EQ(list.rows().nodeAt(1), s.sample.app) << "the next item";
+    model.setSearchResults({s.sample.movie, s.sample.app});
+    list.refresh();
+    EXPECT_EQ(list.rows().nodeAt(rows.currentIndex().row()), s.sample.app);
+    model.setSearchResults({s.sample.movie});
+    list.refresh();
+    EXPECT_EQ(rows.currentIndex().row(), 0);
+}
+
+// A press on a row dragged out of the list and released there: no click, so nothing is
+// selected, and the row the pointer left is no longer hovered, so the hover card does not stay on
+// it and the row is no longer lit.
 TEST(ItemList, APressDraggedOutOfTheListLeavesNoHover) {
     Screen s;
     AppModel& model = s.model();
@@ -558,6 +608,14 @@ TEST(ItemList, APressDraggedOutOfTheListLeavesNoHover) {
     QCoreApplication::sendEvent(&rows, &move);
     send(rows, QEvent::MouseButtonRelease, outside, Qt::LeftButton);
     EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.selected(), nullptr);
+    s.screen->hoverCard()->refresh();
+    EXPECT_TRUE(s.screen->hoverCard()->isHidden());
+
+    // Released back over the row it pressed, the press is a click after all.
+    send(rows, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    send(rows, QEvent::MouseButtonRelease, inside, Qt::LeftButton);
+    EXPECT_EQ(model.selected(), s.sample.videos);
 }
 
 TEST(ItemList, DragOffersRawPathBytesAsACopy) {

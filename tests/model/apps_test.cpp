@@ -174,6 +174,30 @@ TEST(Apps, AFlatpakLeavesTheListOnceItsDeploymentIsGone) {
                           "the Trash. Empty the Trash to free that space for good."));
 }
 
+// Deleted by hand, the application never reached the Trash: the banner claims nothing went
+// there unless its leftovers did.
+TEST(Apps, AnApplicationDeletedByHandSaysWhatCameBackAndWhatIsInTheTrash) {
+    AppsModel a;
+    const std::string gone = a.applications() + "/Gone.app";
+    InstalledApp deleted = app(gone, "Gone");
+    deleted.size = 4096;
+    a.model->setApps({deleted});
+    AppCatalog::Outcome outcome;
+    outcome.moved = {gone};
+    outcome.appDeleted = true;
+    a.model->appUninstalled(deleted, outcome);
+    EXPECT_EQ(a.model->lastUninstall(),
+              QString::fromUtf8("\u201cGone\u201d was uninstalled and you got back 4 KB."));
+
+    a.model->setApps({deleted});
+    outcome.freed = 1'500'000;
+    a.model->appUninstalled(deleted, outcome);
+    EXPECT_EQ(
+        a.model->lastUninstall(),
+        QString::fromUtf8("\u201cGone\u201d was uninstalled and 1.5 MB it left behind went to "
+                          "the Trash. Empty the Trash to free that space for good."));
+}
+
 TEST(Apps, LeftoversRemovedFromAnApplicationStillInstalledLeaveOnlyItsRecord) {
     AppsModel a;
     const std::string tool = a.makeApp("Tool.app", 10'000);

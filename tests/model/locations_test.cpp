@@ -63,5 +63,15 @@ TEST(OfferedLocations, TheModelOffersThemAndNamesTheHomesRecent) {
     EXPECT_EQ(model.recents()[0].name, "Home");
 }
 
+TEST(OfferedLocations, AHomeThatIsNotThereIsNotOffered) {
+    testing::ModelFixture fixture;
+    fixture.volumes = {startup, stick};
+    ModelEnvironment environment = fixture.environment();
+    environment.home = fixture.folder / "gone";
+    environment.homeExists = [] { return false; };
+    const AppModel model(environment);
+    EXPECT_EQ(urls(model.locations()), (std::vector<std::string>{"/", "/media/ann/STICK"}));
+}
+
 }  // namespace
 }  // namespace velmora

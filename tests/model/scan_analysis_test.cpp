@@ -7,8 +7,10 @@
 
 #include "engine/classifier/app_name_cache.hpp"
 #include "engine/classifier/insight.hpp"
+#include "engine/history/history_store.hpp"
 #include "platform/path_mapping.hpp"
 #include "support/fake_application_lookup.hpp"
+#include "support/temporary_folder.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -56,6 +58,25 @@ TEST(LargestFiles, AmongEqualSizesTheFilesMetFirstStay) {
     const auto files = largestFiles(*tree->root());
     ASSERT_EQ(files.size(), 100u);
     EXPECT_TRUE(std::equal(files.begin(), files.end(), made.begin()));
+}
+
+TEST(LargestFiles, AmongEqualSizesTheOrderIsFolderByFolder) {
+    // All of a folder's children before any subfolder's, the smallest subfolder entered first:
+    // the root's file, then the small folder's, then the large folder's, then the one below it.
+    TreeBuilder builder;
+    FileNode* large = builder.folder(builder.root(), "large");
+    FileNode* small = builder.folder(builder.root(), "small");
+    FileNode* inRoot = builder.file(builder.root(), "in-root", 10);
+    FileNode* padding = builder.file(large, "padding", 1000);
+    FileNode* inLarge = builder.file(large, "in-large", 10);
+    FileNode* deep = builder.folder(large, "deep");
+    FileNode* inDeep = builder.file(deep, "in-deep", 10);
+    FileNode* inSmall = builder.file(small, "in-small", 10);
+    auto tree = builder.finish();
+    EXPECT_EQ(largestFiles(*tree->root()),
+              (std::vector<FileNode*>{padding, inRoot, inSmall, inLarge, inDeep}));
+    // Cut where the equal sizes are, the files met first stay.
+    EXPECT_EQ(largestFiles(*tree->root(), 3), (std::vector<FileNode*>{padding, inRoot, inSmall}));
 }
 
 TEST(LargestFiles, ListsEveryFileOfASmallTreeZeroBytesIncluded) {
@@ -132,6 +153,50 @@ TEST(AnalyzeScan, AFolderBelowTheRecordingMinimumIsComparedWithWhatItHoldsNow) {
         *tree->root(), "/home/ann",
         ScanRecord{baseline.date, baseline.total, {{"Applications", 42 * MiB}}}, context);
     EXPECT_EQ(alone.changes, (std::vector<ChangeEntry>{{"Applications", 42 * MiB, 8 * MiB}}));
+}
+
+// A music library holds more large folders than a stored record keeps (600 artists of two albums):
+// scanned again unchanged it shows no change, and one grown album shows alone, whether the record
+// kept it or not.
+TEST(AnalyzeScan, ALibraryLargerThanARecordShowsOnlyWhatChanged) {
+    constexpr int artists = 600;
+    const auto library = [](const std::string& grown) {
+        TreeBuilder builder("/home/ann/Music", "Music");
+        for (int artist = 0; artist < artists; ++artist) {
+            const std::string artistName = "Artist " + std::to_string(1000 + artist);
+            FileNode* folder = builder.folder(builder.root(), artistName);
+            for (const char* album : {"Album 1", "Album 2"}) {
+                FileNode* albumFolder = builder.folder(folder, album);
+                const bool grows = artistName + "/" + album == grown;
+                builder.file(albumFolder, "tracks.flac", (grows ? 53 : 23) * MiB);
+            }
+        }
+        return builder.finish();
+    };
+    const PathMapping mapping(PathMapping::Places{.home = "/home/ann", .userName = "ann"});
+    AppNameCache names(std::make_shared<testing::FakeApplicationLookup>());
+    const Date then = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1};
+    const Date now = then + std::chrono::hours(48);
+    testing::TemporaryFolder folder;
+    HistoryStore store(folder / "history.json");
+    const auto unchanged = library("");
+    store.add(analyzeScan(*unchanged->root(), "/home/ann/Music", std::nullopt,
+                          ScanAnalysisContext{then, mapping, names, {}})
+                  .record,
+              "/home/ann/Music");
+    ASSERT_EQ(store.records().at("/home/ann/Music").front().sizes.size(),
+              HistoryStore::maximumSizesPerRecord);
+    const auto baseline = store.baseline("/home/ann/Music", now);
+    const ScanAnalysisContext context{now, mapping, names, {}};
+
+    EXPECT_EQ(analyzeScan(*unchanged->root(), "/home/ann/Music", baseline, context).changes,
+              std::vector<ChangeEntry>{});
+    for (const std::string grown : {"Artist 1000/Album 1", "Artist 1599/Album 2"}) {
+        const auto tree = library(grown);
+        EXPECT_EQ(analyzeScan(*tree->root(), "/home/ann/Music", baseline, context).changes,
+                  (std::vector<ChangeEntry>{{grown, 23 * MiB, 53 * MiB}}))
+            << grown << (baseline->sizes.contains(grown) ? " (kept)" : " (left out)");
+    }
 }
 
 // A scan of "/" meets a system package's node_modules: the tray would refuse it, so no suggestion

@@ -69,6 +69,37 @@ TEST(Scan, PublishesATemporaryTreeEndToEnd) {
     EXPECT_TRUE(model.scanTask()->isFinished());
 }
 
+// An earlier version's history past the writer's limit is not parsed at start, but cut in the
+// background; a scan that ends first is not lost, and nothing is written over the old file
+// before its records are in.
+TEST(Scan, AnOversizedHistoryIsCutInTheBackgroundWithoutLosingAScan) {
+    ModelFixture fixture;
+    const std::string target = makeTree(fixture, "target");
+    const std::string file = fixture.folder / "data/history.json";
+    std::string text = "{\"" + target + R"(":[{"date":1,"total":5,"sizes":{}}]})";
+    text.resize(HistoryStore::maximumFileBytes + 1, ' ');
+    std::filesystem::create_directories(fixture.folder / "data");
+    std::ofstream(file) << text;
+
+    AppModel model(fixture.environment());
+    ASSERT_EQ(fixture.runner.pending(), 1u);  // the cut, waiting
+    EXPECT_TRUE(model.history().records().empty());
+
+    model.requestScan(target);
+    fixture.runner.run(1);  // the scan
+    fixture.runner.run(1);  // the analysis, then the publication
+    ASSERT_EQ(model.phase(), AppModel::Phase::done);
+    EXPECT_EQ(model.history().records().at(target).size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(file), text.size());
+
+    fixture.runner.run(0);  // the cut
+    const auto& records = model.history().records().at(target);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].total, 5);
+    EXPECT_LE(std::filesystem::file_size(file), HistoryStore::maximumFileBytes);
+    EXPECT_EQ(HistoryStore(file).records(), model.history().records());
+}
+
 TEST(Scan, PublishesFromTheThreadPoolThroughTheEventLoop) {
     ModelFixture fixture;
     auto environment = fixture.environment();

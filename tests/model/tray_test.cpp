@@ -8,6 +8,8 @@
 #include <optional>
 #include <ostream>
 
+#include "catalogue/app_trash.hpp"
+#include "catalogue/catalogue_environment.hpp"
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
@@ -66,6 +68,13 @@ struct TrayModel {
 
     FileNode* node(const std::string& path) const {
         return model->nodeForURL(fixture.folder / path);
+    }
+    // Scans the fixture's folder again, `times` times.
+    void rescan(int times = 1) {
+        for (int scan = 0; scan < times; ++scan) {
+            model->startScan(fixture.folder.path());
+            fixture.runner.drain();
+        }
     }
     bool inTrash(const std::string& name) const {
         return std::filesystem::exists(fixture.folder / (".local/share/Trash/files/" + name));
@@ -132,6 +141,10 @@ TEST(Tray, AFolderHoldingAProtectedItemIsRefusedAsTheItemIs) {
          "“gcloud”"},
         {".local", {{".local/share/keyrings/login.keyring", 10}}, "“share/keyrings”"},
         {".local", {{".local/share/Trash/files/old.txt", 10}}, "“share/Trash”"},
+        // The keyrings and the Trash, not the data folder holding them nor the Trash's parts.
+        {".local",
+         {{".local/share/keyrings/login.keyring", 5000}, {".local/share/Trash/files/old.txt", 10}},
+         "won't delete: “share/keyrings”, “share/Trash”."},
         // The pieces of a package are protected as pieces; the package goes whole.
         {"Projects", {{"Projects/Tool.app/Contents/MacOS/tool", 10}}, std::nullopt},
         // An answer that covers everything inside holds for the contents too.
@@ -274,12 +287,13 @@ struct Figures {
     std::int64_t accounted = 0;
     std::int64_t trayTotal = 0;
     std::optional<std::int64_t> sinceBaseline;
+    std::int64_t files = 0;  // with the root's size, what the window's subtitle shows
     bool operator==(const Figures&) const = default;
 };
 
 void PrintTo(const Figures& figures, std::ostream* out) {
-    *out << "root " << figures.root << ", accounted " << figures.accounted << ", tray "
-         << figures.trayTotal << "; overview";
+    *out << "root " << figures.root << ", files " << figures.files << ", accounted "
+         << figures.accounted << ", tray " << figures.trayTotal << "; overview";
     for (const auto& [category, bytes] : figures.overview) {
         *out << " " << rawValue(category) << ":" << bytes;
     }
@@ -306,6 +320,7 @@ Figures figuresOf(const AppModel& model) {
         }
     }
     figures.root = model.root()->size();
+    figures.files = model.progress().files;
     figures.accounted = model.accountedBytes();
     for (const FileNode* entry : model.tray()) {
         figures.trayTotal += entry->size();
@@ -355,6 +370,63 @@ TEST(MoveToTrash, EveryFigureAfterAMoveIsTheOneANewScanShows) {
         ASSERT_TRUE(model.addToTray(*t.node(prefix + "keep"), true));
         EXPECT_EQ(afterMove, figuresOf(model));
     }
+}
+
+// An uninstall says where each item it moved landed: in a trash inside the scanned folder the
+// items are counted there, as after a tray move, and every figure is the one a new scan shows.
+TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) {
+    TrayModel t({{"Applications/Tool/tool.bin", 60'000},
+                 {".config/tool/settings", 7'000},
+                 {"keep/b.bin", 9'000}});
+    AppModel& model = *t.model;
+    t.rescan(2);  // the model's stores settle in the folder; the first record is the baseline
+    const std::string tool = t.fixture.folder / "Applications/Tool";
+    CatalogueEnvironment catalogue;
+    catalogue.trash = TrashOwner::current();
+    AppCatalog::Outcome outcome;
+    ASSERT_TRUE(AppCatalog::trashItem(catalogue, tool, 60'000, outcome));
+    ASSERT_TRUE(
+        AppCatalog::trashItem(catalogue, t.fixture.folder / ".config/tool", 7'000, outcome));
+    InstalledApp app;
+    app.url = tool;
+    app.name = "Tool";
+    model.setApps({app});
+
+    model.appUninstalled(app, outcome);
+    t.fixture.runner.drain();
+    ASSERT_TRUE(t.inTrash("Tool"));
+    EXPECT_NE(t.node(".local/share/Trash/files/tool"), nullptr);
+    const Figures afterUninstall = figuresOf(model);
+
+    t.rescan();
+    EXPECT_EQ(afterUninstall, figuresOf(model));
+}
+
+// Another program emptied the Trash after a move: a new move of an item of the same name takes
+// that name again, and the tree holds it once, as a new scan does.
+TEST(MoveToTrash, AfterTheTrashWasEmptiedElsewhereANameIsCountedOnce) {
+    TrayModel t({{"a/junk/one.bin", 30'000},
+                 {"b/junk/two.bin", 20'000},
+                 {".local/share/Trash/files/old", 1'000}});
+    AppModel& model = *t.model;
+    t.rescan(2);
+    ASSERT_TRUE(model.addToTray(*t.node("a/junk"), true));
+    model.moveTrayToTrash();
+    ASSERT_TRUE(t.inTrash("junk"));
+    const std::string trash = t.fixture.folder / ".local/share/Trash";
+    std::filesystem::remove_all(trash + "/files/junk");
+    std::filesystem::remove(trash + "/info/junk.trashinfo");
+
+    ASSERT_TRUE(model.addToTray(*t.node("b/junk"), true));
+    model.moveTrayToTrash();
+    ASSERT_TRUE(t.inTrash("junk"));
+    const FileNode* files = t.node(".local/share/Trash/files");
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(names({files->children().begin(), files->children().end()}), (Names{"junk", "old"}));
+    const Figures afterMove = figuresOf(model);
+
+    t.rescan();
+    EXPECT_EQ(afterMove, figuresOf(model));
 }
 
 TEST(MoveToTrash, AnEmptyTrayOnlyRefreshesTheVolumes) {

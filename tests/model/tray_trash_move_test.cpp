@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -175,6 +176,20 @@ TEST_F(TrayTrashMoveTest, ARefusalOfTheTrashLeavesTheItemInTheTree) {
     EXPECT_EQ(trashFailureMessage(result.failures),
               "These items couldn't be moved to the Trash: a (the Trash couldn't take it), b (the "
               "Trash couldn't take it).");
+}
+
+TEST_F(TrayTrashMoveTest, AReadOnlyFolderIsNamedAsWhatRefusedNotTheTrash) {
+    disk.file("scan/locked/a", 100);
+    const auto tree = scan(disk.path("scan"));
+    const std::vector<FileNode*> entries = {tree->root()->descendant("locked/a")};
+    const ItemTrasher readOnly = [](const ItemAnchor&, std::string_view, bool) {
+        return TrashResult{std::nullopt, EACCES, TrashFailure::folderReadOnly};
+    };
+    const TrashMoveResult result =
+        trashEntries(entries, *tree, protectNamesStartingWithSys, readOnly, {});
+    EXPECT_TRUE(result.moved.empty());
+    EXPECT_EQ(trashFailureMessage(result.failures),
+              "These items couldn't be moved to the Trash: a (its folder is read-only).");
 }
 
 TEST_F(TrayTrashMoveTest, AnEntryDetachedMeanwhileIsSkippedSilently) {
@@ -348,6 +363,7 @@ TEST(TrashFailureMessage, EveryReasonSaysWhy) {
         {TrayMoveFailure::changedSinceScan, "it changed since the scan"},
         {TrayMoveFailure::gone, "it is no longer there"},
         {TrayMoveFailure::isProtected, "it is protected"},
+        {TrayMoveFailure::folderReadOnly, "its folder is read-only"},
         {TrayMoveFailure::refused, "the Trash couldn't take it"},
     };
     for (const auto& c : cases) {

@@ -40,7 +40,7 @@ TEST(UninstallReport, AfterFlatpakTheAppsOwnBytesAreBackAtOnce) {
         {1'500'000, 1'500'000, "\u201cTool\u201d was uninstalled and you got back 41.5 MB."},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(flatpakUninstallMessage("Tool", 40'000'000, test.freed, test.erased),
+        EXPECT_EQ(uninstalledOutrightMessage("Tool", 40'000'000, test.freed, test.erased),
                   test.expected);
     }
 }

@@ -138,8 +138,9 @@ TEST(AssistantController, HeldBackScanStartsOnlyThroughTheTwoScanButtons) {
     }
 }
 
-// Opened from "Set Up Access…" with nothing held back: no button scans "/" unasked.
-TEST(AssistantController, WithNothingHeldBackNoButtonScansTheStartupDisk) {
+// Opened from "Set Up Access…" with nothing held back: with access, "Scan Startup Disk" scans
+// the startup disk; without it, nothing starts.
+TEST(AssistantController, WithNothingHeldBackOnlyTheFinishedStepScansTheStartupDisk) {
     for (const bool granted : {false, true}) {
         FakeHost host;
         host.grantedOnRefresh = granted;
@@ -147,7 +148,9 @@ TEST(AssistantController, WithNothingHeldBackNoButtonScansTheStartupDisk) {
         assistant.appear();
         assistant.press(granted ? AssistantButton::scanStartupDisk
                                 : AssistantButton::scanWithoutAccess);
-        EXPECT_TRUE(host.started.empty()) << granted;
+        EXPECT_EQ(host.started,
+                  granted ? std::vector<std::string>{"/"} : std::vector<std::string>{})
+            << granted;
         EXPECT_FALSE(host.open);
     }
 }

@@ -124,16 +124,35 @@ TEST(AssistantFlow, FooterShowsBackFromStepOneAndDoneOnTheLastStep) {
     EXPECT_TRUE(last.proceedCloses);
 }
 
-// The startup disk is scanned from here only when its scan was held back for access.
-TEST(AssistantFlow, ScanButtonsOnlyForAHeldBackScan) {
-    EXPECT_FALSE(assistantLayout(2, facts({.granted = true})).offersScanStartupDisk);
-    EXPECT_TRUE(assistantLayout(2, facts({.granted = true, .pending = true, .volume = false}))
-                    .offersScanStartupDisk);
-    EXPECT_FALSE(assistantLayout(2, facts({.pending = true})).offersScanStartupDisk);
-    EXPECT_TRUE(assistantLayout(1, facts({.pending = true})).offersScanWithoutAccess);
-    EXPECT_FALSE(assistantLayout(1, facts()).offersScanWithoutAccess);
-    EXPECT_FALSE(
-        assistantLayout(1, facts({.granted = true, .pending = true})).offersScanWithoutAccess);
+// With access the finished step offers a scan: the held-back one, or else the startup disk.
+TEST(AssistantFlow, ScanButtonsFollowAccessTheHeldBackScanAndTheStartupVolume) {
+    const struct {
+        const char* what;
+        int step;
+        Given given;
+        bool scanStartupDisk, scanWithoutAccess;
+    } cases[] = {
+        {"granted, a startup volume", 2, {.granted = true}, true, false},
+        {"granted, a held-back scan, no volume",
+         2,
+         {.granted = true, .pending = true, .volume = false},
+         true,
+         false},
+        {"granted, neither", 2, {.granted = true, .volume = false}, false, false},
+        {"not granted, a held-back scan", 2, {.pending = true}, false, true},
+        {"not granted, at the access step", 1, {.pending = true}, false, true},
+        {"not granted, nothing held back", 1, {}, false, false},
+        {"granted, a held-back scan, at the access step",
+         1,
+         {.granted = true, .pending = true},
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        const AssistantLayout layout = assistantLayout(c.step, facts(c.given));
+        EXPECT_EQ(layout.offersScanStartupDisk, c.scanStartupDisk) << c.what;
+        EXPECT_EQ(layout.offersScanWithoutAccess, c.scanWithoutAccess) << c.what;
+    }
 }
 
 TEST(AssistantFlow, AnyStepBeyondTheAccessStepShowsTheLastOne) {

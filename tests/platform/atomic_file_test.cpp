@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/files.hpp"
+#include "support/hostile_places.hpp"
 #include "support/temporary_folder.hpp"
 #include "support/unprivileged_child.hpp"
 
@@ -117,6 +120,53 @@ TEST(AtomicFile, AStoreLinkToAnotherAccountsFileIsNeitherReadNorWritten) {
     EXPECT_FALSE(writeStoreFile(store, "mine"));
     EXPECT_EQ(readSmallFile(theirs, 100), "theirs");
     EXPECT_TRUE(std::filesystem::is_symlink(store));
+}
+
+// A folder of another account that this user's group may write, reached straight or through a
+// link from the user's own folders: nothing of ours is read, made or written there.
+TEST(AtomicFile, NothingIsWrittenIntoAnotherAccountsFolder) {
+    TemporaryFolder folder;
+    const std::string theirs = folder.path() + "/theirs";
+    if (!testing::makeForeignFolder(theirs)) {
+        GTEST_SKIP() << "needs root to make a folder of another account";
+    }
+    testing::writeFile(theirs + "/store.json", "theirs");
+    ASSERT_EQ(::symlink(theirs.c_str(), (folder.path() + "/mine").c_str()), 0);
+    for (const std::string& place : {theirs, folder.path() + "/mine"}) {
+        SCOPED_TRACE(place);
+        EXPECT_FALSE(isOwnFolder(place));
+        EXPECT_FALSE(isOwnFolder(place + "/missing/below"));
+        EXPECT_EQ(readStore(place + "/store.json", 100).state, StoreRead::State::refused);
+        EXPECT_FALSE(writeStoreFile(place + "/store.json", "mine"));
+        EXPECT_FALSE(writeStoreFile(place + "/new.json", "mine"));
+        EXPECT_FALSE(setStoreAside(place + "/store.json"));
+        EXPECT_FALSE(makeFolders(place + "/Velmora"));
+    }
+    EXPECT_EQ(readSmallFile(theirs + "/store.json", 100), "theirs");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(theirs),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(isOwnFolder(folder.path() + "/missing/below"));
+}
+
+TEST(AtomicFile, ReadingAStoreTellsWhyNothingWasRead) {
+    TemporaryFolder folder;
+    const std::string base = folder.path();
+    testing::writeFile(base + "/small", "abc");
+    testing::writeFile(base + "/large", std::string(200, 'x'));
+    ASSERT_EQ(::mkfifo((base + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (base + "/zero").c_str()), 0);
+    using State = StoreRead::State;
+    const std::pair<const char*, State> cases[] = {
+        {"small", State::read},      {"missing", State::missing}, {"large", State::tooLarge},
+        {"fifo", State::unreadable}, {"zero", State::refused},
+    };
+    for (const auto& [name, state] : cases) {
+        SCOPED_TRACE(name);
+        const StoreRead found = readStore(base + "/" + name, 100);
+        EXPECT_EQ(found.state, state);
+        EXPECT_EQ(found.text, state == State::read ? "abc" : "");
+    }
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/atomic_file.hpp"
 #include "platform/child_process.hpp"
 #include "platform/desktop_entry.hpp"
 #include "support/environment_override.hpp"
+#include "support/files.hpp"
+#include "support/hostile_places.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -122,6 +126,83 @@ TEST(LoginItem, AnEntryThatIsOnFollowsTheProgramInUse) {
     EXPECT_EQ(installed.status(), LoginItemStatus::notRegistered);
 }
 
+// What the user did to an entry stays: only an entry exactly as the program writes it follows
+// the program's place.
+TEST(LoginItem, AnEntryTheUserTurnedOffOrEditedIsLeftAsItIs) {
+    const std::string written = detail::autostartEntry("/home/ann/src/velmora/build/bin/velmora");
+    const auto appended = [&](std::string_view line) { return written + std::string(line); };
+    struct Case {
+        const char* what;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"switched off by GNOME", appended("X-GNOME-Autostart-enabled=false\n")},
+        {"hidden", appended("Hidden=true\n")},
+        {"a key of the user's own", appended("X-GNOME-Autostart-Delay=30\n")},
+        {"the user's own command",
+         "[Desktop Entry]\nType=Application\nName=Velmora\n"
+         "Exec=env QT_SCALE_FACTOR=2 /home/ann/src/velmora/build/bin/velmora --autostart\n"
+         "Icon=velmora\nTerminal=false\n"},
+        {"a delayed start",
+         "[Desktop Entry]\nType=Application\nName=Velmora\n"
+         "Exec=sh -c \"sleep 20; exec /home/ann/src/velmora/build/bin/velmora --autostart\"\n"
+         "Icon=velmora\nTerminal=false\n"},
+        {"a comment", "# mine\n" + written},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TemporaryFolder folder;
+        const LoginItem installed(folder / "autostart", "velmora", "/usr/local/bin/velmora");
+        ASSERT_TRUE(writeFileAtomically(installed.entryPath(), c.contents));
+        EXPECT_FALSE(installed.followThisProgram());
+        EXPECT_EQ(readSmallFile(installed.entryPath(), 65536), c.contents);
+    }
+    // Left alone, the program's own entry follows it.
+    const TemporaryFolder folder;
+    const LoginItem installed(folder / "autostart", "velmora", "/usr/local/bin/velmora");
+    ASSERT_TRUE(writeFileAtomically(installed.entryPath(), written));
+    EXPECT_TRUE(installed.followThisProgram());
+    EXPECT_EQ(readSmallFile(installed.entryPath(), 65536),
+              detail::autostartEntry("/usr/local/bin/velmora"));
+}
+
+// Whatever is at the entry's place, nothing waits, reads without end or writes where another
+// account keeps its files.
+TEST(LoginItem, AHostileEntryIsNeitherWaitedOnNorWrittenThrough) {
+    using testing::HostilePlace;
+    const std::string theirs = detail::autostartEntry("/usr/bin/theirs");
+    // Whether an explicit "Open at login" may still write the entry: over a FIFO, yes.
+    const std::pair<HostilePlace, bool> cases[] = {
+        {HostilePlace::fifo, true},
+        {HostilePlace::linkToDevZero, false},
+        {HostilePlace::folderLinkedIntoAnAccount, false},
+    };
+    for (const auto& [place, registers] : cases) {
+        SCOPED_TRACE(testing::describe(place));
+        const TemporaryFolder folder;
+        const std::string autostart = folder / "autostart";
+        const std::string elsewhere = folder / "theirs";
+        if (place == HostilePlace::folderLinkedIntoAnAccount &&
+            testing::makeForeignFolder(elsewhere)) {
+            testing::writeFile(elsewhere + "/velmora.desktop", theirs);
+        }
+        if (!testing::makeHostilePlace(place, autostart, "velmora.desktop", elsewhere)) {
+            GTEST_SKIP() << "needs root to make a folder of another account";
+        }
+        const LoginItem item(autostart, "velmora", "/usr/local/bin/velmora");
+        EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+        EXPECT_FALSE(item.followThisProgram());
+        EXPECT_EQ(item.registerItem(), registers);
+        EXPECT_EQ(item.unregister(), place != HostilePlace::folderLinkedIntoAnAccount);
+        if (std::filesystem::exists(elsewhere)) {
+            EXPECT_EQ(readSmallFile(elsewhere + "/velmora.desktop", 65536), theirs);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        }
+    }
+}
+
 TEST(LoginItem, EntryWithSpacesAndPercentPassesTheValidator) {
     const TemporaryFolder folder;
     const LoginItem item(folder / "autostart", "velmora", "/opt/My Apps/100% \"new\"/velmora");
@@ -150,6 +231,11 @@ TEST(LoginItem, StatusReadsWhatIsOnDisk) {
         {"hidden", "[Desktop Entry]\nExec=velmora\nHidden=true\n", LoginItemStatus::notRegistered},
         {"hidden with spaces", "[Desktop Entry]\nHidden = true \n", LoginItemStatus::notRegistered},
         {"not hidden", "[Desktop Entry]\nHidden=false\n", LoginItemStatus::enabled},
+        {"switched off by GNOME",
+         "[Desktop Entry]\nExec=velmora\nX-GNOME-Autostart-enabled=false\n",
+         LoginItemStatus::notRegistered},
+        {"switched on by GNOME", "[Desktop Entry]\nExec=velmora\nX-GNOME-Autostart-enabled=true\n",
+         LoginItemStatus::enabled},
         {"empty", "", LoginItemStatus::notRegistered},
         {"no group", "Exec=velmora\n", LoginItemStatus::notRegistered},
         {"other group first", "[Other]\nA=b\n[Desktop Entry]\nExec=velmora\n",

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "platform/atomic_file.hpp"
@@ -70,19 +71,30 @@ TEST(Preferences, RegisteredDefaultsAnswerOnlyForAbsentKeys) {
     EXPECT_EQ(readSmallFile(preferences.filePath(), 1000)->find("alerts"), std::string::npos);
 }
 
-TEST(Preferences, UnreadableFileCountsAsEmptyAndIsReplacedAtTheNextWrite) {
-    TemporaryFolder folder;
-    const std::string path = folder / "preferences.json";
+// A file that cannot be read is never written over: the next write sets it aside, bytes intact.
+TEST(Preferences, UnreadableFileCountsAsEmptyAndIsSetAsideAtTheNextWrite) {
     // The last one holds a number too large for a double: the parser refuses the whole file.
-    for (const char* corrupt :
-         {"{\"flag\": tru", "[1, 2]", "\xff\xfe", "null", "{\"flag\": false, \"n\": 1e400}"}) {
-        ASSERT_TRUE(writeFileAtomically(path, corrupt));
+    const std::string corrupt[] = {"{\"flag\": tru",
+                                   "[1, 2]",
+                                   "\xff\xfe",
+                                   "null",
+                                   "{\"flag\": false, \"n\": 1e400}",
+                                   std::string(4 * 1024 * 1024 + 1, ' ')};
+    for (const std::string& text : corrupt) {
+        SCOPED_TRACE(text.substr(0, 40));
+        TemporaryFolder folder;
+        const std::string path = folder / "preferences.json";
+        ASSERT_TRUE(writeFileAtomically(path, text));
         Preferences preferences(path);
         preferences.registerDefaults({{"flag", true}});
-        EXPECT_TRUE(preferences.boolean("flag")) << corrupt;
+        EXPECT_TRUE(preferences.boolean("flag"));
         ASSERT_TRUE(preferences.setInteger("count", 3));
         EXPECT_EQ(preferences.integer("count"), 3);
         EXPECT_TRUE(preferences.boolean("flag"));
+        EXPECT_EQ(readSmallFile(path + ".unreadable", text.size()), text);
+        // Read and written from then on as any store.
+        ASSERT_TRUE(preferences.setInteger("count", 4));
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2"));
     }
 }
 
@@ -99,6 +111,7 @@ TEST(Preferences, AFileNestedTooDeepCountsAsEmptyAndIsReplacedAtTheNextWrite) {
         ASSERT_TRUE(preferences.setInteger("count", 3)) << depth;
         EXPECT_EQ(preferences.integer("count"), 3) << depth;
         EXPECT_EQ(readSmallFile(path, 1000), "{\n  \"count\": 3\n}\n") << depth;
+        EXPECT_TRUE(std::filesystem::exists(path + ".unreadable")) << depth;
     }
     // A few levels of values it does not know are kept, as any unknown key is.
     TemporaryFolder folder;

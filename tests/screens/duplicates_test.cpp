@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -194,6 +195,63 @@ TEST(DuplicatesPresenter, KeepMarksTheCopyTheSelectionKeeps) {
     EXPECT_EQ(card.rows[0].sizeText, QStringLiteral("10 MB"));
 }
 
+// "Select Extra Copies" is offered only while it would select something; otherwise its place
+// says why: its copies are in Cleanup already, or what is left is copies it never takes.
+TEST(DuplicatesPresenter, SelectExtraCopiesIsOfferedOnlyWhenItWouldSelect) {
+    TreeBuilder builder("/home/ann", "ann");
+    FileNode* cache = builder.folder(builder.folder(builder.root(), ".cache"), "viewer");
+    FileNode* documents = builder.folder(builder.root(), "Documents");
+    FileNode* backup = builder.folder(builder.root(), "Backup");
+    FileNode* cachedA = builder.file(cache, "a.pdf", copySize);
+    FileNode* cachedB = builder.file(cache, "b.pdf", copySize);
+    FileNode* mine = builder.file(documents, "report.pdf", copySize);
+    FileNode* older = builder.file(backup, "report.pdf", copySize);
+    const auto tree = builder.finish();
+    const DuplicateGroup cacheGroup{"c-1", {cachedA, cachedB}};
+    const DuplicateGroup ownGroup{"o-1", {mine, older}};
+    const OwnCopyTest isOwnCopy = [&](const FileNode& file) { return file.parent() != cache; };
+    struct Case {
+        std::vector<DuplicateGroup> groups;
+        std::vector<FileNode*> tray;
+        ExtraCopiesOffer offer;
+    };
+    const std::vector<Case> cases = {
+        {{ownGroup, cacheGroup}, {}, ExtraCopiesOffer::select},
+        {{cacheGroup}, {}, ExtraCopiesOffer::keptForApps},
+        {{ownGroup, cacheGroup}, {older}, ExtraCopiesOffer::keptForApps},
+        {{ownGroup}, {older}, ExtraCopiesOffer::allInCleanup},
+        {{ownGroup}, {documents}, ExtraCopiesOffer::allInCleanup},  // the newest, through a folder
+        {{ownGroup, cacheGroup}, {older, cachedB}, ExtraCopiesOffer::keptForApps},
+        {{ownGroup, cacheGroup}, {older, cache}, ExtraCopiesOffer::allInCleanup},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const ExtraCopiesOffer offer = extraCopiesOffer(c.groups, TrayCoverage(c.tray), isOwnCopy);
+        EXPECT_EQ(offer, c.offer) << i;
+        EXPECT_EQ(extraCopiesNote(offer).isEmpty(), offer == ExtraCopiesOffer::select) << i;
+    }
+    EXPECT_EQ(extraCopiesNote(ExtraCopiesOffer::allInCleanup),
+              QStringLiteral("Every extra copy is in Cleanup."));
+    EXPECT_EQ(extraCopiesNote(ExtraCopiesOffer::keptForApps),
+              QStringLiteral("The copies left are in apps, caches or hidden folders, where a "
+                             "program may need them. Add them one by one if you're sure."));
+
+    // The view swaps the button for the note as the tray changes.
+    RecordingToolActions actions;
+    DuplicatesView view(actions);
+    view.setData(State::finished(), {ownGroup, cacheGroup}, {}, isOwnCopy);
+    auto* select = view.findChild<QPushButton*>(QStringLiteral("selectExtraCopies"));
+    auto* note = view.findChild<QLabel*>(QStringLiteral("extraCopiesNote"));
+    ASSERT_NE(select, nullptr);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(select->isHidden());
+    EXPECT_TRUE(note->isHidden());
+    view.setTray({older});
+    EXPECT_TRUE(select->isHidden());
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), extraCopiesNote(ExtraCopiesOffer::keptForApps));
+}
+
 TEST(DuplicatesView, CopyRowButtonsAskTheModelForTheirOwnCopy) {
     ThreeCopies copies;
     RecordingToolActions actions;
@@ -286,6 +344,10 @@ TEST(DuplicatesScreen, ARealSearchShowsItsProgressThenTheGroup) {
     QCoreApplication::processEvents();
     const Names once = names(bound.t.model->tray());
     EXPECT_EQ(once.size(), 2U);
+    // Nothing is left to select: the button gives way to why.
+    EXPECT_TRUE(bound.button("selectExtraCopies")->isHidden());
+    EXPECT_EQ(bound.screen.findChild<QLabel*>(QStringLiteral("extraCopiesNote"))->text(),
+              QStringLiteral("Every extra copy is in Cleanup."));
     bound.button("selectExtraCopies")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(names(bound.t.model->tray()), once);

@@ -273,15 +273,27 @@ TEST_F(OverviewViewTest, HiddenSpaceCardOffersAccessOnlyWithoutIt) {
     EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("accessNote")), nullptr);
 }
 
-TEST_F(OverviewViewTest, OnlySmallCategoriesLeaveAnEmptyBarAndNoCards) {
+// An empty band where the bar would be says nothing true: the summary says why there is none.
+TEST_F(OverviewViewTest, OnlySmallCategoriesSayWhyThereIsNoBarAndNoCards) {
     OverviewView view(actions);
     OverviewData small = fixture.smallOnly();
     small.hiddenBytes = 0;
     view.setData(small);
     EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("spaceSummary")), nullptr);
-    auto* bar = static_cast<SummaryBar*>(view.findChild<QWidget*>(QStringLiteral("summaryBar")));
-    EXPECT_TRUE(bar->widths().empty());
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("summaryBar")), nullptr);
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("legend")), nullptr);
+    auto* note = view.findChild<QLabel*>(QStringLiteral("emptyBarNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(
+        note->text(),
+        QStringLiteral("Every category here is smaller than 50 MB, too small to show apart."));
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("verdictTotal-3")), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("cardGrid"))->layout()->count(), 0);
+
+    // With a segment to draw there is a bar and no note.
+    view.setData(fixture.data);
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("summaryBar")), nullptr);
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("emptyBarNote")), nullptr);
 }
 
 TEST(AdaptiveGrid, CardsShareTheRowsWidth) {

@@ -60,6 +60,13 @@ const bool overviewEmpty = registerScene(
 const bool overviewSmall =
     registerScene("overview-small-categories", {1000, 700},
                   overview([](const OverviewFixture& fixture) { return fixture.smallOnly(); }));
+// Nothing large enough for the bar at all: the summary says why it has none.
+const bool overviewNoBar =
+    registerScene("overview-no-bar", {1000, 500}, overview([](const OverviewFixture& fixture) {
+                      OverviewData data = fixture.smallOnly();
+                      data.hiddenBytes = 0;
+                      return data;
+                  }));
 
 const bool overviewExpanded = registerScene(
     "overview-expanded-card", {1000, 1300},

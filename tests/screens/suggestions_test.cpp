@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -183,6 +184,33 @@ TEST(SuggestionsView, NoSuggestionsShowsTheEmptyViewAndNoHeaderSummary) {
     view.setData({}, {});
     EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("contentUnavailable")), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("reclaimSummary")), nullptr);
+}
+
+// Right after a scan of the home or the startup disk, "scan your home folder" would be untrue:
+// the screen says that nothing there is worth cleaning up instead.
+TEST(SuggestionsView, NoSuggestionsAfterAHomeScanSaysNothingWasFoundThere) {
+    const struct {
+        const char* root;
+        bool coversHome;
+    } cases[] = {
+        {"/home/ann", true},   {"/home/ann/", true},          {"/home", true},
+        {"/", true},           {"/home/ann/Projects", false}, {"/media/ann/Data", false},
+        {"/home/anna", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scanCoversHome(c.root, "/home/ann"), c.coversHome) << c.root;
+    }
+    RecordingToolActions actions;
+    SuggestionsView view(actions);
+    const auto description = [&] {
+        return view.findChild<QLabel*>(QStringLiteral("unavailableDescription"))->text();
+    };
+    view.setData({}, {}, true);
+    EXPECT_EQ(description(), QStringLiteral("Velmora found no caches, build files or old "
+                                            "downloads worth cleaning up here."));
+    view.setData({}, {}, false);
+    EXPECT_EQ(description(), QStringLiteral("Scan your home folder or your startup disk to find "
+                                            "caches, build files and old downloads."));
 }
 
 }  // namespace

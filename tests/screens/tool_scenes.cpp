@@ -37,8 +37,8 @@ class ToolSceneHost : public QWidget {
     }
 };
 
-SceneBuilder suggestionsScene(bool withTrash, bool empty) {
-    return [withTrash, empty](const SceneContext&) -> std::unique_ptr<QWidget> {
+SceneBuilder suggestionsScene(bool withTrash, bool empty, bool scanCoversHome = false) {
+    return [withTrash, empty, scanCoversHome](const SceneContext&) -> std::unique_ptr<QWidget> {
         auto host = std::make_unique<ToolSceneHost>();
         auto* view = new SuggestionsView(host->actions);
         std::vector<Suggestion> list;
@@ -49,7 +49,8 @@ SceneBuilder suggestionsScene(bool withTrash, bool empty) {
             }
         }
         // One card partly in the tray, one wholly through the folder above its items.
-        view->setData(list, {host->suggestions.caches, host->suggestions.downloadItems[0]});
+        view->setData(list, {host->suggestions.caches, host->suggestions.downloadItems[0]},
+                      scanCoversHome);
         host->hold(view);
         return host;
     };
@@ -57,6 +58,8 @@ SceneBuilder suggestionsScene(bool withTrash, bool empty) {
 
 const bool suggestionsNone =
     registerScene("suggestions-none", {1000, 560}, suggestionsScene(false, true));
+const bool suggestionsNoneAtHome = registerScene("suggestions-none-home-scanned", {1000, 560},
+                                                 suggestionsScene(false, true, true));
 const bool suggestionsMixed =
     registerScene("suggestions-mixed", {1000, 900}, suggestionsScene(false, false));
 const bool suggestionsTrash =
@@ -196,8 +199,9 @@ std::vector<DuplicateGroup> duplicateGroups(ToolSceneHost& host, std::vector<Fil
     return groups;
 }
 
-SceneBuilder duplicatesScene(AppModelTypes::DuplicateState state, bool withGroups) {
-    return [state, withGroups](const SceneContext&) -> std::unique_ptr<QWidget> {
+SceneBuilder duplicatesScene(AppModelTypes::DuplicateState state, bool withGroups,
+                             bool onlyAppCopies = false) {
+    return [state, withGroups, onlyAppCopies](const SceneContext&) -> std::unique_ptr<QWidget> {
         auto host = std::make_unique<ToolSceneHost>();
         auto* view = new DuplicatesView(host->actions);
         std::vector<FileNode*> tray;
@@ -205,7 +209,12 @@ SceneBuilder duplicatesScene(AppModelTypes::DuplicateState state, bool withGroup
         if (withGroups) {
             groups = duplicateGroups(*host, tray);
         }
-        view->setData(state, groups, tray);
+        // Copies "Select Extra Copies" never takes: it keeps them all and says so.
+        OwnCopyTest isOwnCopy;
+        if (onlyAppCopies) {
+            isOwnCopy = [](const FileNode&) { return false; };
+        }
+        view->setData(state, groups, tray, isOwnCopy);
         host->hold(view);
         return host;
     };
@@ -218,6 +227,9 @@ const bool duplicatesRunning = registerScene("duplicates-running", {1000, 400},
                                              duplicatesScene(DuplicateState::running(0.42), false));
 const bool duplicatesFound = registerScene("duplicates-found", {1000, 900},
                                            duplicatesScene(DuplicateState::finished(), true));
+const bool duplicatesAppCopies =
+    registerScene("duplicates-only-app-copies", {1000, 500},
+                  duplicatesScene(DuplicateState::finished(), true, true));
 const bool duplicatesNone = registerScene("duplicates-none-found", {1000, 500},
                                           duplicatesScene(DuplicateState::finished(), false));
 const bool duplicatesProtected =

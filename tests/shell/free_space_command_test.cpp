@@ -72,5 +72,22 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndExitWithoutADisplay) {
     }
 }
 
+TEST(ProgramCommandLine, AnUnknownArgumentGetsTheUsageAndAFailure) {
+    const QStringList cases[] = {
+        {QStringLiteral("--free-space"), QStringLiteral("--bogus")},
+        {QStringLiteral("--free-space"), QStringLiteral("--notify"), QStringLiteral("x")},
+        {QStringLiteral("--bogus")},
+    };
+    for (const QStringList& arguments : cases) {
+        // No window is started: the unreachable display is never tried.
+        const CommandRun run = runProgram(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Usage: velmora [OPTION]")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(arguments.last()));
+    }
+}
+
 }  // namespace
 }  // namespace velmora

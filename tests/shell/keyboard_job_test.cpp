@@ -106,6 +106,9 @@ TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
     pressOnFocus(Qt::Key_Space);
     job.settle();
     ASSERT_FALSE(model.tray().empty());
+    // The screens followed the tray; the keyboard is still where it was.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("suggestionTray"));
     const std::vector<std::string> trayed = [&] {
         std::vector<std::string> paths;
         for (const FileNode* node : model.tray()) {
@@ -134,6 +137,9 @@ TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
         EXPECT_FALSE(std::filesystem::exists(path)) << path;
     }
     EXPECT_TRUE(model.tray().empty());
+    // Every screen remade what the move changed; the keyboard still has a place in the window.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), window.window());
 
     // Uninstall Apps: the list by keyboard, the detail's button, its confirmation.
     ASSERT_TRUE(tabTo(

@@ -247,5 +247,25 @@ TEST(ScanningRules, CountersUseTheLocalesGroupingAndThePathIsOneLine) {
               QStringLiteral("12.345"));
 }
 
+TEST(MainWindowSize, TheFirstSizeFitsTheScreensFreeArea) {
+    const struct {
+        const char* screen;
+        QSize available;
+        QSize size;
+    } cases[] = {
+        // The common laptop screen with a 32 px panel: the frame's title bar fits too.
+        {"1366 x 768, panel", {1366, 736}, {1320, 696}},
+        {"1366 x 768, two panels", {1310, 704}, {1310, 680}},
+        {"1920 x 1080, panel", {1920, 1048}, {1320, 840}},
+        {"exactly room for it", {1320, 880}, {1320, 840}},
+        // Smaller than the smallest size: the smallest size holds.
+        {"1024 x 600", {1024, 600}, {1040, 680}},
+        {"no screen area", {0, 0}, {1040, 680}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstWindowSize(c.available), c.size) << c.screen;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "kit/filled_button.hpp"
 #include "kit/fixed_appearance.hpp"
 #include "kit/slide_in_box.hpp"
+#include "kit/theme.hpp"
 #include "shell/alert_center.hpp"
 #include "shell/app_commands.hpp"
 #include "shell/main_window.hpp"
@@ -513,6 +515,75 @@ TEST(Sidebar, SymbolsReadInBothAppearances) {
             }
         }
         EXPECT_GE(best, 3.0) << static_cast<int>(appearance);
+    }
+}
+
+// The selected row, focused, in both appearances: its title and its badge read at 4.5:1 on the
+// fill, and a ring inside the fill stands out from it by 3:1 as well.
+TEST(Sidebar, TheSelectedRowReadsAndShowsItsFocusRing) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(static_cast<int>(appearance));
+        const QPalette palette = fixedPalette(appearance);
+        QWidget window;
+        window.setPalette(palette);
+        SidebarRow::Content content;
+        content.symbol = "map";
+        content.title = QStringLiteral("Disk Map");
+        content.badge = QStringLiteral("912 GB");
+        content.selectable = true;
+        auto* row = new SidebarRow(content, &window);
+        row->setSelected(true);
+        row->resize(240, 28);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        row->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(row->hasFocus());
+        const QImage image = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The fill, away from the ring, the symbol and the texts.
+        const QColor fill = image.pixelColor(8 + 26 + 3, 7);
+        EXPECT_GE(contrastRatio(palette.color(QPalette::HighlightedText), fill), 4.5);
+        // The ring runs 2 inside the fill's edge: along the middle of the top edge.
+        double ring = 1;
+        for (int y = 2; y < 6; ++y) {
+            ring = std::max(ring, contrastRatio(image.pixelColor(120, y), fill));
+        }
+        EXPECT_GE(ring, 3.0);
+        // The title and the badge: their inkiest pixels against the fill.
+        const auto inkiest = [&](int from, int to) {
+            double best = 1;
+            for (int y = 6; y < image.height() - 6; ++y) {
+                for (int x = from; x < to; ++x) {
+                    best = std::max(best, contrastRatio(image.pixelColor(x, y), fill));
+                }
+            }
+            return best;
+        };
+        EXPECT_GE(inkiest(50, 110), 4.5) << "title";
+        EXPECT_GE(inkiest(180, 230), 4.5) << "badge";
+    }
+}
+
+// Recent locations come and go newest first: Tab walks them in that order whatever order their
+// rows were made in.
+TEST(Sidebar, TabWalksTheRowsInTheirOrderOnScreen) {
+    App app;
+    std::vector<testing::TemporaryFolder> places(3);
+    SidebarView sidebar(app.model(), {});
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        app.model().bookmarks().remember(places[i].path(), "Place " + std::to_string(i));
+        app.model().setRecents(app.model().bookmarks().locations());
+        sidebar.rebuildNow();
+    }
+    const std::vector<SidebarRow*> rows = sidebar.rows();
+    ASSERT_GE(rows.size(), 4U);
+    // From each row, the next that takes Tab is the next row on screen.
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        QWidget* next = rows[i]->nextInFocusChain();
+        while ((next->focusPolicy() & Qt::TabFocus) == 0) {
+            next = next->nextInFocusChain();
+        }
+        EXPECT_EQ(next, rows[i + 1]) << rows[i]->content().title.toStdString();
     }
 }
 

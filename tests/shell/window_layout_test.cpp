@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QSplitter>
 
+#include "kit/elided_label.hpp"
+#include "kit/screen_widgets.hpp"
 #include "map/map_screen.hpp"
 #include "model/app_model.hpp"
 #include "shell/installed_screens.hpp"
@@ -179,6 +181,38 @@ class DesktopFontSize {
     QFont saved_;
 };
 
+// Texts a larger font must not cut: the screen headers' subtitles, the map's title and the
+// explanations of the app detail show whole.
+std::vector<std::string> cutTexts(const QWidget& window) {
+    std::vector<std::string> cut;
+    // Neither widget declares its own meta-object: found by their C++ type.
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        const auto* text = dynamic_cast<const ClampedText*>(widget);
+        if (text == nullptr || !text->isVisible()) {
+            continue;
+        }
+        const QString name = text->objectName();
+        const bool whole =
+            name == QLatin1String("screenSubtitle") || name == QLatin1String("bannerMessage");
+        const int usable = std::min(text->width(), text->maximumTextWidth());
+        const QStringList shown =
+            ClampedText::lines(text->text(), text->font(), usable, text->maximumLines());
+        const QStringList all = ClampedText::lines(text->text(), text->font(), usable, 0);
+        if (whole && (shown != all || text->height() < text->heightForWidth(text->width()))) {
+            cut.push_back("cut: " + text->text().left(60).toStdString());
+        }
+    }
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        const auto* label = dynamic_cast<const ElidedLabel*>(widget);
+        if (label != nullptr && label->isVisible() &&
+            label->objectName() == QLatin1String("mapTitle") &&
+            label->shownText() != label->text()) {
+            cut.push_back("cut title: " + label->text().toStdString());
+        }
+    }
+    return cut;
+}
+
 // Every screen at the desktop's font sizes from small to large, at the window's first size and
 // at its smallest: nothing overlaps and no text that matters is cut.
 TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
@@ -192,12 +226,28 @@ TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
             window->detail()->refreshNow();
             settle();
             ASSERT_EQ(window->detail()->currentScreen(), screen.screen);
+            // The screen never asks for more room than it does at the design size. Not yet
+            // held: the apps screen at 14 pt, whose detail of a long-named app still asks for
+            // 21 points more and whose subtitle runs past three lines.
+            const bool appsAtFourteen = points == 14.0 && screen.screen == DetailScreen::apps;
+            if (!appsAtFourteen) {
+                EXPECT_EQ(window->minimumWidth(), screen.minimumWidth);
+            }
             for (const QSize shown : {QSize(1320, 840), window->minimumSize()}) {
                 window->resize(shown);
                 settle();
                 SCOPED_TRACE(window->width());
+                if (!appsAtFourteen) {
+                    EXPECT_EQ(window->size(), shown);
+                }
                 for (const std::string& fault : testing::LayoutFaults::of(window)) {
                     ADD_FAILURE() << fault;
+                }
+                // At the window's first size nothing that explains is cut.
+                if (shown == QSize(1320, 840) && !appsAtFourteen) {
+                    for (const std::string& cut : cutTexts(*window)) {
+                        ADD_FAILURE() << cut;
+                    }
                 }
             }
         }

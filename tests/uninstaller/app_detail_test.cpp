@@ -12,11 +12,15 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "kit/byte_counter.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/fade_in.hpp"
+#include "kit/screen_widgets.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/fitted_figure.hpp"
@@ -367,19 +371,25 @@ TEST(UninstallSheet, OnlyItsButtonsCloseIt) {
     EXPECT_FALSE(session->isWatching());
 }
 
+// Foo as a Flatpak of the user's, its uninstall started: flatpak is running.
+std::shared_ptr<UninstallSession> startedFlatpak(DetailFixture& fixture) {
+    InstalledApp app = fooApp();
+    app.kind = InstalledApp::Kind::userFlatpak;
+    app.url = "/home/u/.local/share/flatpak/app/org.example.Foo";
+    app.bundleID = "org.example.Foo";
+    fixture.world.add(app.url);
+    auto session = fixture.world.session(app, {});
+    session->start();
+    return session;
+}
+
 TEST(UninstallSheet, CancelEscapeAndTheWindowsCloseStopARunningFlatpak) {
     using Result = FlatpakRemoval::Result;
     enum class Way { cancel, escape, close };
     for (const Way way : {Way::cancel, Way::escape, Way::close}) {
         SCOPED_TRACE(static_cast<int>(way));
         DetailFixture fixture;
-        InstalledApp app = fooApp();
-        app.kind = InstalledApp::Kind::userFlatpak;
-        app.url = "/home/u/.local/share/flatpak/app/org.example.Foo";
-        app.bundleID = "org.example.Foo";
-        fixture.world.add(app.url);
-        auto session = fixture.world.session(app, {});
-        session->start();
+        auto session = startedFlatpak(fixture);
         QWidget window;
         auto* sheet = new UninstallSheet(session, &window);
         sheet->show();
@@ -405,6 +415,50 @@ TEST(UninstallSheet, CancelEscapeAndTheWindowsCloseStopARunningFlatpak) {
         QApplication::processEvents();
         EXPECT_EQ(session->step(), UninstallSession::Step::flatpakFailed);
         EXPECT_EQ(sheet->content().subtitle, "Nothing was removed.");
+        sheet->trigger(SheetAction::cancel);
+    }
+}
+
+// flatpak's reason for a refusal can be long: the sheet shows every line of it, growing to what
+// the screen holds and scrolling beyond that, never cutting the text.
+TEST(UninstallSheet, ALongRefusalIsShownWhole) {
+    using Result = FlatpakRemoval::Result;
+    const QString sentence =
+        "error: Failed to uninstall org.example.Foo: the system policy refuses this operation "
+        "for the account that asked for it, see the administrator. ";
+    for (const int repeats : {3, 8, 80}) {
+        SCOPED_TRACE(repeats);
+        DetailFixture fixture;
+        auto session = startedFlatpak(fixture);
+        QWidget window;
+        window.resize(900, 700);
+        auto* sheet = new UninstallSheet(session, &window);
+        sheet->show();
+        fixture.world.answerFlatpak(
+            0, Result::failed(Result::Reason::flatpakError,
+                              sentence.repeated(repeats).trimmed().toStdString()));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(session->step(), UninstallSession::Step::flatpakFailed);
+
+        const ClampedText* reason = nullptr;
+        for (const QWidget* widget : sheet->findChildren<QWidget*>()) {
+            const auto* text = dynamic_cast<const ClampedText*>(widget);
+            if (text != nullptr && text->text().contains("Failed to uninstall")) {
+                reason = text;
+            }
+        }
+        ASSERT_NE(reason, nullptr);
+        EXPECT_TRUE(reason->text().contains(sentence.repeated(repeats).trimmed()));
+        // Every line has its room: nothing is cut at the bottom of the text.
+        EXPECT_GE(reason->height(), reason->heightForWidth(reason->width()));
+        EXPECT_LE(sheet->height(), std::max(UninstallSheet::minimumTallest,
+                                            sheet->screen()->availableGeometry().height()));
+        auto* scroll = sheet->findChild<QScrollArea*>("sheetScroll");
+        ASSERT_NE(scroll, nullptr);
+        // Whatever the viewport cannot show, the scroll bar reaches.
+        EXPECT_GE(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum(),
+                  scroll->widget()->heightForWidth(scroll->viewport()->width()));
         sheet->trigger(SheetAction::cancel);
     }
 }

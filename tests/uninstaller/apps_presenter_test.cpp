@@ -209,6 +209,33 @@ TEST(AppDetailPresenter, ConfirmationParagraphs) {
     EXPECT_EQ(confirmationTitle(plain), "Uninstall “Foo”?");
 }
 
+// The paragraph on the app's own folders says what the choice does: all go, some, or none.
+TEST(AppDetailPresenter, TheConfirmationFollowsTheChosenLeftovers) {
+    InstalledApp foo = app("Foo", 1000, std::nullopt, 10);
+    foo.leftovers.push_back(Leftover{.url = "/home/u/.cache/foo", .size = 20});
+    const struct {
+        std::size_t chosen;
+        QString second;
+    } cases[] = {
+        {2,
+         "Its settings and the data it keeps in its own folders go too. Documents you saved "
+         "elsewhere stay."},
+        {1,
+         "Of its settings and the data it keeps in its own folders, only what you ticked goes "
+         "too; the rest stays. Documents you saved elsewhere stay."},
+        {0,
+         "Its settings and the data it keeps in its own folders stay, as you unticked them. "
+         "Documents you saved elsewhere stay too."},
+    };
+    for (const auto& c : cases) {
+        const QStringList paragraphs = confirmationMessage(foo, c.chosen, 1000).split("\n\n");
+        ASSERT_EQ(paragraphs.size(), 2) << c.chosen;
+        EXPECT_EQ(paragraphs[1], c.second) << c.chosen;
+    }
+    // Nothing left behind: nothing was unticked either.
+    EXPECT_EQ(confirmationMessage(app("Bare", 1000), 0, 1000).split("\n\n")[1], cases[0].second);
+}
+
 TEST(AppDetailPresenter, LeftoverRowNotesAndHome) {
     const LeftoverRowContent both =
         leftoverRowContent(leftover("/home/u/.config/home/u", 1, "Other", true), "/home/u");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -64,6 +66,61 @@ TEST(AppsScreen, ListFollowsTheModelAndKeepsItsOwnSortAndSearch) {
     ASSERT_NE(screen.detail(), nullptr);
     EXPECT_EQ(screen.detail()->app().name, "Big");
     EXPECT_EQ(names(), (std::vector<std::string>{"Middle", "Small"}));
+}
+
+// A search that finds nothing says so in the list, and shows no detail of an app it hides.
+TEST(AppsScreen, ASearchThatFindsNothingSaysSoAndShowsNoDetail) {
+    ScreenFixture s;
+    s.model.setApps({app("Small", 10), app("Big", 100)});
+    s.model.setAppsState(AppModel::AppsState::loaded);
+    s.model.setSelectedAppID(s.model.apps()[1].url);
+    AppsScreen screen(s.host, s.ports());
+    screen.resize(1000, 700);
+    screen.show();
+    screen.rebuildNow();
+    auto* noMatch = screen.findChild<QLabel*>("noMatch");
+    ASSERT_NE(noMatch, nullptr);
+    EXPECT_FALSE(noMatch->isVisible());
+    ASSERT_NE(screen.detail(), nullptr);
+
+    screen.setQuery("<b>zz</b>");
+    EXPECT_TRUE(screen.shown().empty());
+    EXPECT_TRUE(noMatch->isVisible());
+    EXPECT_EQ(noMatch->text(), QString("No app's name contains “<b>zz</b>”."));
+    EXPECT_EQ(noMatch->textFormat(), Qt::PlainText);
+    EXPECT_EQ(screen.detail(), nullptr);
+
+    screen.setQuery("Bi");
+    EXPECT_FALSE(noMatch->isVisible());
+    ASSERT_NE(screen.detail(), nullptr);
+    EXPECT_EQ(screen.detail()->app().name, "Big");
+}
+
+// Another tool and back: the search, the order and the detail's choice start afresh.
+TEST(AppsScreen, SwitchingToAnotherToolAndBackStartsAfresh) {
+    ScreenFixture s;
+    InstalledApp big = app("Big", 100);
+    big.leftovers = {Leftover{.url = "/home/ann/.config/Big", .size = 5}};
+    s.model.setApps({app("Small", 10), big});
+    s.model.setAppsState(AppModel::AppsState::loaded);
+    s.model.setSelectedAppID(big.url);
+    AppsScreen screen(s.host, s.ports());
+    screen.show();
+    screen.rebuildNow();
+    screen.setSort(AppSort::name);
+    screen.findChild<QLineEdit*>("appSearch")->setText("Bi");
+    ASSERT_NE(screen.detail(), nullptr);
+    screen.detail()->setChosen("/home/ann/.config/Big", false);
+    ASSERT_EQ(screen.detail()->unchecked().size(), 1U);
+
+    screen.hide();
+    screen.show();
+    QApplication::processEvents();
+    EXPECT_EQ(screen.findChild<QLineEdit*>("appSearch")->text(), QString());
+    EXPECT_EQ(screen.sort(), AppSort::size);
+    EXPECT_EQ(screen.shown().size(), 2U);
+    ASSERT_NE(screen.detail(), nullptr);
+    EXPECT_TRUE(screen.detail()->unchecked().empty());
 }
 
 TEST(AppsScreen, BackOnlyBeforeAScanAndTheBannerCloses) {

@@ -180,5 +180,105 @@ TEST(UninstallRun, APlainAppImageTakesItsCommandLinkAndLeavesANeighbourAlone) {
     session->finish();
 }
 
+// The account's home is a link to its real folder. Whether or not a command link names the
+// AppImage, by the home's path or by the real one, the app is one row whose folders and link are
+// its own leftovers, and the uninstall leaves none of them behind.
+TEST(UninstallRun, AHomeReachedThroughALinkListsTheAppOnceAndTakesEverything) {
+    enum class Command { none, throughTheLink, throughTheRealPath };
+    for (const Command command :
+         {Command::none, Command::throughTheLink, Command::throughTheRealPath}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        CatalogueFixture machine;
+        const std::string realHome = machine.path("var/home/x");
+        makeFolder(realHome);
+        const std::string home = machine.path("homes/x");
+        makeLink(realHome, home);
+        const std::string dataHome = home + "/.local/share";
+        const std::string file = makeAppImage(home + "/Applications/Linkapp-1.0.AppImage");
+        const std::string config = home + "/.config/Linkapp";
+        const std::string cache = home + "/.cache/linkapp";
+        writeSizedFile(config + "/settings", 4096);
+        writeSizedFile(cache + "/blob", 4096);
+        std::set<std::string> expected{config, cache};
+        const std::string link = home + "/.local/bin/linkapp";
+        if (command != Command::none) {
+            makeLink(command == Command::throughTheLink
+                         ? file
+                         : realHome + "/Applications/Linkapp-1.0.AppImage",
+                     link);
+            expected.insert(link);
+        }
+
+        CatalogueEnvironment environment = machine.environment();
+        environment.home = home;
+        environment.trash = TrashOwner::forAccount(UserAccount{home, "tester", ::getuid()},
+                                                   ::getgid(), dataHome.c_str());
+        const std::vector<InstalledApp> apps = AppCatalog::installedApps(environment, {});
+        ASSERT_EQ(apps.size(), 1U);
+        const InstalledApp& linkapp = apps[0];
+        EXPECT_EQ(linkapp.name, "Linkapp");
+        std::set<std::string> listed;
+        for (const Leftover& leftover : linkapp.leftovers) {
+            listed.insert(leftover.url);
+            EXPECT_FALSE(leftover.sharedWith) << leftover.url;
+            EXPECT_FALSE(leftover.needsAdmin) << leftover.url;
+            EXPECT_EQ(leftover.kind == Leftover::Kind::command, leftover.url == link)
+                << leftover.url;
+        }
+        EXPECT_EQ(listed, expected);
+
+        FakeUninstallWorld world;
+        auto session = UninstallSession::create(
+            linkapp, linkapp.leftovers, world.model,
+            systemUninstallPorts(std::make_shared<const CatalogueEnvironment>(environment),
+                                 nullptr));
+        session->start();
+        ASSERT_EQ(session->step(), UninstallSession::Step::done);
+        EXPECT_TRUE(session->outcome().failed.empty());
+        for (const std::string& path : {file, config, cache, link}) {
+            EXPECT_FALSE(itemExistsForTest(path)) << path;
+        }
+        session->finish();
+    }
+}
+
+// A leftover that is a link to a folder this account may not change: moving the link changes
+// only the link's own folder, so no administrator is asked, and the folder it led to stays.
+TEST(UninstallRun, ALeftoverLinkIsMovedAsTheLinkWithoutTheAdministrator) {
+    CatalogueFixture machine;
+    const std::string home = machine.home();
+    const std::string dataHome = machine.path("data");
+    makeFlatpak(machine.userFlatpak(), FlatpakSpec("org.skylark.Skylark", "Skylark"));
+    const std::string elsewhere = machine.path("shared/skylark");
+    writeSizedFile(elsewhere + "/big", 64 * 1024);
+    const std::string data = home + "/.var/app/org.skylark.Skylark";
+    makeLink(elsewhere, data);
+    // What `access` says of both: the link is followed to the folder it leads to.
+    machine.access->readOnly = {elsewhere, data};
+
+    CatalogueEnvironment environment = machine.environment();
+    environment.trash = TrashOwner::forAccount(UserAccount{home, "tester", ::getuid()}, ::getgid(),
+                                               dataHome.c_str());
+    const std::vector<InstalledApp> apps = AppCatalog::installedApps(environment, {});
+    ASSERT_EQ(apps.size(), 1U);
+    ASSERT_EQ(apps[0].leftovers.size(), 1U);
+    const Leftover& leftover = apps[0].leftovers[0];
+    EXPECT_EQ(leftover.url, data);
+    EXPECT_FALSE(leftover.needsAdmin);
+
+    FakeUninstallWorld world;
+    auto session = UninstallSession::create(
+        apps[0], apps[0].leftovers, world.model,
+        systemUninstallPorts(std::make_shared<const CatalogueEnvironment>(environment), nullptr));
+    session->run(false);
+    ASSERT_EQ(session->step(), UninstallSession::Step::done);
+    EXPECT_EQ(session->outcome().moved, std::vector<std::string>{data});
+    EXPECT_TRUE(session->outcome().failed.empty());
+    EXPECT_TRUE(world.requests.empty());
+    EXPECT_FALSE(itemExistsForTest(data));
+    EXPECT_TRUE(itemExistsForTest(elsewhere + "/big"));
+    session->finish();
+}
+
 }  // namespace
 }  // namespace velmora

@@ -68,6 +68,7 @@ struct Scenario {
     std::size_t helperRequests = 0;
     // Paths that must still be in place at the end.
     std::vector<std::string> stayed = {};
+    bool appDeleted = false;  // the application left without reaching a Trash
 };
 
 const std::vector<Leftover> userLeftovers = {leftover(config, 100), leftover(cache, 10)};
@@ -204,10 +205,11 @@ const std::vector<Scenario>& scenarios() {
              },
          .step = Step::done,
          .moved = {appPath, config, cache},
-         .freed = 1110,
-         // deleted, not in the Trash: no protected item stays there
+         // Deleted, not in the Trash: only the leftovers went there, and no protected item.
+         .freed = 110,
          .leftProtectedInTrash = false,
-         .helperRequests = 1},
+         .helperRequests = 1,
+         .appDeleted = true},
         {.name = "HelperSaysMovedButTheAppIsNotInATrash",
          .needsAdmin = true,
          .leftovers = userLeftovers,
@@ -305,6 +307,7 @@ TEST(UninstallSession, FollowsEveryScenario) {
         EXPECT_EQ(session->outcome().moved, scenario.moved);
         EXPECT_EQ(session->outcome().failed, scenario.failed);
         EXPECT_EQ(session->outcome().freed, scenario.freed);
+        EXPECT_EQ(session->outcome().appDeleted, scenario.appDeleted);
         EXPECT_TRUE(session->outcome().needsFinder.empty());
         EXPECT_EQ(session->leftProtectedInTrash(), scenario.leftProtectedInTrash);
         EXPECT_EQ(session->protectedItemsRemovedByHand(), scenario.protectedRemovedByHand);

@@ -325,54 +325,63 @@ TEST(UninstallSheetContent, AFailedFlatpakSaysWhyLeavesTheRestAndOffersATry) {
     }
 }
 
+// flatpak took the app away, or the user deleted it outright in the by-hand step: either way
+// none of its bytes are in the Trash, only what it left behind can be.
 TEST(UninstallSheetContent, AfterFlatpakOnlyWhatItLeftBehindIsInTheTrash) {
-    struct Case {
-        std::int64_t freed;
-        std::int64_t erasable;
-        bool didErase;
-        std::int64_t erased;
-        std::optional<QString> summary;
-        std::vector<SheetAction> trailing;
-    };
-    const QString gone = "flatpak uninstalled the app itself, so it is not in the Trash.";
-    const std::vector<Case> cases = {
-        {0, 0, false, 0, gone, {SheetAction::done}},
-        {300,
-         300,
-         false,
-         0,
-         gone + " " + bytes(300) +
-             " it left behind went to the Trash. To free that space now, Velmora deletes for "
-             "good only what came from “GIMP”. The rest of your Trash stays as it is.",
-         {SheetAction::keepInTrash, SheetAction::freeNow}},
-        {300,
-         0,
-         false,
-         0,
-         gone + " " + bytes(300) +
-             " it left behind went to the Trash. Empty the Trash to free that space for good.",
-         {SheetAction::done}},
-        {300,
-         0,
-         true,
-         300,
-         "You got back " + bytes(300) +
-             " of what it left behind. The rest of your Trash stayed as it was.",
-         {SheetAction::done}},
-        {300, 0, true, 0, std::nullopt, {SheetAction::done}},
-    };
-    for (const Case& c : cases) {
-        UninstallSheetSnapshot snapshot = flatpakAt(UninstallSession::Step::done, false);
-        snapshot.flatpakUninstalled = true;
-        snapshot.freedBytes = c.freed;
-        snapshot.erasableBytes = c.erasable;
-        snapshot.didErase = c.didErase;
-        snapshot.erasedBytes = c.erased;
-        const UninstallSheetContent content = uninstallSheetContent(snapshot);
-        ASSERT_TRUE(content.summary.has_value());
-        EXPECT_EQ(content.summary->headline, QString("“GIMP” was uninstalled."));
-        EXPECT_EQ(content.summary->summary, c.summary);
-        EXPECT_EQ(actions(content.trailingButtons), c.trailing);
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand);
+        struct Case {
+            std::int64_t freed;
+            std::int64_t erasable;
+            bool didErase;
+            std::int64_t erased;
+            std::optional<QString> summary;
+            std::vector<SheetAction> trailing;
+        };
+        const QString gone = byHand
+                                 ? "You deleted the app itself, so it is not in the Trash."
+                                 : "flatpak uninstalled the app itself, so it is not in the Trash.";
+        const std::vector<Case> cases = {
+            {0, 0, false, 0, gone, {SheetAction::done}},
+            {300,
+             300,
+             false,
+             0,
+             gone + " " + bytes(300) +
+                 " it left behind went to the Trash. To free that space now, Velmora deletes for "
+                 "good only what came from “GIMP”. The rest of your Trash stays as it is.",
+             {SheetAction::keepInTrash, SheetAction::freeNow}},
+            {300,
+             0,
+             false,
+             0,
+             gone + " " + bytes(300) +
+                 " it left behind went to the Trash. Empty the Trash to free that space for good.",
+             {SheetAction::done}},
+            {300,
+             0,
+             true,
+             300,
+             "You got back " + bytes(300) +
+                 " of what it left behind. The rest of your Trash stayed as it was.",
+             {SheetAction::done}},
+            {300, 0, true, 0, std::nullopt, {SheetAction::done}},
+        };
+        for (const Case& c : cases) {
+            UninstallSheetSnapshot snapshot = flatpakAt(UninstallSession::Step::done, false);
+            snapshot.isFlatpak = !byHand;
+            snapshot.flatpakUninstalled = !byHand;
+            snapshot.appDeleted = byHand;
+            snapshot.freedBytes = c.freed;
+            snapshot.erasableBytes = c.erasable;
+            snapshot.didErase = c.didErase;
+            snapshot.erasedBytes = c.erased;
+            const UninstallSheetContent content = uninstallSheetContent(snapshot);
+            ASSERT_TRUE(content.summary.has_value());
+            EXPECT_EQ(content.summary->headline, QString("“GIMP” was uninstalled."));
+            EXPECT_EQ(content.summary->summary, c.summary);
+            EXPECT_EQ(actions(content.trailingButtons), c.trailing);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -114,6 +115,7 @@ std::vector<InstalledApp> linuxApps() {
                  Leftover::Kind::support, 4'096),
         leftover("/home/ann/.local/share/icons/hicolor/256x256/apps/appimagekit_4f2_obsidian.png",
                  Leftover::Kind::support, 40'960),
+        leftover("/home/ann/.local/bin/obsidian", Leftover::Kind::command, 0),
     };
     apps[2].needsAdmin = true;
     apps[2].leftovers = {
@@ -246,6 +248,16 @@ const bool appsLaptop =
         return std::make_unique<AppsScene>(c, std::move(apps), selected);
     });
 
+// A search that finds no app: the list says so and no detail is shown.
+const bool appsNoMatch =
+    registerScene("uninstaller-apps-no-match", {1180, 820}, [](const SceneContext& c) {
+        auto apps = linuxApps();
+        const std::string selected = apps[0].url;
+        auto scene = std::make_unique<AppsScene>(c, std::move(apps), selected);
+        scene->screen().findChild<QLineEdit*>("appSearch")->setText("photoshop");
+        return scene;
+    });
+
 const bool appsEmpty =
     registerScene("uninstaller-apps-empty", {1180, 620}, [](const SceneContext& c) {
         return std::make_unique<AppsScene>(c, std::vector<InstalledApp>{}, std::nullopt);
@@ -353,6 +365,20 @@ const std::vector<SheetCase>& sheetCases() {
              w.answerFlatpak(0, FlatpakRemoval::Result::failed(
                                     FlatpakRemoval::Result::Reason::flatpakError,
                                     "Flatpak system operation Uninstall not allowed for user"));
+         },
+         InstalledApp::Kind::systemFlatpak},
+        {"flatpak-failed-long", true, false,
+         [](auto& w, auto& s) {
+             s->start();
+             std::string said;
+             for (int line = 0; line < 40; ++line) {
+                 said +=
+                     "error: Failed to uninstall org.example.Studio: the system policy "
+                     "refuses this operation for this account (step " +
+                     std::to_string(line + 1) + "). ";
+             }
+             w.answerFlatpak(0, FlatpakRemoval::Result::failed(
+                                    FlatpakRemoval::Result::Reason::flatpakError, said));
          },
          InstalledApp::Kind::systemFlatpak},
         {"flatpak-cancelled", false, false,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "support/tree_builder.hpp"
 
@@ -88,6 +89,37 @@ TEST(ComputeChanges, ExtremeSizesSaturateInsteadOfOverflowing) {
     for (const auto& entry : result) {
         EXPECT_EQ(entry.delta(), entry.path == "a" ? INT64_MAX : -INT64_MAX) << entry.path;
     }
+}
+
+// A full record may have left a folder out for its size: what it lacks counts from the most it can
+// have held (its smallest size), never as new, and only a change it proves is listed.
+TEST(ComputeChanges, AFullRecordsMissingFolderCountsFromItsSmallestSize) {
+    Sizes full;
+    for (std::size_t i = 0; i < recordedFoldersMaximum; ++i) {
+        full["kept" + std::to_string(i)] = 30 * MiB;
+    }
+    struct Case {
+        const char* what;
+        std::int64_t now;
+        std::vector<ChangeEntry> listed;
+    };
+    const Case cases[] = {
+        {"left out, as large as the smallest kept", 30 * MiB, {}},
+        {"left out, smaller", 21 * MiB, {}},
+        {"grew by less than the threshold beyond the smallest", 50 * MiB - 1, {}},
+        {"grew beyond doubt", 80 * MiB, {{"other", 30 * MiB, 80 * MiB}}},
+    };
+    for (const Case& c : cases) {
+        Sizes newer = full;
+        newer["other"] = c.now;
+        EXPECT_EQ(changes(full, newer), c.listed) << c.what;
+    }
+    Sizes roomLeft = full;
+    roomLeft.erase("kept0");
+    Sizes newer = roomLeft;
+    newer["other"] = 21 * MiB;
+    EXPECT_EQ(changes(roomLeft, newer), (std::vector<ChangeEntry>{{"other", 0, 21 * MiB}}))
+        << "a record with room left lacks only what was not there";
 }
 
 TEST(ChangeEntry, NameIsTheLastNonEmptyComponent) {

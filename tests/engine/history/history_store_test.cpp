@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "engine/history/history_json.hpp"
 #include "platform/atomic_file.hpp"
@@ -82,8 +85,13 @@ TEST(HistoryStore, KeepsTwelveRecordsPerRoot) {
     EXPECT_EQ(HistoryStore(folder / "history.json").records(), store.records());
 }
 
-TEST(HistoryStore, DamagedFileCountsAsEmptyAndIsReplacedOnAdd) {
-    const char* damaged[] = {
+// A file that cannot be read is never written over: the next add sets it aside, bytes intact,
+// and starts a new file.
+TEST(HistoryStore, AnUnreadableFileIsSetAsideAndANewOneStarted) {
+    const std::string valid = R"({"/scan":[{"date":1,"sizes":{"a":31457280},"total":2}]})";
+    std::string oneByteChanged = valid;
+    oneByteChanged[valid.find("31457280")] = 'x';
+    const std::string damaged[] = {
         "not json",
         "[]",
         R"({"/scan":{}})",
@@ -92,16 +100,67 @@ TEST(HistoryStore, DamagedFileCountsAsEmptyAndIsReplacedOnAdd) {
         R"({"/scan":[{"date":1,"total":2,"sizes":{"a":"big"}}]})",
         R"({"/scan":[7]})",
         "{\"/scan\xff\":[]}",
+        valid.substr(0, valid.size() - 3),
+        oneByteChanged,
     };
-    for (const char* text : damaged) {
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
         TemporaryFolder folder;
         const std::string file = folder / "history.json";
         ASSERT_TRUE(writeFileAtomically(file, text));
         HistoryStore store(file);
-        EXPECT_TRUE(store.records().empty()) << text;
+        EXPECT_TRUE(store.records().empty());
         EXPECT_EQ(readAll(file), text) << "left untouched until the next add";
-        store.add(record(5), "/scan");
-        EXPECT_EQ(HistoryStore(file).records().size(), 1u) << text;
+        EXPECT_TRUE(store.add(record(5), "/scan"));
+        EXPECT_EQ(readAll(file + ".unreadable"), text);
+        EXPECT_EQ(HistoryStore(file).records().size(), 1u);
+    }
+}
+
+TEST(HistoryStore, AnEarlierSetAsideFileIsNeverReplaced) {
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    ASSERT_TRUE(writeFileAtomically(file + ".unreadable", "first"));
+    ASSERT_TRUE(writeFileAtomically(file, "second"));
+    HistoryStore(file).add(record(5), "/scan");
+    EXPECT_EQ(readAll(file + ".unreadable"), "first");
+    EXPECT_EQ(readAll(file + ".unreadable-2"), "second");
+}
+
+// Past what is ever read (129 MiB, sparse so the test stays quick), not a regular file: set
+// aside as it is, by name, without being read.
+TEST(HistoryStore, AFileBeyondTheReadLimitOrNotAFileIsSetAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"129 MiB",
+         [](const std::string& file) {
+             ASSERT_TRUE(writeFileAtomically(file, "{"));
+             std::filesystem::resize_file(file, HistoryStore::maximumReadBytes + MiB);
+         }},
+        {"a FIFO", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const std::string file = folder / "history.json";
+        c.make(file);
+        struct stat before {};
+        ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+        HistoryStore store(file);
+        if (store.awaitsTrim()) {
+            store.adoptTrimmed(HistoryStore::trimFile(file));
+        }
+        EXPECT_TRUE(store.records().empty());
+        EXPECT_TRUE(store.add(record(5), "/scan"));
+        struct stat aside {};
+        ASSERT_EQ(::lstat((file + ".unreadable").c_str(), &aside), 0);
+        EXPECT_EQ(aside.st_ino, before.st_ino);
+        EXPECT_EQ(aside.st_size, before.st_size);
+        EXPECT_EQ(HistoryStore(file).records().size(), 1u);
     }
 }
 
@@ -164,9 +223,18 @@ TEST(HistoryStore, ALargerFileOfAnEarlierVersionIsReadAndCutToTheLimits) {
     const std::string file = folder / "history.json";
     ASSERT_TRUE(writeFileAtomically(file, text));
 
+    // Not parsed when the store is made: the start does not wait for it, and nothing is written
+    // over it meanwhile.
     HistoryStore store(file);
-    ASSERT_EQ(store.records().size(), std::size_t{roots});
-    for (const auto& [root, list] : store.records()) {
+    EXPECT_TRUE(store.awaitsTrim());
+    EXPECT_TRUE(store.records().empty());
+    EXPECT_FALSE(store.add(record(999'999), "/root0"));
+    EXPECT_EQ(std::filesystem::file_size(file), text.size());
+
+    const std::optional<HistoryStore::Records> trimmed = HistoryStore::trimFile(file);
+    ASSERT_TRUE(trimmed.has_value());
+    ASSERT_EQ(trimmed->size(), std::size_t{roots});
+    for (const auto& [root, list] : *trimmed) {
         ASSERT_EQ(list.size(), HistoryStore::maximumRecordsPerRoot) << root;
         // The newest stay; the oldest goes.
         const int index = std::stoi(root.substr(5));
@@ -177,10 +245,21 @@ TEST(HistoryStore, ALargerFileOfAnEarlierVersionIsReadAndCutToTheLimits) {
         EXPECT_FALSE(list.front().sizes.contains("f0"));
         EXPECT_TRUE(list.front().sizes.contains("f1199"));
     }
-    // What it reads, it writes back within the limit.
-    ASSERT_TRUE(store.add(record(999'999), "/root0"));
+    // Written back once, within the limit, so the next start reads it at once.
     EXPECT_LE(std::filesystem::file_size(file), HistoryStore::maximumFileBytes);
-    EXPECT_EQ(HistoryStore(file).records().size(), std::size_t{roots});
+    const HistoryStore next(file);
+    EXPECT_FALSE(next.awaitsTrim());
+    EXPECT_EQ(next.records(), *trimmed);
+
+    // The record added meanwhile stays the newest of its root and is written with the rest.
+    store.adoptTrimmed(trimmed);
+    EXPECT_FALSE(store.awaitsTrim());
+    const auto& root0 = store.records().at("/root0");
+    ASSERT_EQ(root0.size(), HistoryStore::maximumRecordsPerRoot);
+    EXPECT_EQ(root0.front().date, date(999'999));
+    EXPECT_EQ(root0[1].date, date(1000 * (recordsPerRoot - 1)));
+    EXPECT_LE(std::filesystem::file_size(file), HistoryStore::maximumFileBytes);
+    EXPECT_EQ(HistoryStore(file).records(), store.records());
 }
 
 // A record at every limit of the writer: the most folders it keeps, each four names of 255 bytes

@@ -212,7 +212,9 @@ TEST_F(BookmarkStoreTest, StaleBookmarkIsRenewedInPlace) {
     EXPECT_EQ(store.locations()[0], before[0]);
 }
 
-TEST_F(BookmarkStoreTest, UndecodableStoreLoadsEmptyAndStaysUntilTheNextSave) {
+// A list that cannot be read stays as it is until the next change, which first keeps it under a
+// key of its own: nothing the user had is written over.
+TEST_F(BookmarkStoreTest, UndecodableStoreLoadsEmptyAndIsSetAsideAtTheNextSave) {
     const std::string path = place("x");
     const std::string good = base64Encoded(path);
     const std::string cases[] = {
@@ -231,11 +233,21 @@ TEST_F(BookmarkStoreTest, UndecodableStoreLoadsEmptyAndStaysUntilTheNextSave) {
         EXPECT_TRUE(store.locations().empty()) << json;
         EXPECT_EQ(preferences_.data(BookmarkStore::defaultsKey), json);
     }
+    const std::string aside = std::string(BookmarkStore::defaultsKey) + ".unreadable";
+    {
+        BookmarkStore store(preferences_, clock());
+        store.remember(path, "X");
+        EXPECT_EQ(BookmarkStore(preferences_, clock()).locations().size(), 1u);
+        EXPECT_EQ(preferences_.data(aside), cases[std::size(cases) - 1]);
+    }
     ASSERT_TRUE(preferences_.setBoolean(BookmarkStore::defaultsKey, true));  // not data
     EXPECT_TRUE(BookmarkStore(preferences_, clock()).locations().empty());
     BookmarkStore store(preferences_, clock());
     store.remember(path, "X");
     EXPECT_EQ(BookmarkStore(preferences_, clock()).locations().size(), 1u);
+    // The earlier one set aside stays; this one gets a name of its own.
+    EXPECT_EQ(preferences_.data(aside), cases[std::size(cases) - 1]);
+    EXPECT_EQ(preferences_.value(aside + "-2"), std::optional<Preferences::Value>(true));
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
     const Case cases[] = {
         {100, 1000, 10, false},   // exactly 10 %
         {999, 10'000, 10, true},  // 9.99 %
-        {0, 1000, 0, true},       // a hand-edited 0 reads as 5 %
-        {300, 1000, 90, false},   // and 90 as 25 %
+        {0, 1000, 0, false},      // 0 means never, even with no space left
+        {0, 1000, -3, false},     // and so does less
+        {300, 1000, 90, false},   // a hand-edited 90 reads as 25 %
         {249, 1000, 25, true},   {50, 1000, 5, false},
     };
     for (const auto& c : cases) {
@@ -85,10 +86,11 @@ TEST_F(SpaceMonitorTest, NotifiesOnlyStrictlyBelowTheThreshold) {
 }
 
 TEST_F(SpaceMonitorTest, AHandEditedThresholdReadsAsTheNearestChoice) {
+    constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int64_t>::max();
     const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {10, 10}, {5, 5},   {25, 25}, {0, 5},   {-40, 5},
-        {26, 25}, {90, 25}, {12, 10}, {13, 15}, {std::numeric_limits<std::int64_t>::max(), 25},
-    };
+        {10, 10}, {5, 5},   {25, 25}, {0, 0},   {-40, 0},      {1, 5},
+        {26, 25}, {90, 25}, {12, 10}, {13, 15}, {highest, 25}, {lowest, 0}};
     for (const auto& [stored, read] : cases) {
         preferences_.setInteger(PreferenceKeys::lowSpaceThreshold, stored);
         EXPECT_EQ(SpaceMonitor::threshold(preferences_), read) << stored;

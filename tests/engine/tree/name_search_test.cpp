@@ -104,22 +104,25 @@ TEST(NameSearch, KeepsTheLargestUpToTheLimit) {
 }
 
 TEST(NameSearch, EqualSizesKeepTheOrderFound) {
-    // The tree's order: a folder's contents right after it, siblings largest first. So among
-    // equal sizes the match in the larger folder comes first, then the one in the smaller
-    // folder, then the root's own, which sorts after that folder of the same size.
+    // Folder by folder: all of the root's children first, then the smallest subfolder's, then
+    // the larger one's, and a folder found there after them. So the root's own match leads and
+    // the one nested deepest in the largest folder comes last.
     TreeBuilder builder;
     FileNode* large = builder.folder(builder.root(), "large");
     FileNode* small = builder.folder(builder.root(), "small");
-    builder.file(large, "x-in-large", 10);
-    builder.file(large, "padding", 1000);
-    builder.file(small, "x-in-small", 10);
     builder.file(builder.root(), "x-in-root", 10);
+    builder.file(large, "padding", 1000);
+    builder.file(large, "x-in-large", 10);
+    FileNode* deep = builder.folder(large, "deep");
+    builder.file(deep, "x-in-deep", 10);
+    builder.file(small, "x-in-small", 10);
     const auto tree = builder.finish();
-    const std::vector<std::string> expected = {"x-in-large", "x-in-small", "x-in-root"};
+    const std::vector<std::string> expected = {"x-in-root", "x-in-small", "x-in-large",
+                                               "x-in-deep"};
     EXPECT_EQ(namesOf(searchTree("x-in", tree->root(), 300)), expected);
     // Cut by the limit, the same order holds.
     EXPECT_EQ(namesOf(searchTree("x-in", tree->root(), 2)),
-              (std::vector<std::string>{"x-in-large", "x-in-small"}));
+              (std::vector<std::string>{"x-in-root", "x-in-small"}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/tree_builder.hpp"
+
 namespace velmora {
 namespace {
 
@@ -51,6 +53,101 @@ TEST(NodeArena, KeepsEveryNodeNameAndChildArrayIntactAcrossSpans) {
             ASSERT_EQ(file->parent(), folders[f]);
         }
     }
+}
+
+std::vector<std::string> childNames(const FileNode& folder) {
+    std::vector<std::string> names;
+    for (const FileNode* child : folder.children()) {
+        names.emplace_back(child->name());
+    }
+    return names;
+}
+
+// A move of thousands of items into one folder gives that folder one new child array, not one per
+// item: the tree's memory grows by about the array and the items come out in order.
+TEST(ScanTree, ManyArrivalsInOneFolderTakeOnePass) {
+    constexpr int count = 8'000;
+    testing::TreeBuilder builder;
+    FileNode* source = builder.folder(builder.root(), "source");
+    std::vector<FileNode*> files;
+    for (int i = 0; i < count; ++i) {
+        files.push_back(builder.file(source, "f" + std::to_string(i), 4096 * (1 + i % 7)));
+    }
+    FileNode* trashFiles = builder.folder(builder.folder(builder.root(), "Trash"), "files");
+    builder.file(trashFiles, "earlier", 4096);
+    auto tree = builder.finish();
+    const std::int64_t total = tree->root()->size();
+
+    std::vector<std::string> paths;
+    std::vector<ScanTree::Arrival> arrivals;
+    paths.reserve(files.size());
+    for (FileNode* file : files) {
+        file->removeFromParent();
+        paths.push_back("Trash/files/" + std::string(file->name()));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        arrivals.push_back({files[i], paths[i]});
+    }
+    const std::size_t before = tree->reservedBytes();
+    const ScanTree::Arrived arrived = tree->moveInto(arrivals);
+
+    EXPECT_LE(tree->reservedBytes() - before, std::size_t{4} << 20);
+    EXPECT_TRUE(arrived.displaced.empty());
+    EXPECT_EQ(tree->root()->size(), total);
+    EXPECT_EQ(source->size(), 0);
+    ASSERT_EQ(trashFiles->children().size(), std::size_t{count} + 1);
+    std::int64_t sum = 0;
+    const FileNode* previous = nullptr;
+    for (const FileNode* child : trashFiles->children()) {
+        EXPECT_EQ(child->parent(), trashFiles);
+        if (previous != nullptr) {
+            ASSERT_GE(previous->size(), child->size());
+        }
+        previous = child;
+        sum += child->size();
+    }
+    EXPECT_EQ(trashFiles->size(), sum);
+}
+
+// The place an item lands in held nothing at that moment: a node of that name is stale (its item
+// was deleted by another program) and leaves the tree instead of being counted twice.
+TEST(ScanTree, AnArrivalDisplacesAStaleNodeOfItsNameAndMakesMissingFolders) {
+    testing::TreeBuilder builder;
+    FileNode* source = builder.folder(builder.root(), "source");
+    FileNode* moving = builder.file(source, "a", 30);
+    FileNode* detour = builder.file(source, "b", 5);
+    FileNode* elsewhere = builder.file(source, "c", 7);
+    FileNode* trashFiles = builder.folder(builder.folder(builder.root(), "Trash"), "files");
+    FileNode* stale = builder.file(trashFiles, "a", 100);
+    builder.file(trashFiles, "other", 50);
+    builder.file(builder.root(), "plain", 1);
+    auto tree = builder.finish();
+    for (FileNode* node : {moving, detour, elsewhere}) {
+        node->removeFromParent();
+    }
+    FileNode* record = tree->makeFile("a.trashinfo", 2);
+
+    const std::vector<ScanTree::Arrival> arrivals = {{record, "Trash/info/a.trashinfo"},
+                                                     {moving, "Trash/files/a"},
+                                                     {detour, "plain/b"},
+                                                     {elsewhere, "new/deeper/c2"}};
+    const ScanTree::Arrived arrived = tree->moveInto(arrivals);
+
+    EXPECT_EQ(arrived.displaced, std::vector<FileNode*>{stale});
+    EXPECT_EQ(stale->parent(), nullptr);
+    EXPECT_EQ(childNames(*trashFiles), (std::vector<std::string>{"other", "a"}));
+    EXPECT_EQ(trashFiles->size(), 80);
+    EXPECT_EQ(moving->parent(), trashFiles);
+    EXPECT_EQ(detour->parent(), nullptr) << "a file holds nothing";
+    EXPECT_EQ(tree->root()->descendant("Trash/info/a.trashinfo"), record);
+    EXPECT_EQ(tree->root()->descendant("new/deeper/c2"), elsewhere);
+    EXPECT_EQ(elsewhere->name(), "c2");
+    EXPECT_EQ(arrived.firstMade,
+              (std::vector<FileNode*>{tree->root()->descendant("Trash/info"), nullptr, nullptr,
+                                      tree->root()->descendant("new")}));
+    EXPECT_EQ(tree->root()->size(), 30 + 50 + 1 + 2 + 7);
+    EXPECT_EQ(childNames(*tree->root()),
+              (std::vector<std::string>{"Trash", "new", "plain", "source"}));
 }
 
 }  // namespace

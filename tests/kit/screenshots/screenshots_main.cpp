@@ -1,13 +1,16 @@
 // Renders every registered scene in the light and the dark appearance into
 // <folder>/<scene>-light.png and <scene>-dark.png. Arguments: the output folder (default
 // build/screenshots), then optional words; with words, only scenes whose name contains one of
-// them are rendered. Exits 1 when a scene fails to build or a file cannot be written.
+// them are rendered. With VELMORA_SCREENSHOT_POINTS set (9, 12, 14, …), the desktop's body font
+// takes that size in points, as a desktop set to it gives the program. Exits 1 when a scene fails
+// to build or a file cannot be written.
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QPixmap>
 
 #include "tests/kit/screenshots/screenshot_scene.hpp"
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const double points = qEnvironmentVariableIsSet("VELMORA_SCREENSHOT_POINTS")
+                              ? qEnvironmentVariable("VELMORA_SCREENSHOT_POINTS").toDouble()
+                              : 0;
     int written = 0;
     int failed = 0;
     std::set<std::string> names;
@@ -68,6 +74,11 @@ int main(int argc, char** argv) {
         }
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             velmora::applyFixedAppearance(app, appearance);
+            if (points > 0) {
+                QFont font = QApplication::font();
+                font.setPointSizeF(points);
+                QApplication::setFont(font);
+            }
             SceneContext context;
             context.appearance = appearance;
             context.now = fixedNow();

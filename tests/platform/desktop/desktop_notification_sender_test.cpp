@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
+#include "platform/atomic_file.hpp"
 #include "support/fake_notification_server.hpp"
+#include "support/files.hpp"
+#include "support/hostile_places.hpp"
 
 namespace velmora {
 namespace {
@@ -81,6 +87,49 @@ TEST(DesktopNotificationSender, SendsThePictureItselfAsAFileThatExists) {
     server.waitForCalls(2);
     ASSERT_EQ(server.calls.size(), 2u);
     EXPECT_FALSE(server.calls[1].hints.contains("image-path"));
+}
+
+// The copy of the picture is written at every start: whatever sits at its place, nothing waits,
+// reads without end or writes into another account's folder.
+TEST(DesktopNotificationSender, APictureCopyOverAHostileFileNeitherBlocksNorWritesThrough) {
+    using testing::HostilePlace;
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string source = folder.filePath(QStringLiteral("source.png")).toStdString();
+    testing::writeFile(source, "\x89PNG picture");
+    const auto copy = [&](const std::string& cache) {
+        return DesktopNotificationSender::imageFile(QString::fromStdString(source), cache,
+                                                    "velmora.png");
+    };
+    // A FIFO is replaced by the copy; a link out of the user's folders is never written through.
+    const std::pair<HostilePlace, bool> cases[] = {
+        {HostilePlace::fifo, true},
+        {HostilePlace::linkToDevZero, false},
+        {HostilePlace::folderLinkedIntoAnAccount, false},
+    };
+    for (const auto& [place, copied] : cases) {
+        SCOPED_TRACE(testing::describe(place));
+        const QTemporaryDir home;
+        const std::string cache = home.filePath(QStringLiteral("cache/Velmora")).toStdString();
+        const std::string elsewhere = home.filePath(QStringLiteral("theirs")).toStdString();
+        if (!testing::makeHostilePlace(place, cache, "velmora.png", elsewhere)) {
+            GTEST_SKIP() << "needs root to make a folder of another account";
+        }
+        const std::string image = copy(cache);
+        EXPECT_EQ(image, copied ? cache + "/velmora.png" : "");
+        if (copied) {
+            EXPECT_EQ(readSmallFile(image, 100), "\x89PNG picture");
+        }
+        if (std::filesystem::exists(elsewhere)) {
+            EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "nothing made there";
+        }
+    }
+    // A larger file there is read no further than the picture's size, and replaced.
+    const QTemporaryDir home;
+    const std::string cache = home.filePath(QStringLiteral("cache/Velmora")).toStdString();
+    testing::writeFile(cache + "/velmora.png", std::string(1 << 20, 'x'));
+    ASSERT_EQ(copy(cache), cache + "/velmora.png");
+    EXPECT_EQ(readSmallFile(cache + "/velmora.png", 100), "\x89PNG picture");
 }
 
 TEST(DesktopNotificationSender, ANotificationReplacesTheOneShownUnderItsIdentifier) {

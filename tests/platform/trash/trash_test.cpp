@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/atomic_file.hpp"
@@ -241,6 +243,30 @@ TEST_F(TrashPut, RefusesATrashFolderOfAnotherAccount) {
     writeFile(work("item"), "x");
     EXPECT_EQ(trash_.put(work("item")).error, EPERM);
     EXPECT_TRUE(existsHere(work("item")));
+}
+
+// The folder an item lies in, not the Trash, is what refuses when it takes no change from this
+// account. Run as an account without root, which a folder's permissions really stop.
+TEST(TrashReadOnlyFolder, ARefusalOfTheItemsFolderIsToldApartFromTheTrashs) {
+    const int code = testing::runUnprivileged([] {
+        char made[] = "/tmp/velmora-trash-XXXXXX";
+        if (::mkdtemp(made) == nullptr) {
+            return 1;
+        }
+        const std::string base = made;
+        const std::string locked = base + "/locked";
+        writeFile(locked + "/item", "x");
+        ::chmod(locked.c_str(), 0500);
+        const Trash trash(TrashOwner::forAccount(UserAccount{base + "/home", "tester", ::getuid()},
+                                                 ::getgid(), (base + "/data").c_str()));
+        const TrashResult result = trash.put(locked + "/item");
+        const bool stayed = existsHere(locked + "/item");
+        ::chmod(locked.c_str(), 0700);
+        std::error_code ignored;
+        std::filesystem::remove_all(base, ignored);
+        return result.failure == TrashFailure::folderReadOnly && stayed ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(TrashPut, RecognisesOnlyItemsDirectlyInATrashFilesFolder) {

@@ -337,13 +337,16 @@ TEST(OpenAtLoginSetUp, RegistersOnceInTheLifeOfThePreferences) {
         LoginItemStatus status;
         bool registrationSucceeds;
         int registrations;
+        bool entryThere = false;
     };
     const Case cases[] = {
         {"firstLaunch", false, LoginItemStatus::notRegistered, true, 1},
         {"firstLaunchFailing", false, LoginItemStatus::notRegistered, false, 1},
-        {"alreadyEnabled", false, LoginItemStatus::enabled, true, 0},
+        {"alreadyEnabled", false, LoginItemStatus::enabled, true, 0, true},
         // The user removed the item later: never registered again.
         {"laterLaunch", true, LoginItemStatus::notRegistered, true, 0},
+        // An entry the user switched off is their choice, also on a first launch.
+        {"firstLaunchOverAnEntrySwitchedOff", false, LoginItemStatus::notRegistered, true, 0, true},
     };
     for (const Case& c : cases) {
         testing::TemporaryFolder folder;
@@ -360,7 +363,10 @@ TEST(OpenAtLoginSetUp, RegistersOnceInTheLifeOfThePreferences) {
                 flagBeforeRegistering = preferences.boolean(PreferenceKeys::openAtLoginSetUp);
                 return c.registrationSucceeds;
             },
-            [] { return true; }};
+            [] { return true; },
+            {},
+            {},
+            [&] { return c.entryThere; }};
         setUpOpenAtLogin(preferences, control);
         setUpOpenAtLogin(preferences, control);  // the next launch
         EXPECT_EQ(registrations, c.registrations) << c.name;

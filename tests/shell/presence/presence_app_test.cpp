@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QStringList>
 #include <QWindow>
 
 #include "engine/system/preference_keys.hpp"
+#include "kit/elided_label.hpp"
 #include "model/app_model.hpp"
 #include "shell/presence/qt_presence_host.hpp"
 #include "shell/presence/status_tray.hpp"
@@ -193,6 +195,36 @@ TEST(PresenceApp, TheIconFollowsTheTrayComingAndGoing) {
     EXPECT_FALSE(run.app->tray().shown());
     EXPECT_EQ(run.mainWindows(), 1u);
     EXPECT_TRUE(run.app->quitsAfterLastWindowClosed());
+}
+
+// A disk mounted or removed while the panel is open shows there at once, in the same panel.
+TEST(PresenceApp, TheOpenPanelFollowsTheVolumes) {
+    PresenceApp run;
+    run.app->launch(false);
+    run.trayHost->set(true);
+    ASSERT_TRUE(run.app->tray().shown());
+    run.app->tray().showPanel();
+    QWidget* panel = run.app->tray().panel();
+    ASSERT_NE(panel, nullptr);
+    const auto rowNames = [&] {
+        QStringList names;
+        for (const ElidedLabel* name : panel->findChildren<ElidedLabel*>("volumeName")) {
+            names.push_back(name->text());
+        }
+        return names;
+    };
+    AppModel& model = run.app->model();
+    AppModel::Volumes volumes = model.volumes();
+    const QStringList before = rowNames();
+    EXPECT_EQ(static_cast<std::size_t>(before.size()), volumes.size());
+
+    volumes.push_back(VolumeInfo{"/media/ann/Stick", "Stick", 1000, 500, false});
+    model.setVolumes(volumes);
+    EXPECT_EQ(rowNames(), before + QStringList{QStringLiteral("Stick")});
+    volumes.pop_back();
+    model.setVolumes(volumes);
+    EXPECT_EQ(rowNames(), before);
+    EXPECT_EQ(run.app->tray().panel(), panel);
 }
 
 TEST(PresenceApp, ALoginLaunchGoesToATrayThatStartsAfterIt) {

@@ -1,12 +1,12 @@
 // The tray panel at three fill levels, the tray icons and the Settings window.
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
 #include "kit/display_text.hpp"
+#include "onboarding/marks.hpp"
 #include "shell/presence/menu_bar_view.hpp"
 #include "shell/presence/settings_view.hpp"
 #include "shell/presence/tray_icon.hpp"
@@ -26,24 +26,14 @@ std::vector<VolumeInfo> threeVolumes(double startupFree) {
              "Backup Disk with a Rather Long Name", 4 * terabyte, 310'000'000'000, false}};
 }
 
-// The program's mark stands in as a plain disc here; the real one comes from the window icon.
-QIcon sceneMark() {
-    QPixmap pixmap(44, 44);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromHsvF(0.62F, 0.65F, 0.95F));
-    painter.drawEllipse(QRectF(6, 6, 32, 32));
-    return QIcon(pixmap);
-}
-
 std::unique_ptr<QWidget> panel(double startupFree) {
     auto frame = std::make_unique<QWidget>();
     frame->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MenuBarView(threeVolumes(startupFree), true, {}, sceneMark()));
+    layout->addWidget(new MenuBarView(threeVolumes(startupFree), true, {}, [](QWidget* parent) {
+        return new OrbitMark(false, parent);
+    }));
     layout->addStretch(1);
     return frame;
 }

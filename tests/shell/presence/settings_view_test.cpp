@@ -139,7 +139,7 @@ TEST(SettingsView, ThePickerFollowsTheAlertToggleAndKeepsItsValue) {
 
 TEST(SettingsView, AHandEditedThresholdShowsAsAChoice) {
     const std::pair<std::int64_t, QString> cases[] = {
-        {90, QStringLiteral("25%")}, {0, QStringLiteral("5%")}, {12, QStringLiteral("10%")}};
+        {90, QStringLiteral("25%")}, {12, QStringLiteral("10%")}, {0, QString()}};
     for (const auto& [stored, shown] : cases) {
         SettingsFixture fixture;
         fixture.preferences->setInteger(PreferenceKeys::lowSpaceThreshold, stored);

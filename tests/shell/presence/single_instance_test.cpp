@@ -57,7 +57,8 @@ TEST(SingleInstance, OneHolderAnswersBothInterfaces) {
                          {[&] { ++activations; },
                           [] {
                               return FreeSpaceAnswer{"12 GB", "12 GB free of 500 GB on Disk."};
-                          }});
+                          },
+                          {}});
     ASSERT_TRUE(first.claim());
 
     fromAnotherConnection([](const QDBusConnection& other) {
@@ -97,7 +98,7 @@ TEST(SingleInstance, TheNameIsFreeAgainWhenTheHolderEnds) {
 
 TEST(SingleInstance, ASecondLaunchOfTheProgramActivatesTheFirstAndEnds) {
     int activations = 0;
-    SingleInstance first(QDBusConnection::sessionBus(), {[&] { ++activations; }, {}});
+    SingleInstance first(QDBusConnection::sessionBus(), {[&] { ++activations; }, {}, {}});
     ASSERT_TRUE(first.claim());
 
     QProcess second;
@@ -179,6 +180,65 @@ TEST(FreeSpaceAction, ABusStartedProgramAnswersAndEndsWithNothingShown) {
     EXPECT_EQ(program.state(), QProcess::NotRunning);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
+// Runs under a bus of its own that starts the program through its service file, with no display
+// in the bus's environment (see the CMake file).
+class BusActivation : public ::testing::Test {
+  protected:
+    // Waits, answering events, until the program the bus started has let go of the name.
+    static bool nameReleased() {
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        const QDeadlineTimer deadline(60'000);
+        while (bus->isServiceRegistered(QString::fromLatin1(busName)) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return !bus->isServiceRegistered(QString::fromLatin1(busName));
+    }
+};
+
+TEST_F(BusActivation, TheFreeSpaceCallIsAnsweredWithoutADisplay) {
+    const QDBusMessage reply =
+        call(QDBusConnection::sessionBus(), QStringLiteral("org.velmora.Velmora"),
+             QStringLiteral("GetFreeDiskSpace"));
+    // Not Spawn.ChildSignaled: the started program answered.
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+        << reply.errorName().toStdString() << ": " << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.arguments().size(), 2);
+    EXPECT_TRUE(reply.arguments()[1].toString().endsWith('.'));
+    EXPECT_TRUE(nameReleased());
+}
+
+TEST_F(BusActivation, AWindowAskedForWithoutADisplayIsRefusedPlainly) {
+    for (const QString& method : {QStringLiteral("Activate"), QStringLiteral("Open")}) {
+        QVariantList arguments{QVariantMap()};
+        if (method == QStringLiteral("Open")) {
+            arguments.prepend(QStringList{QStringLiteral("file:///tmp")});
+        }
+        const QDBusMessage reply =
+            call(QDBusConnection::sessionBus(), QStringLiteral("org.freedesktop.Application"),
+                 method, arguments);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method.toStdString();
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
+        EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("no display")))
+            << reply.errorMessage().toStdString();
+        EXPECT_TRUE(nameReleased());
+    }
+}
+
+TEST_F(BusActivation, AWindowStartWithoutADisplayEndsWithAMessage) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VELMORA_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted());
+    answerUntilItEnds(program);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("no display"));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct PanelRun {
 TEST(MenuBarPanel, HasOneRowPerVolumeAndTheFourActions) {
     PanelRun run;
     MenuBarView view({volume(1000, 50, "System"), volume(1000, 150), volume(1000, 250, "Backup")},
-                     true, run.actions(), QIcon());
+                     true, run.actions(), {});
     EXPECT_EQ(view.findChildren<QWidget*>("volumeRow").size(), 3);
     const auto gauges = view.findChildren<QWidget*>("volumeGauge");
     ASSERT_EQ(gauges.size(), 3);
@@ -46,7 +46,7 @@ TEST(MenuBarPanel, HasOneRowPerVolumeAndTheFourActions) {
 
 TEST(MenuBarPanel, WithoutAStartupVolumeThereIsNoScanAndNoRow) {
     PanelRun run;
-    MenuBarView view({}, false, run.actions(), QIcon());
+    MenuBarView view({}, false, run.actions(), {});
     EXPECT_TRUE(view.findChildren<QWidget*>("volumeRow").isEmpty());
     EXPECT_EQ(view.findChild<QAbstractButton*>("scanStartupDisk"), nullptr);
     EXPECT_NE(view.findChild<QAbstractButton*>("openVelmora"), nullptr);

@@ -1,0 +1,210 @@
+#include "kit/kept_focus.hpp"
+
+#include <QScrollArea>
+#include <QTimer>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace velmora {
+
+namespace {
+
+// How far along the Tab order a lost control's stand-ins are looked for, each way.
+constexpr int candidatesEachWay = 48;
+
+QString nameOf(const QObject& object) {
+    return object.objectName().isEmpty() ? QString::fromLatin1(object.metaObject()->className())
+                                         : object.objectName();
+}
+
+bool takesTab(const QWidget& widget, const QWidget& scope) {
+    if (!widget.isEnabled() || (widget.focusPolicy() & Qt::TabFocus) == 0) {
+        return false;
+    }
+    // A control the change hid on purpose is no place for the focus; one made under a shown
+    // parent is hidden only until its layout shows it.
+    for (const QWidget* w = &widget; w != nullptr && w != &scope; w = w->parentWidget()) {
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int keptRow(std::span<const void* const> before, int current, std::span<const void* const> after) {
+    if (after.empty() || current < 0) {
+        return -1;
+    }
+    const auto fallback = std::min(current, static_cast<int>(after.size()) - 1);
+    if (static_cast<std::size_t>(current) >= before.size()) {
+        return fallback;
+    }
+    std::unordered_map<const void*, int> rowOf;
+    rowOf.reserve(after.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != nullptr) {
+            rowOf.emplace(after[i], static_cast<int>(i));
+        }
+    }
+    const auto found = [&](std::size_t index) -> int {
+        const void* key = before[index];
+        if (key == nullptr) {
+            return -1;
+        }
+        const auto at = rowOf.find(key);
+        return at == rowOf.end() ? -1 : at->second;
+    };
+    const auto from = static_cast<std::size_t>(current);
+    for (std::size_t i = from; i < before.size(); ++i) {
+        if (const int row = found(i); row >= 0) {
+            return row;
+        }
+    }
+    for (std::size_t i = from; i-- > 0;) {
+        if (const int row = found(i); row >= 0) {
+            return row;
+        }
+    }
+    // Rows named by their items, none of them left: a listing of other things starts at its top.
+    const bool keyed =
+        std::any_of(before.begin(), before.end(), [](const void* key) { return key != nullptr; });
+    return keyed ? 0 : fallback;
+}
+
+QStringList KeptFocus::placeOf(const QWidget& scope, const QWidget& widget) {
+    QStringList place;
+    for (const QWidget* w = &widget; w != &scope; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (parent == nullptr || w->isWindow()) {
+            return {};
+        }
+        const QString name = nameOf(*w);
+        int ordinal = 0;
+        for (const QObject* sibling : parent->children()) {
+            if (sibling == w) {
+                break;
+            }
+            if (sibling->isWidgetType() && nameOf(*sibling) == name) {
+                ++ordinal;
+            }
+        }
+        place.prepend(name + QLatin1Char('#') + QString::number(ordinal));
+    }
+    return place;
+}
+
+QWidget* KeptFocus::widgetAt(QWidget& scope, const QStringList& place) {
+    QWidget* at = &scope;
+    for (const QString& step : place) {
+        const qsizetype mark = step.lastIndexOf(QLatin1Char('#'));
+        const QString name = step.left(mark);
+        int ordinal = step.mid(mark + 1).toInt();
+        QWidget* next = nullptr;
+        for (QObject* child : at->children()) {
+            if (child->isWidgetType() && nameOf(*child) == name && ordinal-- == 0) {
+                next = static_cast<QWidget*>(child);
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        at = next;
+    }
+    return at;
+}
+
+KeptFocus::KeptFocus(QWidget& scope) : scope_(&scope), window_(scope.window()) {
+    QWidget* focus = window_->focusWidget();
+    if (focus == nullptr || !scope.isAncestorOf(focus)) {
+        return;
+    }
+    focused_ = focus;
+    candidates_.push_back(placeOf(scope, *focus));
+    if (const auto* list = dynamic_cast<const KeyedList*>(focus)) {
+        rowKeys_ = list->rowKeys();
+        currentRow_ = list->keyedCurrentRow();
+    }
+    // The stand-ins: the controls after the focused one in Tab order, then those before it.
+    for (QWidget* (QWidget::*step)() const :
+         {&QWidget::nextInFocusChain, &QWidget::previousInFocusChain}) {
+        int found = 0;
+        for (QWidget* w = (focus->*step)(); w != focus && found < candidatesEachWay;
+             w = (w->*step)()) {
+            if (scope.isAncestorOf(w) && takesTab(*w, scope)) {
+                candidates_.push_back(placeOf(scope, *w));
+                ++found;
+            }
+        }
+    }
+    // When nothing of the scope is left to take the focus, the control after it does.
+    for (QWidget* w = focus->nextInFocusChain(); w != focus; w = w->nextInFocusChain()) {
+        if (!scope.isAncestorOf(w) && w->window() == window_ && takesTab(*w, *window_)) {
+            after_ = w;
+            break;
+        }
+    }
+}
+
+KeptFocus::~KeptFocus() {
+    if (scope_ != nullptr && !candidates_.empty()) {
+        restore();
+    }
+}
+
+void KeptFocus::restore() {
+    QWidget* now = window_->focusWidget();
+    QWidget* target = nullptr;
+    bool same = false;
+    if (focused_ != nullptr && now == focused_) {
+        target = focused_;
+        same = true;
+    } else {
+        for (std::size_t i = 0; i < candidates_.size() && target == nullptr; ++i) {
+            QWidget* found = widgetAt(*scope_, candidates_[i]);
+            if (found != nullptr && takesTab(*found, *scope_)) {
+                target = found;
+                same = i == 0;
+            }
+        }
+    }
+    if (target == nullptr) {
+        if (now == nullptr && after_ != nullptr && takesTab(*after_, *window_)) {
+            after_->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (auto* list = dynamic_cast<KeyedList*>(target); list != nullptr && same) {
+        const std::vector<const void*> keys = list->rowKeys();
+        const int row = keptRow(rowKeys_, currentRow_, keys);
+        if (row != list->keyedCurrentRow()) {
+            list->setKeyedCurrentRow(row);
+        }
+    }
+    if (target == now) {
+        return;
+    }
+    // Made under a shown parent, the control shows once its layout gets round to it; the focus
+    // is wanted on it now.
+    for (QWidget* w = target; w != scope_; w = w->parentWidget()) {
+        if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            w->show();
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    // The new content is laid out on the next turn; only then is there a place to scroll to.
+    QTimer::singleShot(0, target, [target = QPointer<QWidget>(target)] {
+        for (QWidget* w = target != nullptr ? target->parentWidget() : nullptr; w != nullptr;
+             w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(target);
+                return;
+            }
+        }
+    });
+}
+
+}  // namespace velmora
