@@ -37,7 +37,7 @@ std::string DesktopNotificationSender::imageFile(const QString& source, const st
     // The copy is kept as a store is: a regular file of ours in a folder of ours, read without
     // waiting and no further than the picture's own size, so a FIFO, a device or a link out of
     // the user's folders there is never opened for good or read without end.
-    const std::string target = folder + "/" + name;
+    std::string target = folder + "/" + name;
     if (readStoreFile(target, bytes.size()) == bytes) {
         return target;
     }
