@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/preference_keys.hpp"
+#include "engine/system/space_monitor.hpp"
 #include "model/app_model.hpp"
 #include "model/model_environment.hpp"
 #include "support/environment_override.hpp"
@@ -49,6 +50,8 @@ TEST(RealEnvironment, WarnsOfAnAlmostFullStartupDiskThroughTheNotificationServer
     testing::ModelFixture fixture;
     ModelEnvironment environment = fixture.environment();
     environment.notifications = ModelEnvironment::system().notifications;
+    // The program registers the alert defaults before it makes the model; so does this test.
+    SpaceMonitor::registerDefaults(*environment.preferences);
     environment.preferences->setBoolean(PreferenceKeys::lowSpaceAlerts, true);
     environment.mountedVolumes = [] {
         return std::vector<VolumeInfo>{{"/", "Debian <GNU>", 100'000'000'000, 2'000'000'000}};

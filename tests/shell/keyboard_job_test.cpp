@@ -138,8 +138,11 @@ TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
     }
     EXPECT_TRUE(model.tray().empty());
     // Every screen remade what the move changed; the keyboard still has a place in the window.
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->window(), window.window());
+    // The confirmation was a window of its own: the main window gives the focus back to its own
+    // focus child when it is active again (the offscreen platform does not reactivate it).
+    QWidget* kept = window.window()->focusWidget();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->isVisibleTo(window.window()));
 
     // Uninstall Apps: the list by keyboard, the detail's button, its confirmation.
     ASSERT_TRUE(tabTo(
