@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "kit/display_text.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
@@ -320,6 +321,7 @@ WelcomeView::WelcomeView(WelcomeActions actions, QWidget* parent, Clock clock)
     : QScrollArea(parent), actions_(std::move(actions)) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    new FocusOutline(*this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

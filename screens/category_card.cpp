@@ -146,11 +146,30 @@ void CategoryCard::syncRows() {
         rows_[i]->setVisible(i < card.rowCount || (closing && i >= collapsedItemCount));
     }
     box_->setVisible(card.rowCount > 0);
+    keepTabOrder();
     if (more_ != nullptr) {
         more_->setText(card.moreButton == MoreButton::showLess ? uiText("Show Less")
                                                                : uiText("Show More"));
     }
     updateGeometry();
+}
+
+void CategoryCard::keepTabOrder() {
+    // A new control joins the end of the window's Tab order: the button made before the rows and
+    // the rows that open later would be met out of their places. The rows come from the top,
+    // "Show More" under them.
+    QWidget* previous = nullptr;
+    for (const InsightRow* row : rows_) {
+        for (QWidget* stop : row->tabStops()) {
+            if (previous != nullptr) {
+                QWidget::setTabOrder(previous, stop);
+            }
+            previous = stop;
+        }
+    }
+    if (more_ != nullptr && previous != nullptr) {
+        QWidget::setTabOrder(previous, more_);
+    }
 }
 
 }  // namespace velmora

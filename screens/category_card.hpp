@@ -36,6 +36,7 @@ class CategoryCard : public Card {
 
   private:
     void syncRows();
+    void keepTabOrder();
 
     CategoryUsage usage_;
     std::int64_t accounted_;

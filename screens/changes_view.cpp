@@ -7,6 +7,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/surface_style.hpp"
@@ -116,6 +117,7 @@ ChangesView::ChangesView(ToolActions& actions, QWidget* parent)
     setObjectName(QStringLiteral("changesView"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    new FocusOutline(*this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rebuild();
 }

@@ -11,6 +11,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/text_style.hpp"
@@ -206,6 +207,7 @@ DuplicatesView::DuplicatesView(ToolActions& actions, QWidget* parent)
     setObjectName(QStringLiteral("duplicatesView"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    new FocusOutline(*this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillView(); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fillView(); });

@@ -80,10 +80,10 @@ InsightRow::InsightRow(FileNode& node, Insight insight, OverviewActions& actions
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(2);
-    QToolButton* map = symbolButton("map", uiText("Show in Map"), buttons);
-    map->setObjectName(QStringLiteral("showInMap"));
-    connect(map, &QToolButton::clicked, this, [this] { actions_.showInMap(node_); });
-    buttonRow->addWidget(map);
+    mapButton_ = symbolButton("map", uiText("Show in Map"), buttons);
+    mapButton_->setObjectName(QStringLiteral("showInMap"));
+    connect(mapButton_, &QToolButton::clicked, this, [this] { actions_.showInMap(node_); });
+    buttonRow->addWidget(mapButton_);
     actionButton_ = new QToolButton(buttons);
     actionButton_->setObjectName(QStringLiteral("rowAction"));
     actionButton_->setAutoRaise(true);
@@ -91,7 +91,7 @@ InsightRow::InsightRow(FileNode& node, Insight insight, OverviewActions& actions
     actionButton_->setIconSize(QSize(18, 18));
     connect(actionButton_, &QToolButton::clicked, this, [this] { actionClicked(); });
     buttonRow->addWidget(actionButton_);
-    for (QToolButton* button : {map, actionButton_}) {
+    for (QToolButton* button : {mapButton_, actionButton_}) {
         button->setFocusPolicy(Qt::StrongFocus);
         button->installEventFilter(this);
     }
@@ -109,6 +109,10 @@ void InsightRow::setTray(std::span<FileNode* const> tray) {
 
 double InsightRow::buttonsOpacity() const {
     return buttonsOpacity_->opacity();
+}
+
+std::array<QWidget*, 2> InsightRow::tabStops() const {
+    return {mapButton_, actionButton_};
 }
 
 void InsightRow::applyPresentation() {

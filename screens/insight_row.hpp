@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <span>
 
 #include "engine/classifier/insight.hpp"
@@ -30,6 +31,8 @@ class InsightRow : public QWidget {
     const InsightRowPresentation& presentation() const { return presentation_; }
     bool isHovered() const { return hover_; }
     double buttonsOpacity() const;
+    // The row's controls in the order Tab meets them: "Show in Map", then the action.
+    std::array<QWidget*, 2> tabStops() const;
 
   protected:
     void enterEvent(QEnterEvent* event) override;
@@ -47,6 +50,7 @@ class InsightRow : public QWidget {
     OverviewActions& actions_;
     InsightRowPresentation presentation_;
     bool hover_ = false;
+    QToolButton* mapButton_;
     QToolButton* actionButton_;
     // The row's button the keyboard is on: the buttons show as on hover, with the focus ring.
     QToolButton* focusedButton_ = nullptr;

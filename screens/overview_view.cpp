@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kit/display_text.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/motion.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
@@ -75,6 +76,7 @@ OverviewView::OverviewView(OverviewActions& actions, QWidget* parent)
     setObjectName(QStringLiteral("overviewView"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    new FocusOutline(*this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rebuild();
 }

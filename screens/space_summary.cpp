@@ -12,6 +12,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/flow_layout.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/size_text.hpp"
 #include "kit/symbol_table.hpp"
@@ -23,6 +24,9 @@
 namespace velmora {
 
 namespace {
+
+// The room around a legend entry's dot and text that its focus ring is drawn in.
+constexpr QSize legendRingRoom(5, 3);
 
 // The round verdict badge of a total: the symbol in white on a shaded circle of the tint.
 class VerdictDisc : public QWidget {
@@ -153,18 +157,23 @@ QSize LegendEntry::sizeHint() const {
     const QFontMetricsF metrics(font());
     const double width = 9 + 6 + metrics.horizontalAdvance(segment_.title) + 6 +
                          metrics.horizontalAdvance(bytesText(segment_.bytes));
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height()))};
+    return {static_cast<int>(std::ceil(width + 2 * legendRingRoom.width())),
+            static_cast<int>(std::ceil(metrics.height() + 2 * legendRingRoom.height()))};
 }
 
 void LegendEntry::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (hasFocus()) {
+        paintFocusRing(painter, QRectF(rect()), height() / 2.0, palette());
+    }
     const QFontMetricsF metrics(font());
     const double middle = height() / 2.0;
+    const double left = legendRingRoom.width();
     painter.setPen(Qt::NoPen);
     painter.setBrush(segment_.color);
-    painter.drawEllipse(QRectF(0, middle - 4.5, 9, 9));
-    double x = 15;
+    painter.drawEllipse(QRectF(left, middle - 4.5, 9, 9));
+    double x = left + 15;
     const double baseline = middle + (metrics.ascent() - metrics.descent()) / 2;
     painter.setPen(Theme::primary(palette()));
     painter.drawText(QPointF(x, baseline), segment_.title);
@@ -192,7 +201,9 @@ SpaceSummary::SpaceSummary(const std::vector<SummarySegment>& segments,
     if (!segments.empty()) {
         auto* legend = new QWidget(this);
         legend->setObjectName(QStringLiteral("legend"));
-        auto* flow = new FlowLayout(14, 8, legend);
+        // The entries' own room for their rings makes up the rest of the gaps between them.
+        auto* flow = new FlowLayout(14 - 2 * legendRingRoom.width(),
+                                    8 - 2 * legendRingRoom.height(), legend);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const SummarySegment& segment : segments) {
             auto* entry = new LegendEntry(segment, legend);

@@ -8,6 +8,7 @@
 #include "kit/badge.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/text_style.hpp"
@@ -169,6 +170,7 @@ SuggestionsView::SuggestionsView(ToolActions& actions, QWidget* parent)
     setObjectName(QStringLiteral("suggestionsView"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    new FocusOutline(*this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rebuild();
 }

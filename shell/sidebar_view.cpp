@@ -1,6 +1,7 @@
 #include "shell/sidebar_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -69,8 +70,15 @@ void SidebarRow::setSelected(bool selected) {
 }
 
 QSize SidebarRow::sizeHint() const {
-    const bool twoLines = !content_.subtitle.isEmpty();
-    return {200, twoLines ? 26 + 2 * 3 + 4 : 28};
+    // The design's heights, or what the lines need at a larger desktop font, with the room the
+    // design leaves around them at its own size for the highlight and the ring.
+    constexpr int room = 8;
+    double lines = QFontMetricsF(font()).height();
+    if (content_.subtitle.isEmpty()) {
+        return {200, std::max(28, static_cast<int>(std::ceil(lines)) + room)};
+    }
+    lines += 2 + QFontMetricsF(textFont(TextStyle::caption)).height();
+    return {200, std::max(26 + 2 * 3 + 4, static_cast<int>(std::ceil(lines)) + room)};
 }
 
 void SidebarRow::keyPressEvent(QKeyEvent* event) {
@@ -188,6 +196,9 @@ SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* pare
     column->setSpacing(0);
 
     auto* scroll = new QScrollArea(this);
+    // Every row takes Tab and scrolls itself into view: the list is no stop of its own, which
+    // would show no ring and catch the focus when a change takes the focused control away.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -23,6 +23,7 @@
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/flow_layout.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/screen_widgets.hpp"
@@ -313,6 +314,7 @@ void AppDetail::rebuild() {
     } else {
         auto* scroll = new LeftoverScroll(box);
         scroll->setFrameShape(QFrame::NoFrame);
+        new FocusOutline(*scroll);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);

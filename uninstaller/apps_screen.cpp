@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/painted_list.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
@@ -174,6 +175,7 @@ class DetailScroll : public QScrollArea {
   public:
     explicit DetailScroll(QWidget* parent) : QScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);
+        new FocusOutline(*this);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);

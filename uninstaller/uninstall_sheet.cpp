@@ -15,6 +15,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/fade_in.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/spinner.hpp"
@@ -149,6 +150,7 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     stepScroll_ = new QScrollArea(this);
     stepScroll_->setObjectName("sheetScroll");
     stepScroll_->setFrameShape(QFrame::NoFrame);
+    new FocusOutline(*stepScroll_);
     // The holder gets its size from the sheet (its width, its wrapped height), never from the
     // scroll view: a resizable one would stretch wrapped labels to the viewport's height.
     stepScroll_->setWidgetResizable(false);

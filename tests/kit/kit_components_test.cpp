@@ -8,12 +8,17 @@
 #include <QExposeEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "engine/system/byte_formatter.hpp"
 #include "kit/backdrop_image.hpp"
 #include "kit/backdrop_picture.hpp"
 #include "kit/badge.hpp"
+#include "kit/focus_outline.hpp"
 #include "kit/frame_ticker.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/ring_gauge.hpp"
@@ -150,6 +155,39 @@ TEST(BackdropPicture, KeptMemoryShowsTheSamePictureAsAFreshBackdrop) {
         picture.draw(painter, QRect(200, 300, 100, 50), QSize(800, 600), 1, red, palette);
     }
     EXPECT_EQ(part, Theme::backdropImage(QSize(800, 600), 1, red, palette).copy(200, 300, 100, 50));
+}
+
+// A screen that scrolls by keyboard shows its ring when Tab brings the focus, over everything
+// it shows, and none when a click gives it the focus or the focus has gone on.
+TEST(FocusOutline, RingsTheAreaTheKeyboardReached) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    auto* area = new QScrollArea;
+    area->setWidget(new QWidget);
+    area->widget()->resize(300, 900);
+    column->addWidget(before);
+    column->addWidget(area);
+    auto* outline = new FocusOutline(*area);
+    window.resize(320, 240);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outline->isVisible());
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(area->hasFocus());
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(outline->geometry(), area->rect());
+
+    QTest::keyClick(area, Qt::Key_Backtab);
+    ASSERT_TRUE(before->hasFocus());
+    EXPECT_FALSE(outline->isVisible());
+
+    QTest::mouseClick(area->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(area->hasFocus());
+    EXPECT_FALSE(outline->isVisible()) << "the focus came from a click";
 }
 
 TEST(UsageBar, FillNeverShrinksBelowTheBarsThickness) {

@@ -5,19 +5,26 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kit/kept_focus.hpp"
+#include "overview_fixture.hpp"
+#include "screens/category_card.hpp"
 #include "screens/cleanup_tray_view.hpp"
 #include "screens/model_tool_actions.hpp"
 #include "screens/overview_screen.hpp"
+#include "screens/overview_view.hpp"
 #include "screens/suggestions_view.hpp"
 #include "screens/tool_screens.hpp"
+#include "support/focus_probe.hpp"
 #include "tool_fixture.hpp"
 #include "tool_model.hpp"
 
@@ -183,6 +190,83 @@ TEST(ScreenFocus, TheNextCardTakesTheFocusWhenTheFocusedOneWent) {
     }
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->objectName(), nextCard);
+}
+
+// The card of `control`, or null.
+const CategoryCard* cardOf(const QWidget* control) {
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+        if (const auto* card = dynamic_cast<const CategoryCard*>(w)) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+// Where Tab goes against the reading order of the cards: back into a card it had left, or inside
+// a card to a control that lies above the one before it.
+std::vector<std::string> cardStopsOutOfOrder(const std::vector<QWidget*>& round) {
+    std::vector<std::string> found;
+    std::set<const CategoryCard*> left;
+    for (std::size_t i = 1; i < round.size(); ++i) {
+        const CategoryCard* card = cardOf(round[i]);
+        const CategoryCard* before = cardOf(round[i - 1]);
+        if (before != nullptr && before != card) {
+            left.insert(before);
+        }
+        if (card != nullptr && left.contains(card)) {
+            found.push_back(testing::describeControl(*round[i]) + " back in " +
+                            card->objectName().toStdString());
+        }
+        if (card == nullptr || before != card) {
+            continue;
+        }
+        const int above = round[i - 1]->mapTo(card, QPoint(0, 0)).y();
+        const int now = round[i]->mapTo(card, QPoint(0, 0)).y();
+        if (now < above) {
+            found.push_back(testing::describeControl(*round[i]) + " after " +
+                            testing::describeControl(*round[i - 1]) + " in " +
+                            card->objectName().toStdString());
+        }
+    }
+    return found;
+}
+
+// The overview by keyboard: every control shows its ring when it has the focus (the legend's
+// entries, the rows' buttons, the screen itself, which scrolls), and inside a card Tab reads from
+// the top, the rows before "Show More", also once the rows past the third have opened.
+TEST(ScreenFocus, TheOverviewShowsEveryRingAndReadsEachCardFromTheTop) {
+    testing::OverviewFixture fixture;
+    testing::RecordingActions actions;
+    auto* view = new OverviewView(actions);
+    view->setData(fixture.data);
+    Shown shown(view);
+    ASSERT_FALSE(shown.controls().empty());
+    QWidget& first = *shown.controls().front();
+    for (const std::string& stop : testing::stopsWithoutRing(shown.window, first)) {
+        ADD_FAILURE() << "no ring: " << stop;
+    }
+    // The card declares no meta-object of its own: found by its C++ type.
+    std::vector<CategoryCard*> cards;
+    for (QWidget* widget : view->findChildren<QWidget*>()) {
+        if (auto* card = dynamic_cast<CategoryCard*>(widget)) {
+            cards.push_back(card);
+        }
+    }
+    const auto expandable = std::find_if(cards.begin(), cards.end(), [](const CategoryCard* card) {
+        return card->moreButton() != nullptr;
+    });
+    ASSERT_NE(expandable, cards.end());
+    for (const bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded ? "opened" : "closed");
+        const std::vector<QWidget*> round = testing::tabRound(first);
+        QWidget* more = (*expandable)->moreButton();
+        EXPECT_NE(std::find(round.begin(), round.end(), more), round.end());
+        for (const std::string& stop : cardStopsOutOfOrder(round)) {
+            ADD_FAILURE() << stop;
+        }
+        (*expandable)->moreButton()->click();
+        Shown::settle();
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "catalogue/catalogue_environment.hpp"
 #include "kit/painted_list.hpp"
 #include "shell/sidebar_view.hpp"
+#include "support/focus_probe.hpp"
 #include "window_cleanup.hpp"
 
 namespace velmora {
@@ -143,6 +144,9 @@ TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
     QWidget* kept = window.window()->focusWidget();
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(kept->isVisibleTo(window.window()));
+    // The tray's buttons went with its list: the control after them takes the focus and shows
+    // its ring (the sidebar's first row; never the sidebar's list itself, which shows none).
+    EXPECT_NE(dynamic_cast<SidebarRow*>(kept), nullptr) << kept->metaObject()->className();
 
     // Uninstall Apps: the list by keyboard, the detail's button, its confirmation.
     ASSERT_TRUE(tabTo(
@@ -183,6 +187,39 @@ TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
     }
     EXPECT_FALSE(std::filesystem::exists(bundle));
     EXPECT_TRUE(std::filesystem::exists(job.trashed("Editor.app")));
+}
+
+// Every control Tab reaches on every screen shows that it has the focus: the rows and buttons
+// with their rings, and a screen that scrolls with the keyboard with a ring around it.
+TEST(KeyboardJob, EveryStopOfTabShowsItsRing) {
+    KeyboardJob job;
+    QWidget& window = *job.window;
+    AppModel& model = job.app->model();
+    const auto firstRow = [&]() -> QWidget& { return *job.window->sidebar()->rows().front(); };
+    for (const std::string& stop : testing::stopsWithoutRing(window, firstRow())) {
+        ADD_FAILURE() << "welcome: " << stop;
+    }
+    model.startScan(job.fixture.folder.path());
+    job.settle();
+    ASSERT_EQ(model.phase(), AppModel::Phase::done);
+    model.addToTray(*model.root()->child("Downloads"), false);
+    const std::pair<AppModel::Tool, const char*> tools[] = {
+        {AppModel::Tool::overview, "overview"},       {AppModel::Tool::map, "map"},
+        {AppModel::Tool::suggestions, "suggestions"}, {AppModel::Tool::duplicates, "duplicates"},
+        {AppModel::Tool::changes, "changes"},         {AppModel::Tool::apps, "apps"}};
+    for (const auto& [tool, name] : tools) {
+        model.setTool(tool);
+        job.settle();
+        if (tool == AppModel::Tool::apps) {
+            job.settle();
+            ASSERT_FALSE(model.apps().empty());
+            model.setSelectedAppID(model.apps().front().url);
+            job.settle();
+        }
+        for (const std::string& stop : testing::stopsWithoutRing(window, firstRow())) {
+            ADD_FAILURE() << name << ": " << stop;
+        }
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "kit/filled_button.hpp"
 #include "kit/fixed_appearance.hpp"
 #include "kit/slide_in_box.hpp"
+#include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "shell/alert_center.hpp"
 #include "shell/app_commands.hpp"
@@ -28,6 +29,7 @@
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
+#include "support/desktop_font_size.hpp"
 #include "support/tree_builder.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -491,6 +493,32 @@ TEST(Sidebar, DoneShowsTheRootsToolsWithBadgesAndTheTray) {
     EXPECT_TRUE(changes->startsWith(QChar(0x2212)));
     EXPECT_NE(sidebar.tray(), nullptr);
     EXPECT_EQ(trays, 1);
+}
+
+// A row holds its lines at every desktop font size, inside its highlight and the ring drawn
+// 3 points within it; at the design's size it keeps the design's heights.
+TEST(Sidebar, RowsHoldTheirLinesAtEveryDesktopSize) {
+    for (const double points : {9.0, 12.0, 14.0}) {
+        SCOPED_TRACE(points);
+        const testing::DesktopFontSize size(points);
+        for (const bool twoLines : {false, true}) {
+            SidebarRow::Content content;
+            content.title = QStringLiteral("Debian GNU/Linux");
+            content.ringFraction = 0.8;
+            if (twoLines) {
+                content.subtitle = QStringLiteral("57.72 GB free");
+            }
+            const SidebarRow row(content);
+            double lines = QFontMetricsF(row.font()).height();
+            if (twoLines) {
+                lines += 2 + QFontMetricsF(textFont(TextStyle::caption)).height();
+            }
+            EXPECT_GE(row.sizeHint().height(), lines + 2 * 3) << "two lines: " << twoLines;
+            if (points == 9.0) {
+                EXPECT_EQ(row.sizeHint().height(), twoLines ? 36 : 28);
+            }
+        }
+    }
 }
 
 // A tool's symbol in the sidebar, as painted on a row that is not selected: its inkiest pixel
