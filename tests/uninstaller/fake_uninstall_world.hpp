@@ -58,9 +58,9 @@ class FakeUninstallWorld {
     // Moves items of this disk as the real Trash would: the item leaves its path and its inode
     // lands in the trash, at /trash/files/<its path>. The catalogue decides what it is asked to
     // move, so the tests follow the program's own routing.
-    class Trash final : public AppCatalog::TrashMover {
+    class FakeTrash final : public AppCatalog::TrashMover {
       public:
-        explicit Trash(FakeUninstallWorld& world) : world_(world) {}
+        explicit FakeTrash(FakeUninstallWorld& world) : world_(world) {}
 
         TrashResult putApplicationItem(const std::string& url,
                                        const std::optional<FileIdentity>& identity) override {
@@ -187,12 +187,12 @@ class FakeUninstallWorld {
         ports.moveToTrash = [this](const InstalledApp& app, bool includeApp,
                                    const std::vector<Leftover>& leftovers) {
             ++catalogueCalls;
-            Trash trash(*this);
+            FakeTrash trash(*this);
             return AppCatalog::moveToTrash(trash, app, includeApp, leftovers);
         };
         ports.trashItem = [this](const std::string& path, std::int64_t size,
                                  AppCatalog::Outcome& into) {
-            Trash trash(*this);
+            FakeTrash trash(*this);
             return AppCatalog::trashItem(trash, path, size, into);
         };
         ports.elevatedTrash = [this](std::vector<std::string> paths,
