@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -50,8 +51,13 @@ class SizeFact : public QWidget {
         heading->setWordWrap(true);
         column->addWidget(heading);
         column->addStretch(1);
-        value_ = new FittedFigure(scaledFont(19, QFont::Bold),
-                                  highlight ? Theme::success() : QColor(), this);
+        // The figure shrinks as far as the title above it: beside the list in the smallest
+        // window with a large desktop font the three boxes share little width, and they must
+        // not push the screen wider than the window.
+        const QFont figure = scaledFont(19, QFont::Bold);
+        const double titleSize = QFontInfo(heading->font()).pixelSize();
+        value_ = new FittedFigure(figure, highlight ? Theme::success() : QColor(),
+                                  titleSize / QFontInfo(figure).pixelSize(), this);
         column->addWidget(value_);
     }
     // A changed value counts to the new one; the first is shown as it is.
