@@ -152,10 +152,14 @@ void OrbitView::paintOverlays(QPainter& painter) const {
         painter.setPen(ink);
         drawWrappedText(&painter, name, nameFont, QPointF(c.x(), y), inner, 2);
         y += nameHeight + spacing;
-        painter.setFont(sizeFont);
+        // The fonts follow the desktop's size, the sun does not: at a large desktop font the
+        // figure shrinks to the sun's width rather than be cut at its edges.
+        const QString size = nodeSizeText(*focus);
+        const QFont sizeShown = fittedFont(sizeFont, size, inner, 0.6);
+        painter.setFont(sizeShown);
         painter.drawText(QRectF(c.x() - inner / 2, y, inner, sizeHeight),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         nodeSizeText(*focus));
+                         QFontMetricsF(sizeShown).elidedText(size, Qt::ElideRight, inner));
         y += sizeHeight + spacing + 2;
         if (canGoUp) {
             drawSymbol(painter, QRectF(c.x() - arrow, y, 2 * arrow, arrow * 1.2), "arrow.uturn.up",

@@ -16,6 +16,7 @@
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
 #include "map_fixture.hpp"
+#include "support/desktop_font_size.hpp"
 #include "tests/kit/motion_on.hpp"
 
 namespace velmora {
@@ -379,6 +380,35 @@ TEST(OrbitView, PaintsTheSunAndThePlanetsWhereTheLayoutPutsThem) {
         image.pixelColor(static_cast<int>(first.center.x), static_cast<int>(first.center.y));
     EXPECT_EQ(planet.alpha(), 255);
     EXPECT_NEAR(planet.hsvHueF(), model.tint(*first.node, 1, 0).hue, 0.03);
+}
+
+// The sun's label at every desktop font size, on a map as small as the window's first size at
+// 1366 x 768 leaves it under a legend of three lines: the text never reaches the edges of its
+// place inside the sun, where it would be cut (no ink in the columns along them).
+TEST(OrbitView, TheSunsLabelShowsWholeAtEveryDesktopSize) {
+    for (const double points : {9.0, 12.0, 14.0}) {
+        SCOPED_TRACE(points);
+        const testing::DesktopFontSize size(points);
+        MapModel fixture;
+        const auto sample = sampleTree();
+        fixture.show(sample.tree);
+        OrbitView view(fixture.host(), fixedClock(0));
+        view.resize(680, 390);
+        const OrbitLayout& layout = view.layout();
+        const double r = layout.sunRadius;
+        ASSERT_GT(r, 0);
+        const QImage image = testing::renderWidget(view);
+        const double inner = 1.8 * r - 2 * 0.12 * r;
+        fprintf(stderr, "DBG r=%f inner=%f\n", r, inner);
+        image.save(QString("/tmp/ui-shots/orbit-%1.png").arg(points));
+        for (const double x : {layout.center.x - inner / 2, layout.center.x + inner / 2}) {
+            for (int y = static_cast<int>(layout.center.y - 0.7 * r);
+                 y <= static_cast<int>(layout.center.y + 0.7 * r); ++y) {
+                const QColor pixel = image.pixelColor(static_cast<int>(std::lround(x)), y);
+                EXPECT_GT(pixel.valueF(), 0.5) << "ink at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(OrbitView, ClicksOnTheSunGoUpAndOnPlanetsActivate) {
