@@ -1,11 +1,7 @@
 #include "model/app_model.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -16,6 +12,7 @@
 #include "model/node_tint.hpp"
 #include "model/overview_totals.hpp"
 #include "model/scan_gate.hpp"
+#include "model/store_on_change.hpp"
 #include "platform/file_path.hpp"
 #include "platform/localized.hpp"
 #include "platform/saturating_math.hpp"
@@ -23,30 +20,17 @@
 
 namespace velmora {
 
-namespace {
-
-// The setters' two announce rules. `signal` is emitted after the store.
-template <class T, class U>
-bool storeOnChange(T& member, U&& value) {
-    if (member == value) {
-        member = std::forward<U>(value);
-        return false;
-    }
-    member = std::forward<U>(value);
-    return true;
-}
-
-}  // namespace
+using detail::storeOnChange;
 
 AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     : QObject(parent),
       env_(std::move(environment)),
+      places_(env_, this),
       tray_([this](const FileNode& node) { return classifyForTray(node); }),
       scheduler_(env_),
       search_(scheduler_, treeReaders_, env_.searchDelay),
       duplicates_(scheduler_, treeReaders_) {
-    bookmarks_ =
-        std::make_unique<BookmarkStore>(*env_.preferences, env_.clock, env_.bookmarkService);
+    passSignalsOn();
     history_ = std::make_unique<HistoryStore>(env_.historyFile);
     if (history_->awaitsTrim()) {
         // An earlier version's oversized history takes seconds to parse: it is cut once, off the
@@ -57,11 +41,7 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
             post([this, trimmed] { history_->adoptTrimmed(std::move(*trimmed)); });
         });
     }
-    setRecents(bookmarks_->locations());
-    setVolumes(env_.mountedVolumes());
-    refreshDiskAccess();
-    startLowSpaceChecks();
-    observeVolumes();
+    places_.start();
 }
 
 AppModel::~AppModel() {
@@ -72,10 +52,12 @@ AppModel::~AppModel() {
     if (duplicateCancel_) {
         duplicateCancel_->cancel();
     }
-    delete mountNotifier_;
-    if (mountTableFd_ >= 0) {
-        ::close(mountTableFd_);
-    }
+}
+
+void AppModel::passSignalsOn() {
+    connect(&places_, &Places::volumesChanged, this, &AppModel::volumesChanged);
+    connect(&places_, &Places::recentsChanged, this, &AppModel::recentsChanged);
+    connect(&places_, &Places::diskAccessChanged, this, &AppModel::diskAccessChanged);
 }
 
 // Setters.
@@ -282,11 +264,6 @@ void AppModel::setErrorMessage(OptionalText value) {
         emit errorMessageChanged();
     }
 }
-void AppModel::setDiskAccess(DiskAccess value) {
-    if (storeOnChange(diskAccess_, value)) {
-        emit diskAccessChanged();
-    }
-}
 void AppModel::setShowPermissionAssistant(bool value) {
     if (storeOnChange(showPermissionAssistant_, value)) {
         emit showPermissionAssistantChanged();
@@ -295,16 +272,6 @@ void AppModel::setShowPermissionAssistant(bool value) {
 void AppModel::setPendingScan(OptionalPath value) {
     if (storeOnChange(pendingScan_, std::move(value))) {
         emit pendingScanChanged();
-    }
-}
-void AppModel::setVolumes(Volumes value) {
-    if (storeOnChange(volumes_, std::move(value))) {
-        emit volumesChanged();
-    }
-}
-void AppModel::setRecents(Locations value) {
-    if (storeOnChange(recents_, std::move(value))) {
-        emit recentsChanged();
     }
 }
 void AppModel::setScanProgress(SharedProgress value) {
@@ -365,40 +332,11 @@ AppModel::Overview AppModel::visibleCategories() const {
     return visible;
 }
 
-std::optional<VolumeInfo> AppModel::startupVolume() const {
-    for (const auto& volume : volumes_) {
-        if (volume.url == "/") {
-            return volume;
-        }
-    }
-    if (volumes_.empty()) {
-        return std::nullopt;
-    }
-    return volumes_.front();
-}
-
-AppModel::Volumes AppModel::locations() const {
-    // A home that is not there would scan nothing.
-    const bool homeThere = !env_.homeExists || env_.homeExists();
-    return offeredLocations(volumes_, homeThere ? std::string_view(env_.home) : std::string_view());
-}
-
 std::optional<VolumeInfo> AppModel::rootVolume() const {
     if (root() == nullptr) {
         return std::nullopt;
     }
-    const std::string rootPath = standardizedPath(root()->url());
-    const VolumeInfo* best = nullptr;
-    for (const auto& volume : volumes_) {
-        if (isAtOrInside(rootPath, volume.url) &&
-            (best == nullptr || volume.url.size() > best->url.size())) {
-            best = &volume;
-        }
-    }
-    if (best == nullptr) {
-        return std::nullopt;
-    }
-    return *best;
+    return places_.volumeHolding(standardizedPath(root()->url()));
 }
 
 // Colours.
@@ -447,7 +385,7 @@ Tint AppModel::nodeTint(const FileNode& node) const {
     return tint(node, depth, found->second);
 }
 
-// Segments, disk access, volumes.
+// Segments.
 
 void AppModel::rebuildSegments() {
     Segments segments;
@@ -457,70 +395,6 @@ void AppModel::rebuildSegments() {
     segments_ = std::move(segments);
     emit segmentsChanged();
     setLayoutVersion(layoutVersion_ + 1);
-}
-
-void AppModel::refreshDiskAccess() {
-    const std::optional<std::string> startupDisk = bookmarks_->resolve("/");
-    setDiskAccess(env_.diskAccessStatus(startupDisk));
-}
-
-void AppModel::startLowSpaceChecks() {
-    // Without a way to post, a check would use up the day's one notification unseen.
-    if (!env_.notifications) {
-        return;
-    }
-    auto check = [this] {
-        const auto startup = [this]() -> std::optional<VolumeInfo> {
-            for (auto& volume : env_.mountedVolumes()) {
-                if (volume.url == "/") {
-                    return volume;
-                }
-            }
-            return std::nullopt;
-        };
-        SpaceMonitor::check(*env_.preferences, startup, *env_.notifications, env_.clock);
-    };
-    check();
-    spaceTimer_ = env_.startTimer(env_.spaceCheckInterval, check);
-}
-
-void AppModel::observeVolumes() {
-    volumeTimer_ = env_.startTimer(env_.volumeRefreshInterval, [this] { refreshVolumes(); });
-    if (env_.mountTable.empty() || mountNotifier_ != nullptr) {
-        return;
-    }
-    // The mount table reports a mount or unmount as an exceptional condition on an open
-    // descriptor; polling it also resets the condition, so nothing needs to be read.
-    mountTableFd_ = ::open(env_.mountTable.c_str(), O_RDONLY | O_CLOEXEC);
-    if (mountTableFd_ < 0) {
-        return;
-    }
-    mountNotifier_ = new QSocketNotifier(mountTableFd_, QSocketNotifier::Exception, this);
-    connect(mountNotifier_, &QSocketNotifier::activated, this, [this] { refreshVolumes(); });
-}
-
-void AppModel::refreshVolumes() {
-    setVolumes(env_.mountedVolumes());
-}
-
-// Locations and the folder dialog.
-
-std::string AppModel::locationName(const std::string& path) const {
-    // A volume is called by its label, as the file manager calls it; the home as it is offered.
-    for (const auto& volume : locations()) {
-        if (volume.url == path) {
-            return volume.name;
-        }
-    }
-    if (path == "/") {
-        return volumeName(path, "");
-    }
-    return std::string(lastPathComponent(path));
-}
-
-void AppModel::rememberLocation(const std::string& path) {
-    bookmarks_->remember(path, locationName(path));
-    setRecents(bookmarks_->locations());
 }
 
 }  // namespace velmora

@@ -37,13 +37,12 @@
 #include "model/duplicate_search.hpp"
 #include "model/environment_scheduler.hpp"
 #include "model/model_environment.hpp"
+#include "model/places.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/task_handle.hpp"
 #include "model/tray_trash_move.hpp"
 #include "model/tree_readers.hpp"
 #include "platform/cancellation_flag.hpp"
-
-class QSocketNotifier;
 
 namespace velmora {
 
@@ -232,21 +231,21 @@ class AppModel : public QObject, public AppModelTypes {
     void setLastFreed(OptionalBytes value);
     const OptionalText& errorMessage() const { return errorMessage_; }
     void setErrorMessage(OptionalText value);
-    DiskAccess diskAccess() const { return diskAccess_; }
-    void setDiskAccess(DiskAccess value);
+    DiskAccess diskAccess() const { return places_.diskAccess(); }
+    void setDiskAccess(DiskAccess value) { places_.setDiskAccess(value); }
     bool showPermissionAssistant() const { return showPermissionAssistant_; }
     void setShowPermissionAssistant(bool value);
     const OptionalPath& pendingScan() const { return pendingScan_; }
     void setPendingScan(OptionalPath value);
-    const Volumes& volumes() const { return volumes_; }
-    void setVolumes(Volumes value);
-    const Locations& recents() const { return recents_; }
-    void setRecents(Locations value);
+    const Volumes& volumes() const { return places_.volumes(); }
+    void setVolumes(Volumes value) { places_.setVolumes(std::move(value)); }
+    const Locations& recents() const { return places_.recents(); }
+    void setRecents(Locations value) { places_.setRecents(std::move(value)); }
 
     // The stores and the monitor, made by the initialiser and never replaced.
-    BookmarkStore& bookmarks() { return *bookmarks_; }
+    BookmarkStore& bookmarks() { return places_.bookmarks(); }
     HistoryStore& history() { return *history_; }
-    SpaceMonitor& monitor() { return monitor_; }
+    SpaceMonitor& monitor() { return places_.monitor(); }
 
     const SharedProgress& scanProgress() const { return scanProgress_; }
     void setScanProgress(SharedProgress value);
@@ -272,10 +271,10 @@ class AppModel : public QObject, public AppModelTypes {
     // The overview's rows of at least 50,000,000 bytes, in order (overviewChanged).
     Overview visibleCategories() const;
     // The volume mounted at "/", else the first one; nothing without volumes (volumesChanged).
-    std::optional<VolumeInfo> startupVolume() const;
+    std::optional<VolumeInfo> startupVolume() const { return places_.startupVolume(); }
     // The places offered for scanning: the volumes with the home folder right after the
     // startup disk (`offeredLocations`; volumesChanged).
-    Volumes locations() const;
+    Volumes locations() const { return places_.locations(); }
     // The account's home folder.
     const std::string& home() const { return env_.home; }
     // The volume holding the scanned root: the longest mount path that is the root's path or a
@@ -294,12 +293,12 @@ class AppModel : public QObject, public AppModelTypes {
     // Recomputes `segments` from `focus` and raises `layoutVersion` by one.
     void rebuildSegments();
     // Asks the disk-access probe again; announces only a change.
-    void refreshDiskAccess();
+    void refreshDiskAccess() { places_.refreshDiskAccess(); }
     // Starts the volume watching: the repeating refresh and the mount table's change events.
     // Once, by the initialiser.
-    void observeVolumes();
+    void observeVolumes() { places_.observeVolumes(); }
     // Lists the volumes again; announces only a change. The watching calls it.
-    void refreshVolumes();
+    void refreshVolumes() { places_.refreshVolumes(); }
 
     // Scans.
 
@@ -486,11 +485,8 @@ class AppModel : public QObject, public AppModelTypes {
     void releaseTreeReferences();
 
     void setLayoutVersion(std::int64_t value);
-    void rememberLocation(const std::string& path);
-    // What a place is called in lists and as a scan's title: an offered location's name, "/"
-    // as its disk even when unlisted, else the folder's own name.
-    std::string locationName(const std::string& path) const;
-    void startLowSpaceChecks();
+    // Passes every part's signals on as the model's own.
+    void passSignalsOn();
     void runScan(const std::shared_ptr<ScanJob>& job);
     void scanEnded(const std::shared_ptr<ScanJob>& job, const std::shared_ptr<ScanTree>& tree);
     void finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
@@ -502,6 +498,7 @@ class AppModel : public QObject, public AppModelTypes {
     void inBackground(Work work, Then then);
 
     ModelEnvironment env_;
+    Places places_;
 
     Phase phase_ = Phase::idle;
     Tool tool_ = Tool::overview;
@@ -541,14 +538,9 @@ class AppModel : public QObject, public AppModelTypes {
     ProtectedContents protectedContents_;
     OptionalBytes lastFreed_;
     OptionalText errorMessage_;
-    DiskAccess diskAccess_ = DiskAccess::unknown;
     bool showPermissionAssistant_ = false;
     OptionalPath pendingScan_;
-    Volumes volumes_;
-    Locations recents_;
-    std::unique_ptr<BookmarkStore> bookmarks_;
     std::unique_ptr<HistoryStore> history_;
-    SpaceMonitor monitor_;
     SharedProgress scanProgress_;
     OptionalTask scanTask_;
     OptionalTask searchTask_;
@@ -556,13 +548,9 @@ class AppModel : public QObject, public AppModelTypes {
     OptionalTask duplicateTask_;
     OptionalPath accessedURL_;
 
-    // The watching and polling; destroying them stops them.
-    std::unique_ptr<RepeatingTimer> volumeTimer_;
-    std::unique_ptr<RepeatingTimer> spaceTimer_;
+    // The polling; destroying the timer stops it.
     std::unique_ptr<RepeatingTimer> pollTimer_;
     SharedProgress polledProgress_;
-    int mountTableFd_ = -1;
-    QSocketNotifier* mountNotifier_ = nullptr;
 
     // `nodeTint` is asked for every drawn node: the focus's children's indexes are kept for
     // the layout version they were taken at.

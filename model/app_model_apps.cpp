@@ -18,7 +18,7 @@ void AppModel::loadApps() {
     }
     if (!startupAccess_) {
         // Linux grants access to whatever resolves: holding the startup disk cannot fail.
-        if (std::optional<std::string> startup = bookmarks_->resolve("/")) {
+        if (std::optional<std::string> startup = bookmarks().resolve("/")) {
             setStartupAccess(std::move(startup));
         }
     }

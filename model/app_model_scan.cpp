@@ -49,7 +49,7 @@ void AppModel::startScan(const std::string& path) {
     // Linux needs no access started on a chosen place: taking it always succeeds.
     setAccessedURL(std::nullopt);
     setAccessedURL(target);
-    rememberLocation(target);
+    places_.remember(target);
 
     // Everything that points into the old tree is cleared while the tree is still alive, and only
     // then is the root announced: a view that rebuilds on the new root must find no node of the
@@ -142,7 +142,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     setScanDuration(std::chrono::duration<double>(env_.clock() - job->start).count());
     // The startup disk is called by its name wherever the scan's title shows, never "/".
     if (job->target == "/") {
-        tree->setRootName(locationName(job->target));
+        tree->setRootName(places_.locationName(job->target));
     }
     FileNode* rootNode = tree->root();
     setTree(std::move(tree));
@@ -164,7 +164,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     // just answered).
     const std::int64_t denied = job->progress->state().denied;
     Preferences& preferences = *env_.preferences;
-    if (denied > 0 && diskAccess_ != DiskAccess::granted &&
+    if (denied > 0 && diskAccess() != DiskAccess::granted &&
         !preferences.boolean(PreferenceKeys::offeredAccessAfterScan) &&
         !preferences.boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
         preferences.setBoolean(PreferenceKeys::offeredAccessAfterScan, true);
@@ -218,9 +218,9 @@ void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
 
 void AppModel::requestScan(const std::string& path) {
     const std::string target = standardizedPath(path);
-    rememberLocation(target);
+    places_.remember(target);
     refreshDiskAccess();
-    if (needsFullDiskAccess(target, env_.home) && diskAccess_ != DiskAccess::granted &&
+    if (needsFullDiskAccess(target, env_.home) && diskAccess() != DiskAccess::granted &&
         !env_.preferences->boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
         setPendingScan(target);
         setShowPermissionAssistant(true);
@@ -232,24 +232,22 @@ void AppModel::requestScan(const std::string& path) {
 void AppModel::scanSavedLocation(const SavedLocation& location) {
     // Callers pass an entry of `recents`, which the steps below replace.
     const std::string path = location.path;
-    if (const auto place = bookmarks_->resolve(path)) {
+    if (const auto place = bookmarks().resolve(path)) {
         requestScan(*place);
         return;
     }
-    bookmarks_->forget(path);
-    setRecents(bookmarks_->locations());
+    places_.forget(path);
     const std::string saved = standardizedPath(path);
     chooseAndScan(saved.starts_with('/') ? parentPath(saved) : std::string("/"));
 }
 
 void AppModel::scanVolume(const std::string& url) {
-    const std::optional<std::string> saved = bookmarks_->resolve(url);
+    const std::optional<std::string> saved = bookmarks().resolve(url);
     requestScan(saved.value_or(url));
 }
 
 void AppModel::forgetLocation(const std::string& path) {
-    bookmarks_->forget(path);
-    setRecents(bookmarks_->locations());
+    places_.forget(path);
 }
 
 void AppModel::scanAnyway() {
@@ -272,7 +270,7 @@ void AppModel::resumePendingScan() {
     if (!startup) {
         return;
     }
-    requestScan(bookmarks_->resolve(startup->url).value_or(startup->url));
+    requestScan(bookmarks().resolve(startup->url).value_or(startup->url));
 }
 
 }  // namespace velmora
