@@ -29,7 +29,8 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
       tray_([this](const FileNode& node) { return classifyForTray(node); }),
       scheduler_(env_),
       search_(scheduler_, treeReaders_, env_.searchDelay),
-      duplicates_(scheduler_, treeReaders_) {
+      duplicates_(scheduler_, treeReaders_),
+      apps_(env_, scheduler_, places_.bookmarks(), this) {
     passSignalsOn();
     history_ = std::make_unique<HistoryStore>(env_.historyFile);
     if (history_->awaitsTrim()) {
@@ -58,6 +59,11 @@ void AppModel::passSignalsOn() {
     connect(&places_, &Places::volumesChanged, this, &AppModel::volumesChanged);
     connect(&places_, &Places::recentsChanged, this, &AppModel::recentsChanged);
     connect(&places_, &Places::diskAccessChanged, this, &AppModel::diskAccessChanged);
+    connect(&apps_, &InstalledApps::appsChanged, this, &AppModel::appsChanged);
+    connect(&apps_, &InstalledApps::appsStateChanged, this, &AppModel::appsStateChanged);
+    connect(&apps_, &InstalledApps::selectedAppIDChanged, this, &AppModel::selectedAppIDChanged);
+    connect(&apps_, &InstalledApps::startupAccessChanged, this, &AppModel::startupAccessChanged);
+    connect(&apps_, &InstalledApps::lastUninstallChanged, this, &AppModel::lastUninstallChanged);
 }
 
 // Setters.
@@ -186,30 +192,6 @@ void AppModel::setProtectedItem(OptionalProtectedItem value) {
     protectedItem_ = std::move(value);
     emit protectedItemChanged();
 }
-void AppModel::setApps(Apps value) {
-    apps_ = std::move(value);
-    emit appsChanged();
-}
-void AppModel::setAppsState(AppsState value) {
-    if (storeOnChange(appsState_, value)) {
-        emit appsStateChanged();
-    }
-}
-void AppModel::setSelectedAppID(OptionalPath value) {
-    if (storeOnChange(selectedAppID_, std::move(value))) {
-        emit selectedAppIDChanged();
-    }
-}
-void AppModel::setStartupAccess(OptionalPath value) {
-    if (storeOnChange(startupAccess_, std::move(value))) {
-        emit startupAccessChanged();
-    }
-}
-void AppModel::setLastUninstall(OptionalText value) {
-    if (storeOnChange(lastUninstall_, std::move(value))) {
-        emit lastUninstallChanged();
-    }
-}
 void AppModel::setDuplicateState(DuplicateState value) {
     duplicateState_ = value;
     emit duplicateStateChanged();
@@ -308,20 +290,6 @@ void AppModel::setAccessedURL(OptionalPath value) {
 std::int64_t AppModel::accountedBytes() const {
     const std::int64_t rootBytes = root() != nullptr ? root()->size() : 0;
     return velmora::accountedBytes(rootBytes, hiddenBytes_, systemVolumes_);
-}
-
-std::int64_t AppModel::appsTotalSize() const {
-    std::int64_t total = 0;
-    std::set<std::string_view> counted;
-    for (const auto& app : apps_) {
-        total = saturatingAdd(total, app.size);
-        for (const auto& leftover : app.leftovers) {
-            if (counted.insert(leftover.url).second) {
-                total = saturatingAdd(total, leftover.size);
-            }
-        }
-    }
-    return total;
 }
 
 AppModel::Overview AppModel::visibleCategories() const {

@@ -36,6 +36,7 @@
 #include "model/debounced_search.hpp"
 #include "model/duplicate_search.hpp"
 #include "model/environment_scheduler.hpp"
+#include "model/installed_apps.hpp"
 #include "model/model_environment.hpp"
 #include "model/places.hpp"
 #include "model/scan_analysis.hpp"
@@ -144,6 +145,10 @@ class AppModel : public QObject, public AppModelTypes {
 
     const ModelEnvironment& environment() const { return env_; }
 
+    // The parts that hold the state, for a binding that needs only one of them.
+    Places& places() { return places_; }
+    InstalledApps& installedApps() { return apps_; }
+
     // The observable properties, in declaration order.
 
     Phase phase() const { return phase_; }
@@ -194,16 +199,16 @@ class AppModel : public QObject, public AppModelTypes {
     void setSystemVolumes(MountedList value);
     const OptionalProtectedItem& protectedItem() const { return protectedItem_; }
     void setProtectedItem(OptionalProtectedItem value);
-    const Apps& apps() const { return apps_; }
-    void setApps(Apps value);
-    AppsState appsState() const { return appsState_; }
-    void setAppsState(AppsState value);
-    const OptionalPath& selectedAppID() const { return selectedAppID_; }
-    void setSelectedAppID(OptionalPath value);
-    const OptionalPath& startupAccess() const { return startupAccess_; }
-    void setStartupAccess(OptionalPath value);
-    const OptionalText& lastUninstall() const { return lastUninstall_; }
-    void setLastUninstall(OptionalText value);
+    const Apps& apps() const { return apps_.apps(); }
+    void setApps(Apps value) { apps_.setApps(std::move(value)); }
+    AppsState appsState() const { return apps_.appsState(); }
+    void setAppsState(AppsState value) { apps_.setAppsState(value); }
+    const OptionalPath& selectedAppID() const { return apps_.selectedAppID(); }
+    void setSelectedAppID(OptionalPath value) { apps_.setSelectedAppID(std::move(value)); }
+    const OptionalPath& startupAccess() const { return apps_.startupAccess(); }
+    void setStartupAccess(OptionalPath value) { apps_.setStartupAccess(std::move(value)); }
+    const OptionalText& lastUninstall() const { return apps_.lastUninstall(); }
+    void setLastUninstall(OptionalText value) { apps_.setLastUninstall(std::move(value)); }
     const DuplicateState& duplicateState() const { return duplicateState_; }
     void setDuplicateState(DuplicateState value);
     const DuplicateGroups& duplicateGroups() const { return duplicateGroups_; }
@@ -267,7 +272,7 @@ class AppModel : public QObject, public AppModelTypes {
     std::int64_t accountedBytes() const;
     // Every application's size and its leftovers', a leftover shared by several counted once,
     // for the first of them (appsChanged).
-    std::int64_t appsTotalSize() const;
+    std::int64_t appsTotalSize() const { return apps_.totalSize(); }
     // The overview's rows of at least 50,000,000 bytes, in order (overviewChanged).
     Overview visibleCategories() const;
     // The volume mounted at "/", else the first one; nothing without volumes (volumesChanged).
@@ -520,11 +525,6 @@ class AppModel : public QObject, public AppModelTypes {
     std::int64_t hiddenBytes_ = 0;
     MountedList systemVolumes_;
     OptionalProtectedItem protectedItem_;
-    Apps apps_;
-    AppsState appsState_ = AppsState::notLoaded;
-    OptionalPath selectedAppID_;
-    OptionalPath startupAccess_;
-    OptionalText lastUninstall_;
     DuplicateState duplicateState_;
     DuplicateGroups duplicateGroups_;
     Changes changes_;
@@ -564,6 +564,8 @@ class AppModel : public QObject, public AppModelTypes {
     DebouncedSearch search_;
     DuplicateSearch duplicates_;
     bool movePending_ = false;
+
+    InstalledApps apps_;
 };
 
 }  // namespace velmora
