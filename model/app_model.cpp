@@ -26,7 +26,7 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     : QObject(parent),
       env_(std::move(environment)),
       places_(env_, this),
-      tray_([this](const FileNode& node) { return classifyForTray(node); }),
+      tray_(env_, this),
       scheduler_(env_),
       search_(scheduler_, treeReaders_, env_.searchDelay),
       duplicates_(scheduler_, treeReaders_),
@@ -59,6 +59,9 @@ void AppModel::passSignalsOn() {
     connect(&places_, &Places::volumesChanged, this, &AppModel::volumesChanged);
     connect(&places_, &Places::recentsChanged, this, &AppModel::recentsChanged);
     connect(&places_, &Places::diskAccessChanged, this, &AppModel::diskAccessChanged);
+    connect(&tray_, &TrayState::trayChanged, this, &AppModel::trayChanged);
+    connect(&tray_, &TrayState::protectedItemChanged, this, &AppModel::protectedItemChanged);
+    connect(&tray_, &TrayState::lastFreedChanged, this, &AppModel::lastFreedChanged);
     connect(&apps_, &InstalledApps::appsChanged, this, &AppModel::appsChanged);
     connect(&apps_, &InstalledApps::appsStateChanged, this, &AppModel::appsStateChanged);
     connect(&apps_, &InstalledApps::selectedAppIDChanged, this, &AppModel::selectedAppIDChanged);
@@ -104,7 +107,7 @@ void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
 }
 
 void AppModel::releaseTreeReferences() {
-    protectedContents_ = {};
+    tray_.setProtectedContents({});
     if (focus_ != nullptr) {
         setFocus(nullptr);
     }
@@ -114,7 +117,7 @@ void AppModel::releaseTreeReferences() {
     if (selected_ != nullptr) {
         setSelected(nullptr);
     }
-    if (!tray_.isEmpty()) {
+    if (!tray().empty()) {
         setTray({});
     }
     if (!searchResults_.empty()) {
@@ -188,10 +191,6 @@ void AppModel::setSystemVolumes(MountedList value) {
     systemVolumes_ = std::move(value);
     emit systemVolumesChanged();
 }
-void AppModel::setProtectedItem(OptionalProtectedItem value) {
-    protectedItem_ = std::move(value);
-    emit protectedItemChanged();
-}
 void AppModel::setDuplicateState(DuplicateState value) {
     duplicateState_ = value;
     emit duplicateStateChanged();
@@ -230,15 +229,6 @@ void AppModel::setDeniedFolders(std::int64_t value, std::int64_t own) {
     const bool ownChanged = storeOnChange(deniedOwnFolders_, own);
     if (storeOnChange(deniedFolders_, value) || ownChanged) {
         emit deniedFoldersChanged();
-    }
-}
-void AppModel::setTray(const NodeList& value) {
-    tray_.assign(value);
-    emit trayChanged();
-}
-void AppModel::setLastFreed(OptionalBytes value) {
-    if (storeOnChange(lastFreed_, value)) {
-        emit lastFreedChanged();
     }
 }
 void AppModel::setErrorMessage(OptionalText value) {

@@ -41,6 +41,7 @@
 #include "model/places.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/task_handle.hpp"
+#include "model/tray_state.hpp"
 #include "model/tray_trash_move.hpp"
 #include "model/tree_readers.hpp"
 #include "platform/cancellation_flag.hpp"
@@ -148,6 +149,7 @@ class AppModel : public QObject, public AppModelTypes {
     // The parts that hold the state, for a binding that needs only one of them.
     Places& places() { return places_; }
     InstalledApps& installedApps() { return apps_; }
+    TrayState& trayState() { return tray_; }
 
     // The observable properties, in declaration order.
 
@@ -197,8 +199,8 @@ class AppModel : public QObject, public AppModelTypes {
     void setHiddenBytes(std::int64_t value);
     const MountedList& systemVolumes() const { return systemVolumes_; }
     void setSystemVolumes(MountedList value);
-    const OptionalProtectedItem& protectedItem() const { return protectedItem_; }
-    void setProtectedItem(OptionalProtectedItem value);
+    const OptionalProtectedItem& protectedItem() const { return tray_.protectedItem(); }
+    void setProtectedItem(OptionalProtectedItem value) { tray_.setProtectedItem(std::move(value)); }
     const Apps& apps() const { return apps_.apps(); }
     void setApps(Apps value) { apps_.setApps(std::move(value)); }
     AppsState appsState() const { return apps_.appsState(); }
@@ -230,10 +232,10 @@ class AppModel : public QObject, public AppModelTypes {
     std::int64_t deniedOwnFolders() const { return deniedOwnFolders_; }
     // The tray keeps its rules on this path too: what is outside the tree, covered twice or
     // protected is left out (silently: `addToTray` is the way that reports a refusal).
-    const NodeList& tray() const { return tray_.entries(); }
-    void setTray(const NodeList& value);
-    const OptionalBytes& lastFreed() const { return lastFreed_; }
-    void setLastFreed(OptionalBytes value);
+    const NodeList& tray() const { return tray_.tray(); }
+    void setTray(const NodeList& value) { tray_.setTray(value); }
+    const OptionalBytes& lastFreed() const { return tray_.lastFreed(); }
+    void setLastFreed(OptionalBytes value) { tray_.setLastFreed(value); }
     const OptionalText& errorMessage() const { return errorMessage_; }
     void setErrorMessage(OptionalText value);
     DiskAccess diskAccess() const { return places_.diskAccess(); }
@@ -359,23 +361,25 @@ class AppModel : public QObject, public AppModelTypes {
     // Puts the node in the tray unless it is the root or already covered (true, nothing
     // changes). A node the classifier protects is refused (false); with `reportProtected` the
     // refusal is set as `protectedItem`. Entries inside the node leave the tray.
-    bool addToTray(FileNode& node, bool reportProtected);
+    bool addToTray(FileNode& node, bool reportProtected) {
+        return tray_.add(node, reportProtected);
+    }
     // Adds the node of each path that names an item of the scanned tree; only the first
     // protected one is reported.
     void addURLsToTray(const std::vector<std::string>& paths);
     // Takes the node out of the tray, also when only a folder above it is in there: that folder
     // leaves and everything else it held comes back.
-    void removeFromTray(FileNode& node);
+    void removeFromTray(FileNode& node) { tray_.remove(node); }
     // For every duplicate group, all copies but the first one not yet in the tray.
-    void trayAllDuplicates();
+    void trayAllDuplicates() { tray_.addAllDuplicates(duplicateGroups()); }
     // Sets `protectedItem` to the node's classification, protected or not.
-    void explainProtection(FileNode& node);
+    void explainProtection(FileNode& node) { tray_.explainProtection(node); }
     // What the classifier says of a node of the tree, through the environment's path mapping.
-    Insight classify(const FileNode& node) const;
+    Insight classify(const FileNode& node) const { return tray_.classify(node); }
     // What the tray and the move to the Trash go by: the classifier's answer, except that a
     // folder holding a protected item (found once per scan) is protected too, with texts that
     // name what inside is protected.
-    Insight classifyForTray(const FileNode& node) const;
+    Insight classifyForTray(const FileNode& node) const { return tray_.classifyForTray(node); }
     // Whether a duplicate copy is the user's own file, which "select the extra copies" may put in
     // the tray (see `velmora::isUsersOwnCopy`).
     bool isUsersOwnCopy(const FileNode& file) const {
@@ -395,7 +399,7 @@ class AppModel : public QObject, public AppModelTypes {
     // from the tree; then every list follows. Ignored while a move waits for the searches.
     void moveTrayToTrash();
     // Whether a move waits for the searches to stop.
-    bool isMovingToTrash() const { return movePending_; }
+    bool isMovingToTrash() const { return tray_.isMovingToTrash(); }
     // Whether the node's item is still what and where the scan saw (see `velmora::isStillInPlace`).
     bool isStillInPlace(const FileNode& node) const;
     // Takes nodes whose items left their place (an uninstall moved them) out of the tree, once
@@ -464,9 +468,6 @@ class AppModel : public QObject, public AppModelTypes {
 
   private:
     struct ScanJob;
-    // Tests reach a tray that holds what the rules refuse, to exercise the move's own check.
-    friend struct TrayTestAccess;
-
     void reportDuplicateProgress(double fraction);
     // Cancels both searches and runs `change` once no search reads the tree, unless another tree
     // has come meanwhile.
@@ -524,7 +525,6 @@ class AppModel : public QObject, public AppModelTypes {
     Overview overview_;
     std::int64_t hiddenBytes_ = 0;
     MountedList systemVolumes_;
-    OptionalProtectedItem protectedItem_;
     DuplicateState duplicateState_;
     DuplicateGroups duplicateGroups_;
     Changes changes_;
@@ -534,9 +534,7 @@ class AppModel : public QObject, public AppModelTypes {
     double scanDuration_ = 0;
     std::int64_t deniedFolders_ = 0;
     std::int64_t deniedOwnFolders_ = 0;
-    CleanupTray tray_;
-    ProtectedContents protectedContents_;
-    OptionalBytes lastFreed_;
+    TrayState tray_;
     OptionalText errorMessage_;
     bool showPermissionAssistant_ = false;
     OptionalPath pendingScan_;
@@ -563,7 +561,6 @@ class AppModel : public QObject, public AppModelTypes {
     TreeReaders treeReaders_;
     DebouncedSearch search_;
     DuplicateSearch duplicates_;
-    bool movePending_ = false;
 
     InstalledApps apps_;
 };

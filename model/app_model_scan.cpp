@@ -146,7 +146,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     }
     FileNode* rootNode = tree->root();
     setTree(std::move(tree));
-    protectedContents_ = std::move(analysis.protectedContents);
+    tray_.setProtectedContents(std::move(analysis.protectedContents));
     setFocus(rootNode);
     setLargestFiles(std::move(analysis.largestFiles));
     setSuggestions(std::move(analysis.suggestions));

@@ -44,36 +44,6 @@ std::int64_t filesIn(const FileNode& node) {
 
 }  // namespace
 
-Insight AppModel::classify(const FileNode& node) const {
-    return Insight::classify(node, *env_.mapping, *env_.appNames);
-}
-
-Insight AppModel::classifyForTray(const FileNode& node) const {
-    Insight insight = classify(node);
-    if (!insight.isProtected() && !insight.coversContents &&
-        protectedContents_.countInside(node) > 0) {
-        return holdsProtectedInsight(insight, node, protectedContents_);
-    }
-    return insight;
-}
-
-bool AppModel::addToTray(FileNode& node, bool reportProtected) {
-    const std::size_t before = tray_.entries().size();
-    const FileNode* lastBefore = before == 0 ? nullptr : tray_.entries().back();
-    std::optional<Insight> refusal = tray_.add(node).refusal;
-    if (refusal) {
-        if (reportProtected) {
-            setProtectedItem(
-                ProtectedItem{QUuid::createUuid(), std::string(node.name()), std::move(*refusal)});
-        }
-        return false;
-    }
-    if (tray_.entries().size() != before || (before != 0 && tray_.entries().back() != lastBefore)) {
-        emit trayChanged();
-    }
-    return true;
-}
-
 void AppModel::addURLsToTray(const std::vector<std::string>& paths) {
     bool report = true;
     for (const std::string& path : paths) {
@@ -83,39 +53,18 @@ void AppModel::addURLsToTray(const std::vector<std::string>& paths) {
     }
 }
 
-void AppModel::removeFromTray(FileNode& node) {
-    if (!tray_.covers(node)) {
-        return;
-    }
-    tray_.remove(node);
-    emit trayChanged();
-}
-
-void AppModel::trayAllDuplicates() {
-    const std::vector<FileNode*> before = tray_.entries();
-    tray_.addAllDuplicates(duplicateGroups_);
-    if (tray_.entries() != before) {
-        emit trayChanged();
-    }
-}
-
-void AppModel::explainProtection(FileNode& node) {
-    setProtectedItem(
-        ProtectedItem{QUuid::createUuid(), std::string(node.name()), classifyForTray(node)});
-}
-
 bool AppModel::isStillInPlace(const FileNode& node) const {
     return root() != nullptr && velmora::isStillInPlace(node, *root());
 }
 
 void AppModel::moveTrayToTrash() {
-    if (movePending_) {
+    if (tray_.isMovingToTrash()) {
         return;
     }
     // The user confirmed these entries: what is added while the searches stop stays in the tray.
-    movePending_ = true;
-    whenTreeIsFree([this, snapshot = tray_.entries()] {
-        movePending_ = false;
+    tray_.setMovingToTrash(true);
+    whenTreeIsFree([this, snapshot = tray()] {
+        tray_.setMovingToTrash(false);
         trashTrayItems(snapshot);
     });
 }
@@ -124,7 +73,7 @@ void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<Tras
     whenTreeIsFree([this, nodes = std::move(nodes), landed = std::move(landed)] {
         for (FileNode* node : nodes) {
             leaveNode(*node);
-            protectedContents_.forget(*node);
+            tray_.protectedContents().forget(*node);
             node->removeFromParent();
         }
         updateAfterRemoval(nodes, landed);
@@ -142,7 +91,7 @@ void AppModel::whenTreeIsFree(std::function<void()> change) {
         if (tree == tree_) {
             change();
         } else {
-            movePending_ = false;
+            tray_.setMovingToTrash(false);
         }
     });
 }
@@ -152,12 +101,11 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
         return;
     }
     const TrashMoveResult result = trashEntries(
-        snapshot, *tree_, [this](const FileNode& node) { return classifyForTray(node); },
+        snapshot, *tree_, [this](const FileNode& node) { return tray_.classifyForTray(node); },
         trasherFor(env_.trash), [this](FileNode& entry) { leaveNode(entry); });
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });
-    emit trayChanged();
     setLastFreed(result.freedBytes);
     if (!result.failures.empty()) {
         setErrorMessage(QString::fromStdString(trashFailureMessage(result.failures)));
@@ -217,7 +165,7 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
              arrived.firstMade[i] != nullptr && folder != nullptr && folder != top;
              folder = folder->parent()) {
             if (classify(*folder).isProtected()) {
-                protectedContents_.addProtected(*folder);
+                tray_.protectedContents().addProtected(*folder);
                 break;
             }
             if (folder == arrived.firstMade[i]) {
@@ -252,7 +200,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
         if (isWithin(focus_, *node)) {
             setFocus(root());
         }
-        protectedContents_.forget(*node);
+        tray_.protectedContents().forget(*node);
     }
     nodes.insert(nodes.end(), displaced.begin(), displaced.end());
     ProgressState counted = progress_;
@@ -273,7 +221,6 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     pruneRemoved(results, removed);
     setSearchResults(std::move(results));
     tray_.prune(removed);
-    emit trayChanged();
     setDuplicateGroups(prunedGroups(duplicateGroups_, removed));
     if (FileNode* top = root()) {
         setSuggestions(offerableSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping),
