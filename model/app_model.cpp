@@ -28,8 +28,7 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
       places_(env_, this),
       tray_(env_, this),
       scheduler_(env_),
-      search_(scheduler_, treeReaders_, env_.searchDelay),
-      duplicates_(scheduler_, treeReaders_),
+      searches_(env_, scheduler_, this),
       apps_(env_, scheduler_, places_.bookmarks(), this) {
     passSignalsOn();
     history_ = std::make_unique<HistoryStore>(env_.historyFile);
@@ -50,15 +49,22 @@ AppModel::~AppModel() {
     if (scanProgress_) {
         scanProgress_->cancel();
     }
-    if (duplicateCancel_) {
-        duplicateCancel_->cancel();
-    }
 }
 
 void AppModel::passSignalsOn() {
     connect(&places_, &Places::volumesChanged, this, &AppModel::volumesChanged);
     connect(&places_, &Places::recentsChanged, this, &AppModel::recentsChanged);
     connect(&places_, &Places::diskAccessChanged, this, &AppModel::diskAccessChanged);
+    connect(&searches_, &TreeSearches::searchTextChanged, this, &AppModel::searchTextChanged);
+    connect(&searches_, &TreeSearches::searchResultsChanged, this, &AppModel::searchResultsChanged);
+    connect(&searches_, &TreeSearches::searchTaskChanged, this, &AppModel::searchTaskChanged);
+    connect(&searches_, &TreeSearches::duplicateStateChanged, this,
+            &AppModel::duplicateStateChanged);
+    connect(&searches_, &TreeSearches::duplicateGroupsChanged, this,
+            &AppModel::duplicateGroupsChanged);
+    connect(&searches_, &TreeSearches::duplicateCancelChanged, this,
+            &AppModel::duplicateCancelChanged);
+    connect(&searches_, &TreeSearches::duplicateTaskChanged, this, &AppModel::duplicateTaskChanged);
     connect(&tray_, &TrayState::trayChanged, this, &AppModel::trayChanged);
     connect(&tray_, &TrayState::protectedItemChanged, this, &AppModel::protectedItemChanged);
     connect(&tray_, &TrayState::lastFreedChanged, this, &AppModel::lastFreedChanged);
@@ -120,7 +126,7 @@ void AppModel::releaseTreeReferences() {
     if (!tray().empty()) {
         setTray({});
     }
-    if (!searchResults_.empty()) {
+    if (!searchResults().empty()) {
         setSearchResults({});
     }
     if (!largestFiles_.empty()) {
@@ -132,7 +138,7 @@ void AppModel::releaseTreeReferences() {
     if (!overview_.empty()) {
         setOverview({});
     }
-    if (!duplicateGroups_.empty()) {
+    if (!duplicateGroups().empty()) {
         setDuplicateGroups({});
     }
 }
@@ -161,15 +167,6 @@ void AppModel::setKindFilter(OptionalKind value) {
         emit kindFilterChanged();
     }
 }
-void AppModel::setSearchText(const QString& value) {
-    if (storeOnChange(searchText_, value)) {
-        emit searchTextChanged();
-    }
-}
-void AppModel::setSearchResults(NodeList value) {
-    searchResults_ = std::move(value);
-    emit searchResultsChanged();
-}
 void AppModel::setLargestFiles(NodeList value) {
     largestFiles_ = std::move(value);
     emit largestFilesChanged();
@@ -190,14 +187,6 @@ void AppModel::setHiddenBytes(std::int64_t value) {
 void AppModel::setSystemVolumes(MountedList value) {
     systemVolumes_ = std::move(value);
     emit systemVolumesChanged();
-}
-void AppModel::setDuplicateState(DuplicateState value) {
-    duplicateState_ = value;
-    emit duplicateStateChanged();
-}
-void AppModel::setDuplicateGroups(DuplicateGroups value) {
-    duplicateGroups_ = std::move(value);
-    emit duplicateGroupsChanged();
 }
 void AppModel::setChanges(Changes value) {
     changes_ = std::move(value);
@@ -253,20 +242,6 @@ void AppModel::setScanProgress(SharedProgress value) {
 void AppModel::setScanTask(OptionalTask value) {
     if (storeOnChange(scanTask_, std::move(value))) {
         emit scanTaskChanged();
-    }
-}
-void AppModel::setSearchTask(OptionalTask value) {
-    if (storeOnChange(searchTask_, std::move(value))) {
-        emit searchTaskChanged();
-    }
-}
-void AppModel::setDuplicateCancel(SharedFlag value) {
-    duplicateCancel_ = std::move(value);
-    emit duplicateCancelChanged();
-}
-void AppModel::setDuplicateTask(OptionalTask value) {
-    if (storeOnChange(duplicateTask_, std::move(value))) {
-        emit duplicateTaskChanged();
     }
 }
 void AppModel::setAccessedURL(OptionalPath value) {

@@ -44,6 +44,7 @@
 #include "model/tray_state.hpp"
 #include "model/tray_trash_move.hpp"
 #include "model/tree_readers.hpp"
+#include "model/tree_searches.hpp"
 #include "platform/cancellation_flag.hpp"
 
 namespace velmora {
@@ -150,6 +151,7 @@ class AppModel : public QObject, public AppModelTypes {
     Places& places() { return places_; }
     InstalledApps& installedApps() { return apps_; }
     TrayState& trayState() { return tray_; }
+    TreeSearches& searches() { return searches_; }
 
     // The observable properties, in declaration order.
 
@@ -185,10 +187,10 @@ class AppModel : public QObject, public AppModelTypes {
     std::int64_t layoutVersion() const { return layoutVersion_; }
     const OptionalKind& kindFilter() const { return kindFilter_; }
     void setKindFilter(OptionalKind value);
-    const QString& searchText() const { return searchText_; }
-    void setSearchText(const QString& value);
-    const NodeList& searchResults() const { return searchResults_; }
-    void setSearchResults(NodeList value);
+    const QString& searchText() const { return searches_.searchText(); }
+    void setSearchText(const QString& value) { searches_.setSearchText(value); }
+    const NodeList& searchResults() const { return searches_.searchResults(); }
+    void setSearchResults(NodeList value) { searches_.setSearchResults(std::move(value)); }
     const NodeList& largestFiles() const { return largestFiles_; }
     void setLargestFiles(NodeList value);
     const Suggestions& suggestions() const { return suggestions_; }
@@ -211,10 +213,12 @@ class AppModel : public QObject, public AppModelTypes {
     void setStartupAccess(OptionalPath value) { apps_.setStartupAccess(std::move(value)); }
     const OptionalText& lastUninstall() const { return apps_.lastUninstall(); }
     void setLastUninstall(OptionalText value) { apps_.setLastUninstall(std::move(value)); }
-    const DuplicateState& duplicateState() const { return duplicateState_; }
-    void setDuplicateState(DuplicateState value);
-    const DuplicateGroups& duplicateGroups() const { return duplicateGroups_; }
-    void setDuplicateGroups(DuplicateGroups value);
+    const DuplicateState& duplicateState() const { return searches_.duplicateState(); }
+    void setDuplicateState(DuplicateState value) { searches_.setDuplicateState(value); }
+    const DuplicateGroups& duplicateGroups() const { return searches_.duplicateGroups(); }
+    void setDuplicateGroups(DuplicateGroups value) {
+        searches_.setDuplicateGroups(std::move(value));
+    }
     const Changes& changes() const { return changes_; }
     void setChanges(Changes value);
     const OptionalDate& baselineDate() const { return baselineDate_; }
@@ -258,12 +262,12 @@ class AppModel : public QObject, public AppModelTypes {
     void setScanProgress(SharedProgress value);
     const OptionalTask& scanTask() const { return scanTask_; }
     void setScanTask(OptionalTask value);
-    const OptionalTask& searchTask() const { return searchTask_; }
-    void setSearchTask(OptionalTask value);
-    const SharedFlag& duplicateCancel() const { return duplicateCancel_; }
-    void setDuplicateCancel(SharedFlag value);
-    const OptionalTask& duplicateTask() const { return duplicateTask_; }
-    void setDuplicateTask(OptionalTask value);
+    const OptionalTask& searchTask() const { return searches_.searchTask(); }
+    void setSearchTask(OptionalTask value) { searches_.setSearchTask(std::move(value)); }
+    const SharedFlag& duplicateCancel() const { return searches_.duplicateCancel(); }
+    void setDuplicateCancel(SharedFlag value) { searches_.setDuplicateCancel(std::move(value)); }
+    const OptionalTask& duplicateTask() const { return searches_.duplicateTask(); }
+    void setDuplicateTask(OptionalTask value) { searches_.setDuplicateTask(std::move(value)); }
     const OptionalPath& accessedURL() const { return accessedURL_; }
     void setAccessedURL(OptionalPath value);
 
@@ -314,7 +318,7 @@ class AppModel : public QObject, public AppModelTypes {
     // Stops the running scan; nothing of it is published.
     void cancelScan();
     // Stops a running duplicate search; its result is dropped.
-    void cancelDuplicates();
+    void cancelDuplicates() { searches_.cancelDuplicates(); }
 
     // Scan requests.
 
@@ -352,9 +356,9 @@ class AppModel : public QObject, public AppModelTypes {
     FileNode* nodeForURL(std::string_view path) const;
     // Searches the tree for `searchText` after a pause in typing; blank text clears the results
     // at once. A later call or a new scan drops this search's result.
-    void runSearch();
+    void runSearch() { searches_.runSearch(tree()); }
     // Searches the tree for duplicate files in the background, replacing a running search.
-    void startDuplicateSearch();
+    void startDuplicateSearch() { searches_.startDuplicateSearch(tree()); }
 
     // The cleanup tray.
 
@@ -468,7 +472,6 @@ class AppModel : public QObject, public AppModelTypes {
 
   private:
     struct ScanJob;
-    void reportDuplicateProgress(double fraction);
     // Cancels both searches and runs `change` once no search reads the tree, unless another tree
     // has come meanwhile.
     void whenTreeIsFree(std::function<void()> change);
@@ -518,15 +521,11 @@ class AppModel : public QObject, public AppModelTypes {
     Segments segments_;
     std::int64_t layoutVersion_ = 0;
     OptionalKind kindFilter_;
-    QString searchText_;
-    NodeList searchResults_;
     NodeList largestFiles_;
     Suggestions suggestions_;
     Overview overview_;
     std::int64_t hiddenBytes_ = 0;
     MountedList systemVolumes_;
-    DuplicateState duplicateState_;
-    DuplicateGroups duplicateGroups_;
     Changes changes_;
     OptionalDate baselineDate_;
     OptionalBytes baselineTotal_;
@@ -541,9 +540,6 @@ class AppModel : public QObject, public AppModelTypes {
     std::unique_ptr<HistoryStore> history_;
     SharedProgress scanProgress_;
     OptionalTask scanTask_;
-    OptionalTask searchTask_;
-    SharedFlag duplicateCancel_;
-    OptionalTask duplicateTask_;
     OptionalPath accessedURL_;
 
     // The polling; destroying the timer stops it.
@@ -558,9 +554,7 @@ class AppModel : public QObject, public AppModelTypes {
 
     // Searches and the changes of the tree that wait for them.
     EnvironmentScheduler scheduler_;
-    TreeReaders treeReaders_;
-    DebouncedSearch search_;
-    DuplicateSearch duplicates_;
+    TreeSearches searches_;
 
     InstalledApps apps_;
 };

@@ -45,7 +45,7 @@ void AppModel::startScan(const std::string& path) {
     cancelScan();
     cancelDuplicates();
     // A name search of the old tree would publish nodes of a tree that is about to go.
-    search_.cancel();
+    searches_.cancelNameSearch();
     // Linux needs no access started on a chosen place: taking it always succeeds.
     setAccessedURL(std::nullopt);
     setAccessedURL(target);
@@ -183,17 +183,6 @@ void AppModel::cancelScan() {
     }
     if (phase_ == Phase::scanning) {
         setPhase(root() != nullptr ? Phase::done : Phase::idle);
-    }
-}
-
-void AppModel::cancelDuplicates() {
-    duplicates_.cancel();
-    if (duplicateCancel_) {
-        duplicateCancel_->cancel();
-    }
-    setDuplicateCancel(nullptr);
-    if (duplicateState_.isRunning()) {
-        setDuplicateState(DuplicateState::notStarted());
     }
 }
 

@@ -81,13 +81,8 @@ void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<Tras
 }
 
 void AppModel::whenTreeIsFree(std::function<void()> change) {
-    cancelDuplicates();
-    search_.cancel();
-    if (searchTask_) {
-        searchTask_->cancel();
-    }
     // The nodes the change holds belong to this tree; a scan started meanwhile replaced it.
-    treeReaders_.whenIdle([this, tree = tree_, change = std::move(change)] {
+    searches_.whenIdle([this, tree = tree_, change = std::move(change)] {
         if (tree == tree_) {
             change();
         } else {
@@ -217,11 +212,11 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     NodeList largest = largestFiles_;
     pruneRemoved(largest, removed);
     setLargestFiles(std::move(largest));
-    NodeList results = searchResults_;
+    NodeList results = searchResults();
     pruneRemoved(results, removed);
     setSearchResults(std::move(results));
     tray_.prune(removed);
-    setDuplicateGroups(prunedGroups(duplicateGroups_, removed));
+    setDuplicateGroups(prunedGroups(duplicateGroups(), removed));
     if (FileNode* top = root()) {
         setSuggestions(offerableSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping),
                                             *env_.mapping, *env_.appNames));
