@@ -26,6 +26,7 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     : QObject(parent),
       env_(std::move(environment)),
       places_(env_, this),
+      map_(this),
       tray_(env_, this),
       scheduler_(env_),
       searches_(env_, scheduler_, this),
@@ -52,6 +53,15 @@ AppModel::~AppModel() {
 }
 
 void AppModel::passSignalsOn() {
+    connect(&map_, &MapState::visualizationChanged, this, &AppModel::visualizationChanged);
+    connect(&map_, &MapState::colorModeChanged, this, &AppModel::colorModeChanged);
+    connect(&map_, &MapState::listModeChanged, this, &AppModel::listModeChanged);
+    connect(&map_, &MapState::focusChanged, this, &AppModel::focusChanged);
+    connect(&map_, &MapState::hoveredChanged, this, &AppModel::hoveredChanged);
+    connect(&map_, &MapState::selectedChanged, this, &AppModel::selectedChanged);
+    connect(&map_, &MapState::segmentsChanged, this, &AppModel::segmentsChanged);
+    connect(&map_, &MapState::layoutVersionChanged, this, &AppModel::layoutVersionChanged);
+    connect(&map_, &MapState::kindFilterChanged, this, &AppModel::kindFilterChanged);
     connect(&places_, &Places::volumesChanged, this, &AppModel::volumesChanged);
     connect(&places_, &Places::recentsChanged, this, &AppModel::recentsChanged);
     connect(&places_, &Places::diskAccessChanged, this, &AppModel::diskAccessChanged);
@@ -87,21 +97,6 @@ void AppModel::setTool(Tool value) {
         emit toolChanged();
     }
 }
-void AppModel::setVisualization(Visualization value) {
-    if (storeOnChange(visualization_, value)) {
-        emit visualizationChanged();
-    }
-}
-void AppModel::setColorMode(ColorMode value) {
-    if (storeOnChange(colorMode_, value)) {
-        emit colorModeChanged();
-    }
-}
-void AppModel::setListMode(ListMode value) {
-    if (storeOnChange(listMode_, value)) {
-        emit listModeChanged();
-    }
-}
 
 void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
     if (tree_ != nullptr && tree != tree_) {
@@ -114,13 +109,13 @@ void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
 
 void AppModel::releaseTreeReferences() {
     tray_.setProtectedContents({});
-    if (focus_ != nullptr) {
+    if (focus() != nullptr) {
         setFocus(nullptr);
     }
-    if (hovered_ != nullptr) {
+    if (hovered() != nullptr) {
         setHovered(nullptr);
     }
-    if (selected_ != nullptr) {
+    if (selected() != nullptr) {
         setSelected(nullptr);
     }
     if (!tray().empty()) {
@@ -143,30 +138,6 @@ void AppModel::releaseTreeReferences() {
     }
 }
 
-void AppModel::setFocus(FileNode* node) {
-    focus_ = node;
-    rebuildSegments();
-    emit focusChanged();
-}
-
-void AppModel::setHovered(FileNode* node) {
-    hovered_ = node;
-    emit hoveredChanged();
-}
-void AppModel::setSelected(FileNode* node) {
-    selected_ = node;
-    emit selectedChanged();
-}
-void AppModel::setLayoutVersion(std::int64_t value) {
-    if (storeOnChange(layoutVersion_, value)) {
-        emit layoutVersionChanged();
-    }
-}
-void AppModel::setKindFilter(OptionalKind value) {
-    if (storeOnChange(kindFilter_, value)) {
-        emit kindFilterChanged();
-    }
-}
 void AppModel::setLargestFiles(NodeList value) {
     largestFiles_ = std::move(value);
     emit largestFilesChanged();
@@ -270,64 +241,6 @@ std::optional<VolumeInfo> AppModel::rootVolume() const {
         return std::nullopt;
     }
     return places_.volumeHolding(standardizedPath(root()->url()));
-}
-
-// Colours.
-
-Tint AppModel::tint(const FileNode& node, int depth, int branch) const {
-    const Tint base =
-        colorMode_ == ColorMode::byKind ? kindTint(node.dominantKind()) : paletteTint(branch);
-    return fadedTint(base, depth);
-}
-
-Tint AppModel::rowTint(const FileNode& node, std::optional<int> colorIndex) const {
-    // A node without a parent while there is no focus also passes the parent test.
-    if (colorMode_ == ColorMode::byFolder && colorIndex && node.parent() == focus_) {
-        return tint(node, 1, *colorIndex);
-    }
-    return kindTint(node.dominantKind());
-}
-
-Tint AppModel::nodeTint(const FileNode& node) const {
-    const Tint kindColor = kindTint(node.dominantKind());
-    if (colorMode_ == ColorMode::byKind || focus_ == nullptr) {
-        return kindColor;
-    }
-    int depth = 1;
-    const FileNode* top = &node;
-    while (top->parent() != focus_) {
-        if (top->parent() == nullptr) {
-            return kindColor;
-        }
-        top = top->parent();
-        ++depth;
-    }
-    if (branchIndexesVersion_ != layoutVersion_ || branchIndexesFocus_ != focus_) {
-        branchIndexes_.clear();
-        int index = 0;
-        for (const FileNode* child : focus_->children()) {
-            branchIndexes_.emplace(child, index++);  // the first match wins
-        }
-        branchIndexesVersion_ = layoutVersion_;
-        branchIndexesFocus_ = focus_;
-    }
-    const auto found = branchIndexes_.find(top);
-    if (found == branchIndexes_.end()) {
-        return kindColor;
-    }
-    return tint(node, depth, found->second);
-}
-
-// Segments.
-
-void AppModel::rebuildSegments() {
-    Segments segments;
-    if (focus_ != nullptr && focus_->size() >= 1) {
-        SunburstSegment::build(*focus_, 1, 0, segments, 0, 2 * std::numbers::pi);
-    }
-    segments_ = std::move(segments);
-    emit segmentsChanged();
-    setLayoutVersion(layoutVersion_ + 1);
 }
 
 }  // namespace velmora

@@ -37,6 +37,7 @@
 #include "model/duplicate_search.hpp"
 #include "model/environment_scheduler.hpp"
 #include "model/installed_apps.hpp"
+#include "model/map_state.hpp"
 #include "model/model_environment.hpp"
 #include "model/places.hpp"
 #include "model/scan_analysis.hpp"
@@ -150,6 +151,7 @@ class AppModel : public QObject, public AppModelTypes {
     // The parts that hold the state, for a binding that needs only one of them.
     Places& places() { return places_; }
     InstalledApps& installedApps() { return apps_; }
+    MapState& mapState() { return map_; }
     TrayState& trayState() { return tray_; }
     TreeSearches& searches() { return searches_; }
 
@@ -159,12 +161,12 @@ class AppModel : public QObject, public AppModelTypes {
     void setPhase(Phase value);
     Tool tool() const { return tool_; }
     void setTool(Tool value);
-    Visualization visualization() const { return visualization_; }
-    void setVisualization(Visualization value);
-    ColorMode colorMode() const { return colorMode_; }
-    void setColorMode(ColorMode value);
-    ListMode listMode() const { return listMode_; }
-    void setListMode(ListMode value);
+    Visualization visualization() const { return map_.visualization(); }
+    void setVisualization(Visualization value) { map_.setVisualization(value); }
+    ColorMode colorMode() const { return map_.colorMode(); }
+    void setColorMode(ColorMode value) { map_.setColorMode(value); }
+    ListMode listMode() const { return map_.listMode(); }
+    void setListMode(ListMode value) { map_.setListMode(value); }
 
     // The finished scan's root; null before the first scan and while a scan runs.
     FileNode* root() const { return tree_ ? tree_->root() : nullptr; }
@@ -177,16 +179,16 @@ class AppModel : public QObject, public AppModelTypes {
     void setTree(std::shared_ptr<ScanTree> tree);
 
     // The folder the maps show. Every write rebuilds the segments, also of the same node.
-    FileNode* focus() const { return focus_; }
-    void setFocus(FileNode* node);
-    FileNode* hovered() const { return hovered_; }
-    void setHovered(FileNode* node);
-    FileNode* selected() const { return selected_; }
-    void setSelected(FileNode* node);
-    const Segments& segments() const { return segments_; }
-    std::int64_t layoutVersion() const { return layoutVersion_; }
-    const OptionalKind& kindFilter() const { return kindFilter_; }
-    void setKindFilter(OptionalKind value);
+    FileNode* focus() const { return map_.focus(); }
+    void setFocus(FileNode* node) { map_.setFocus(node); }
+    FileNode* hovered() const { return map_.hovered(); }
+    void setHovered(FileNode* node) { map_.setHovered(node); }
+    FileNode* selected() const { return map_.selected(); }
+    void setSelected(FileNode* node) { map_.setSelected(node); }
+    const Segments& segments() const { return map_.segments(); }
+    std::int64_t layoutVersion() const { return map_.layoutVersion(); }
+    const OptionalKind& kindFilter() const { return map_.kindFilter(); }
+    void setKindFilter(OptionalKind value) { map_.setKindFilter(value); }
     const QString& searchText() const { return searches_.searchText(); }
     void setSearchText(const QString& value) { searches_.setSearchText(value); }
     const NodeList& searchResults() const { return searches_.searchResults(); }
@@ -297,12 +299,16 @@ class AppModel : public QObject, public AppModelTypes {
     // children); `rowTint` an item row's, by its branch when it lies directly in the focus and
     // one is given, else by its kind; `nodeTint` works out depth and branch from the focus. The
     // shell turns a Tint into a colour with opacity 1.
-    Tint tint(const FileNode& node, int depth, int branch) const;
-    Tint rowTint(const FileNode& node, std::optional<int> colorIndex) const;
-    Tint nodeTint(const FileNode& node) const;
+    Tint tint(const FileNode& node, int depth, int branch) const {
+        return map_.tint(node, depth, branch);
+    }
+    Tint rowTint(const FileNode& node, std::optional<int> colorIndex) const {
+        return map_.rowTint(node, colorIndex);
+    }
+    Tint nodeTint(const FileNode& node) const { return map_.nodeTint(node); }
 
     // Recomputes `segments` from `focus` and raises `layoutVersion` by one.
-    void rebuildSegments();
+    void rebuildSegments() { map_.rebuildSegments(); }
     // Asks the disk-access probe again; announces only a change.
     void refreshDiskAccess() { places_.refreshDiskAccess(); }
     // Starts the volume watching: the repeating refresh and the mount table's change events.
@@ -350,7 +356,7 @@ class AppModel : public QObject, public AppModelTypes {
     // folder.
     void showInMap(FileNode& node);
     // The focus's folder becomes the focus; nothing at the root or without a tree.
-    void zoomOut();
+    void zoomOut() { map_.zoomOut(); }
     // The node of the current tree at an absolute path (exact names per component, see
     // `nodeAtPath`); null without a tree, outside it, or when nothing of that name was scanned.
     FileNode* nodeForURL(std::string_view path) const;
@@ -480,8 +486,6 @@ class AppModel : public QObject, public AppModelTypes {
     // empty path where it is not known): hangs them where they went, then brings every list, the
     // figures and the scan's file count in line.
     void updateAfterRemoval(std::vector<FileNode*> nodes, std::span<const TrashedFile> landed);
-    // Moves the focus out of a node about to be detached and drops a selection inside it.
-    void leaveNode(FileNode& node);
     // Moved bytes are counted where they are on disk: a detached node whose item went into a
     // trash folder inside the scanned folder hangs there in the tree again with the trash's
     // record of it (folders above it, the root included, keep its bytes), as a new scan would
@@ -493,7 +497,6 @@ class AppModel : public QObject, public AppModelTypes {
     // result lists), announcing only what held something.
     void releaseTreeReferences();
 
-    void setLayoutVersion(std::int64_t value);
     // Passes every part's signals on as the model's own.
     void passSignalsOn();
     void runScan(const std::shared_ptr<ScanJob>& job);
@@ -508,19 +511,11 @@ class AppModel : public QObject, public AppModelTypes {
 
     ModelEnvironment env_;
     Places places_;
+    MapState map_;
 
     Phase phase_ = Phase::idle;
     Tool tool_ = Tool::overview;
-    Visualization visualization_ = Visualization::sunburst;
-    ColorMode colorMode_ = ColorMode::byFolder;
-    ListMode listMode_ = ListMode::contents;
     std::shared_ptr<ScanTree> tree_;
-    FileNode* focus_ = nullptr;
-    FileNode* hovered_ = nullptr;
-    FileNode* selected_ = nullptr;
-    Segments segments_;
-    std::int64_t layoutVersion_ = 0;
-    OptionalKind kindFilter_;
     NodeList largestFiles_;
     Suggestions suggestions_;
     Overview overview_;
@@ -545,12 +540,6 @@ class AppModel : public QObject, public AppModelTypes {
     // The polling; destroying the timer stops it.
     std::unique_ptr<RepeatingTimer> pollTimer_;
     SharedProgress polledProgress_;
-
-    // `nodeTint` is asked for every drawn node: the focus's children's indexes are kept for
-    // the layout version they were taken at.
-    mutable std::unordered_map<const FileNode*, int> branchIndexes_;
-    mutable std::int64_t branchIndexesVersion_ = -1;
-    mutable const FileNode* branchIndexesFocus_ = nullptr;
 
     // Searches and the changes of the tree that wait for them.
     EnvironmentScheduler scheduler_;

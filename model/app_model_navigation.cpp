@@ -30,14 +30,8 @@ void AppModel::showInMap(FileNode& node) {
         setSelected(nullptr);
         return;
     }
-    setFocus(node.parent() != nullptr ? node.parent() : focus_);
+    setFocus(node.parent() != nullptr ? node.parent() : focus());
     setSelected(&node);
-}
-
-void AppModel::zoomOut() {
-    if (focus_ != nullptr && focus_->parent() != nullptr) {
-        setFocus(focus_->parent());
-    }
 }
 
 FileNode* AppModel::nodeForURL(std::string_view path) const {

@@ -19,16 +19,6 @@ namespace velmora {
 
 namespace {
 
-// The node is `ancestor` or lies inside it.
-bool isWithin(const FileNode* node, const FileNode& ancestor) {
-    for (; node != nullptr; node = node->parent()) {
-        if (node == &ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // What the scan counted as files in the node's subtree: every entry that is not a folder.
 std::int64_t filesIn(const FileNode& node) {
     if (!node.isDirectory()) {
@@ -72,7 +62,7 @@ void AppModel::moveTrayToTrash() {
 void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<TrashedFile> landed) {
     whenTreeIsFree([this, nodes = std::move(nodes), landed = std::move(landed)] {
         for (FileNode* node : nodes) {
-            leaveNode(*node);
+            map_.leave(*node);
             tray_.protectedContents().forget(*node);
             node->removeFromParent();
         }
@@ -97,7 +87,7 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
     }
     const TrashMoveResult result = trashEntries(
         snapshot, *tree_, [this](const FileNode& node) { return tray_.classifyForTray(node); },
-        trasherFor(env_.trash), [this](FileNode& entry) { leaveNode(entry); });
+        trasherFor(env_.trash), [this](FileNode& entry) { map_.leave(entry); });
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });
@@ -174,15 +164,6 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
     return {arrived.displaced, files};
 }
 
-void AppModel::leaveNode(FileNode& node) {
-    if (isWithin(focus_, node)) {
-        setFocus(node.parent());
-    }
-    if (isWithin(selected_, node)) {
-        setSelected(nullptr);
-    }
-}
-
 void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
                                   std::span<const TrashedFile> landed) {
     if (nodes.empty()) {
@@ -192,7 +173,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     auto [displaced, files] = keepWhereTheyWent(nodes, landed);
     for (FileNode* node : displaced) {
         // Already detached: it has no parent left to show.
-        if (isWithin(focus_, *node)) {
+        if (map_.isFocusWithin(*node)) {
             setFocus(root());
         }
         tray_.protectedContents().forget(*node);
@@ -203,10 +184,10 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     setProgress(counted);
     const RemovedNodes removed(nodes);
     // No screen may go on describing an item that is gone.
-    if (hovered_ != nullptr && removed.covers(*hovered_)) {
+    if (hovered() != nullptr && removed.covers(*hovered())) {
         setHovered(nullptr);
     }
-    if (selected_ != nullptr && removed.covers(*selected_)) {
+    if (selected() != nullptr && removed.covers(*selected())) {
         setSelected(nullptr);
     }
     NodeList largest = largestFiles_;
