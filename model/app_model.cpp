@@ -26,6 +26,7 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     : QObject(parent),
       env_(std::move(environment)),
       places_(env_, this),
+      results_(env_, this),
       map_(this),
       tray_(env_, this),
       scheduler_(env_),
@@ -53,6 +54,14 @@ AppModel::~AppModel() {
 }
 
 void AppModel::passSignalsOn() {
+    connect(&results_, &ScanResults::largestFilesChanged, this, &AppModel::largestFilesChanged);
+    connect(&results_, &ScanResults::suggestionsChanged, this, &AppModel::suggestionsChanged);
+    connect(&results_, &ScanResults::overviewChanged, this, &AppModel::overviewChanged);
+    connect(&results_, &ScanResults::hiddenBytesChanged, this, &AppModel::hiddenBytesChanged);
+    connect(&results_, &ScanResults::systemVolumesChanged, this, &AppModel::systemVolumesChanged);
+    connect(&results_, &ScanResults::changesChanged, this, &AppModel::changesChanged);
+    connect(&results_, &ScanResults::baselineDateChanged, this, &AppModel::baselineDateChanged);
+    connect(&results_, &ScanResults::baselineTotalChanged, this, &AppModel::baselineTotalChanged);
     connect(&map_, &MapState::visualizationChanged, this, &AppModel::visualizationChanged);
     connect(&map_, &MapState::colorModeChanged, this, &AppModel::colorModeChanged);
     connect(&map_, &MapState::listModeChanged, this, &AppModel::listModeChanged);
@@ -124,13 +133,13 @@ void AppModel::releaseTreeReferences() {
     if (!searchResults().empty()) {
         setSearchResults({});
     }
-    if (!largestFiles_.empty()) {
+    if (!largestFiles().empty()) {
         setLargestFiles({});
     }
-    if (!suggestions_.empty()) {
+    if (!suggestions().empty()) {
         setSuggestions({});
     }
-    if (!overview_.empty()) {
+    if (!overview().empty()) {
         setOverview({});
     }
     if (!duplicateGroups().empty()) {
@@ -138,41 +147,6 @@ void AppModel::releaseTreeReferences() {
     }
 }
 
-void AppModel::setLargestFiles(NodeList value) {
-    largestFiles_ = std::move(value);
-    emit largestFilesChanged();
-}
-void AppModel::setSuggestions(Suggestions value) {
-    suggestions_ = std::move(value);
-    emit suggestionsChanged();
-}
-void AppModel::setOverview(Overview value) {
-    overview_ = std::move(value);
-    emit overviewChanged();
-}
-void AppModel::setHiddenBytes(std::int64_t value) {
-    if (storeOnChange(hiddenBytes_, value)) {
-        emit hiddenBytesChanged();
-    }
-}
-void AppModel::setSystemVolumes(MountedList value) {
-    systemVolumes_ = std::move(value);
-    emit systemVolumesChanged();
-}
-void AppModel::setChanges(Changes value) {
-    changes_ = std::move(value);
-    emit changesChanged();
-}
-void AppModel::setBaselineDate(OptionalDate value) {
-    if (storeOnChange(baselineDate_, value)) {
-        emit baselineDateChanged();
-    }
-}
-void AppModel::setBaselineTotal(OptionalBytes value) {
-    if (storeOnChange(baselineTotal_, value)) {
-        emit baselineTotalChanged();
-    }
-}
 void AppModel::setProgress(ProgressState value) {
     progress_ = std::move(value);
     emit progressChanged();
@@ -222,19 +196,6 @@ void AppModel::setAccessedURL(OptionalPath value) {
 }
 
 // Computed values.
-
-std::int64_t AppModel::accountedBytes() const {
-    const std::int64_t rootBytes = root() != nullptr ? root()->size() : 0;
-    return velmora::accountedBytes(rootBytes, hiddenBytes_, systemVolumes_);
-}
-
-AppModel::Overview AppModel::visibleCategories() const {
-    Overview visible;
-    for (const CategoryUsage* usage : velmora::visibleCategories(overview_)) {
-        visible.push_back(*usage);
-    }
-    return visible;
-}
 
 std::optional<VolumeInfo> AppModel::rootVolume() const {
     if (root() == nullptr) {

@@ -41,6 +41,7 @@
 #include "model/model_environment.hpp"
 #include "model/places.hpp"
 #include "model/scan_analysis.hpp"
+#include "model/scan_results.hpp"
 #include "model/task_handle.hpp"
 #include "model/tray_state.hpp"
 #include "model/tray_trash_move.hpp"
@@ -151,6 +152,7 @@ class AppModel : public QObject, public AppModelTypes {
     // The parts that hold the state, for a binding that needs only one of them.
     Places& places() { return places_; }
     InstalledApps& installedApps() { return apps_; }
+    ScanResults& scanResults() { return results_; }
     MapState& mapState() { return map_; }
     TrayState& trayState() { return tray_; }
     TreeSearches& searches() { return searches_; }
@@ -193,16 +195,16 @@ class AppModel : public QObject, public AppModelTypes {
     void setSearchText(const QString& value) { searches_.setSearchText(value); }
     const NodeList& searchResults() const { return searches_.searchResults(); }
     void setSearchResults(NodeList value) { searches_.setSearchResults(std::move(value)); }
-    const NodeList& largestFiles() const { return largestFiles_; }
-    void setLargestFiles(NodeList value);
-    const Suggestions& suggestions() const { return suggestions_; }
-    void setSuggestions(Suggestions value);
-    const Overview& overview() const { return overview_; }
-    void setOverview(Overview value);
-    std::int64_t hiddenBytes() const { return hiddenBytes_; }
-    void setHiddenBytes(std::int64_t value);
-    const MountedList& systemVolumes() const { return systemVolumes_; }
-    void setSystemVolumes(MountedList value);
+    const NodeList& largestFiles() const { return results_.largestFiles(); }
+    void setLargestFiles(NodeList value) { results_.setLargestFiles(std::move(value)); }
+    const Suggestions& suggestions() const { return results_.suggestions(); }
+    void setSuggestions(Suggestions value) { results_.setSuggestions(std::move(value)); }
+    const Overview& overview() const { return results_.overview(); }
+    void setOverview(Overview value) { results_.setOverview(std::move(value)); }
+    std::int64_t hiddenBytes() const { return results_.hiddenBytes(); }
+    void setHiddenBytes(std::int64_t value) { results_.setHiddenBytes(value); }
+    const MountedList& systemVolumes() const { return results_.systemVolumes(); }
+    void setSystemVolumes(MountedList value) { results_.setSystemVolumes(std::move(value)); }
     const OptionalProtectedItem& protectedItem() const { return tray_.protectedItem(); }
     void setProtectedItem(OptionalProtectedItem value) { tray_.setProtectedItem(std::move(value)); }
     const Apps& apps() const { return apps_.apps(); }
@@ -221,12 +223,12 @@ class AppModel : public QObject, public AppModelTypes {
     void setDuplicateGroups(DuplicateGroups value) {
         searches_.setDuplicateGroups(std::move(value));
     }
-    const Changes& changes() const { return changes_; }
-    void setChanges(Changes value);
-    const OptionalDate& baselineDate() const { return baselineDate_; }
-    void setBaselineDate(OptionalDate value);
-    const OptionalBytes& baselineTotal() const { return baselineTotal_; }
-    void setBaselineTotal(OptionalBytes value);
+    const Changes& changes() const { return results_.changes(); }
+    void setChanges(Changes value) { results_.setChanges(std::move(value)); }
+    const OptionalDate& baselineDate() const { return results_.baselineDate(); }
+    void setBaselineDate(OptionalDate value) { results_.setBaselineDate(value); }
+    const OptionalBytes& baselineTotal() const { return results_.baselineTotal(); }
+    void setBaselineTotal(OptionalBytes value) { results_.setBaselineTotal(value); }
     const ProgressState& progress() const { return progress_; }
     void setProgress(ProgressState value);
     double scanDuration() const { return scanDuration_; }
@@ -277,12 +279,14 @@ class AppModel : public QObject, public AppModelTypes {
 
     // root's size + hiddenBytes + the used bytes of systemVolumes (rootChanged,
     // overviewChanged, hiddenBytesChanged, systemVolumesChanged).
-    std::int64_t accountedBytes() const;
+    std::int64_t accountedBytes() const {
+        return results_.accountedBytes(root() != nullptr ? root()->size() : 0);
+    }
     // Every application's size and its leftovers', a leftover shared by several counted once,
     // for the first of them (appsChanged).
     std::int64_t appsTotalSize() const { return apps_.totalSize(); }
     // The overview's rows of at least 50,000,000 bytes, in order (overviewChanged).
-    Overview visibleCategories() const;
+    Overview visibleCategories() const { return results_.visibleCategories(); }
     // The volume mounted at "/", else the first one; nothing without volumes (volumesChanged).
     std::optional<VolumeInfo> startupVolume() const { return places_.startupVolume(); }
     // The places offered for scanning: the volumes with the home folder right after the
@@ -511,19 +515,12 @@ class AppModel : public QObject, public AppModelTypes {
 
     ModelEnvironment env_;
     Places places_;
+    ScanResults results_;
     MapState map_;
 
     Phase phase_ = Phase::idle;
     Tool tool_ = Tool::overview;
     std::shared_ptr<ScanTree> tree_;
-    NodeList largestFiles_;
-    Suggestions suggestions_;
-    Overview overview_;
-    std::int64_t hiddenBytes_ = 0;
-    MountedList systemVolumes_;
-    Changes changes_;
-    OptionalDate baselineDate_;
-    OptionalBytes baselineTotal_;
     ProgressState progress_;
     double scanDuration_ = 0;
     std::int64_t deniedFolders_ = 0;

@@ -190,7 +190,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     if (selected() != nullptr && removed.covers(*selected())) {
         setSelected(nullptr);
     }
-    NodeList largest = largestFiles_;
+    NodeList largest = largestFiles();
     pruneRemoved(largest, removed);
     setLargestFiles(std::move(largest));
     NodeList results = searchResults();
@@ -199,9 +199,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     tray_.prune(removed);
     setDuplicateGroups(prunedGroups(duplicateGroups(), removed));
     if (FileNode* top = root()) {
-        setSuggestions(offerableSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping),
-                                            *env_.mapping, *env_.appNames));
-        setOverview(buildOverview(*top, *env_.mapping, *env_.appNames));
+        results_.reanalyse(*top);
     }
     rebuildSegments();
     refreshVolumes();
