@@ -25,35 +25,30 @@ using detail::storeOnChange;
 AppModel::AppModel(ModelEnvironment environment, QObject* parent)
     : QObject(parent),
       env_(std::move(environment)),
+      scheduler_(env_),
       places_(env_, this),
+      scan_(env_, scheduler_, this),
       results_(env_, this),
       map_(this),
-      tray_(env_, this),
-      scheduler_(env_),
       searches_(env_, scheduler_, this),
+      tray_(env_, this),
       apps_(env_, scheduler_, places_.bookmarks(), this) {
     passSignalsOn();
-    history_ = std::make_unique<HistoryStore>(env_.historyFile);
-    if (history_->awaitsTrim()) {
-        // An earlier version's oversized history takes seconds to parse: it is cut once, off the
-        // main thread, and the start does not wait for it.
-        scheduler_.inBackground([post = scheduler_.poster(), file = env_.historyFile, this] {
-            auto trimmed = std::make_shared<std::optional<HistoryStore::Records>>(
-                HistoryStore::trimFile(file));
-            post([this, trimmed] { history_->adoptTrimmed(std::move(*trimmed)); });
-        });
-    }
     places_.start();
 }
 
-AppModel::~AppModel() {
-    // Work still running in the background stops early instead of holding up the quit.
-    if (scanProgress_) {
-        scanProgress_->cancel();
-    }
-}
-
 void AppModel::passSignalsOn() {
+    connect(&scan_, &ScanState::phaseChanged, this, &AppModel::phaseChanged);
+    connect(&scan_, &ScanState::rootChanged, this, &AppModel::rootChanged);
+    connect(&scan_, &ScanState::progressChanged, this, &AppModel::progressChanged);
+    connect(&scan_, &ScanState::scanDurationChanged, this, &AppModel::scanDurationChanged);
+    connect(&scan_, &ScanState::deniedFoldersChanged, this, &AppModel::deniedFoldersChanged);
+    connect(&scan_, &ScanState::scanProgressChanged, this, &AppModel::scanProgressChanged);
+    connect(&scan_, &ScanState::scanTaskChanged, this, &AppModel::scanTaskChanged);
+    connect(&scan_, &ScanState::accessedURLChanged, this, &AppModel::accessedURLChanged);
+    connect(&scan_, &ScanState::pendingScanChanged, this, &AppModel::pendingScanChanged);
+    connect(&scan_, &ScanState::showPermissionAssistantChanged, this,
+            &AppModel::showPermissionAssistantChanged);
     connect(&results_, &ScanResults::largestFilesChanged, this, &AppModel::largestFilesChanged);
     connect(&results_, &ScanResults::suggestionsChanged, this, &AppModel::suggestionsChanged);
     connect(&results_, &ScanResults::overviewChanged, this, &AppModel::overviewChanged);
@@ -96,11 +91,6 @@ void AppModel::passSignalsOn() {
 
 // Setters.
 
-void AppModel::setPhase(Phase value) {
-    if (storeOnChange(phase_, value)) {
-        emit phaseChanged();
-    }
-}
 void AppModel::setTool(Tool value) {
     if (storeOnChange(tool_, value)) {
         emit toolChanged();
@@ -108,12 +98,10 @@ void AppModel::setTool(Tool value) {
 }
 
 void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
-    if (tree_ != nullptr && tree != tree_) {
+    if (this->tree() != nullptr && tree != this->tree()) {
         releaseTreeReferences();
     }
-    // The old tree lives until the new root is announced: no view may be left holding its nodes.
-    const std::shared_ptr<ScanTree> old = std::exchange(tree_, std::move(tree));
-    emit rootChanged();
+    scan_.setTree(std::move(tree));
 }
 
 void AppModel::releaseTreeReferences() {
@@ -147,51 +135,9 @@ void AppModel::releaseTreeReferences() {
     }
 }
 
-void AppModel::setProgress(ProgressState value) {
-    progress_ = std::move(value);
-    emit progressChanged();
-}
-void AppModel::setScanDuration(double seconds) {
-    // A NaN on either side counts as a change.
-    const bool changed = !(scanDuration_ == seconds);
-    scanDuration_ = seconds;
-    if (changed) {
-        emit scanDurationChanged();
-    }
-}
-void AppModel::setDeniedFolders(std::int64_t value, std::int64_t own) {
-    const bool ownChanged = storeOnChange(deniedOwnFolders_, own);
-    if (storeOnChange(deniedFolders_, value) || ownChanged) {
-        emit deniedFoldersChanged();
-    }
-}
 void AppModel::setErrorMessage(OptionalText value) {
     if (storeOnChange(errorMessage_, std::move(value))) {
         emit errorMessageChanged();
-    }
-}
-void AppModel::setShowPermissionAssistant(bool value) {
-    if (storeOnChange(showPermissionAssistant_, value)) {
-        emit showPermissionAssistantChanged();
-    }
-}
-void AppModel::setPendingScan(OptionalPath value) {
-    if (storeOnChange(pendingScan_, std::move(value))) {
-        emit pendingScanChanged();
-    }
-}
-void AppModel::setScanProgress(SharedProgress value) {
-    scanProgress_ = std::move(value);
-    emit scanProgressChanged();
-}
-void AppModel::setScanTask(OptionalTask value) {
-    if (storeOnChange(scanTask_, std::move(value))) {
-        emit scanTaskChanged();
-    }
-}
-void AppModel::setAccessedURL(OptionalPath value) {
-    if (storeOnChange(accessedURL_, std::move(value))) {
-        emit accessedURLChanged();
     }
 }
 

@@ -42,6 +42,7 @@
 #include "model/places.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/scan_results.hpp"
+#include "model/scan_state.hpp"
 #include "model/task_handle.hpp"
 #include "model/tray_state.hpp"
 #include "model/tray_trash_move.hpp"
@@ -145,13 +146,13 @@ class AppModel : public QObject, public AppModelTypes {
     // starts the low-space checks and the volume watching, in that order.
     explicit AppModel(ModelEnvironment environment = ModelEnvironment::system(),
                       QObject* parent = nullptr);
-    ~AppModel() override;
 
     const ModelEnvironment& environment() const { return env_; }
 
     // The parts that hold the state, for a binding that needs only one of them.
     Places& places() { return places_; }
     InstalledApps& installedApps() { return apps_; }
+    ScanState& scanState() { return scan_; }
     ScanResults& scanResults() { return results_; }
     MapState& mapState() { return map_; }
     TrayState& trayState() { return tray_; }
@@ -159,8 +160,8 @@ class AppModel : public QObject, public AppModelTypes {
 
     // The observable properties, in declaration order.
 
-    Phase phase() const { return phase_; }
-    void setPhase(Phase value);
+    Phase phase() const { return scan_.phase(); }
+    void setPhase(Phase value) { scan_.setPhase(value); }
     Tool tool() const { return tool_; }
     void setTool(Tool value);
     Visualization visualization() const { return map_.visualization(); }
@@ -171,9 +172,9 @@ class AppModel : public QObject, public AppModelTypes {
     void setListMode(ListMode value) { map_.setListMode(value); }
 
     // The finished scan's root; null before the first scan and while a scan runs.
-    FileNode* root() const { return tree_ ? tree_->root() : nullptr; }
+    FileNode* root() const { return scan_.root(); }
     // The tree that owns `root` and every node the model hands out.
-    const std::shared_ptr<ScanTree>& tree() const { return tree_; }
+    const std::shared_ptr<ScanTree>& tree() const { return scan_.tree(); }
     // Takes `tree` as the current tree (announced as `root`). Replacing another tree first clears
     // the focus, hover, selection, tray and every result list that point into it, and the old tree
     // is dropped only after the announcement; what to show of the new tree is left to the caller.
@@ -229,15 +230,17 @@ class AppModel : public QObject, public AppModelTypes {
     void setBaselineDate(OptionalDate value) { results_.setBaselineDate(value); }
     const OptionalBytes& baselineTotal() const { return results_.baselineTotal(); }
     void setBaselineTotal(OptionalBytes value) { results_.setBaselineTotal(value); }
-    const ProgressState& progress() const { return progress_; }
-    void setProgress(ProgressState value);
-    double scanDuration() const { return scanDuration_; }
-    void setScanDuration(double seconds);
-    std::int64_t deniedFolders() const { return deniedFolders_; }
+    const ProgressState& progress() const { return scan_.progress(); }
+    void setProgress(ProgressState value) { scan_.setProgress(std::move(value)); }
+    double scanDuration() const { return scan_.scanDuration(); }
+    void setScanDuration(double seconds) { scan_.setScanDuration(seconds); }
+    std::int64_t deniedFolders() const { return scan_.deniedFolders(); }
     // `own`: how many of them the user owns (`ScanProgress::State::deniedOwn`), read beside
     // `deniedFolders` and announced with it.
-    void setDeniedFolders(std::int64_t value, std::int64_t own = 0);
-    std::int64_t deniedOwnFolders() const { return deniedOwnFolders_; }
+    void setDeniedFolders(std::int64_t value, std::int64_t own = 0) {
+        scan_.setDeniedFolders(value, own);
+    }
+    std::int64_t deniedOwnFolders() const { return scan_.deniedOwnFolders(); }
     // The tray keeps its rules on this path too: what is outside the tree, covered twice or
     // protected is left out (silently: `addToTray` is the way that reports a refusal).
     const NodeList& tray() const { return tray_.tray(); }
@@ -248,10 +251,10 @@ class AppModel : public QObject, public AppModelTypes {
     void setErrorMessage(OptionalText value);
     DiskAccess diskAccess() const { return places_.diskAccess(); }
     void setDiskAccess(DiskAccess value) { places_.setDiskAccess(value); }
-    bool showPermissionAssistant() const { return showPermissionAssistant_; }
-    void setShowPermissionAssistant(bool value);
-    const OptionalPath& pendingScan() const { return pendingScan_; }
-    void setPendingScan(OptionalPath value);
+    bool showPermissionAssistant() const { return scan_.showPermissionAssistant(); }
+    void setShowPermissionAssistant(bool value) { scan_.setShowPermissionAssistant(value); }
+    const OptionalPath& pendingScan() const { return scan_.pendingScan(); }
+    void setPendingScan(OptionalPath value) { scan_.setPendingScan(std::move(value)); }
     const Volumes& volumes() const { return places_.volumes(); }
     void setVolumes(Volumes value) { places_.setVolumes(std::move(value)); }
     const Locations& recents() const { return places_.recents(); }
@@ -259,21 +262,21 @@ class AppModel : public QObject, public AppModelTypes {
 
     // The stores and the monitor, made by the initialiser and never replaced.
     BookmarkStore& bookmarks() { return places_.bookmarks(); }
-    HistoryStore& history() { return *history_; }
+    HistoryStore& history() { return scan_.history(); }
     SpaceMonitor& monitor() { return places_.monitor(); }
 
-    const SharedProgress& scanProgress() const { return scanProgress_; }
-    void setScanProgress(SharedProgress value);
-    const OptionalTask& scanTask() const { return scanTask_; }
-    void setScanTask(OptionalTask value);
+    const SharedProgress& scanProgress() const { return scan_.scanProgress(); }
+    void setScanProgress(SharedProgress value) { scan_.setScanProgress(std::move(value)); }
+    const OptionalTask& scanTask() const { return scan_.scanTask(); }
+    void setScanTask(OptionalTask value) { scan_.setScanTask(std::move(value)); }
     const OptionalTask& searchTask() const { return searches_.searchTask(); }
     void setSearchTask(OptionalTask value) { searches_.setSearchTask(std::move(value)); }
     const SharedFlag& duplicateCancel() const { return searches_.duplicateCancel(); }
     void setDuplicateCancel(SharedFlag value) { searches_.setDuplicateCancel(std::move(value)); }
     const OptionalTask& duplicateTask() const { return searches_.duplicateTask(); }
     void setDuplicateTask(OptionalTask value) { searches_.setDuplicateTask(std::move(value)); }
-    const OptionalPath& accessedURL() const { return accessedURL_; }
-    void setAccessedURL(OptionalPath value);
+    const OptionalPath& accessedURL() const { return scan_.accessedURL(); }
+    void setAccessedURL(OptionalPath value) { scan_.setAccessedURL(std::move(value)); }
 
     // Computed on each read. Their inputs' signals tell when they change.
 
@@ -326,7 +329,7 @@ class AppModel : public QObject, public AppModelTypes {
     // Starts a scan of `path` at once, without the access gate ("Scan Again" calls it).
     void startScan(const std::string& path);
     // Stops the running scan; nothing of it is published.
-    void cancelScan();
+    void cancelScan() { scan_.cancel(); }
     // Stops a running duplicate search; its result is dropped.
     void cancelDuplicates() { searches_.cancelDuplicates(); }
 
@@ -481,7 +484,6 @@ class AppModel : public QObject, public AppModelTypes {
     void accessedURLChanged();
 
   private:
-    struct ScanJob;
     // Cancels both searches and runs `change` once no search reads the tree, unless another tree
     // has come meanwhile.
     void whenTreeIsFree(std::function<void()> change);
@@ -503,45 +505,24 @@ class AppModel : public QObject, public AppModelTypes {
 
     // Passes every part's signals on as the model's own.
     void passSignalsOn();
-    void runScan(const std::shared_ptr<ScanJob>& job);
-    void scanEnded(const std::shared_ptr<ScanJob>& job, const std::shared_ptr<ScanTree>& tree);
+    // Publishes a finished scan's tree and analysis, unless the scan was cancelled or replaced.
     void finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
                     ScanAnalysis analysis);
-    void copyProgress(const SharedProgress& progress);
-    // Runs `work` in the background and `then` with its result on the main thread, unless the
-    // model is gone by then.
-    template <class Work, class Then>
-    void inBackground(Work work, Then then);
 
     ModelEnvironment env_;
+    Tool tool_ = Tool::overview;
+    OptionalText errorMessage_;
+    // Delays, background work and posted results, for the parts' tasks.
+    EnvironmentScheduler scheduler_;
+
+    // The parts, each made once and never replaced. The stores come first (the saved locations,
+    // then the history), as the model's start reads them.
     Places places_;
+    ScanState scan_;
     ScanResults results_;
     MapState map_;
-
-    Phase phase_ = Phase::idle;
-    Tool tool_ = Tool::overview;
-    std::shared_ptr<ScanTree> tree_;
-    ProgressState progress_;
-    double scanDuration_ = 0;
-    std::int64_t deniedFolders_ = 0;
-    std::int64_t deniedOwnFolders_ = 0;
-    TrayState tray_;
-    OptionalText errorMessage_;
-    bool showPermissionAssistant_ = false;
-    OptionalPath pendingScan_;
-    std::unique_ptr<HistoryStore> history_;
-    SharedProgress scanProgress_;
-    OptionalTask scanTask_;
-    OptionalPath accessedURL_;
-
-    // The polling; destroying the timer stops it.
-    std::unique_ptr<RepeatingTimer> pollTimer_;
-    SharedProgress polledProgress_;
-
-    // Searches and the changes of the tree that wait for them.
-    EnvironmentScheduler scheduler_;
     TreeSearches searches_;
-
+    TrayState tray_;
     InstalledApps apps_;
 };
 

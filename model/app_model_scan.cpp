@@ -1,7 +1,5 @@
 // The road of one scan through the model: the request and its access gate, the reset, the
 // background scan with its progress copies, the analysis and the publication.
-#include <QCoreApplication>
-#include <QPointer>
 #include <chrono>
 
 #include "engine/system/preference_keys.hpp"
@@ -12,33 +10,6 @@
 #include "platform/standardized_path.hpp"
 
 namespace velmora {
-
-// What one scan's tasks capture; it belongs to that scan alone.
-struct AppModel::ScanJob {
-    std::string target;  // standardized: the scanner's path and the history's key
-    SharedProgress progress;
-    std::optional<ScanRecord> baseline;
-    Date start;
-    TaskHandle task;
-};
-
-template <class Work, class Then>
-void AppModel::inBackground(Work work, Then then) {
-    QPointer<AppModel> self(this);
-    env_.runInBackground([self = std::move(self), work = std::move(work),
-                          then = std::move(then)]() mutable {
-        auto result = work();
-        // Only moved, never copied, off the main thread: the guard is read on the main thread.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self = std::move(self), then = std::move(then), result = std::move(result)]() mutable {
-                if (self) {
-                    then(std::move(result));
-                }
-            },
-            Qt::QueuedConnection);
-    });
-}
 
 void AppModel::startScan(const std::string& path) {
     const std::string target = standardizedPath(path);
@@ -74,68 +45,27 @@ void AppModel::startScan(const std::string& path) {
     setLastFreed(std::nullopt);
     // Held to the end of this scope: the screens follow the tool and the phase below, and no
     // node they may still have been showing is freed before they have.
-    const std::shared_ptr<ScanTree> oldTree = tree_;
+    const std::shared_ptr<ScanTree> oldTree = tree();
     setTree(nullptr);
     setProgress({});
     setTool(Tool::overview);
     setPhase(Phase::scanning);
     // The protected item names a node's name and insight only, so it may outlive the tree.
 
-    auto job = std::make_shared<ScanJob>();
-    job->target = target;
-    job->progress = std::make_shared<ScanProgress>();
-    setScanProgress(job->progress);
-    job->start = env_.clock();
-    job->baseline = history_->baseline(target, job->start);
-    setScanTask(job->task);
-    runScan(job);
-}
-
-void AppModel::runScan(const std::shared_ptr<ScanJob>& job) {
-    polledProgress_ = job->progress;
-    pollTimer_ = env_.startTimer(env_.progressInterval,
-                                 [this, progress = job->progress] { copyProgress(progress); });
-    inBackground([scanner = env_.scanner, target = job->target,
-                  progress = job->progress] { return scanner(target, *progress); },
-                 [this, job](const std::shared_ptr<ScanTree>& tree) { scanEnded(job, tree); });
-}
-
-void AppModel::copyProgress(const SharedProgress& progress) {
-    // A tick of an earlier scan's poll never overwrites the current scan's counters.
-    if (progress != scanProgress_) {
-        return;
-    }
-    setProgress(progress->state());
-}
-
-void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job,
-                         const std::shared_ptr<ScanTree>& tree) {
-    if (polledProgress_ == job->progress) {
-        pollTimer_.reset();
-        polledProgress_.reset();
-    }
-    if (job->progress->isCancelled() || job->task.isCancelled()) {
-        job->task.finish();
-        return;
-    }
-    inBackground(
-        [tree, target = job->target, baseline = job->baseline, clock = env_.clock,
-         mountedFileSystems = env_.mountedFileSystems, mapping = env_.mapping,
-         appNames = env_.appNames, home = env_.home] {
-            ScanAnalysisContext context{clock(), *mapping, *appNames, mountedFileSystems(), home};
-            return analyzeScan(*tree->root(), target, baseline, context);
-        },
-        [this, job, tree](ScanAnalysis analysis) { finishScan(job, tree, std::move(analysis)); });
+    scan_.start(target, [this](const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
+                               ScanAnalysis analysis) {
+        finishScan(job, std::move(tree), std::move(analysis));
+    });
 }
 
 void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
                           ScanAnalysis analysis) {
     // The result belongs to a scan that was cancelled or replaced meanwhile: dropped whole.
-    if (job->progress->isCancelled() || job->task.isCancelled() || scanProgress_ != job->progress) {
+    if (!scan_.isCurrent(*job)) {
         job->task.finish();
         return;
     }
-    history_->add(analysis.record, job->target);
+    history().add(analysis.record, job->target);
     const ProgressState final = job->progress->state();
     setProgress(final);
     setDeniedFolders(final.denied, final.deniedOwn);
@@ -171,19 +101,6 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
         setShowPermissionAssistant(true);
     }
     job->task.finish();
-}
-
-void AppModel::cancelScan() {
-    if (scanProgress_) {
-        scanProgress_->cancel();
-    }
-    if (scanTask_) {
-        scanTask_->cancel();
-        setScanTask(std::nullopt);
-    }
-    if (phase_ == Phase::scanning) {
-        setPhase(root() != nullptr ? Phase::done : Phase::idle);
-    }
 }
 
 // Requests.
@@ -241,18 +158,14 @@ void AppModel::forgetLocation(const std::string& path) {
 
 void AppModel::scanAnyway() {
     env_.preferences->setBoolean(PreferenceKeys::scanWithoutFullDiskAccess, true);
-    if (pendingScan_) {
-        const std::string target = *pendingScan_;
-        setPendingScan(std::nullopt);
-        startScan(target);
+    if (const OptionalPath target = scan_.takePendingScan()) {
+        startScan(*target);
     }
 }
 
 void AppModel::resumePendingScan() {
-    if (pendingScan_) {
-        const std::string target = *pendingScan_;
-        setPendingScan(std::nullopt);
-        startScan(target);
+    if (const OptionalPath target = scan_.takePendingScan()) {
+        startScan(*target);
         return;
     }
     const auto startup = startupVolume();

@@ -72,8 +72,8 @@ void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<Tras
 
 void AppModel::whenTreeIsFree(std::function<void()> change) {
     // The nodes the change holds belong to this tree; a scan started meanwhile replaced it.
-    searches_.whenIdle([this, tree = tree_, change = std::move(change)] {
-        if (tree == tree_) {
+    searches_.whenIdle([this, tree = tree(), change = std::move(change)] {
+        if (tree == this->tree()) {
             change();
         } else {
             tray_.setMovingToTrash(false);
@@ -86,7 +86,7 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
         return;
     }
     const TrashMoveResult result = trashEntries(
-        snapshot, *tree_, [this](const FileNode& node) { return tray_.classifyForTray(node); },
+        snapshot, *tree(), [this](const FileNode& node) { return tray_.classifyForTray(node); },
         trasherFor(env_.trash), [this](FileNode& entry) { map_.leave(entry); });
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
@@ -131,15 +131,15 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
         struct stat facts {};
         if (const auto infoRelative = below(info);
             infoRelative && ::lstat(info.c_str(), &facts) == 0) {
-            FileNode* record = tree_->makeFile(lastPathComponent(info),
-                                               static_cast<std::int64_t>(facts.st_blocks) * 512);
+            FileNode* record = tree()->makeFile(lastPathComponent(info),
+                                                static_cast<std::int64_t>(facts.st_blocks) * 512);
             arrivals.push_back({record, *infoRelative});
             movedBack.push_back(record);
         }
         arrivals.push_back({moved[i], *relative});
         movedBack.push_back(moved[i]);
     }
-    const ScanTree::Arrived arrived = tree_->moveInto(arrivals);
+    const ScanTree::Arrived arrived = tree()->moveInto(arrivals);
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
         FileNode& node = *arrivals[i].node;
         if (node.parent() != nullptr) {
@@ -179,7 +179,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
         tray_.protectedContents().forget(*node);
     }
     nodes.insert(nodes.end(), displaced.begin(), displaced.end());
-    ProgressState counted = progress_;
+    ProgressState counted = progress();
     counted.files = std::max<std::int64_t>(saturatingAdd(counted.files, files), 0);
     setProgress(counted);
     const RemovedNodes removed(nodes);
