@@ -1,21 +1,8 @@
 #include "model/app_model.hpp"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <cmath>
-#include <numbers>
-#include <set>
 #include <utility>
 
-#include "engine/system/preference_keys.hpp"
-#include "model/locations.hpp"
-#include "model/node_tint.hpp"
-#include "model/overview_totals.hpp"
-#include "model/scan_gate.hpp"
 #include "model/store_on_change.hpp"
-#include "platform/file_path.hpp"
-#include "platform/localized.hpp"
-#include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
 
 namespace velmora {
@@ -38,6 +25,8 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
 }
 
 void AppModel::passSignalsOn() {
+    // Direct connections: whoever listens to the model hears a change at the moment the part
+    // makes it, in the part's order (the segments and the layout version before the focus).
     connect(&scan_, &ScanState::phaseChanged, this, &AppModel::phaseChanged);
     connect(&scan_, &ScanState::rootChanged, this, &AppModel::rootChanged);
     connect(&scan_, &ScanState::progressChanged, this, &AppModel::progressChanged);
@@ -66,9 +55,6 @@ void AppModel::passSignalsOn() {
     connect(&map_, &MapState::segmentsChanged, this, &AppModel::segmentsChanged);
     connect(&map_, &MapState::layoutVersionChanged, this, &AppModel::layoutVersionChanged);
     connect(&map_, &MapState::kindFilterChanged, this, &AppModel::kindFilterChanged);
-    connect(&places_, &Places::volumesChanged, this, &AppModel::volumesChanged);
-    connect(&places_, &Places::recentsChanged, this, &AppModel::recentsChanged);
-    connect(&places_, &Places::diskAccessChanged, this, &AppModel::diskAccessChanged);
     connect(&searches_, &TreeSearches::searchTextChanged, this, &AppModel::searchTextChanged);
     connect(&searches_, &TreeSearches::searchResultsChanged, this, &AppModel::searchResultsChanged);
     connect(&searches_, &TreeSearches::searchTaskChanged, this, &AppModel::searchTaskChanged);
@@ -87,13 +73,20 @@ void AppModel::passSignalsOn() {
     connect(&apps_, &InstalledApps::selectedAppIDChanged, this, &AppModel::selectedAppIDChanged);
     connect(&apps_, &InstalledApps::startupAccessChanged, this, &AppModel::startupAccessChanged);
     connect(&apps_, &InstalledApps::lastUninstallChanged, this, &AppModel::lastUninstallChanged);
+    connect(&places_, &Places::volumesChanged, this, &AppModel::volumesChanged);
+    connect(&places_, &Places::recentsChanged, this, &AppModel::recentsChanged);
+    connect(&places_, &Places::diskAccessChanged, this, &AppModel::diskAccessChanged);
 }
-
-// Setters.
 
 void AppModel::setTool(Tool value) {
     if (storeOnChange(tool_, value)) {
         emit toolChanged();
+    }
+}
+
+void AppModel::setErrorMessage(OptionalText value) {
+    if (storeOnChange(errorMessage_, std::move(value))) {
+        emit errorMessageChanged();
     }
 }
 
@@ -134,14 +127,6 @@ void AppModel::releaseTreeReferences() {
         setDuplicateGroups({});
     }
 }
-
-void AppModel::setErrorMessage(OptionalText value) {
-    if (storeOnChange(errorMessage_, std::move(value))) {
-        emit errorMessageChanged();
-    }
-}
-
-// Computed values.
 
 std::optional<VolumeInfo> AppModel::rootVolume() const {
     if (root() == nullptr) {

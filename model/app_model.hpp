@@ -3,12 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "catalogue/installed_app.hpp"
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/duplicate_group.hpp"
-#include "engine/analyses/protected_contents.hpp"
 #include "engine/analyses/suggestion.hpp"
 #include "engine/analyses/sunburst_segment.hpp"
 #include "engine/classifier/insight.hpp"
@@ -33,8 +33,6 @@
 #include "engine/tree/scan_tree.hpp"
 #include "model/app_model_types.hpp"
 #include "model/cleanup_tray.hpp"
-#include "model/debounced_search.hpp"
-#include "model/duplicate_search.hpp"
 #include "model/environment_scheduler.hpp"
 #include "model/installed_apps.hpp"
 #include "model/map_state.hpp"
@@ -45,10 +43,9 @@
 #include "model/scan_state.hpp"
 #include "model/task_handle.hpp"
 #include "model/tray_state.hpp"
-#include "model/tray_trash_move.hpp"
-#include "model/tree_readers.hpp"
 #include "model/tree_searches.hpp"
 #include "platform/cancellation_flag.hpp"
+#include "platform/trash/trash.hpp"
 
 namespace velmora {
 
@@ -61,6 +58,19 @@ namespace velmora {
 // lists of nodes and results, the protected item, the duplicate state, the progress copy and the
 // shared progress and flag) announce every write. Writing `focus` rebuilds `segments` and raises
 // `layoutVersion`; both are announced before `focusChanged`.
+//
+// The state lives in parts the model owns, each a small object in a header of its own with the
+// rules over what it holds, whose signals the model passes on as its own at once:
+//   `ScanState`     the phase, the tree, the running scan (progress, task, history, access gate)
+//   `ScanResults`   what the analysis found (largest files, suggestions, overview, changes)
+//   `MapState`      focus, hover, selection, segments, filters and the node colours
+//   `TreeSearches`  the name search and the duplicate search, and who reads the tree
+//   `TrayState`     the cleanup tray and what it goes by (protected contents, the last refusal)
+//   `InstalledApps` the applications for the uninstaller
+//   `Places`        volumes, saved locations, disk access and the low-space checks
+// The model keeps the tool, the error text and the operations that reach into several parts:
+// a scan's reset and publication, navigation, the move to the Trash with the update after a
+// removal, and the end of an uninstall.
 //
 // The scanned tree belongs to the model through `tree()`; `root`, `focus`, the selection, the
 // tray and every result list point into it. A new scan clears all of them before it drops the
@@ -149,28 +159,27 @@ class AppModel : public QObject, public AppModelTypes {
 
     const ModelEnvironment& environment() const { return env_; }
 
-    // The parts that hold the state, for a binding that needs only one of them.
-    Places& places() { return places_; }
-    InstalledApps& installedApps() { return apps_; }
+    // The parts that hold the state, for a binding that needs only one of them. What is written
+    // through a part is announced by the model as well.
     ScanState& scanState() { return scan_; }
     ScanResults& scanResults() { return results_; }
     MapState& mapState() { return map_; }
-    TrayState& trayState() { return tray_; }
     TreeSearches& searches() { return searches_; }
+    TrayState& trayState() { return tray_; }
+    InstalledApps& installedApps() { return apps_; }
+    Places& places() { return places_; }
 
-    // The observable properties, in declaration order.
+    // The observable properties, by the part that holds them.
 
-    Phase phase() const { return scan_.phase(); }
-    void setPhase(Phase value) { scan_.setPhase(value); }
+    // The model's own: the screen chosen in the sidebar and the error text for the user.
     Tool tool() const { return tool_; }
     void setTool(Tool value);
-    Visualization visualization() const { return map_.visualization(); }
-    void setVisualization(Visualization value) { map_.setVisualization(value); }
-    ColorMode colorMode() const { return map_.colorMode(); }
-    void setColorMode(ColorMode value) { map_.setColorMode(value); }
-    ListMode listMode() const { return map_.listMode(); }
-    void setListMode(ListMode value) { map_.setListMode(value); }
+    const OptionalText& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(OptionalText value);
 
+    // The scan (`ScanState`).
+    Phase phase() const { return scan_.phase(); }
+    void setPhase(Phase value) { scan_.setPhase(value); }
     // The finished scan's root; null before the first scan and while a scan runs.
     FileNode* root() const { return scan_.root(); }
     // The tree that owns `root` and every node the model hands out.
@@ -180,56 +189,6 @@ class AppModel : public QObject, public AppModelTypes {
     // is dropped only after the announcement; what to show of the new tree is left to the caller.
     // For the scan's publication, and for screens set up on a fixture tree.
     void setTree(std::shared_ptr<ScanTree> tree);
-
-    // The folder the maps show. Every write rebuilds the segments, also of the same node.
-    FileNode* focus() const { return map_.focus(); }
-    void setFocus(FileNode* node) { map_.setFocus(node); }
-    FileNode* hovered() const { return map_.hovered(); }
-    void setHovered(FileNode* node) { map_.setHovered(node); }
-    FileNode* selected() const { return map_.selected(); }
-    void setSelected(FileNode* node) { map_.setSelected(node); }
-    const Segments& segments() const { return map_.segments(); }
-    std::int64_t layoutVersion() const { return map_.layoutVersion(); }
-    const OptionalKind& kindFilter() const { return map_.kindFilter(); }
-    void setKindFilter(OptionalKind value) { map_.setKindFilter(value); }
-    const QString& searchText() const { return searches_.searchText(); }
-    void setSearchText(const QString& value) { searches_.setSearchText(value); }
-    const NodeList& searchResults() const { return searches_.searchResults(); }
-    void setSearchResults(NodeList value) { searches_.setSearchResults(std::move(value)); }
-    const NodeList& largestFiles() const { return results_.largestFiles(); }
-    void setLargestFiles(NodeList value) { results_.setLargestFiles(std::move(value)); }
-    const Suggestions& suggestions() const { return results_.suggestions(); }
-    void setSuggestions(Suggestions value) { results_.setSuggestions(std::move(value)); }
-    const Overview& overview() const { return results_.overview(); }
-    void setOverview(Overview value) { results_.setOverview(std::move(value)); }
-    std::int64_t hiddenBytes() const { return results_.hiddenBytes(); }
-    void setHiddenBytes(std::int64_t value) { results_.setHiddenBytes(value); }
-    const MountedList& systemVolumes() const { return results_.systemVolumes(); }
-    void setSystemVolumes(MountedList value) { results_.setSystemVolumes(std::move(value)); }
-    const OptionalProtectedItem& protectedItem() const { return tray_.protectedItem(); }
-    void setProtectedItem(OptionalProtectedItem value) { tray_.setProtectedItem(std::move(value)); }
-    const Apps& apps() const { return apps_.apps(); }
-    void setApps(Apps value) { apps_.setApps(std::move(value)); }
-    AppsState appsState() const { return apps_.appsState(); }
-    void setAppsState(AppsState value) { apps_.setAppsState(value); }
-    const OptionalPath& selectedAppID() const { return apps_.selectedAppID(); }
-    void setSelectedAppID(OptionalPath value) { apps_.setSelectedAppID(std::move(value)); }
-    const OptionalPath& startupAccess() const { return apps_.startupAccess(); }
-    void setStartupAccess(OptionalPath value) { apps_.setStartupAccess(std::move(value)); }
-    const OptionalText& lastUninstall() const { return apps_.lastUninstall(); }
-    void setLastUninstall(OptionalText value) { apps_.setLastUninstall(std::move(value)); }
-    const DuplicateState& duplicateState() const { return searches_.duplicateState(); }
-    void setDuplicateState(DuplicateState value) { searches_.setDuplicateState(value); }
-    const DuplicateGroups& duplicateGroups() const { return searches_.duplicateGroups(); }
-    void setDuplicateGroups(DuplicateGroups value) {
-        searches_.setDuplicateGroups(std::move(value));
-    }
-    const Changes& changes() const { return results_.changes(); }
-    void setChanges(Changes value) { results_.setChanges(std::move(value)); }
-    const OptionalDate& baselineDate() const { return results_.baselineDate(); }
-    void setBaselineDate(OptionalDate value) { results_.setBaselineDate(value); }
-    const OptionalBytes& baselineTotal() const { return results_.baselineTotal(); }
-    void setBaselineTotal(OptionalBytes value) { results_.setBaselineTotal(value); }
     const ProgressState& progress() const { return scan_.progress(); }
     void setProgress(ProgressState value) { scan_.setProgress(std::move(value)); }
     double scanDuration() const { return scan_.scanDuration(); }
@@ -241,42 +200,105 @@ class AppModel : public QObject, public AppModelTypes {
         scan_.setDeniedFolders(value, own);
     }
     std::int64_t deniedOwnFolders() const { return scan_.deniedOwnFolders(); }
-    // The tray keeps its rules on this path too: what is outside the tree, covered twice or
-    // protected is left out (silently: `addToTray` is the way that reports a refusal).
-    const NodeList& tray() const { return tray_.tray(); }
-    void setTray(const NodeList& value) { tray_.setTray(value); }
-    const OptionalBytes& lastFreed() const { return tray_.lastFreed(); }
-    void setLastFreed(OptionalBytes value) { tray_.setLastFreed(value); }
-    const OptionalText& errorMessage() const { return errorMessage_; }
-    void setErrorMessage(OptionalText value);
-    DiskAccess diskAccess() const { return places_.diskAccess(); }
-    void setDiskAccess(DiskAccess value) { places_.setDiskAccess(value); }
-    bool showPermissionAssistant() const { return scan_.showPermissionAssistant(); }
-    void setShowPermissionAssistant(bool value) { scan_.setShowPermissionAssistant(value); }
+    const SharedProgress& scanProgress() const { return scan_.scanProgress(); }
+    void setScanProgress(SharedProgress value) { scan_.setScanProgress(std::move(value)); }
+    const OptionalTask& scanTask() const { return scan_.scanTask(); }
+    void setScanTask(OptionalTask value) { scan_.setScanTask(std::move(value)); }
+    const OptionalPath& accessedURL() const { return scan_.accessedURL(); }
+    void setAccessedURL(OptionalPath value) { scan_.setAccessedURL(std::move(value)); }
     const OptionalPath& pendingScan() const { return scan_.pendingScan(); }
     void setPendingScan(OptionalPath value) { scan_.setPendingScan(std::move(value)); }
+    bool showPermissionAssistant() const { return scan_.showPermissionAssistant(); }
+    void setShowPermissionAssistant(bool value) { scan_.setShowPermissionAssistant(value); }
+
+    // The scan's results (`ScanResults`).
+    const NodeList& largestFiles() const { return results_.largestFiles(); }
+    void setLargestFiles(NodeList value) { results_.setLargestFiles(std::move(value)); }
+    const Suggestions& suggestions() const { return results_.suggestions(); }
+    void setSuggestions(Suggestions value) { results_.setSuggestions(std::move(value)); }
+    const Overview& overview() const { return results_.overview(); }
+    void setOverview(Overview value) { results_.setOverview(std::move(value)); }
+    std::int64_t hiddenBytes() const { return results_.hiddenBytes(); }
+    void setHiddenBytes(std::int64_t value) { results_.setHiddenBytes(value); }
+    const MountedList& systemVolumes() const { return results_.systemVolumes(); }
+    void setSystemVolumes(MountedList value) { results_.setSystemVolumes(std::move(value)); }
+    const Changes& changes() const { return results_.changes(); }
+    void setChanges(Changes value) { results_.setChanges(std::move(value)); }
+    const OptionalDate& baselineDate() const { return results_.baselineDate(); }
+    void setBaselineDate(OptionalDate value) { results_.setBaselineDate(value); }
+    const OptionalBytes& baselineTotal() const { return results_.baselineTotal(); }
+    void setBaselineTotal(OptionalBytes value) { results_.setBaselineTotal(value); }
+
+    // The map (`MapState`). Every write of `focus` rebuilds the segments, also of the same node.
+    Visualization visualization() const { return map_.visualization(); }
+    void setVisualization(Visualization value) { map_.setVisualization(value); }
+    ColorMode colorMode() const { return map_.colorMode(); }
+    void setColorMode(ColorMode value) { map_.setColorMode(value); }
+    ListMode listMode() const { return map_.listMode(); }
+    void setListMode(ListMode value) { map_.setListMode(value); }
+    FileNode* focus() const { return map_.focus(); }
+    void setFocus(FileNode* node) { map_.setFocus(node); }
+    FileNode* hovered() const { return map_.hovered(); }
+    void setHovered(FileNode* node) { map_.setHovered(node); }
+    FileNode* selected() const { return map_.selected(); }
+    void setSelected(FileNode* node) { map_.setSelected(node); }
+    const Segments& segments() const { return map_.segments(); }
+    std::int64_t layoutVersion() const { return map_.layoutVersion(); }
+    const OptionalKind& kindFilter() const { return map_.kindFilter(); }
+    void setKindFilter(OptionalKind value) { map_.setKindFilter(value); }
+
+    // The name and duplicate searches (`TreeSearches`).
+    const QString& searchText() const { return searches_.searchText(); }
+    void setSearchText(const QString& value) { searches_.setSearchText(value); }
+    const NodeList& searchResults() const { return searches_.searchResults(); }
+    void setSearchResults(NodeList value) { searches_.setSearchResults(std::move(value)); }
+    const OptionalTask& searchTask() const { return searches_.searchTask(); }
+    void setSearchTask(OptionalTask value) { searches_.setSearchTask(std::move(value)); }
+    const DuplicateState& duplicateState() const { return searches_.duplicateState(); }
+    void setDuplicateState(DuplicateState value) { searches_.setDuplicateState(value); }
+    const DuplicateGroups& duplicateGroups() const { return searches_.duplicateGroups(); }
+    void setDuplicateGroups(DuplicateGroups value) {
+        searches_.setDuplicateGroups(std::move(value));
+    }
+    const SharedFlag& duplicateCancel() const { return searches_.duplicateCancel(); }
+    void setDuplicateCancel(SharedFlag value) { searches_.setDuplicateCancel(std::move(value)); }
+    const OptionalTask& duplicateTask() const { return searches_.duplicateTask(); }
+    void setDuplicateTask(OptionalTask value) { searches_.setDuplicateTask(std::move(value)); }
+
+    // The cleanup tray (`TrayState`). The tray keeps its rules on `setTray` too: what is outside
+    // the tree, covered twice or protected is left out (silently: `addToTray` is the way that
+    // reports a refusal).
+    const NodeList& tray() const { return tray_.tray(); }
+    void setTray(const NodeList& value) { tray_.setTray(value); }
+    const OptionalProtectedItem& protectedItem() const { return tray_.protectedItem(); }
+    void setProtectedItem(OptionalProtectedItem value) { tray_.setProtectedItem(std::move(value)); }
+    const OptionalBytes& lastFreed() const { return tray_.lastFreed(); }
+    void setLastFreed(OptionalBytes value) { tray_.setLastFreed(value); }
+
+    // The installed applications (`InstalledApps`).
+    const Apps& apps() const { return apps_.apps(); }
+    void setApps(Apps value) { apps_.setApps(std::move(value)); }
+    AppsState appsState() const { return apps_.appsState(); }
+    void setAppsState(AppsState value) { apps_.setAppsState(value); }
+    const OptionalPath& selectedAppID() const { return apps_.selectedAppID(); }
+    void setSelectedAppID(OptionalPath value) { apps_.setSelectedAppID(std::move(value)); }
+    const OptionalPath& startupAccess() const { return apps_.startupAccess(); }
+    void setStartupAccess(OptionalPath value) { apps_.setStartupAccess(std::move(value)); }
+    const OptionalText& lastUninstall() const { return apps_.lastUninstall(); }
+    void setLastUninstall(OptionalText value) { apps_.setLastUninstall(std::move(value)); }
+
+    // The volumes and saved locations (`Places`).
     const Volumes& volumes() const { return places_.volumes(); }
     void setVolumes(Volumes value) { places_.setVolumes(std::move(value)); }
     const Locations& recents() const { return places_.recents(); }
     void setRecents(Locations value) { places_.setRecents(std::move(value)); }
+    DiskAccess diskAccess() const { return places_.diskAccess(); }
+    void setDiskAccess(DiskAccess value) { places_.setDiskAccess(value); }
 
     // The stores and the monitor, made by the initialiser and never replaced.
     BookmarkStore& bookmarks() { return places_.bookmarks(); }
     HistoryStore& history() { return scan_.history(); }
     SpaceMonitor& monitor() { return places_.monitor(); }
-
-    const SharedProgress& scanProgress() const { return scan_.scanProgress(); }
-    void setScanProgress(SharedProgress value) { scan_.setScanProgress(std::move(value)); }
-    const OptionalTask& scanTask() const { return scan_.scanTask(); }
-    void setScanTask(OptionalTask value) { scan_.setScanTask(std::move(value)); }
-    const OptionalTask& searchTask() const { return searches_.searchTask(); }
-    void setSearchTask(OptionalTask value) { searches_.setSearchTask(std::move(value)); }
-    const SharedFlag& duplicateCancel() const { return searches_.duplicateCancel(); }
-    void setDuplicateCancel(SharedFlag value) { searches_.setDuplicateCancel(std::move(value)); }
-    const OptionalTask& duplicateTask() const { return searches_.duplicateTask(); }
-    void setDuplicateTask(OptionalTask value) { searches_.setDuplicateTask(std::move(value)); }
-    const OptionalPath& accessedURL() const { return scan_.accessedURL(); }
-    void setAccessedURL(OptionalPath value) { scan_.setAccessedURL(std::move(value)); }
 
     // Computed on each read. Their inputs' signals tell when they change.
 
@@ -301,11 +323,8 @@ class AppModel : public QObject, public AppModelTypes {
     // folder above it, the earlier volume on a tie (rootChanged, volumesChanged).
     std::optional<VolumeInfo> rootVolume() const;
 
-    // Colours (colorModeChanged, focusChanged). `tint` is a node's colour at a ring depth (1 for
-    // the ring just outside the focus) in a branch (its top ancestor's index among the focus's
-    // children); `rowTint` an item row's, by its branch when it lies directly in the focus and
-    // one is given, else by its kind; `nodeTint` works out depth and branch from the focus. The
-    // shell turns a Tint into a colour with opacity 1.
+    // A node's colours (colorModeChanged, focusChanged), as `MapState` works them out. The shell
+    // turns a Tint into a colour with opacity 1.
     Tint tint(const FileNode& node, int depth, int branch) const {
         return map_.tint(node, depth, branch);
     }

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/analyses/category_usage.hpp"
-#include "engine/analyses/suggestion.hpp"
 #include "engine/tree/tree_walk.hpp"
 #include "model/app_model.hpp"
 #include "model/removed_nodes.hpp"
