@@ -66,25 +66,6 @@ bool record(const TrashResult& result, const std::string& url, std::int64_t size
     return true;
 }
 
-// The application or its link: taken from its application folder (opened as the listing
-// reached it, links in its path followed) only while it is still the item the listing found.
-// Without a known identity its folder must be free of links, as a leftover's.
-bool trashApplicationItem(const Trash& trash, const std::string& url,
-                          const std::optional<FileIdentity>& identity, std::int64_t size,
-                          Outcome& outcome, MoveFailure* why = nullptr) {
-    if (!identity) {
-        return record(trash.put(url), url, size, outcome, why);
-    }
-    const std::string standard = standardizedPath(url);
-    if (standard.empty() || standard.front() != '/' || standard == "/") {
-        return false;
-    }
-    const ItemAnchor folder = ItemAnchor::open(parentPath(standard), std::nullopt);
-    return record(trash.putBeneath(folder, lastPathComponent(standard),
-                                   ItemExpectation{std::nullopt, identity}),
-                  url, size, outcome, why);
-}
-
 // The home reached through links above it (/home linking to /var/home): those links are the
 // system's, so items below the home are taken from the home's real folder, still without
 // following any link below it. Not open when the home's path has no link in it.
@@ -115,11 +96,66 @@ struct HomeAnchor {
     }
 };
 
+// The environment's Trash on the disk. The anchors leftovers are reached from are opened with
+// the first leftover and kept for the rest of the call: the folder safety test holds on the very
+// folders the move renames in, not only on the path beforehand.
+class DiskTrashMover final : public TrashMover {
+  public:
+    explicit DiskTrashMover(const CatalogueEnvironment& environment)
+        : trash_(environment.trash, environment.trashCalls), home_(environment.home) {}
+
+    TrashResult putApplicationItem(const std::string& url,
+                                   const std::optional<FileIdentity>& identity) override {
+        if (!identity) {
+            return trash_.put(url);
+        }
+        const std::string standard = standardizedPath(url);
+        if (standard.empty() || standard.front() != '/' || standard == "/") {
+            return {};
+        }
+        // Opened as the listing reached it, links in its path followed: the identity proves it.
+        const ItemAnchor folder = ItemAnchor::open(parentPath(standard), std::nullopt);
+        return trash_.putBeneath(folder, lastPathComponent(standard),
+                                 ItemExpectation{std::nullopt, identity});
+    }
+
+    bool isSafeLeftover(const std::string& url) override {
+        return passesFolderSafetyTest(url, home_);
+    }
+
+    TrashResult putLeftover(const std::string& standard) override {
+        if (!anchors_) {
+            anchors_.emplace(Anchors{ItemAnchor::withoutLinks("/"), HomeAnchor::of(home_)});
+        }
+        if (const std::optional<std::string_view> belowHome = anchors_->home.below(standard)) {
+            return trash_.putBeneath(anchors_->home.anchor, *belowHome);
+        }
+        return trash_.putBeneath(anchors_->top, std::string_view(standard).substr(1));
+    }
+
+    TrashResult put(const std::string& url) override { return trash_.put(url); }
+
+  private:
+    struct Anchors {
+        ItemAnchor top;
+        HomeAnchor home;
+    };
+
+    Trash trash_;
+    std::string home_;
+    std::optional<Anchors> anchors_;
+};
+
 }  // namespace
 
 Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
                     bool includeApp, const std::vector<Leftover>& leftovers) {
-    const Trash trash(environment.trash, environment.trashCalls);
+    DiskTrashMover trash(environment);
+    return moveToTrash(trash, app, includeApp, leftovers);
+}
+
+Outcome moveToTrash(TrashMover& trash, const InstalledApp& app, bool includeApp,
+                    const std::vector<Leftover>& leftovers) {
     Outcome outcome;
     if (includeApp) {
         if (app.needsAdmin) {
@@ -130,7 +166,8 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
             return outcome;
         }
         MoveFailure why = MoveFailure::other;
-        if (!trashApplicationItem(trash, app.url, app.identity, app.size, outcome, &why)) {
+        if (!record(trash.putApplicationItem(app.url, app.identity), app.url, app.size, outcome,
+                    &why)) {
             outcome.failed.push_back(app.name);
             outcome.failureReasons.push_back(why);
             return outcome;
@@ -138,27 +175,18 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
         outcome.freed = saturatingAdd(outcome.freed, app.size);
         if (app.link) {
             // The link's failure is not the uninstall's: the application itself is gone.
-            trashApplicationItem(trash, *app.link, app.linkIdentity, 0, outcome);
+            record(trash.putApplicationItem(*app.link, app.linkIdentity), *app.link, 0, outcome);
         }
     }
-    // Every leftover is reached from "/", or from the home as the account resolves it, with no
-    // link followed below: the folder safety test holds on the very folders the move renames
-    // in, not only on the path beforehand.
-    const ItemAnchor top = ItemAnchor::withoutLinks("/");
-    const HomeAnchor home = HomeAnchor::of(environment.home);
     for (const Leftover& leftover : leftovers) {
         // A leftover that fails the safety test is never handed on, not even to the helper.
-        const bool safe = passesFolderSafetyTest(leftover.url, environment.home);
+        const bool safe = trash.isSafeLeftover(leftover.url);
         const std::string standard = safe ? standardizedPath(leftover.url) : std::string();
-        const std::optional<std::string_view> belowHome = home.below(standard);
-        const ItemAnchor& anchor = belowHome ? home.anchor : top;
-        const std::string_view relative =
-            belowHome ? *belowHome : std::string_view(standard).substr(standard.empty() ? 0 : 1);
         MoveFailure why = MoveFailure::linkInPath;
         if (safe && leftover.needsAdmin) {
             outcome.needsFinder.push_back(leftover.url);
-        } else if (safe && standard != "/" &&
-                   record(trash.putBeneath(anchor, relative), leftover.url, leftover.size, outcome,
+        } else if (safe && standard.starts_with('/') && standard != "/" &&
+                   record(trash.putLeftover(standard), leftover.url, leftover.size, outcome,
                           &why)) {
             outcome.freed = saturatingAdd(outcome.freed, leftover.size);
         } else {
@@ -199,8 +227,13 @@ MoveFailure moveFailure(const std::string& url, int error) {
 
 bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
                Outcome& outcome, MoveFailure* why) {
-    return record(Trash(environment.trash, environment.trashCalls).put(url), url, size, outcome,
-                  why);
+    DiskTrashMover trash(environment);
+    return trashItem(trash, url, size, outcome, why);
+}
+
+bool trashItem(TrashMover& trash, const std::string& url, std::int64_t size, Outcome& outcome,
+               MoveFailure* why) {
+    return record(trash.put(url), url, size, outcome, why);
 }
 
 EraseSummary eraseForGood(const CatalogueEnvironment& environment,

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue_environment.hpp"
 #include "catalogue/installed_app.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/trash/exact_file_identity.hpp"
 #include "platform/trash/trash.hpp"
 
@@ -72,6 +73,28 @@ struct EraseSummary {
     std::vector<std::string> failed;
 };
 
+// The disk under an uninstall's moves, one item at a time. `moveToTrash` decides what goes where
+// (the administrator's items to the helper, an application that stays stopping the rest, what
+// counts as freed); this only moves. The real one, made from a `CatalogueEnvironment`, reads and
+// renames on the disk; a test gives its own and keeps the decisions the program's.
+class TrashMover {
+  public:
+    virtual ~TrashMover() = default;
+    // The application or its link, taken from its folder (links in that folder's path followed)
+    // only while its path still holds `identity`; without an identity its folder path must be
+    // free of links.
+    virtual TrashResult putApplicationItem(const std::string& url,
+                                           const std::optional<FileIdentity>& identity) = 0;
+    // Whether the leftover's folder path is free of links, bar the system's above the home (see
+    // `passesFolderSafetyTest`). One that is not is neither moved nor handed to the helper.
+    virtual bool isSafeLeftover(const std::string& url) = 0;
+    // A leftover that passed, at its standardized absolute path (never "/"): its folder opened
+    // from "/", or from the home as the account resolves it, without following a link below.
+    virtual TrashResult putLeftover(const std::string& standard) = 0;
+    // Any item at an absolute path, its folder opened from "/" without following a link.
+    virtual TrashResult put(const std::string& url) = 0;
+};
+
 // The application (when `includeApp`) and the chosen leftovers to the Trash. An application that
 // needs an administrator is only listed in `needsFinder` (with the link it was found through)
 // and nothing else is done; one that cannot be moved stops the call before any leftover. The
@@ -82,6 +105,9 @@ struct EraseSummary {
 // read on the moved items themselves.
 Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp& app,
                     bool includeApp, const std::vector<Leftover>& leftovers);
+// The same decisions over another disk.
+Outcome moveToTrash(TrashMover& trash, const InstalledApp& app, bool includeApp,
+                    const std::vector<Leftover>& leftovers);
 
 // One item to the Trash: on success its former path goes to `moved`, its new place to `landed`
 // and, when its identity is known, a `TrashedItem` with `size` to `inTrash`; `freed` is the
@@ -91,6 +117,8 @@ Outcome moveToTrash(const CatalogueEnvironment& environment, const InstalledApp&
 // is not moved.
 bool trashItem(const CatalogueEnvironment& environment, const std::string& url, std::int64_t size,
                Outcome& outcome, MoveFailure* why = nullptr);
+bool trashItem(TrashMover& trash, const std::string& url, std::int64_t size, Outcome& outcome,
+               MoveFailure* why = nullptr);
 
 // Deletes for good each item that is still, provably, the one moved: directly in the files/
 // folder of one of the user's trash directories, its folder path free of links, and the same

@@ -90,6 +90,23 @@ int ScreenHeader::stackedWidth() const {
            std::max(texts_->minimumSize().width(), QWidgetItem(trailing_).minimumSize().width());
 }
 
+bool ScreenHeader::subtitleWhole(int textsWidth) const {
+    const int usable = std::min(textsWidth, subtitle_->maximumTextWidth());
+    return ClampedText::lines(subtitle_->text(), subtitle_->font(), usable, 0).size() <=
+           subtitle_->maximumLines();
+}
+
+bool ScreenHeader::fitsBeside(int width) const {
+    if (width < besideWidth()) {
+        return false;
+    }
+    // Beside the trailing widget at its preferred width the texts get what is left; under it,
+    // the whole body.
+    const int outer = Card::minimumSizeHint().width() - body_->minimumSize().width();
+    const int trailing = QWidgetItem(trailing_).sizeHint().width();
+    return subtitleWhole(width - outer - besideGap - trailing) || !subtitleWhole(width - outer);
+}
+
 QSize ScreenHeader::minimumSizeHint() const {
     const QSize own = Card::minimumSizeHint();
     if (trailing_ == nullptr) {
@@ -98,16 +115,28 @@ QSize ScreenHeader::minimumSizeHint() const {
     return {stackedWidth(), own.height()};
 }
 
-void ScreenHeader::resizeEvent(QResizeEvent* event) {
-    if (trailing_ != nullptr) {
-        // Back beside only with room to spare: the stacked header is taller, which can take a
-        // scroll bar away and widen it by that bar, and the two forms must not take turns.
-        const int needed = besideWidth() + (beside_ ? 0 : hysteresis);
-        const bool beside = width() >= needed;
-        if (beside != beside_) {
-            placeTrailing(beside);
-        }
+void ScreenHeader::followWidth() {
+    if (trailing_ == nullptr) {
+        return;
     }
+    // Back beside only with room to spare: the stacked header is taller, which can take a
+    // scroll bar away and widen it by that bar, and the two forms must not take turns.
+    const bool beside = fitsBeside(width() - (beside_ ? 0 : hysteresis));
+    if (beside != beside_) {
+        placeTrailing(beside);
+    }
+}
+
+bool ScreenHeader::event(QEvent* event) {
+    // A new subtitle or trailing content changes what fits beside at the same width.
+    if (event->type() == QEvent::LayoutRequest) {
+        followWidth();
+    }
+    return Card::event(event);
+}
+
+void ScreenHeader::resizeEvent(QResizeEvent* event) {
+    followWidth();
     Card::resizeEvent(event);
 }
 

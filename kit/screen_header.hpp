@@ -21,7 +21,8 @@ class ClampedText;
 // larger font keeps the subtitle's shape), and an optional trailing widget (a total, a button, a
 // date). Where the trailing widget no longer fits
 // beside the texts (a narrow window, a large desktop font) it goes under them rather than pushing
-// the screen wider than the window.
+// the screen wider than the window; so it does where beside it the subtitle would be cut at its
+// third line and under it would show whole.
 class ScreenHeader : public Card {
   public:
     static constexpr int subtitleLines = 3;
@@ -41,13 +42,21 @@ class ScreenHeader : public Card {
     QSize minimumSizeHint() const override;
 
   protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     // The least widths of the header with the trailing widget beside the texts and under them.
     int besideWidth() const;
     int stackedWidth() const;
+    // Whether the trailing widget goes beside the texts in a header `width` wide.
+    bool fitsBeside(int width) const;
+    // Whether the subtitle shows whole in texts `textsWidth` wide.
+    bool subtitleWhole(int textsWidth) const;
     void placeTrailing(bool beside);
+    // Places the trailing widget beside the texts or under them for the present width and
+    // contents.
+    void followWidth();
 
     ClampedText* subtitle_;
     QLayout* texts_ = nullptr;

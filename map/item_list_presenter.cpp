@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 
 #include "kit/display_text.hpp"
+#include "kit/percent_text.hpp"
 #include "kit/text_style.hpp"
 #include "kit/verdict_style.hpp"
 
@@ -14,6 +15,11 @@ namespace {
 constexpr double tileSize = 30;
 constexpr double stackSpacing = 11;
 constexpr double minimumGap = 6;
+constexpr double percentMinimumWidth = 40;
+constexpr double barSpacing = 6;
+constexpr double barHeight = 4;
+constexpr double barStub = 3;
+constexpr double lineGap = 2;
 
 }  // namespace
 
@@ -75,11 +81,16 @@ QString verdictMarkHelp(const Insight& insight) {
 
 ItemRowMeasures itemRowMeasures(const QString& sizeText) {
     const QFontMetricsF sizeMetrics(textFont(TextStyle::callout, QFont::Medium));
+    const QFontMetricsF captionMetrics(textFont(TextStyle::caption));
     return {
         .buttonSize = QFontMetricsF(textFont(TextStyle::title3)).height(),
-        .markSize = QFontMetricsF(textFont(TextStyle::caption)).height(),
+        .markSize = captionMetrics.height(),
         .sizeWidth = std::max(sizeMetrics.horizontalAdvance(QStringLiteral("888.8 MB")),
                               sizeMetrics.horizontalAdvance(sizeText)),
+        .nameHeight = QFontMetricsF(textFont(TextStyle::body)).height(),
+        .lineHeight = captionMetrics.height(),
+        .percentWidth =
+            std::max(percentMinimumWidth, captionMetrics.horizontalAdvance(percentText(1.0, 1))),
     };
 }
 
@@ -105,7 +116,20 @@ ItemRowGeometry itemRowGeometry(const QRectF& row, const ItemRowMeasures& measur
     parts.text =
         QRectF(left, content.top(), std::max(0.0, textRight - 2 * stackSpacing - minimumGap - left),
                content.height());
+    const double blockHeight = measures.nameHeight + lineGap + measures.lineHeight;
+    const double top = parts.text.center().y() - blockHeight / 2;
+    parts.name = QRectF(left, top, parts.text.width(), measures.nameHeight);
+    parts.line =
+        QRectF(left, parts.name.bottom() + lineGap, parts.text.width(), measures.lineHeight);
+    const double barWidth = std::max(0.0, parts.line.width() - barSpacing - measures.percentWidth);
+    parts.bar = QRectF(left, parts.line.center().y() - barHeight / 2, barWidth, barHeight);
+    parts.percent = QRectF(parts.bar.right() + barSpacing, parts.line.top(), measures.percentWidth,
+                           parts.line.height());
     return parts;
+}
+
+QRectF shareBarFill(const QRectF& bar, double fraction) {
+    return {bar.left(), bar.top(), std::max(bar.width() * fraction, barStub), bar.height()};
 }
 
 }  // namespace velmora

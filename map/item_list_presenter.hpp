@@ -58,15 +58,20 @@ QString verdictMarkHelp(const Insight& insight);
 // The height of an item row's band in the list.
 inline constexpr int itemRowHeight = 46;
 
-// How large a row's measured parts are: the tray button, the verdict mark and the size column.
+// How large a row's measured parts are: the tray button, the verdict mark, the size column, the
+// name's and the second line's heights and the share's percentage column.
 struct ItemRowMeasures {
     double buttonSize = 0;
     double markSize = 0;
     double sizeWidth = 0;
+    double nameHeight = 0;
+    double lineHeight = 0;
+    double percentWidth = 0;
 };
 
 // The measures of the row fonts for a row showing `sizeText`. The size column is as wide as the
-// usual size texts at least, so the share bars of all rows end at the same place.
+// usual size texts at least, so the share bars of all rows end at the same place. The percentage
+// column is 40 wide, or as wide as the widest share, "100.0%", where a larger font needs more.
 ItemRowMeasures itemRowMeasures(const QString& sizeText);
 
 // Where the parts of an item row lie. Painting and the hit test both read these, so a click
@@ -74,14 +79,25 @@ ItemRowMeasures itemRowMeasures(const QString& sizeText);
 struct ItemRowGeometry {
     QRectF background;  // the highlight's shape
     QRectF tile;
-    QRectF text;  // the name and, below it, the share bar or the folder
-    QRectF mark;  // empty without a mark
+    QRectF text;     // the name and, below it, the share bar or the folder
+    QRectF name;     // the name's line in the text
+    QRectF line;     // the line under it: the share bar and its percentage, or the folder
+    QRectF bar;      // the share bar's track, 4 high
+    QRectF percent;  // the percentage's column, the text aligned to its trailing edge
+    QRectF mark;     // empty without a mark
     QRectF size;
     QRectF button;  // the tray button
 };
 
 // The parts of a row whose band is `row`, from the leading edge: tile, text, a gap of at least
-// 6, the mark when `marked`, the size and the tray button at the trailing edge.
+// 6, the mark when `marked`, the size and the tray button at the trailing edge. The text holds
+// the name over the second line, 2 apart, centred together; the second line ends in the
+// percentage's column, 6 before it the bar. The bar gives way to the percentage: in a narrow
+// row it shrinks to nothing while the column keeps its width.
 ItemRowGeometry itemRowGeometry(const QRectF& row, const ItemRowMeasures& measures, bool marked);
+
+// The filled part of the share bar `bar` for a share of `fraction`: from its leading edge, at
+// least 3 wide, so that an empty item shows a stub.
+QRectF shareBarFill(const QRectF& bar, double fraction);
 
 }  // namespace velmora

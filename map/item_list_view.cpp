@@ -33,8 +33,6 @@
 namespace velmora {
 namespace {
 
-constexpr double percentWidth = 40;
-
 class RowDelegate : public QStyledItemDelegate {
   public:
     RowDelegate(ItemListView& owner, QObject* parent)
@@ -370,42 +368,32 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
 
     const QFont nameFont = textFont(TextStyle::body);
     const QFontMetricsF nameMetrics(nameFont);
-    const double blockHeight = nameMetrics.height() + 2 + captionMetrics.height();
-    const double top = parts.text.center().y() - blockHeight / 2;
-    const QRectF nameRect(parts.text.left(), top, parts.text.width(), nameMetrics.height());
     painter.setFont(nameFont);
     painter.setPen(Theme::primary(colors));
     painter.drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(displayLine(node->name()), Qt::ElideMiddle, nameRect.width()));
-    const QRectF second(parts.text.left(), nameRect.bottom() + 2, parts.text.width(),
-                        captionMetrics.height());
+        parts.name, Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(displayLine(node->name()), Qt::ElideMiddle, parts.name.width()));
     const ItemListing& listing = rows_.listing();
     painter.setFont(captionFont);
     if (listing.showsPath && node->parent() != nullptr) {
         painter.setPen(Theme::tertiary(colors));
-        painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(parts.line, Qt::AlignLeft | Qt::AlignVCenter,
                          captionMetrics.elidedText(displayLine(node->parent()->url()),
-                                                   Qt::ElideLeft, second.width()));
+                                                   Qt::ElideLeft, parts.line.width()));
     } else {
         const double fraction = shareFraction(node->size(), listing.reference);
-        // The widest share, "100.0%", fits its column at any font size: the bar gives way.
-        const double percentColumn =
-            std::max(percentWidth, captionMetrics.horizontalAdvance(percentText(1.0, 1)));
-        const double barWidth = std::max(0.0, second.width() - 6 - percentColumn);
-        const QRectF track(second.left(), second.center().y() - 2, barWidth, 4);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::primary(colors, 0.07));
-        painter.drawRoundedRect(track, 2, 2);
-        const QRectF fill(track.left(), track.top(), std::max(barWidth * fraction, 3.0), 4);
+        painter.drawRoundedRect(parts.bar, 2, 2);
+        const QRectF fill = shareBarFill(parts.bar, fraction);
         QLinearGradient gradient(fill.topLeft(), fill.topRight());
         gradient.setColorAt(0, Theme::withOpacity(tint, 0.75));
         gradient.setColorAt(1, tint);
         painter.setBrush(gradient);
         painter.drawRoundedRect(fill, 2, 2);
         painter.setPen(Theme::secondary(colors));
-        painter.drawText(QRectF(track.right() + 6, second.top(), percentColumn, second.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, percentText(fraction, 1));
+        painter.drawText(parts.percent, Qt::AlignRight | Qt::AlignVCenter,
+                         percentText(fraction, 1));
     }
 
     if (marked) {

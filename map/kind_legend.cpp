@@ -1,9 +1,13 @@
 #include "map/kind_legend.hpp"
 
 #include <QLinearGradient>
+#include <QSizePolicy>
+
 #include <QPainter>
+#include <limits>
 
 #include "kit/display_text.hpp"
+#include "kit/flow_layout.hpp"
 #include "kit/size_text.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
@@ -15,6 +19,7 @@ namespace velmora {
 namespace {
 
 constexpr double chipSpacing = 8;
+constexpr double lineSpacing = 8;
 constexpr double paddingX = 11;
 constexpr double paddingY = 6;
 constexpr double dotSize = 10;
@@ -35,7 +40,10 @@ double chipWidth(const LegendChip& chip, const QFontMetricsF& metrics) {
 
 KindLegend::KindLegend(MapHost& model, QWidget* parent) : ScrollingRow(parent), model_(model) {
     setObjectName(QStringLiteral("kindLegend"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as its rows need at the width it gets; the map below takes what is left.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     // The layout's version rises when the focus's contents change in place (items moved to
     // the Trash), so the chips and their sizes follow what is left.
     for (const auto signal : {&MapHost::focusChanged, &MapHost::kindFilterChanged,
@@ -53,27 +61,65 @@ void KindLegend::refresh() {
     clampOffset();
 }
 
-std::vector<QRectF> KindLegend::itemRects() const {
-    std::vector<QRectF> rects;
-    const QFontMetricsF metrics(textFont(TextStyle::callout));
-    const double height = metrics.height() + 2 * paddingY;
-    double x = 0;
-    for (const LegendChip& chip : chips_) {
-        const double width = chipWidth(chip, metrics);
-        rects.emplace_back(x, 1, width, height);
-        x += width + chipSpacing;
+std::vector<QRectF> KindLegend::chipRects(const std::vector<double>& widths, double height,
+                                          double width) {
+    std::vector<QSizeF> sizes;
+    sizes.reserve(widths.size());
+    for (const double w : widths) {
+        sizes.emplace_back(w, height);
+    }
+    std::vector<QRectF> rects(widths.size());
+    for (const FlowLayout::Row& row : FlowLayout::rows(sizes, chipSpacing, lineSpacing, width)) {
+        double x = 0;
+        for (const int index : row.indices) {
+            const auto i = static_cast<std::size_t>(index);
+            rects[i] = QRectF(x, 1 + row.y, widths[i], height);
+            x += widths[i] + chipSpacing;
+        }
     }
     return rects;
 }
 
+std::vector<QRectF> KindLegend::rectsFor(double width) const {
+    const QFontMetricsF metrics(textFont(TextStyle::callout));
+    std::vector<double> widths;
+    widths.reserve(chips_.size());
+    for (const LegendChip& chip : chips_) {
+        widths.push_back(chipWidth(chip, metrics));
+    }
+    return chipRects(widths, metrics.height() + 2 * paddingY, width);
+}
+
+std::vector<QRectF> KindLegend::itemRects() const {
+    return rectsFor(width());
+}
+
 double KindLegend::contentWidth() const {
-    const std::vector<QRectF> rects = itemRects();
-    return rects.empty() ? 0 : rects.back().right() + trailingRoom;
+    double right = 0;
+    for (const QRectF& rect : itemRects()) {
+        right = std::max(right, rect.right());
+    }
+    // Room to scroll the last chip clear of the fade, only where a chip overflows the row.
+    return right > width() ? right + trailingRoom : right;
+}
+
+int KindLegend::heightForWidth(int width) const {
+    double bottom = 0;
+    for (const QRectF& rect : rectsFor(width)) {
+        bottom = std::max(bottom, rect.bottom());
+    }
+    // 1 below the last row as above the first.
+    return static_cast<int>(std::ceil(bottom + 1));
 }
 
 QSize KindLegend::sizeHint() const {
+    // All chips on one row.
+    double right = 0;
+    for (const QRectF& rect : rectsFor(std::numeric_limits<double>::infinity())) {
+        right = std::max(right, rect.right());
+    }
     const QFontMetricsF metrics(textFont(TextStyle::callout));
-    return {static_cast<int>(std::ceil(contentWidth())),
+    return {static_cast<int>(std::ceil(right)),
             static_cast<int>(std::ceil(metrics.height() + 2 * paddingY + 2))};
 }
 
@@ -141,6 +187,9 @@ double KindLegend::fadeStart(const std::vector<QRectF>& chips, double offset, do
 }
 
 void KindLegend::maskContent(QPainter& painter) {
+    if (maximumOffset() <= 0) {
+        return;  // every chip shows whole
+    }
     const double start = fadeStart(itemRects(), offset(), width());
     QLinearGradient fade(start, 0, width(), 0);
     fade.setColorAt(0, Qt::black);

@@ -4,7 +4,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -423,10 +422,6 @@ class AppModel : public QObject, public AppModelTypes {
     }
     // The node is in the tray or inside an entry of it (a walk up its parents).
     bool isInTray(const FileNode& node) const { return tray_.covers(node); }
-    // Per verdict, how many entries and their bytes, classified afresh (trayChanged).
-    std::map<Insight::Verdict, CleanupTray::Impact> trayByVerdict() const {
-        return tray_.impactByVerdict();
-    }
 
     // Moving to the Trash.
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/removed_nodes.hpp"
-#include "platform/saturating_math.hpp"
 
 namespace velmora {
 
@@ -184,16 +183,6 @@ void CleanupTray::removeEntries(const std::function<bool(const FileNode& entry)>
         // its old chain of parents can no longer be walked.
         rebuildIndex();
     }
-}
-
-std::map<Insight::Verdict, CleanupTray::Impact> CleanupTray::impactByVerdict() const {
-    std::map<Insight::Verdict, Impact> impact;
-    for (const FileNode* entry : entries_) {
-        Impact& slot = impact[classify_(*entry).verdict];
-        slot.count += 1;
-        slot.bytes = saturatingAdd(slot.bytes, entry->size());
-    }
-    return impact;
 }
 
 void CleanupTray::append(FileNode& node) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,13 +53,6 @@ using NodeClassifier = std::function<Insight(const FileNode& node)>;
 // (or `removeEntries`) right after, before any other call. Main thread only.
 class CleanupTray {
   public:
-    // Per verdict, how many entries and their bytes.
-    struct Impact {
-        std::int64_t count = 0;
-        std::int64_t bytes = 0;
-        bool operator==(const Impact&) const = default;
-    };
-
     explicit CleanupTray(NodeClassifier classify) : classify_(std::move(classify)) {}
 
     const std::vector<FileNode*>& entries() const { return entries_; }
@@ -107,10 +99,6 @@ class CleanupTray {
     void prune(const RemovedNodes& removed);
     // Drops the entries for which `drop` answers true, keeping the order of the others.
     void removeEntries(const std::function<bool(const FileNode& entry)>& drop);
-
-    // Classifies every entry afresh: per verdict, the number of entries and their sizes. A
-    // verdict that no entry has is absent.
-    std::map<Insight::Verdict, Impact> impactByVerdict() const;
 
   private:
     void append(FileNode& node);

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -68,10 +67,6 @@ class TrayState : public QObject {
     void explainProtection(FileNode& node);
     // The node is in the tray or inside an entry of it.
     bool covers(const FileNode& node) const { return tray_.covers(node); }
-    // Per verdict, how many entries and their bytes, classified afresh.
-    std::map<Insight::Verdict, CleanupTray::Impact> impactByVerdict() const {
-        return tray_.impactByVerdict();
-    }
 
     // Detaching nodes, announced as a change of the tray. `removeEntries` drops the entries
     // `drop` answers true for; `prune` those that are removed nodes or lie inside one.

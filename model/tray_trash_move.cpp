@@ -9,17 +9,20 @@
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
 #include "platform/trash/trash.hpp"
+#include "platform/trash/trash_batch.hpp"
 #include "platform/unicode_text.hpp"
 
 namespace velmora {
 
-ItemTrasher trasherFor(std::shared_ptr<const Trash> trash) {
-    return [trash = std::move(trash)](const ItemAnchor& anchor, std::string_view relative,
+ItemTrasher trasherFor(const std::shared_ptr<const Trash>& trash) {
+    // One batch for the whole move: its trash directories are found once, not once per item.
+    std::shared_ptr<TrashBatch> batch = trash ? std::make_shared<TrashBatch>(*trash) : nullptr;
+    return [batch = std::move(batch)](const ItemAnchor& anchor, std::string_view relative,
                                       bool isDirectory) {
-        if (!trash) {
+        if (!batch) {
             return TrashResult{std::nullopt, 0, TrashFailure::failed};
         }
-        return trash->putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt});
+        return batch->putBeneath(anchor, relative, ItemExpectation{isDirectory, std::nullopt});
     };
 }
 

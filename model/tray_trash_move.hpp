@@ -21,8 +21,9 @@ namespace velmora {
 using ItemTrasher = std::function<TrashResult(const ItemAnchor& anchor, std::string_view relative,
                                               bool isDirectory)>;
 
-// Through `trash` (`Trash::putBeneath`).
-ItemTrasher trasherFor(std::shared_ptr<const Trash> trash);
+// Through `trash` (`Trash::putBeneath`). Made for one move and used from one thread: it keeps
+// the trash directories it opened for the items after the first (`TrashBatch`).
+ItemTrasher trasherFor(const std::shared_ptr<const Trash>& trash);
 
 // Whether the item of `node` is still what and where the scan saw: something exists at the
 // node's path (a link in the last component is not followed), it is a folder exactly when the

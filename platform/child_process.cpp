@@ -52,6 +52,185 @@ bool hasEnded(pid_t pid) {
     return result == 0 && info.si_pid == pid;
 }
 
+// The ends of a run's channels: a socket for the child's standard input (ours to write, theirs
+// to hand over) and, when its standard error is kept, a pipe to read it from.
+struct ChildChannels {
+    FileDescriptor ours;
+    FileDescriptor theirs;
+    FileDescriptor errorRead;
+    FileDescriptor errorWrite;
+    int error = 0;  // the errno of a failed opening; then some ends are not open
+
+    static ChildChannels open(bool keepErrors) {
+        ChildChannels channels;
+        // A socket rather than a pipe: `send` with MSG_NOSIGNAL cannot raise SIGPIPE in this
+        // process when the child stops reading.
+        int sockets[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+            channels.error = errno;
+            return channels;
+        }
+        channels.ours = FileDescriptor(sockets[0]);
+        channels.theirs = FileDescriptor(sockets[1]);
+        if (keepErrors) {
+            int pipeEnds[2];
+            if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+                channels.error = errno;
+                return channels;
+            }
+            channels.errorRead = FileDescriptor(pipeEnds[0]);
+            channels.errorWrite = FileDescriptor(pipeEnds[1]);
+            ::fcntl(channels.errorRead.get(), F_SETFL, O_NONBLOCK);
+        }
+        return channels;
+    }
+};
+
+// The child asked to stop while it leads a group of its own: the whole group ends for sure.
+void stopProcessGroup(pid_t pid, std::chrono::milliseconds grace) {
+    // The child is not reaped until the group has had its SIGKILL: while it is unreaped its
+    // number, the group's id, cannot be taken by another process.
+    ::kill(-pid, SIGTERM);
+    const Clock::time_point graceEnd = Clock::now() + grace;
+    while (Clock::now() < graceEnd && !hasEnded(pid)) {
+        std::this_thread::sleep_for(pollSlice);
+    }
+    ::kill(-pid, SIGKILL);  // whatever of the group is left: the child, or what it started
+    reaped(pid, true);
+}
+
+// The child alone asked to stop; one still running after the grace is left to a reaper.
+void stopChild(pid_t pid, std::chrono::milliseconds grace) {
+    ::kill(pid, SIGTERM);
+    const Clock::time_point graceEnd = Clock::now() + grace;
+    while (Clock::now() < graceEnd) {
+        if (reaped(pid, false)) {
+            return;
+        }
+        std::this_thread::sleep_for(pollSlice);
+    }
+    std::thread([pid] { reaped(pid, true); }).detach();
+}
+
+// A started child until it has ended or was stopped: fed its input, its standard error kept
+// when asked, stopped at the deadline or once the caller's flag is set.
+class RunningChild {
+  public:
+    RunningChild(pid_t pid, FileDescriptor input, FileDescriptor errors, std::string_view text,
+                 const ChildProcessOptions& options)
+        : pid_(pid),
+          processFd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))),
+          input_(std::move(input)),
+          errors_(std::move(errors)),
+          text_(text),
+          options_(options) {
+        if (text_.empty()) {
+            ::shutdown(input_.get(), SHUT_WR);
+            writing_ = false;
+        }
+    }
+
+    // The child's own end, or how it was stopped.
+    ChildProcessOutcome runUntil(Clock::time_point deadline) {
+        ChildProcessOutcome::Kind stoppedAs = ChildProcessOutcome::Kind::timedOut;
+        while (true) {
+            if (std::optional<ChildProcessOutcome> outcome = reaped(pid_, false)) {
+                if (errors_) {
+                    drainErrors();  // what is left in the pipe after the child ended
+                }
+                return *outcome;
+            }
+            if (options_.cancellation != nullptr && options_.cancellation->isCancelled()) {
+                stoppedAs = ChildProcessOutcome::Kind::cancelled;
+                break;
+            }
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline || !awaitChange(deadline - now)) {
+                break;
+            }
+            if (errors_ && !drainErrors()) {
+                errors_.reset();  // closed: the child (and whatever inherited it) is done writing
+            }
+            if (writing_) {
+                feedInput();
+            }
+        }
+        if (options_.ownProcessGroup) {
+            stopProcessGroup(pid_, options_.stopGrace);
+        } else {
+            stopChild(pid_, options_.stopGrace);
+        }
+        return ChildProcessOutcome{stoppedAs, 0};
+    }
+
+  private:
+    // Waits, at most `left` and a slice, for the child's end, room for its input or its error
+    // output. False when the wait itself failed.
+    bool awaitChange(Clock::duration left) const {
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(left);
+        if (!processFd_) {
+            wait = std::min(wait, pollSlice);
+        }
+        if (options_.cancellation != nullptr) {
+            wait = std::min(wait, cancellationSlice);
+        }
+        pollfd watched[3];
+        nfds_t count = 0;
+        if (processFd_) {
+            watched[count++] = pollfd{processFd_.get(), POLLIN, 0};
+        }
+        if (writing_) {
+            watched[count++] = pollfd{input_.get(), POLLOUT, 0};
+        }
+        if (errors_) {
+            watched[count++] = pollfd{errors_.get(), POLLIN, 0};
+        }
+        return ::poll(watched, count, static_cast<int>(wait.count())) >= 0 || errno == EINTR;
+    }
+
+    // Reads what the child wrote to its standard error so far; false once the pipe is closed.
+    bool drainErrors() {
+        char buffer[4096];
+        while (true) {
+            const ssize_t got = ::read(errors_.get(), buffer, sizeof buffer);
+            if (got > 0) {
+                std::string& kept = *options_.errorOutput;
+                const std::size_t room =
+                    options_.errorOutputLimit - std::min(options_.errorOutputLimit, kept.size());
+                kept.append(buffer, std::min(room, static_cast<std::size_t>(got)));
+                continue;
+            }
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return got < 0;  // EAGAIN: open and empty for now
+        }
+    }
+
+    // Writes what the socket takes now; once all is written its end is closed for writing.
+    void feedInput() {
+        const ssize_t sent =
+            ::send(input_.get(), text_.data(), text_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            text_.remove_prefix(static_cast<std::size_t>(sent));
+        } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            text_ = {};  // the child closed its input: the rest is not wanted
+        }
+        if (text_.empty()) {
+            ::shutdown(input_.get(), SHUT_WR);
+            writing_ = false;
+        }
+    }
+
+    pid_t pid_;
+    FileDescriptor processFd_;  // not open where the system has no process descriptors
+    FileDescriptor input_;
+    FileDescriptor errors_;
+    std::string_view text_;  // what is still to be written
+    bool writing_ = true;
+    ChildProcessOptions options_;
+};
+
 }  // namespace
 
 ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::string_view input,
@@ -65,139 +244,27 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
     if (argv.empty() || argv.front().empty() || argv.front().front() != '/') {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, EINVAL};
     }
-    // A socket rather than a pipe: `send` with MSG_NOSIGNAL cannot raise SIGPIPE in this process
-    // when the child stops reading.
-    int sockets[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
-        return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, errno};
+    ChildChannels channels = ChildChannels::open(options.errorOutput != nullptr);
+    if (channels.error != 0) {
+        return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, channels.error};
     }
-    FileDescriptor ours(sockets[0]);
-    FileDescriptor theirs(sockets[1]);
-    FileDescriptor errorRead;
-    FileDescriptor errorWrite;
     if (options.errorOutput != nullptr) {
-        int pipeEnds[2];
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-            return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, errno};
-        }
-        errorRead = FileDescriptor(pipeEnds[0]);
-        errorWrite = FileDescriptor(pipeEnds[1]);
-        ::fcntl(errorRead.get(), F_SETFL, O_NONBLOCK);
         options.errorOutput->clear();
     }
-    const SpawnedProcess started =
-        spawnProcess(argv.front(), argv,
-                     SpawnOptions{.input = theirs.get(),
-                                  .discardOutput = true,
-                                  .errorOutput = errorWrite ? errorWrite.get() : -1,
-                                  .ownProcessGroup = options.ownProcessGroup});
-    theirs.reset();
-    errorWrite.reset();
+    const SpawnedProcess started = spawnProcess(
+        argv.front(), argv,
+        SpawnOptions{.input = channels.theirs.get(),
+                     .discardOutput = true,
+                     .errorOutput = channels.errorWrite ? channels.errorWrite.get() : -1,
+                     .ownProcessGroup = options.ownProcessGroup});
+    channels.theirs.reset();
+    channels.errorWrite.reset();
     if (started.pid < 0) {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, started.error};
     }
-    const pid_t pid = started.pid;
-    const FileDescriptor processFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-    bool writing = true;
-    if (input.empty()) {
-        ::shutdown(ours.get(), SHUT_WR);
-        writing = false;
-    }
-    // Reads what the child wrote to its standard error so far; false once the pipe is closed.
-    const auto drainErrors = [&] {
-        char buffer[4096];
-        while (true) {
-            const ssize_t got = ::read(errorRead.get(), buffer, sizeof buffer);
-            if (got > 0) {
-                std::string& kept = *options.errorOutput;
-                const std::size_t room =
-                    options.errorOutputLimit - std::min(options.errorOutputLimit, kept.size());
-                kept.append(buffer, std::min(room, static_cast<std::size_t>(got)));
-                continue;
-            }
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            return got < 0;  // EAGAIN: open and empty for now
-        }
-    };
-    const Clock::time_point deadline = Clock::now() + timeout;
-    ChildProcessOutcome::Kind stoppedAs = ChildProcessOutcome::Kind::timedOut;
-    while (true) {
-        if (std::optional<ChildProcessOutcome> outcome = reaped(pid, false)) {
-            if (errorRead) {
-                drainErrors();  // what is left in the pipe after the child ended
-            }
-            return *outcome;
-        }
-        if (options.cancellation != nullptr && options.cancellation->isCancelled()) {
-            stoppedAs = ChildProcessOutcome::Kind::cancelled;
-            break;
-        }
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            break;
-        }
-        auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        if (!processFd) {
-            wait = std::min(wait, pollSlice);
-        }
-        if (options.cancellation != nullptr) {
-            wait = std::min(wait, cancellationSlice);
-        }
-        pollfd watched[3];
-        nfds_t count = 0;
-        if (processFd) {
-            watched[count++] = pollfd{processFd.get(), POLLIN, 0};
-        }
-        if (writing) {
-            watched[count++] = pollfd{ours.get(), POLLOUT, 0};
-        }
-        if (errorRead) {
-            watched[count++] = pollfd{errorRead.get(), POLLIN, 0};
-        }
-        if (::poll(watched, count, static_cast<int>(wait.count())) < 0 && errno != EINTR) {
-            break;
-        }
-        if (errorRead && !drainErrors()) {
-            errorRead.reset();  // closed: the child (and whatever inherited it) is done writing
-        }
-        if (writing) {
-            const ssize_t sent =
-                ::send(ours.get(), input.data(), input.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (sent > 0) {
-                input.remove_prefix(static_cast<std::size_t>(sent));
-            } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-                input = {};  // the child closed its input: the rest is not wanted
-            }
-            if (input.empty()) {
-                ::shutdown(ours.get(), SHUT_WR);
-                writing = false;
-            }
-        }
-    }
-    if (options.ownProcessGroup) {
-        // The child is not reaped until the group has had its SIGKILL: while it is unreaped its
-        // number, the group's id, cannot be taken by another process.
-        ::kill(-pid, SIGTERM);
-        const Clock::time_point graceEnd = Clock::now() + options.stopGrace;
-        while (Clock::now() < graceEnd && !hasEnded(pid)) {
-            std::this_thread::sleep_for(pollSlice);
-        }
-        ::kill(-pid, SIGKILL);  // whatever of the group is left: the child, or what it started
-        reaped(pid, true);
-        return ChildProcessOutcome{stoppedAs, 0};
-    }
-    ::kill(pid, SIGTERM);
-    const Clock::time_point graceEnd = Clock::now() + options.stopGrace;
-    while (Clock::now() < graceEnd) {
-        if (reaped(pid, false)) {
-            return ChildProcessOutcome{stoppedAs, 0};
-        }
-        std::this_thread::sleep_for(pollSlice);
-    }
-    std::thread([pid] { reaped(pid, true); }).detach();
-    return ChildProcessOutcome{stoppedAs, 0};
+    RunningChild child(started.pid, std::move(channels.ours), std::move(channels.errorRead), input,
+                       options);
+    return child.runUntil(Clock::now() + timeout);
 }
 
 }  // namespace velmora

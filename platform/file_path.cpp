@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <linux/openat2.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -80,6 +82,33 @@ std::optional<std::string> resolvedPath(const std::string& path) {
         return std::nullopt;
     }
     return std::string(resolved.get());
+}
+
+std::optional<std::string> pathOfOpenFolder(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.c_str(), path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        errno = length < 0 ? errno : ENAMETOOLONG;
+        return std::nullopt;
+    }
+    path.resize(static_cast<std::size_t>(length));
+    // A removed folder reads "<path> (deleted)", one outside this process's root no absolute
+    // path: both fail here, as does a path that now leads elsewhere.
+    if (!isNormalisedAbsolutePath(path)) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(fd, &open) != 0 || ::stat(path.c_str(), &named) != 0) {
+        return std::nullopt;
+    }
+    if (open.st_dev != named.st_dev || open.st_ino != named.st_ino) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    return path;
 }
 
 FileDescriptor openFolderWithoutLinks(std::string_view path) {

@@ -9,7 +9,8 @@
 namespace velmora {
 
 // Absolute paths as text; the lexical standard form and the last component are in
-// standardized_path.hpp. Only `resolvedPath` and `openFolderWithoutLinks` touch the disk.
+// standardized_path.hpp. Only `resolvedPath`, `pathOfOpenFolder`, `openFolderWithoutLinks` and
+// `openFolderBeneath` touch the disk.
 
 // Begins with "/", has no empty, "." or ".." component and no trailing slash ("/" itself is
 // normalised).
@@ -27,6 +28,12 @@ std::string parentPath(std::string_view path);
 // The path with every link in it resolved and standardized (`realpath`); nothing when some
 // component is missing or unreadable.
 std::optional<std::string> resolvedPath(const std::string& path);
+
+// Where the open folder `fd` is now: its path as the kernel keeps it (no link in it), and only
+// while that path still leads to this very folder, so a folder removed or moved away in the
+// meantime has none. What `resolvedPath` gives for /proc/self/fd/<fd>, in three calls instead of
+// one per component.
+std::optional<std::string> pathOfOpenFolder(int fd);
 
 // Opens the folder at a normalised absolute path one component at a time from "/", refusing a
 // link anywhere on the way (each step is `openat` with O_NOFOLLOW). Not open when the path is not

@@ -48,6 +48,33 @@ bool carriesFiles(const QMimeData* mime) {
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
+// What the tray frees per verdict, as chips, with the one warning below them.
+QLayout* impactRows(const CleanupTrayPresentation& presentation, QWidget* parent) {
+    auto* impact = new QVBoxLayout;
+    impact->setSpacing(4);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(10);
+    const QFont chipFont = textFont(TextStyle::caption, QFont::DemiBold);
+    for (const TrayChip& chip : presentation.chips) {
+        const VerdictStyle style = verdictStyle(chip.verdict);
+        auto* label = new SymbolLabel(style.symbol, chip.bytesText, chipFont, TextTone::tinted,
+                                      style.color, false, parent);
+        label->setObjectName(QStringLiteral("trayChip"));
+        label->setToolTip(plainToolTip(chip.tooltip));
+        chips->addWidget(label);
+    }
+    chips->addStretch(1);
+    impact->addLayout(chips);
+    if (presentation.warning) {
+        auto* warning = new ClampedText(*presentation.warning, scaledFont(10), TextTone::secondary,
+                                        0, QWIDGETSIZE_MAX, parent);
+        warning->setObjectName(QStringLiteral("trayWarning"));
+        warning->setMinimumHeight(28);
+        impact->addWidget(warning);
+    }
+    return impact;
+}
+
 }  // namespace
 
 TrayList::TrayList(ToolActions& actions, QWidget* parent)
@@ -249,9 +276,18 @@ void CleanupTrayView::rebuild() {
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    column->addLayout(headerRow());
+    if (presentation_.isEmpty) {
+        showEmpty(column);
+        return;
+    }
+    addList(column, before);
+    column->addLayout(impactRows(presentation_, content_));
+    column->addLayout(buttonRow());
+}
 
+QLayout* CleanupTrayView::headerRow() {
     const QFont headline = textFont(TextStyle::headline);
-    const QFont caption = textFont(TextStyle::caption);
     auto* header = new QHBoxLayout;
     header->addWidget(new SymbolLabel("trash.fill", uiText("Cleanup"), headline, TextTone::primary,
                                       {}, false, content_));
@@ -262,20 +298,22 @@ void CleanupTrayView::rebuild() {
         header->addWidget(total);
         total_ = total;
     }
-    column->addLayout(header);
+    return header;
+}
 
-    if (presentation_.isEmpty) {
-        auto* text = new ClampedText(presentation_.emptyText, caption, TextTone::secondary, 0,
-                                     QWIDGETSIZE_MAX, content_);
-        text->setObjectName(QStringLiteral("trayEmptyText"));
-        text->setMinimumHeight(36);
-        column->addWidget(text);
-        stopSpring(this, "listHeight");
-        shownListHeight_ = 0;
-        totalCounter_.rollTo(0, false);
-        return;
-    }
+void CleanupTrayView::showEmpty(QVBoxLayout* column) {
+    auto* text = new ClampedText(presentation_.emptyText, textFont(TextStyle::caption),
+                                 TextTone::secondary, 0, QWIDGETSIZE_MAX, content_);
+    text->setObjectName(QStringLiteral("trayEmptyText"));
+    text->setMinimumHeight(36);
+    column->addWidget(text);
+    stopSpring(this, "listHeight");
+    shownListHeight_ = 0;
+    totalCounter_.rollTo(0, false);
+}
 
+void CleanupTrayView::addList(QVBoxLayout* column,
+                              const std::unordered_set<const FileNode*>& before) {
     auto* scroll = new QScrollArea(content_);
     scroll->setObjectName(QStringLiteral("trayScroll"));
     // The list takes the focus and scrolls to its current row: one stop for Tab.
@@ -290,33 +328,11 @@ void CleanupTrayView::rebuild() {
     scroll->setFixedHeight(presentation_.listHeight);
     column->addWidget(scroll);
     animateChange(scroll, list, before);
+}
 
-    auto* impact = new QVBoxLayout;
-    impact->setSpacing(4);
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(10);
-    const QFont chipFont = textFont(TextStyle::caption, QFont::DemiBold);
-    for (const TrayChip& chip : presentation_.chips) {
-        const VerdictStyle style = verdictStyle(chip.verdict);
-        auto* label = new SymbolLabel(style.symbol, chip.bytesText, chipFont, TextTone::tinted,
-                                      style.color, false, content_);
-        label->setObjectName(QStringLiteral("trayChip"));
-        label->setToolTip(plainToolTip(chip.tooltip));
-        chips->addWidget(label);
-    }
-    chips->addStretch(1);
-    impact->addLayout(chips);
-    if (presentation_.warning) {
-        auto* warning = new ClampedText(*presentation_.warning, scaledFont(10), TextTone::secondary,
-                                        0, QWIDGETSIZE_MAX, content_);
-        warning->setObjectName(QStringLiteral("trayWarning"));
-        warning->setMinimumHeight(28);
-        impact->addWidget(warning);
-    }
-    column->addLayout(impact);
-
+QLayout* CleanupTrayView::buttonRow() {
     auto* buttons = new QHBoxLayout;
-    QPushButton* clear = linkButton(uiText("Clear"), caption, content_);
+    QPushButton* clear = linkButton(uiText("Clear"), textFont(TextStyle::caption), content_);
     clear->setObjectName(QStringLiteral("trayClear"));
     connect(clear, &QPushButton::clicked, this, [this] { actions_.clearTray(); });
     buttons->addWidget(clear);
@@ -332,7 +348,7 @@ void CleanupTrayView::rebuild() {
     move->setEnabled(presentation_.canMove);
     connect(move, &QPushButton::clicked, this, [this] { confirmMove(); });
     buttons->addWidget(move);
-    column->addLayout(buttons);
+    return buttons;
 }
 
 void CleanupTrayView::animateChange(QScrollArea* scroll, TrayList* list,

@@ -10,9 +10,11 @@
 #include "screens/cleanup_tray_presenter.hpp"
 
 class QLabel;
+class QLayout;
 class QMessageBox;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace velmora {
 
@@ -89,7 +91,17 @@ class CleanupTrayView : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // Makes the panel anew from the data: the header, then either the empty text or the list,
+    // the impact and the buttons.
     void rebuild();
+    // "Cleanup" with the total, when there is something in the tray.
+    QLayout* headerRow();
+    // The text of an empty tray; the list's height and the total drop to nothing at once.
+    void showEmpty(QVBoxLayout* column);
+    // The list of entries, its change from `before` (the entries shown until now) animated.
+    void addList(QVBoxLayout* column, const std::unordered_set<const FileNode*>& before);
+    // "Clear" and "Move to Trash".
+    QLayout* buttonRow();
     // Moves the list's height and the total from what they showed before the rebuild to the
     // new figures, and brings in the rows that are new.
     void animateChange(QScrollArea* scroll, TrayList* list,

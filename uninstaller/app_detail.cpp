@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -50,8 +51,13 @@ class SizeFact : public QWidget {
         heading->setWordWrap(true);
         column->addWidget(heading);
         column->addStretch(1);
-        value_ = new FittedFigure(scaledFont(19, QFont::Bold),
-                                  highlight ? Theme::success() : QColor(), this);
+        // The figure shrinks as far as the title above it: beside the list in the smallest
+        // window with a large desktop font the three boxes share little width, and they must
+        // not push the screen wider than the window.
+        const QFont figure = scaledFont(19, QFont::Bold);
+        const double titleSize = QFontInfo(heading->font()).pixelSize();
+        value_ = new FittedFigure(figure, highlight ? Theme::success() : QColor(),
+                                  titleSize / QFontInfo(figure).pixelSize(), this);
         column->addWidget(value_);
     }
     // A changed value counts to the new one; the first is shown as it is.
@@ -222,7 +228,17 @@ void AppDetail::hideEvent(QHideEvent* event) {
 
 void AppDetail::rebuild() {
     const InstalledApp::Date now = ports_.now();
+    column_->addLayout(headerRow(now));
+    column_->addLayout(sizeRow());
+    addRunningSlot();
+    addNotes();
+    column_->addLayout(leftoverHeader());
+    column_->addWidget(leftoverBox(), 1);
+    column_->addLayout(footerRow());
+    refreshSizes();
+}
 
+QLayout* AppDetail::headerRow(InstalledApp::Date now) {
     auto* header = new QHBoxLayout;
     header->setSpacing(16);
     header->addWidget(new AppIcon(app_, 64, this), 0, Qt::AlignVCenter);
@@ -247,8 +263,10 @@ void AppDetail::rebuild() {
     }
     titles->addLayout(facts);
     header->addLayout(titles, 1);
-    column_->addLayout(header);
+    return header;
+}
 
+QLayout* AppDetail::sizeRow() {
     auto* sizes = new QHBoxLayout;
     sizes->setSpacing(12);
     sizeFacts_ = {new SizeFact(uiText("App"), false, this),
@@ -257,14 +275,18 @@ void AppDetail::rebuild() {
     for (SizeFact* fact : sizeFacts_) {
         sizes->addWidget(fact, 1);
     }
-    column_->addLayout(sizes);
+    return sizes;
+}
 
+void AppDetail::addRunningSlot() {
     runningSlot_ = new QWidget(this);
     auto* slot = new QVBoxLayout(runningSlot_);
     slot->setContentsMargins(0, 0, 0, 0);
     column_->addWidget(runningSlot_);
     runningSlot_->hide();
+}
 
+void AppDetail::addNotes() {
     const RemovalNote removal = removalNote(app_);
     if (removal.isBanner) {
         // The explanations show whole, however large the font: cut, they would say half a rule.
@@ -279,7 +301,9 @@ void AppDetail::rebuild() {
         column_->addWidget(new Banner("lightbulb.fill", Theme::hsb(0.13, 0.7, 0.95),
                                       QString::fromStdString(*note), nullptr, this, 0));
     }
+}
 
+QLayout* AppDetail::leftoverHeader() {
     auto* sectionHeader = new QHBoxLayout;
     // Not the column's 16: the title and its count share a narrow detail.
     sectionHeader->setSpacing(8);
@@ -292,8 +316,10 @@ void AppDetail::rebuild() {
     sectionHeader->addStretch(1);
     countLabel_ = new ToneLabel({}, textFont(TextStyle::caption), TextTone::secondary, this);
     sectionHeader->addWidget(countLabel_);
-    column_->addLayout(sectionHeader);
+    return sectionHeader;
+}
 
+QWidget* AppDetail::leftoverBox() {
     auto* box = new RowBox(12, 0, 0, this);
     auto* boxLayout = static_cast<QVBoxLayout*>(box->layout());
     if (app_.leftovers.empty()) {
@@ -333,8 +359,10 @@ void AppDetail::rebuild() {
         rows->setAutoFillBackground(false);
         boxLayout->addWidget(scroll);
     }
-    column_->addWidget(box, 1);
+    return box;
+}
 
+QLayout* AppDetail::footerRow() {
     auto* footer = new QHBoxLayout;
     footer->setSpacing(12);
     // The note wraps rather than widen the detail: beside the list, at the window's smallest
@@ -353,8 +381,7 @@ void AppDetail::rebuild() {
     uninstallButton_->setPalette(tinted);
     connect(uninstallButton_, &QPushButton::clicked, this, &AppDetail::requestUninstall);
     footer->addWidget(uninstallButton_);
-    column_->addLayout(footer);
-    refreshSizes();
+    return footer;
 }
 
 void AppDetail::refreshSizes() {

@@ -15,6 +15,7 @@
 #include "uninstaller/uninstall_session.hpp"
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -76,7 +77,22 @@ class AppDetail : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // Makes the detail's parts, top to bottom, and shows the sizes.
     void rebuild();
+    // The icon, the name and the facts.
+    QLayout* headerRow(InstalledApp::Date now);
+    // The three sizes: the app, what it left behind, what the user gets back.
+    QLayout* sizeRow();
+    // Where the running banner goes, hidden until the app is found running.
+    void addRunningSlot();
+    // How the app is removed, and a note on what it shares, when it shares something.
+    void addNotes();
+    // The leftovers' title with the count of those chosen.
+    QLayout* leftoverHeader();
+    // The leftovers to choose from, or the line that says there are none.
+    QWidget* leftoverBox();
+    // The note on documents and the Uninstall button.
+    QLayout* footerRow();
     void refreshSizes();
     void showRunning();
     using Instances = std::vector<std::shared_ptr<RunningInstance>>;

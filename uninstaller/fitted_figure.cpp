@@ -10,8 +10,8 @@
 
 namespace velmora {
 
-FittedFigure::FittedFigure(const QFont& font, QColor tint, QWidget* parent)
-    : QWidget(parent), tint_(tint) {
+FittedFigure::FittedFigure(const QFont& font, QColor tint, double smallestScale, QWidget* parent)
+    : QWidget(parent), tint_(tint), smallestScale_(smallestScale) {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -23,7 +23,7 @@ void FittedFigure::setText(const QString& text) {
 }
 
 QFont FittedFigure::shownFont() const {
-    return fittedFont(font(), text_, width(), smallestScale);
+    return fittedFont(font(), text_, width(), smallestScale_);
 }
 
 QSize FittedFigure::sizeHint() const {
@@ -34,7 +34,7 @@ QSize FittedFigure::sizeHint() const {
 
 QSize FittedFigure::minimumSizeHint() const {
     // With no room at all, the text shrinks as far as it may.
-    const QFontMetricsF smallest(fittedFont(font(), text_, 0, smallestScale));
+    const QFontMetricsF smallest(fittedFont(font(), text_, 0, smallestScale_));
     return {static_cast<int>(std::ceil(smallest.horizontalAdvance(text_))), sizeHint().height()};
 }
 

@@ -15,13 +15,12 @@ class FittedFigure : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr double smallestScale = 0.7;
-
     // `tint` colours the figure; an invalid colour follows the palette's primary text.
-    FittedFigure(const QFont& font, QColor tint, QWidget* parent = nullptr);
+    FittedFigure(const QFont& font, QColor tint, double smallestScale, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     const QString& text() const { return text_; }
+    double smallestScale() const { return smallestScale_; }
     // The font the figure is drawn in at the present width.
     QFont shownFont() const;
 
@@ -34,6 +33,7 @@ class FittedFigure : public QWidget {
   private:
     QString text_;
     QColor tint_;
+    double smallestScale_;
 };
 
 }  // namespace velmora

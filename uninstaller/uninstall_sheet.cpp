@@ -52,6 +52,20 @@ QColor toneColor(NoticeTone tone, const QPalette& palette) {
     return Theme::accent(palette);
 }
 
+// The notice: its symbol in the notice's tint, its text in the primary colour.
+QLayout* noticeRow(const SheetNotice& notice, const QPalette& palette, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(new SymbolView(notice.symbol, 15, 18, TextTone::tinted,
+                                  toneColor(notice.tone, palette), parent),
+                   0, Qt::AlignTop);
+    auto* text =
+        new ToneLabel(notice.text, textFont(TextStyle::callout), TextTone::primary, parent);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    return row;
+}
+
 // The numbered instructions on a faint rounded box.
 class StepsBox : public QWidget {
   public:
@@ -191,6 +205,15 @@ void UninstallSheet::rebuild() {
     shownStep_ = step;
     content_ = uninstallSheetContent(UninstallSheetSnapshot::of(*session_));
     subtitle_->setText(content_.subtitle);
+    Banner* problem = replaceStepContent();
+    fitHeightToStep(problem);
+    if (stepChanged && isVisible()) {
+        // Every change of step moves the content with a spring that does not overshoot.
+        fadeIn(stepHolder_, Spring{0.5, 1.0});
+    }
+}
+
+Banner* UninstallSheet::replaceStepContent() {
     if (stepContent_ != nullptr) {
         stepContent_->hide();
         stepContent_->deleteLater();
@@ -213,17 +236,7 @@ void UninstallSheet::rebuild() {
         column->addWidget(problem);
     }
     if (content_.notice) {
-        // The symbol in the notice's tint, the text in the primary colour.
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(new SymbolView(content_.notice->symbol, 15, 18, TextTone::tinted,
-                                      toneColor(content_.notice->tone, palette()), stepContent_),
-                       0, Qt::AlignTop);
-        auto* text = new ToneLabel(content_.notice->text, textFont(TextStyle::callout),
-                                   TextTone::primary, stepContent_);
-        text->setWordWrap(true);
-        row->addWidget(text, 1);
-        column->addLayout(row);
+        column->addLayout(noticeRow(*content_.notice, palette(), stepContent_));
     }
     if (!content_.steps.empty()) {
         column->addWidget(new StepsBox(content_.steps, stepContent_));
@@ -232,59 +245,69 @@ void UninstallSheet::rebuild() {
         column->addWidget(waitingRow(*content_.waiting, stepContent_));
     }
     if (content_.summary) {
-        const SheetSummary& summary = *content_.summary;
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(new SymbolView("checkmark.circle.fill", 26, 30, TextTone::tinted,
-                                      Theme::success(), stepContent_),
-                       0, Qt::AlignTop);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(4);
-        auto addText = [&](const QString& text, TextStyle style, TextTone tone) {
-            auto* label = new ToneLabel(text, textFont(style), tone, stepContent_);
-            label->setWordWrap(true);
-            texts->addWidget(label);
-        };
-        auto* headline = new ToneLabel(summary.headline, textFont(TextStyle::headline, QFont::Bold),
-                                       TextTone::primary, stepContent_);
-        headline->setWordWrap(true);
-        texts->addWidget(headline);
-        if (summary.summary) {
-            addText(*summary.summary, TextStyle::body, TextTone::secondary);
-        }
-        for (const auto* note :
-             {&summary.protectedNote, &summary.eraseFailedNote, &summary.failedNote}) {
-            if (*note) {
-                addText(**note, TextStyle::caption, TextTone::secondary);
-            }
-        }
-        if (summary.offersAccessSetup) {
-            auto* setup = new QHBoxLayout;
-            setup->addWidget(
-                makeButton({SheetAction::setUpAccess, uiText("Set Up Full Disk Access…"),
-                            SheetButtonLook::glass}));
-            setup->addStretch(1);
-            texts->addLayout(setup);
-        }
-        row->addLayout(texts, 1);
-        column->addLayout(row);
+        column->addLayout(summaryRow(*content_.summary));
     }
     if (!content_.leadingButtons.empty() || !content_.trailingButtons.empty()) {
-        auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
-        for (const SheetButton& button : content_.leadingButtons) {
-            buttons->addWidget(makeButton(button));
-        }
-        buttons->addStretch(1);
-        for (const SheetButton& button : content_.trailingButtons) {
-            buttons->addWidget(makeButton(button));
-        }
-        column->addLayout(buttons);
+        column->addLayout(buttonRow());
     }
     body_->addWidget(stepContent_);
-    // A child added to a shown window would appear only later, and the height below would leave
-    // it out.
+    // A child added to a shown window would appear only later, and the height worked out next
+    // would leave it out.
     stepContent_->show();
+    return problem;
+}
+
+QLayout* UninstallSheet::summaryRow(const SheetSummary& summary) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(new SymbolView("checkmark.circle.fill", 26, 30, TextTone::tinted,
+                                  Theme::success(), stepContent_),
+                   0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto addText = [&](const QString& text, TextStyle style, TextTone tone) {
+        auto* label = new ToneLabel(text, textFont(style), tone, stepContent_);
+        label->setWordWrap(true);
+        texts->addWidget(label);
+    };
+    auto* headline = new ToneLabel(summary.headline, textFont(TextStyle::headline, QFont::Bold),
+                                   TextTone::primary, stepContent_);
+    headline->setWordWrap(true);
+    texts->addWidget(headline);
+    if (summary.summary) {
+        addText(*summary.summary, TextStyle::body, TextTone::secondary);
+    }
+    for (const auto* note :
+         {&summary.protectedNote, &summary.eraseFailedNote, &summary.failedNote}) {
+        if (*note) {
+            addText(**note, TextStyle::caption, TextTone::secondary);
+        }
+    }
+    if (summary.offersAccessSetup) {
+        auto* setup = new QHBoxLayout;
+        setup->addWidget(makeButton({SheetAction::setUpAccess, uiText("Set Up Full Disk Access…"),
+                                     SheetButtonLook::glass}));
+        setup->addStretch(1);
+        texts->addLayout(setup);
+    }
+    row->addLayout(texts, 1);
+    return row;
+}
+
+QLayout* UninstallSheet::buttonRow() {
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    for (const SheetButton& button : content_.leadingButtons) {
+        buttons->addWidget(makeButton(button));
+    }
+    buttons->addStretch(1);
+    for (const SheetButton& button : content_.trailingButtons) {
+        buttons->addWidget(makeButton(button));
+    }
+    return buttons;
+}
+
+void UninstallSheet::fitHeightToStep(Banner* problem) {
     // The width is fixed; the height follows the step's wrapped texts, up to what the screen
     // holds. Beyond that the step scrolls.
     const QMargins margins = layout()->contentsMargins();
@@ -310,10 +333,6 @@ void UninstallSheet::rebuild() {
     }
     stepHolder_->setFixedSize(width, stepHeight(width));
     setFixedHeight(std::min(natural, tallest));
-    if (stepChanged && isVisible()) {
-        // Every change of step moves the content with a spring that does not overshoot.
-        fadeIn(stepHolder_, Spring{0.5, 1.0});
-    }
 }
 
 int UninstallSheet::tallestHeight() const {

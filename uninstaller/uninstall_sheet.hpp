@@ -9,10 +9,13 @@
 #include "uninstaller/uninstall_sheet_presenter.hpp"
 
 class QHBoxLayout;
+class QLayout;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace velmora {
+
+class Banner;
 
 // The window-modal sheet that shows one uninstall: it follows the session's changes (coalesced
 // into one rebuild per turn of the event loop) and calls its operations. It cannot be dismissed
@@ -47,7 +50,16 @@ class UninstallSheet : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Shows the session as it is now: the subtitle, the step's content and the sheet's height.
     void rebuild();
+    // Makes the step's content anew in place of the last; its problem banner, if it has one.
+    Banner* replaceStepContent();
+    // The summary of a finished uninstall and the button row, for the step's content.
+    QLayout* summaryRow(const SheetSummary& summary);
+    QLayout* buttonRow();
+    // The step's holder as wide as the sheet and as tall as its wrapped texts; the sheet as tall
+    // as that, up to `tallestHeight`, beyond which the step scrolls.
+    void fitHeightToStep(Banner* problem);
     void askToErase();
     void closeSheet();
     QWidget* makeButton(const SheetButton& button);

@@ -369,6 +369,7 @@ Insight homeItem(Names rest, const FileNode& node, std::string_view extension, A
     if (const auto folder = userFolders.find(first); folder != userFolders.end()) {
         Insight insight = makeInsight(userFolderFiles, first, !nothingMore);
         insight.category = folder->second;
+        insight.rule = Insight::Rule::userFolderFiles;
         return insight;
     }
     if (Insight::credentialFolders().contains(first)) {
@@ -379,11 +380,6 @@ Insight homeItem(Names rest, const FileNode& node, std::string_view extension, A
                            !(nothingMore && node.isDirectory()));
     }
     return makeInsight(hiddenSettings);
-}
-
-bool isUserFolderExplanation(const SourceText& text) {
-    // The row's own string, not an equal sentence: a change of wording cannot break the match.
-    return text.takesValue && text.english.data() == userFolderFiles.explanation.shown().data();
 }
 
 Insight libraryItem(Names rest, AppNameCache& names, const PathFacts& facts) {

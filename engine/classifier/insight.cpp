@@ -272,7 +272,7 @@ Insight classifyPlace(PathComponents real, PathComponents components, const Path
     // The rules name a user folder as their layout does ("Movies"); the text names the folder on
     // disk (~/Videos, ~/Vidéos). Below the folder both paths hold the same names.
     if (components.size() >= 4 && components[1] == "Users" &&
-        isUserFolderExplanation(insight.explanation)) {
+        insight.rule == Insight::Rule::userFolderFiles) {
         const std::size_t below = components.size() - 4;
         if (real.size() > below) {
             const std::string_view folder = real[real.size() - 1 - below];

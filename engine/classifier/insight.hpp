@@ -36,6 +36,13 @@ struct Insight {
         system = 3,    // do not delete
     };
 
+    // Which rule answered, for the rules that code after the classifier tells apart; every other
+    // rule answers `other`.
+    enum class Rule : std::uint8_t {
+        other = 0,
+        userFolderFiles,  // files in a user folder (~/Movies): the explanation names the folder
+    };
+
     StorageCategory category = StorageCategory::other;
     Verdict verdict = Verdict::review;
     // The texts stay untranslated until they are shown (`shownText`).
@@ -44,12 +51,14 @@ struct Insight {
     SourceText impact{};       // what deleting it would do, or how to free the space instead
     // The verdict and category also hold for everything inside the item: a walk may stop here.
     bool coversContents = false;
+    Rule rule = Rule::other;
 
     // Removing the item from inside the program is refused: verdict system or category trash.
     bool isProtected() const {
         return verdict == Verdict::system || category == StorageCategory::trash;
     }
 
+    // Answers of different rules differ even where their texts agree.
     bool operator==(const Insight&) const = default;
 
     // The entry: explains the item at `components` (the rules' layout, see `PathComponents`),

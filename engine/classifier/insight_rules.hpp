@@ -162,8 +162,6 @@ bool containsRun(std::span<const std::string_view> run, PathComponents component
 Insight homeItem(Names rest, const FileNode& node, std::string_view extension, AppNameCache& names,
                  const PathFacts& facts);
 Insight libraryItem(Names rest, AppNameCache& names, const PathFacts& facts);
-// Whether the text is the explanation of the files in a user folder, which names the folder.
-bool isUserFolderExplanation(const SourceText& text);
 Insight developerFolderItem(Names rest);
 Insight applicationsFolder();
 Insight applicationsItem(std::string_view name, const FileNode& node);

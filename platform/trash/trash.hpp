@@ -99,6 +99,7 @@ class Trash {
         : owner_(std::move(owner)), calls_(std::move(calls)) {}
 
     const TrashOwner& owner() const { return owner_; }
+    const detail::TrashCalls& calls() const { return calls_; }
 
     // Makes the home trash (with its files/ and info/ folders) where it is missing, as the owner
     // would on its first use. False when it cannot be made or is not the owner's.

@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "platform/file_path.hpp"
-#include "platform/mount_root.hpp"
 
 namespace velmora::detail {
 namespace {
@@ -59,21 +58,6 @@ std::optional<TrashDirectory> withSubfolders(FileDescriptor trash, std::string p
     return directory;
 }
 
-// The device the home trash is on, or will be on once made: that of its nearest existing folder.
-std::optional<dev_t> homeTrashDevice(const std::string& homeTrash) {
-    std::string folder = homeTrash;
-    while (true) {
-        struct stat info {};
-        if (::stat(folder.c_str(), &info) == 0) {
-            return info.st_dev;
-        }
-        if (folder == "/") {
-            return std::nullopt;
-        }
-        folder = parentPath(folder);
-    }
-}
-
 std::optional<TrashDirectory> homeTrash(const TrashOwner& owner, int& error) {
     if (!isNormalisedAbsolutePath(owner.homeTrash)) {
         error = EINVAL;
@@ -114,8 +98,7 @@ std::optional<TrashDirectory> homeTrash(const TrashOwner& owner, int& error) {
         error = EPERM;
         return std::nullopt;
     }
-    const std::optional<std::string> resolved =
-        resolvedPath("/proc/self/fd/" + std::to_string(folder.get()));
+    const std::optional<std::string> resolved = pathOfOpenFolder(folder.get());
     if (!resolved) {
         error = errno;
         return std::nullopt;
@@ -124,8 +107,7 @@ std::optional<TrashDirectory> homeTrash(const TrashOwner& owner, int& error) {
 }
 
 std::optional<TrashDirectory> volumeTrash(const TrashOwner& owner, const struct stat& item,
-                                          const std::string& resolvedFolder, int& error) {
-    const std::string top = mountRootOf(resolvedFolder);
+                                          const std::string& top, int& error) {
     const FileDescriptor topFd = openFolderWithoutLinks(top);
     struct stat topInfo {};
     if (!topFd || ::fstat(topFd.get(), &topInfo) != 0) {
@@ -163,17 +145,27 @@ std::optional<TrashDirectory> volumeTrash(const TrashOwner& owner, const struct 
 
 }  // namespace
 
+std::optional<dev_t> homeTrashDevice(const TrashOwner& owner) {
+    std::string folder = owner.homeTrash;
+    while (true) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0) {
+            return info.st_dev;
+        }
+        if (folder == "/") {
+            return std::nullopt;
+        }
+        folder = parentPath(folder);
+    }
+}
+
 std::optional<TrashDirectory> homeTrashDirectory(const TrashOwner& owner, int& error) {
     return homeTrash(owner, error);
 }
 
-std::optional<TrashDirectory> trashDirectoryFor(const TrashOwner& owner, const struct stat& item,
-                                                const std::string& resolvedFolder, int& error) {
-    const std::optional<dev_t> homeDevice = homeTrashDevice(owner.homeTrash);
-    if (homeDevice && *homeDevice == item.st_dev) {
-        return homeTrash(owner, error);
-    }
-    return volumeTrash(owner, item, resolvedFolder, error);
+std::optional<TrashDirectory> volumeTrashDirectory(const TrashOwner& owner, const struct stat& item,
+                                                   const std::string& volumeTop, int& error) {
+    return volumeTrash(owner, item, volumeTop, error);
 }
 
 }  // namespace velmora::detail

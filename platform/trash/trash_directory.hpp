@@ -18,13 +18,19 @@ struct TrashDirectory {
     std::string volumeTop;  // a volume trash's mount top (origins are recorded relative to it)
 };
 
-// The trash directory for an item with the attributes `item` in the folder `resolvedFolder`
-// (absolute, without links), created as needed. Nothing, with `error` set, when there is no
-// usable one on the item's device.
-// The owner's home trash, created as needed (see `Trash`).
+// The device the owner's home trash is on, or will be on once made: that of its nearest existing
+// folder. Items on it go to the home trash; others to their volume's.
+std::optional<dev_t> homeTrashDevice(const TrashOwner& owner);
+
+// The owner's home trash, created as needed (see `Trash`). Nothing, with `error` set, when it
+// cannot be made or is not the owner's.
 std::optional<TrashDirectory> homeTrashDirectory(const TrashOwner& owner, int& error);
 
-std::optional<TrashDirectory> trashDirectoryFor(const TrashOwner& owner, const struct stat& item,
-                                                const std::string& resolvedFolder, int& error);
+// The trash of the volume mounted at `volumeTop` (absolute, without links) for an item with the
+// attributes `item` on it: `.Trash/<uid>` when `.Trash` is a real folder with the sticky bit, else
+// `.Trash-<uid>`, created as needed. Nothing, with `error` set, when the item is on another device
+// or neither can be used.
+std::optional<TrashDirectory> volumeTrashDirectory(const TrashOwner& owner, const struct stat& item,
+                                                   const std::string& volumeTop, int& error);
 
 }  // namespace velmora::detail

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/spinner.hpp"
+#include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/usage_bar.hpp"
 #include "kit/verdict_bar.hpp"
@@ -297,6 +299,57 @@ TEST(ScreenHeader, SubtitleStopsAtTheThirdLine) {
     EXPECT_EQ(
         header.subtitle().heightForWidth(header.subtitle().width()),
         static_cast<int>(std::ceil(QFontMetricsF(header.subtitle().font()).lineSpacing() * 3)));
+}
+
+// Beside a wide trailing widget the texts may be too narrow for the subtitle's three lines: the
+// widget then goes under the texts, where the subtitle shows whole. A subtitle cut either way
+// keeps it beside, where the header is lower; a new subtitle decides again at the same width.
+TEST(ScreenHeader, TrailingGoesUnderWhereBesideItTheSubtitleWouldBeCut) {
+    const QFont callout = textFont(TextStyle::callout);
+    const QString sentence = QStringLiteral("Places that fill up with files. ");
+    QString threeLines = sentence;
+    while (ClampedText::lines(threeLines, callout, ScreenHeader::subtitleWidth, 0).size() < 3) {
+        threeLines += sentence;
+    }
+    const QString endless = sentence.repeated(40);
+    struct Case {
+        const char* name;
+        QString subtitle;
+        int width;
+        bool beside;
+    };
+    const Case cases[] = {
+        {"wide: whole beside", threeLines, 1400, true},
+        {"narrow: cut beside, whole under", threeLines, 800, false},
+        {"narrow: cut either way", endless, 800, true},
+        {"narrow: one line", sentence, 800, true},
+    };
+    // A header `width` wide with a trailing widget 300 wide, shown and laid out.
+    const auto shown = [](const QString& subtitle, int width) {
+        auto* trailing = new QWidget;
+        trailing->setFixedSize(300, 40);
+        auto header = std::make_unique<ScreenHeader>("sparkles", Qt::magenta,
+                                                     QStringLiteral("Title"), subtitle, trailing);
+        header->resize(width, 300);
+        header->show();
+        QApplication::processEvents();
+        return header;
+    };
+    for (const Case& c : cases) {
+        const auto header = shown(c.subtitle, c.width);
+        EXPECT_EQ(header->trailingBeside(), c.beside) << c.name;
+        if (!c.beside) {
+            EXPECT_EQ(header->subtitle().heightForWidth(header->subtitle().width()),
+                      static_cast<int>(std::ceil(QFontMetricsF(callout).lineSpacing() * 3)))
+                << c.name;
+        }
+    }
+
+    const auto header = shown(endless, 800);
+    ASSERT_TRUE(header->trailingBeside());
+    header->setSubtitle(threeLines);
+    QApplication::processEvents();
+    EXPECT_FALSE(header->trailingBeside());
 }
 
 // A picture moves only while it can be seen: a tick that finds it covered stops the frames, the

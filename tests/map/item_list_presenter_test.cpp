@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include <QFontMetricsF>
+
+#include "kit/percent_text.hpp"
+#include "kit/text_style.hpp"
+#include "support/desktop_font_size.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -157,6 +162,37 @@ TEST(ItemListRules, TrayButtonAndVerdictMark) {
     insight.verdict = Insight::Verdict::safe;
     insight.title = SourceText::verbatim("Browser cache");
     EXPECT_EQ(verdictMarkHelp(insight), QStringLiteral("Safe to delete — Browser cache"));
+}
+
+// At every desktop font size the percentage has the room its widest text needs, inside the
+// text column of a row as wide as the list, and the bar's fill stops before it: the bar gives
+// way, never the figure.
+TEST(ItemRowGeometry, TheShareBarNeverReachesItsPercentage) {
+    for (const double points : {9.0, 12.0, 14.0}) {
+        const testing::DesktopFontSize size(points);
+        const QFontMetricsF caption(textFont(TextStyle::caption));
+        const ItemRowMeasures measures = itemRowMeasures(QStringLiteral("4.97 GB"));
+        // The list's width, with and without a scroll bar.
+        for (const double width : {350.0, 336.0}) {
+            for (const bool marked : {false, true}) {
+                SCOPED_TRACE(std::to_string(points) + " pt, " + std::to_string(width) +
+                             (marked ? ", marked" : ""));
+                const ItemRowGeometry parts =
+                    itemRowGeometry(QRectF(0, 0, width, itemRowHeight), measures, marked);
+                EXPECT_GT(parts.bar.width(), 0) << "the bar still shows";
+                EXPECT_LE(parts.percent.right(), parts.text.right());
+                EXPECT_GE(parts.name.top(), parts.background.top());
+                EXPECT_LE(parts.line.bottom(), parts.background.bottom());
+                for (const double fraction : {0.0, 0.399, 1.0}) {
+                    EXPECT_LE(caption.horizontalAdvance(percentText(fraction, 1)),
+                              parts.percent.width())
+                        << fraction;
+                    EXPECT_LE(shareBarFill(parts.bar, fraction).right(), parts.percent.left())
+                        << fraction;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -308,6 +308,33 @@ TEST(KindLegend, TheFadeBeginsAtAChipTheRowCuts) {
     }
 }
 
+// Chips wrap onto rows whole, 8 apart and 8 between rows, one point below the legend's top; a
+// chip that fits exactly stays on its row, and one wider than the legend has a row of its own.
+TEST(KindLegend, ChipsWrapOntoRowsWhole) {
+    const std::vector<double> widths = {100, 120, 90};
+    struct Case {
+        const char* name;
+        double width;
+        std::vector<QPointF> places;
+    };
+    const Case cases[] = {
+        {"all on one row", 400, {{0, 1}, {108, 1}, {236, 1}}},
+        {"the third fits exactly", 326, {{0, 1}, {108, 1}, {236, 1}}},
+        {"the third wraps", 325, {{0, 1}, {108, 1}, {0, 39}}},
+        {"one a row", 150, {{0, 1}, {0, 39}, {0, 77}}},
+        {"narrower than a chip", 60, {{0, 1}, {0, 39}, {0, 77}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QRectF> rects = KindLegend::chipRects(widths, 30, c.width);
+        ASSERT_EQ(rects.size(), widths.size()) << c.name;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_EQ(rects[i].topLeft(), c.places[i]) << c.name << ", chip " << i;
+            EXPECT_EQ(rects[i].size(), QSizeF(widths[i], 30)) << c.name << ", chip " << i;
+        }
+    }
+    EXPECT_TRUE(KindLegend::chipRects({}, 30, 400).empty());
+}
+
 TEST(MapScreen, VolumeChipSharesTheFocusOfTheVolumeUnclamped) {
     Screen s;
     AppModel& model = s.model();

@@ -10,11 +10,14 @@
 #include "platform/path_mapping.hpp"
 #include "support/fake_application_lookup.hpp"
 #include "support/rooted_tree.hpp"
+#include "support/tray_impact.hpp"
 
 namespace velmora {
 namespace {
 
+using testing::impactByVerdict;
 using testing::RootedTree;
+using testing::TrayImpact;
 
 // Names decide the verdict, so a test can lay out protected and personal items by name alone.
 Insight byName(const FileNode& node) {
@@ -217,15 +220,15 @@ TEST(CleanupTray, ImpactCountsEachEntryUnderItsVerdict) {
     FileNode* safe2 = tree.file("cache2", 20);
     auto owner = tree.finish();
     CleanupTray tray(byName);
-    EXPECT_TRUE(tray.impactByVerdict().empty());
+    EXPECT_TRUE(impactByVerdict(tray.entries(), byName).empty());
 
     tray.add(*mine);
     tray.add(*safe1);
     tray.add(*safe2);
-    const auto impact = tray.impactByVerdict();
+    const auto impact = impactByVerdict(tray.entries(), byName);
     ASSERT_EQ(impact.size(), 2u);
-    EXPECT_EQ(impact.at(Insight::Verdict::personal), (CleanupTray::Impact{1, 100}));
-    EXPECT_EQ(impact.at(Insight::Verdict::safe), (CleanupTray::Impact{2, 30}));
+    EXPECT_EQ(impact.at(Insight::Verdict::personal), (TrayImpact{1, 100}));
+    EXPECT_EQ(impact.at(Insight::Verdict::safe), (TrayImpact{2, 30}));
 }
 
 TEST(CleanupTray, PruningAfterADetachKeepsTheIndexTrue) {

@@ -15,6 +15,7 @@
 #include "model/model_fixture.hpp"
 #include "platform/trash/trash.hpp"
 #include "support/environment_override.hpp"
+#include "support/tray_impact.hpp"
 
 namespace velmora {
 
@@ -214,7 +215,8 @@ TEST(Tray, AllDuplicatesLeaveTheNewestCopyOfEachGroup) {
     model.setDuplicateGroups({{"g", {t.node("one.bin"), t.node("two.bin"), t.node("three.bin")}}});
     model.trayAllDuplicates();
     EXPECT_EQ(names(model.tray()), (Names{"two.bin", "three.bin"}));
-    const auto impact = model.trayByVerdict();
+    const auto impact = testing::impactByVerdict(
+        model.tray(), [&model](const FileNode& node) { return model.classifyForTray(node); });
     ASSERT_EQ(impact.size(), 1u);
     EXPECT_EQ(impact.begin()->second.count, 2);
 }

@@ -68,6 +68,31 @@ TEST(FilePath, OpensFoldersOnlyWithoutLinks) {
     EXPECT_EQ(resolvedPath(base + "/link/inner"), base + "/real/inner");
 }
 
+TEST(FilePath, TellsWhereAnOpenFolderIsOnlyWhileItsPathLeadsThere) {
+    TemporaryFolder root;
+    const std::string base = *resolvedPath(root.path());
+    ASSERT_EQ(::mkdir((base + "/real").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/real/inner").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/link").c_str()), 0);
+    const FileDescriptor throughLink(
+        ::open((base + "/link/inner").c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(throughLink);
+    EXPECT_EQ(pathOfOpenFolder(throughLink.get()), base + "/real/inner") << "no link in it";
+
+    ASSERT_EQ(::rename((base + "/real").c_str(), (base + "/moved").c_str()), 0);
+    EXPECT_EQ(pathOfOpenFolder(throughLink.get()), base + "/moved/inner") << "follows a move";
+
+    // Removed: the kernel's name for it ends in " (deleted)", and a folder of that very name
+    // made in its place is another folder.
+    ASSERT_EQ(::rmdir((base + "/moved/inner").c_str()), 0);
+    ASSERT_EQ(::mkdir((base + "/moved/inner (deleted)").c_str(), 0700), 0);
+    EXPECT_EQ(pathOfOpenFolder(throughLink.get()), std::nullopt);
+
+    const FileDescriptor top(::open("/", O_RDONLY | O_DIRECTORY));
+    EXPECT_EQ(pathOfOpenFolder(top.get()), "/");
+    EXPECT_EQ(pathOfOpenFolder(-1), std::nullopt);
+}
+
 TEST(FilePath, OpensFoldersBelowAnAnchorWithoutLinksEitherWay) {
     TemporaryFolder root;
     const std::string base = *resolvedPath(root.path());

@@ -17,6 +17,7 @@
 #include "screens/cleanup_tray_view.hpp"
 #include "screens/model_tool_actions.hpp"
 #include "screens/tool_screens.hpp"
+#include "support/tray_impact.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tool_fixture.hpp"
 #include "tool_model.hpp"
@@ -249,7 +250,9 @@ TEST(CleanupTrayView, ChipsAndWarningAddUpTheEntriesPerVerdictAsTheModelDoes) {
     }
     QCoreApplication::processEvents();
     TrayBytesByVerdict expected;
-    for (const auto& [verdict, impact] : model.trayByVerdict()) {
+    const auto byVerdict = testing::impactByVerdict(
+        model.tray(), [&model](const FileNode& node) { return model.classifyForTray(node); });
+    for (const auto& [verdict, impact] : byVerdict) {
         expected[verdict] = impact.bytes;
     }
     ASSERT_GE(expected.size(), 2U);

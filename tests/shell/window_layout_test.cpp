@@ -10,6 +10,7 @@
 
 #include "kit/elided_label.hpp"
 #include "kit/screen_widgets.hpp"
+#include "map/kind_legend.hpp"
 #include "map/map_screen.hpp"
 #include "model/app_model.hpp"
 #include "shell/installed_screens.hpp"
@@ -17,10 +18,12 @@
 #include "shell/presence/settings_view.hpp"
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
+#include "support/desktop_font_size.hpp"
 #include "support/layout_faults.hpp"
 #include "tests/shell/finished_scan.hpp"
 #include "tests/shell/sample_apps.hpp"
 #include "tests/shell/shell_fixture.hpp"
+#include "uninstaller/fitted_figure.hpp"
 
 namespace velmora {
 namespace {
@@ -165,22 +168,6 @@ TEST(WindowLayout, EveryScreenFitsFromTheMinimumSizeUp) {
     }
 }
 
-// The desktop's body font at `points`, as a desktop set to that size gives it, for one scope.
-class DesktopFontSize {
-  public:
-    explicit DesktopFontSize(double points) : saved_(QApplication::font()) {
-        QFont font = saved_;
-        font.setPointSizeF(points);
-        QApplication::setFont(font);
-    }
-    ~DesktopFontSize() { QApplication::setFont(saved_); }
-    DesktopFontSize(const DesktopFontSize&) = delete;
-    DesktopFontSize& operator=(const DesktopFontSize&) = delete;
-
-  private:
-    QFont saved_;
-};
-
 // Texts a larger font must not cut: the screen headers' subtitles, the map's title and the
 // explanations of the app detail show whole.
 std::vector<std::string> cutTexts(const QWidget& window) {
@@ -213,11 +200,42 @@ std::vector<std::string> cutTexts(const QWidget& window) {
     return cut;
 }
 
+// Figures and chips the window cuts at any size: a legend chip not wholly inside the legend, a
+// size figure wider than its place even in its smallest font.
+std::vector<std::string> cutFigures(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        if (const auto* legend = dynamic_cast<const KindLegend*>(widget)) {
+            const QRectF shown(QPointF(0, 0), QSizeF(legend->size()));
+            const std::vector<QRectF> chips = legend->itemRects();
+            for (std::size_t i = 0; i < chips.size(); ++i) {
+                const QRectF chip = chips[i].translated(-legend->offset(), 0);
+                if (!shown.contains(chip)) {
+                    cut.push_back("cut chip " + std::to_string(i) + " of " +
+                                  std::to_string(chips.size()) + " in a legend " +
+                                  std::to_string(legend->width()) + "x" +
+                                  std::to_string(legend->height()));
+                }
+            }
+        } else if (const auto* figure = dynamic_cast<const FittedFigure*>(widget)) {
+            if (QFontMetricsF(figure->shownFont()).horizontalAdvance(figure->text()) >
+                figure->width()) {
+                cut.push_back("cut figure: " + figure->text().toStdString());
+            }
+        }
+    }
+    return cut;
+}
+
 // Every screen at the desktop's font sizes from small to large, at the window's first size and
-// at its smallest: nothing overlaps and no text that matters is cut.
+// at its smallest: the window keeps its size, nothing overlaps, no figure or chip is cut, and at
+// the first size no text that matters is cut.
 TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
     for (const double points : {9.0, 12.0, 14.0}) {
-        const DesktopFontSize size(points);
+        const testing::DesktopFontSize size(points);
         for (const ScreenCase& screen : screenCases()) {
             SCOPED_TRACE(std::to_string(points) + " pt, " + screen.name);
             Program program;
@@ -226,25 +244,21 @@ TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
             window->detail()->refreshNow();
             settle();
             ASSERT_EQ(window->detail()->currentScreen(), screen.screen);
-            // The screen never asks for more room than it does at the design size. Not yet
-            // held: the apps screen at 14 pt, whose detail of a long-named app still asks for
-            // 21 points more and whose subtitle runs past three lines.
-            const bool appsAtFourteen = points == 14.0 && screen.screen == DetailScreen::apps;
-            if (!appsAtFourteen) {
-                EXPECT_EQ(window->minimumWidth(), screen.minimumWidth);
-            }
+            // The screen never asks for more room than it does at the design size.
+            EXPECT_EQ(window->minimumWidth(), screen.minimumWidth);
             for (const QSize shown : {QSize(1320, 840), window->minimumSize()}) {
                 window->resize(shown);
                 settle();
                 SCOPED_TRACE(window->width());
-                if (!appsAtFourteen) {
-                    EXPECT_EQ(window->size(), shown);
-                }
+                EXPECT_EQ(window->size(), shown);
                 for (const std::string& fault : testing::LayoutFaults::of(window)) {
                     ADD_FAILURE() << fault;
                 }
+                for (const std::string& cut : cutFigures(*window)) {
+                    ADD_FAILURE() << cut;
+                }
                 // At the window's first size nothing that explains is cut.
-                if (shown == QSize(1320, 840) && !appsAtFourteen) {
+                if (shown == QSize(1320, 840)) {
                     for (const std::string& cut : cutTexts(*window)) {
                         ADD_FAILURE() << cut;
                     }

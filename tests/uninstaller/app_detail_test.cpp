@@ -279,12 +279,12 @@ TEST(AppDetail, SizeFiguresShrinkToTheirBoxRatherThanCut) {
     const QFont full = figure->font();
     EXPECT_EQ(figure->shownFont(), full) << "wide enough";
     const int natural = figure->sizeHint().width();
-    EXPECT_LE(figure->minimumSizeHint().width(), natural * FittedFigure::smallestScale + 1);
+    EXPECT_LE(figure->minimumSizeHint().width(), natural * figure->smallestScale() + 1);
     for (const int width : {natural - 1, natural * 3 / 4, figure->minimumSizeHint().width()}) {
         figure->resize(width, figure->height());
         const QFont shown = figure->shownFont();
         EXPECT_LT(shown.pixelSize(), full.pixelSize()) << width;
-        EXPECT_GE(shown.pixelSize(), std::floor(full.pixelSize() * FittedFigure::smallestScale));
+        EXPECT_GE(shown.pixelSize(), std::floor(full.pixelSize() * figure->smallestScale()));
         EXPECT_LE(QFontMetricsF(shown).horizontalAdvance(figure->text()), width) << width;
     }
 }

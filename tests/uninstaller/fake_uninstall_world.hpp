@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <map>
 #include <memory>
@@ -8,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/app_trash.hpp"
+#include "platform/trash/trash.hpp"
 #include "uninstaller/uninstall_session.hpp"
 
 namespace velmora::testing {
 
-// A disk, a catalogue, an elevated helper, a scheduler and a model, all by hand: the session's
-// whole outside world, which a test drives step by step without threads or sleeping.
+// A disk with its Trash, an elevated helper, a scheduler and a model, all by hand: the session's
+// whole outside world bar the catalogue, whose own moves run over this Trash. A test drives it
+// step by step without threads or sleeping.
 class FakeUninstallWorld {
   public:
     // --- the disk
@@ -47,56 +51,44 @@ class FakeUninstallWorld {
     }
     void remove(const std::string& path) { disk.erase(path); }
 
-    // --- the catalogue: these names refuse to move
+    // --- the Trash under the catalogue's own moves: these paths refuse to move
     std::set<std::string> refused;
     int catalogueCalls = 0;
 
-    AppCatalog::Outcome moveToTrash(const InstalledApp& app, bool includeApp,
-                                    const std::vector<Leftover>& leftovers) {
-        ++catalogueCalls;
-        AppCatalog::Outcome outcome;
-        if (includeApp) {
-            if (app.needsAdmin) {
-                outcome.needsFinder.push_back(app.url);
-                if (app.link) {
-                    outcome.needsFinder.push_back(*app.link);
-                }
-                return outcome;
-            }
-            if (refused.contains(app.url) || !trashItem(app.url, app.size, outcome)) {
-                outcome.failed.push_back(app.name);
-                return outcome;
-            }
-            outcome.freed += app.size;
-            if (app.link) {
-                trashItem(*app.link, 0, outcome);
-            }
-        }
-        for (const Leftover& leftover : leftovers) {
-            const std::string name = leftover.url.substr(leftover.url.rfind('/') + 1);
-            if (leftover.needsAdmin) {
-                outcome.needsFinder.push_back(leftover.url);
-            } else if (refused.contains(leftover.url) ||
-                       !trashItem(leftover.url, leftover.size, outcome)) {
-                outcome.failed.push_back(name);
-            } else {
-                outcome.freed += leftover.size;
-            }
-        }
-        return outcome;
-    }
+    // Moves items of this disk as the real Trash would: the item leaves its path and its inode
+    // lands in the trash, at /trash/files/<its path>. The catalogue decides what it is asked to
+    // move, so the tests follow the program's own routing.
+    class FakeTrash final : public AppCatalog::TrashMover {
+      public:
+        explicit FakeTrash(FakeUninstallWorld& world) : world_(world) {}
 
-    bool trashItem(const std::string& path, std::int64_t size, AppCatalog::Outcome& into) {
-        if (!exists(path)) {
-            return false;
+        TrashResult putApplicationItem(const std::string& url,
+                                       const std::optional<FileIdentity>& identity) override {
+            if (identity && world_.exists(url) && world_.disk.at(url).identity != *identity) {
+                return TrashResult{std::nullopt, 0, TrashFailure::changed};
+            }
+            return put(url);
         }
-        const std::uint64_t inode = disk[path].identity.inode;
-        trash(path);
-        into.moved.push_back(path);
-        into.inTrash.push_back(
-            AppCatalog::TrashedItem{"/trash/files/" + path.substr(1), size, inode, 1, 0, 0});
-        return true;
-    }
+        bool isSafeLeftover(const std::string&) override { return true; }
+        TrashResult putLeftover(const std::string& standard) override { return put(standard); }
+        TrashResult put(const std::string& url) override {
+            if (world_.refused.contains(url)) {
+                return TrashResult{std::nullopt, EBUSY, TrashFailure::failed};
+            }
+            if (!world_.exists(url)) {
+                return TrashResult{std::nullopt, ENOENT, TrashFailure::missing};
+            }
+            const FileIdentity identity = world_.disk.at(url).identity;
+            world_.trash(url);
+            const std::string name = url.substr(1);
+            return TrashResult{TrashedFile{"/trash/files/" + name,
+                                           "/trash/info/" + name + ".trashinfo", 0,
+                                           ExactFileIdentity{identity, 0, 0}}};
+        }
+
+      private:
+        FakeUninstallWorld& world_;
+    };
 
     // --- the elevated helper: requests wait for the test's answer
     struct Request {
@@ -194,10 +186,15 @@ class FakeUninstallWorld {
         UninstallPorts ports;
         ports.moveToTrash = [this](const InstalledApp& app, bool includeApp,
                                    const std::vector<Leftover>& leftovers) {
-            return moveToTrash(app, includeApp, leftovers);
+            ++catalogueCalls;
+            FakeTrash trash(*this);
+            return AppCatalog::moveToTrash(trash, app, includeApp, leftovers);
         };
         ports.trashItem = [this](const std::string& path, std::int64_t size,
-                                 AppCatalog::Outcome& into) { return trashItem(path, size, into); };
+                                 AppCatalog::Outcome& into) {
+            FakeTrash trash(*this);
+            return AppCatalog::trashItem(trash, path, size, into);
+        };
         ports.elevatedTrash = [this](std::vector<std::string> paths,
                                      UninstallPorts::ElevatedAnswer answer) {
             requests.push_back(Request{std::move(paths), std::move(answer)});
