@@ -3,11 +3,12 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "catalogue/installed_app.hpp"
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/duplicate_group.hpp"
-#include "engine/analyses/protected_contents.hpp"
 #include "engine/analyses/suggestion.hpp"
 #include "engine/analyses/sunburst_segment.hpp"
 #include "engine/classifier/insight.hpp"
@@ -32,17 +32,19 @@
 #include "engine/tree/scan_tree.hpp"
 #include "model/app_model_types.hpp"
 #include "model/cleanup_tray.hpp"
-#include "model/debounced_search.hpp"
-#include "model/duplicate_search.hpp"
 #include "model/environment_scheduler.hpp"
+#include "model/installed_apps.hpp"
+#include "model/map_state.hpp"
 #include "model/model_environment.hpp"
+#include "model/places.hpp"
 #include "model/scan_analysis.hpp"
+#include "model/scan_results.hpp"
+#include "model/scan_state.hpp"
 #include "model/task_handle.hpp"
-#include "model/tray_trash_move.hpp"
-#include "model/tree_readers.hpp"
+#include "model/tray_state.hpp"
+#include "model/tree_searches.hpp"
 #include "platform/cancellation_flag.hpp"
-
-class QSocketNotifier;
+#include "platform/trash/trash.hpp"
 
 namespace velmora {
 
@@ -55,6 +57,19 @@ namespace velmora {
 // lists of nodes and results, the protected item, the duplicate state, the progress copy and the
 // shared progress and flag) announce every write. Writing `focus` rebuilds `segments` and raises
 // `layoutVersion`; both are announced before `focusChanged`.
+//
+// The state lives in parts the model owns, each a small object in a header of its own with the
+// rules over what it holds, whose signals the model passes on as its own at once:
+//   `ScanState`     the phase, the tree, the running scan (progress, task, history, access gate)
+//   `ScanResults`   what the analysis found (largest files, suggestions, overview, changes)
+//   `MapState`      focus, hover, selection, segments, filters and the node colours
+//   `TreeSearches`  the name search and the duplicate search, and who reads the tree
+//   `TrayState`     the cleanup tray and what it goes by (protected contents, the last refusal)
+//   `InstalledApps` the applications for the uninstaller
+//   `Places`        volumes, saved locations, disk access and the low-space checks
+// The model keeps the tool, the error text and the operations that reach into several parts:
+// a scan's reset and publication, navigation, the move to the Trash with the update after a
+// removal, and the end of an uninstall.
 //
 // The scanned tree belongs to the model through `tree()`; `root`, `focus`, the selection, the
 // tray and every result list point into it. A new scan clears all of them before it drops the
@@ -140,174 +155,201 @@ class AppModel : public QObject, public AppModelTypes {
     // starts the low-space checks and the volume watching, in that order.
     explicit AppModel(ModelEnvironment environment = ModelEnvironment::system(),
                       QObject* parent = nullptr);
-    ~AppModel() override;
 
     const ModelEnvironment& environment() const { return env_; }
 
-    // The observable properties, in declaration order.
+    // The parts that hold the state, for a binding that needs only one of them. What is written
+    // through a part is announced by the model as well.
+    ScanState& scanState() { return scan_; }
+    ScanResults& scanResults() { return results_; }
+    MapState& mapState() { return map_; }
+    TreeSearches& searches() { return searches_; }
+    TrayState& trayState() { return tray_; }
+    InstalledApps& installedApps() { return apps_; }
+    Places& places() { return places_; }
 
-    Phase phase() const { return phase_; }
-    void setPhase(Phase value);
+    // The observable properties, by the part that holds them.
+
+    // The model's own: the screen chosen in the sidebar and the error text for the user.
     Tool tool() const { return tool_; }
     void setTool(Tool value);
-    Visualization visualization() const { return visualization_; }
-    void setVisualization(Visualization value);
-    ColorMode colorMode() const { return colorMode_; }
-    void setColorMode(ColorMode value);
-    ListMode listMode() const { return listMode_; }
-    void setListMode(ListMode value);
+    const OptionalText& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(OptionalText value);
 
+    // The scan (`ScanState`).
+    Phase phase() const { return scan_.phase(); }
+    void setPhase(Phase value) { scan_.setPhase(value); }
     // The finished scan's root; null before the first scan and while a scan runs.
-    FileNode* root() const { return tree_ ? tree_->root() : nullptr; }
+    FileNode* root() const { return scan_.root(); }
     // The tree that owns `root` and every node the model hands out.
-    const std::shared_ptr<ScanTree>& tree() const { return tree_; }
+    const std::shared_ptr<ScanTree>& tree() const { return scan_.tree(); }
     // Takes `tree` as the current tree (announced as `root`). Replacing another tree first clears
     // the focus, hover, selection, tray and every result list that point into it, and the old tree
     // is dropped only after the announcement; what to show of the new tree is left to the caller.
     // For the scan's publication, and for screens set up on a fixture tree.
     void setTree(std::shared_ptr<ScanTree> tree);
-
-    // The folder the maps show. Every write rebuilds the segments, also of the same node.
-    FileNode* focus() const { return focus_; }
-    void setFocus(FileNode* node);
-    FileNode* hovered() const { return hovered_; }
-    void setHovered(FileNode* node);
-    FileNode* selected() const { return selected_; }
-    void setSelected(FileNode* node);
-    const Segments& segments() const { return segments_; }
-    std::int64_t layoutVersion() const { return layoutVersion_; }
-    const OptionalKind& kindFilter() const { return kindFilter_; }
-    void setKindFilter(OptionalKind value);
-    const QString& searchText() const { return searchText_; }
-    void setSearchText(const QString& value);
-    const NodeList& searchResults() const { return searchResults_; }
-    void setSearchResults(NodeList value);
-    const NodeList& largestFiles() const { return largestFiles_; }
-    void setLargestFiles(NodeList value);
-    const Suggestions& suggestions() const { return suggestions_; }
-    void setSuggestions(Suggestions value);
-    const Overview& overview() const { return overview_; }
-    void setOverview(Overview value);
-    std::int64_t hiddenBytes() const { return hiddenBytes_; }
-    void setHiddenBytes(std::int64_t value);
-    const MountedList& systemVolumes() const { return systemVolumes_; }
-    void setSystemVolumes(MountedList value);
-    const OptionalProtectedItem& protectedItem() const { return protectedItem_; }
-    void setProtectedItem(OptionalProtectedItem value);
-    const Apps& apps() const { return apps_; }
-    void setApps(Apps value);
-    AppsState appsState() const { return appsState_; }
-    void setAppsState(AppsState value);
-    const OptionalPath& selectedAppID() const { return selectedAppID_; }
-    void setSelectedAppID(OptionalPath value);
-    const OptionalPath& startupAccess() const { return startupAccess_; }
-    void setStartupAccess(OptionalPath value);
-    const OptionalText& lastUninstall() const { return lastUninstall_; }
-    void setLastUninstall(OptionalText value);
-    const DuplicateState& duplicateState() const { return duplicateState_; }
-    void setDuplicateState(DuplicateState value);
-    const DuplicateGroups& duplicateGroups() const { return duplicateGroups_; }
-    void setDuplicateGroups(DuplicateGroups value);
-    const Changes& changes() const { return changes_; }
-    void setChanges(Changes value);
-    const OptionalDate& baselineDate() const { return baselineDate_; }
-    void setBaselineDate(OptionalDate value);
-    const OptionalBytes& baselineTotal() const { return baselineTotal_; }
-    void setBaselineTotal(OptionalBytes value);
-    const ProgressState& progress() const { return progress_; }
-    void setProgress(ProgressState value);
-    double scanDuration() const { return scanDuration_; }
-    void setScanDuration(double seconds);
-    std::int64_t deniedFolders() const { return deniedFolders_; }
+    const ProgressState& progress() const { return scan_.progress(); }
+    void setProgress(ProgressState value) { scan_.setProgress(std::move(value)); }
+    double scanDuration() const { return scan_.scanDuration(); }
+    void setScanDuration(double seconds) { scan_.setScanDuration(seconds); }
+    std::int64_t deniedFolders() const { return scan_.deniedFolders(); }
     // `own`: how many of them the user owns (`ScanProgress::State::deniedOwn`), read beside
     // `deniedFolders` and announced with it.
-    void setDeniedFolders(std::int64_t value, std::int64_t own = 0);
-    std::int64_t deniedOwnFolders() const { return deniedOwnFolders_; }
-    // The tray keeps its rules on this path too: what is outside the tree, covered twice or
-    // protected is left out (silently: `addToTray` is the way that reports a refusal).
-    const NodeList& tray() const { return tray_.entries(); }
-    void setTray(const NodeList& value);
-    const OptionalBytes& lastFreed() const { return lastFreed_; }
-    void setLastFreed(OptionalBytes value);
-    const OptionalText& errorMessage() const { return errorMessage_; }
-    void setErrorMessage(OptionalText value);
-    DiskAccess diskAccess() const { return diskAccess_; }
-    void setDiskAccess(DiskAccess value);
-    bool showPermissionAssistant() const { return showPermissionAssistant_; }
-    void setShowPermissionAssistant(bool value);
-    const OptionalPath& pendingScan() const { return pendingScan_; }
-    void setPendingScan(OptionalPath value);
-    const Volumes& volumes() const { return volumes_; }
-    void setVolumes(Volumes value);
-    const Locations& recents() const { return recents_; }
-    void setRecents(Locations value);
+    void setDeniedFolders(std::int64_t value, std::int64_t own = 0) {
+        scan_.setDeniedFolders(value, own);
+    }
+    std::int64_t deniedOwnFolders() const { return scan_.deniedOwnFolders(); }
+    const SharedProgress& scanProgress() const { return scan_.scanProgress(); }
+    void setScanProgress(SharedProgress value) { scan_.setScanProgress(std::move(value)); }
+    const OptionalTask& scanTask() const { return scan_.scanTask(); }
+    void setScanTask(OptionalTask value) { scan_.setScanTask(std::move(value)); }
+    const OptionalPath& accessedURL() const { return scan_.accessedURL(); }
+    void setAccessedURL(OptionalPath value) { scan_.setAccessedURL(std::move(value)); }
+    const OptionalPath& pendingScan() const { return scan_.pendingScan(); }
+    void setPendingScan(OptionalPath value) { scan_.setPendingScan(std::move(value)); }
+    bool showPermissionAssistant() const { return scan_.showPermissionAssistant(); }
+    void setShowPermissionAssistant(bool value) { scan_.setShowPermissionAssistant(value); }
+
+    // The scan's results (`ScanResults`).
+    const NodeList& largestFiles() const { return results_.largestFiles(); }
+    void setLargestFiles(NodeList value) { results_.setLargestFiles(std::move(value)); }
+    const Suggestions& suggestions() const { return results_.suggestions(); }
+    void setSuggestions(Suggestions value) { results_.setSuggestions(std::move(value)); }
+    const Overview& overview() const { return results_.overview(); }
+    void setOverview(Overview value) { results_.setOverview(std::move(value)); }
+    std::int64_t hiddenBytes() const { return results_.hiddenBytes(); }
+    void setHiddenBytes(std::int64_t value) { results_.setHiddenBytes(value); }
+    const MountedList& systemVolumes() const { return results_.systemVolumes(); }
+    void setSystemVolumes(MountedList value) { results_.setSystemVolumes(std::move(value)); }
+    const Changes& changes() const { return results_.changes(); }
+    void setChanges(Changes value) { results_.setChanges(std::move(value)); }
+    const OptionalDate& baselineDate() const { return results_.baselineDate(); }
+    void setBaselineDate(OptionalDate value) { results_.setBaselineDate(value); }
+    const OptionalBytes& baselineTotal() const { return results_.baselineTotal(); }
+    void setBaselineTotal(OptionalBytes value) { results_.setBaselineTotal(value); }
+
+    // The map (`MapState`). Every write of `focus` rebuilds the segments, also of the same node.
+    Visualization visualization() const { return map_.visualization(); }
+    void setVisualization(Visualization value) { map_.setVisualization(value); }
+    ColorMode colorMode() const { return map_.colorMode(); }
+    void setColorMode(ColorMode value) { map_.setColorMode(value); }
+    ListMode listMode() const { return map_.listMode(); }
+    void setListMode(ListMode value) { map_.setListMode(value); }
+    FileNode* focus() const { return map_.focus(); }
+    void setFocus(FileNode* node) { map_.setFocus(node); }
+    FileNode* hovered() const { return map_.hovered(); }
+    void setHovered(FileNode* node) { map_.setHovered(node); }
+    FileNode* selected() const { return map_.selected(); }
+    void setSelected(FileNode* node) { map_.setSelected(node); }
+    const Segments& segments() const { return map_.segments(); }
+    std::int64_t layoutVersion() const { return map_.layoutVersion(); }
+    const OptionalKind& kindFilter() const { return map_.kindFilter(); }
+    void setKindFilter(OptionalKind value) { map_.setKindFilter(value); }
+
+    // The name and duplicate searches (`TreeSearches`).
+    const QString& searchText() const { return searches_.searchText(); }
+    void setSearchText(const QString& value) { searches_.setSearchText(value); }
+    const NodeList& searchResults() const { return searches_.searchResults(); }
+    void setSearchResults(NodeList value) { searches_.setSearchResults(std::move(value)); }
+    const OptionalTask& searchTask() const { return searches_.searchTask(); }
+    void setSearchTask(OptionalTask value) { searches_.setSearchTask(std::move(value)); }
+    const DuplicateState& duplicateState() const { return searches_.duplicateState(); }
+    void setDuplicateState(DuplicateState value) { searches_.setDuplicateState(value); }
+    const DuplicateGroups& duplicateGroups() const { return searches_.duplicateGroups(); }
+    void setDuplicateGroups(DuplicateGroups value) {
+        searches_.setDuplicateGroups(std::move(value));
+    }
+    const SharedFlag& duplicateCancel() const { return searches_.duplicateCancel(); }
+    void setDuplicateCancel(SharedFlag value) { searches_.setDuplicateCancel(std::move(value)); }
+    const OptionalTask& duplicateTask() const { return searches_.duplicateTask(); }
+    void setDuplicateTask(OptionalTask value) { searches_.setDuplicateTask(std::move(value)); }
+
+    // The cleanup tray (`TrayState`). The tray keeps its rules on `setTray` too: what is outside
+    // the tree, covered twice or protected is left out (silently: `addToTray` is the way that
+    // reports a refusal).
+    const NodeList& tray() const { return tray_.tray(); }
+    void setTray(const NodeList& value) { tray_.setTray(value); }
+    const OptionalProtectedItem& protectedItem() const { return tray_.protectedItem(); }
+    void setProtectedItem(OptionalProtectedItem value) { tray_.setProtectedItem(std::move(value)); }
+    const OptionalBytes& lastFreed() const { return tray_.lastFreed(); }
+    void setLastFreed(OptionalBytes value) { tray_.setLastFreed(value); }
+
+    // The installed applications (`InstalledApps`).
+    const Apps& apps() const { return apps_.apps(); }
+    void setApps(Apps value) { apps_.setApps(std::move(value)); }
+    AppsState appsState() const { return apps_.appsState(); }
+    void setAppsState(AppsState value) { apps_.setAppsState(value); }
+    const OptionalPath& selectedAppID() const { return apps_.selectedAppID(); }
+    void setSelectedAppID(OptionalPath value) { apps_.setSelectedAppID(std::move(value)); }
+    const OptionalPath& startupAccess() const { return apps_.startupAccess(); }
+    void setStartupAccess(OptionalPath value) { apps_.setStartupAccess(std::move(value)); }
+    const OptionalText& lastUninstall() const { return apps_.lastUninstall(); }
+    void setLastUninstall(OptionalText value) { apps_.setLastUninstall(std::move(value)); }
+
+    // The volumes and saved locations (`Places`).
+    const Volumes& volumes() const { return places_.volumes(); }
+    void setVolumes(Volumes value) { places_.setVolumes(std::move(value)); }
+    const Locations& recents() const { return places_.recents(); }
+    void setRecents(Locations value) { places_.setRecents(std::move(value)); }
+    DiskAccess diskAccess() const { return places_.diskAccess(); }
+    void setDiskAccess(DiskAccess value) { places_.setDiskAccess(value); }
 
     // The stores and the monitor, made by the initialiser and never replaced.
-    BookmarkStore& bookmarks() { return *bookmarks_; }
-    HistoryStore& history() { return *history_; }
-    SpaceMonitor& monitor() { return monitor_; }
-
-    const SharedProgress& scanProgress() const { return scanProgress_; }
-    void setScanProgress(SharedProgress value);
-    const OptionalTask& scanTask() const { return scanTask_; }
-    void setScanTask(OptionalTask value);
-    const OptionalTask& searchTask() const { return searchTask_; }
-    void setSearchTask(OptionalTask value);
-    const SharedFlag& duplicateCancel() const { return duplicateCancel_; }
-    void setDuplicateCancel(SharedFlag value);
-    const OptionalTask& duplicateTask() const { return duplicateTask_; }
-    void setDuplicateTask(OptionalTask value);
-    const OptionalPath& accessedURL() const { return accessedURL_; }
-    void setAccessedURL(OptionalPath value);
+    BookmarkStore& bookmarks() { return places_.bookmarks(); }
+    HistoryStore& history() { return scan_.history(); }
+    SpaceMonitor& monitor() { return places_.monitor(); }
 
     // Computed on each read. Their inputs' signals tell when they change.
 
     // root's size + hiddenBytes + the used bytes of systemVolumes (rootChanged,
     // overviewChanged, hiddenBytesChanged, systemVolumesChanged).
-    std::int64_t accountedBytes() const;
+    std::int64_t accountedBytes() const {
+        return results_.accountedBytes(root() != nullptr ? root()->size() : 0);
+    }
     // Every application's size and its leftovers', a leftover shared by several counted once,
     // for the first of them (appsChanged).
-    std::int64_t appsTotalSize() const;
+    std::int64_t appsTotalSize() const { return apps_.totalSize(); }
     // The overview's rows of at least 50,000,000 bytes, in order (overviewChanged).
-    Overview visibleCategories() const;
+    Overview visibleCategories() const { return results_.visibleCategories(); }
     // The volume mounted at "/", else the first one; nothing without volumes (volumesChanged).
-    std::optional<VolumeInfo> startupVolume() const;
+    std::optional<VolumeInfo> startupVolume() const { return places_.startupVolume(); }
     // The places offered for scanning: the volumes with the home folder right after the
     // startup disk (`offeredLocations`; volumesChanged).
-    Volumes locations() const;
+    Volumes locations() const { return places_.locations(); }
     // The account's home folder.
     const std::string& home() const { return env_.home; }
     // The volume holding the scanned root: the longest mount path that is the root's path or a
     // folder above it, the earlier volume on a tie (rootChanged, volumesChanged).
     std::optional<VolumeInfo> rootVolume() const;
 
-    // Colours (colorModeChanged, focusChanged). `tint` is a node's colour at a ring depth (1 for
-    // the ring just outside the focus) in a branch (its top ancestor's index among the focus's
-    // children); `rowTint` an item row's, by its branch when it lies directly in the focus and
-    // one is given, else by its kind; `nodeTint` works out depth and branch from the focus. The
-    // shell turns a Tint into a colour with opacity 1.
-    Tint tint(const FileNode& node, int depth, int branch) const;
-    Tint rowTint(const FileNode& node, std::optional<int> colorIndex) const;
-    Tint nodeTint(const FileNode& node) const;
+    // A node's colours (colorModeChanged, focusChanged), as `MapState` works them out. The shell
+    // turns a Tint into a colour with opacity 1.
+    Tint tint(const FileNode& node, int depth, int branch) const {
+        return map_.tint(node, depth, branch);
+    }
+    Tint rowTint(const FileNode& node, std::optional<int> colorIndex) const {
+        return map_.rowTint(node, colorIndex);
+    }
+    Tint nodeTint(const FileNode& node) const { return map_.nodeTint(node); }
 
     // Recomputes `segments` from `focus` and raises `layoutVersion` by one.
-    void rebuildSegments();
+    void rebuildSegments() { map_.rebuildSegments(); }
     // Asks the disk-access probe again; announces only a change.
-    void refreshDiskAccess();
+    void refreshDiskAccess() { places_.refreshDiskAccess(); }
     // Starts the volume watching: the repeating refresh and the mount table's change events.
     // Once, by the initialiser.
-    void observeVolumes();
+    void observeVolumes() { places_.observeVolumes(); }
     // Lists the volumes again; announces only a change. The watching calls it.
-    void refreshVolumes();
+    void refreshVolumes() { places_.refreshVolumes(); }
 
     // Scans.
 
     // Starts a scan of `path` at once, without the access gate ("Scan Again" calls it).
     void startScan(const std::string& path);
     // Stops the running scan; nothing of it is published.
-    void cancelScan();
+    void cancelScan() { scan_.cancel(); }
     // Stops a running duplicate search; its result is dropped.
-    void cancelDuplicates();
+    void cancelDuplicates() { searches_.cancelDuplicates(); }
 
     // Scan requests.
 
@@ -339,38 +381,40 @@ class AppModel : public QObject, public AppModelTypes {
     // folder.
     void showInMap(FileNode& node);
     // The focus's folder becomes the focus; nothing at the root or without a tree.
-    void zoomOut();
+    void zoomOut() { map_.zoomOut(); }
     // The node of the current tree at an absolute path (exact names per component, see
     // `nodeAtPath`); null without a tree, outside it, or when nothing of that name was scanned.
     FileNode* nodeForURL(std::string_view path) const;
     // Searches the tree for `searchText` after a pause in typing; blank text clears the results
     // at once. A later call or a new scan drops this search's result.
-    void runSearch();
+    void runSearch() { searches_.runSearch(tree()); }
     // Searches the tree for duplicate files in the background, replacing a running search.
-    void startDuplicateSearch();
+    void startDuplicateSearch() { searches_.startDuplicateSearch(tree()); }
 
     // The cleanup tray.
 
     // Puts the node in the tray unless it is the root or already covered (true, nothing
     // changes). A node the classifier protects is refused (false); with `reportProtected` the
     // refusal is set as `protectedItem`. Entries inside the node leave the tray.
-    bool addToTray(FileNode& node, bool reportProtected);
+    bool addToTray(FileNode& node, bool reportProtected) {
+        return tray_.add(node, reportProtected);
+    }
     // Adds the node of each path that names an item of the scanned tree; only the first
     // protected one is reported.
     void addURLsToTray(const std::vector<std::string>& paths);
     // Takes the node out of the tray, also when only a folder above it is in there: that folder
     // leaves and everything else it held comes back.
-    void removeFromTray(FileNode& node);
+    void removeFromTray(FileNode& node) { tray_.remove(node); }
     // For every duplicate group, all copies but the first one not yet in the tray.
-    void trayAllDuplicates();
+    void trayAllDuplicates() { tray_.addAllDuplicates(duplicateGroups()); }
     // Sets `protectedItem` to the node's classification, protected or not.
-    void explainProtection(FileNode& node);
+    void explainProtection(FileNode& node) { tray_.explainProtection(node); }
     // What the classifier says of a node of the tree, through the environment's path mapping.
-    Insight classify(const FileNode& node) const;
+    Insight classify(const FileNode& node) const { return tray_.classify(node); }
     // What the tray and the move to the Trash go by: the classifier's answer, except that a
     // folder holding a protected item (found once per scan) is protected too, with texts that
     // name what inside is protected.
-    Insight classifyForTray(const FileNode& node) const;
+    Insight classifyForTray(const FileNode& node) const { return tray_.classifyForTray(node); }
     // Whether a duplicate copy is the user's own file, which "select the extra copies" may put in
     // the tray (see `velmora::isUsersOwnCopy`).
     bool isUsersOwnCopy(const FileNode& file) const {
@@ -386,7 +430,7 @@ class AppModel : public QObject, public AppModelTypes {
     // from the tree; then every list follows. Ignored while a move waits for the searches.
     void moveTrayToTrash();
     // Whether a move waits for the searches to stop.
-    bool isMovingToTrash() const { return movePending_; }
+    bool isMovingToTrash() const { return tray_.isMovingToTrash(); }
     // Whether the node's item is still what and where the scan saw (see `velmora::isStillInPlace`).
     bool isStillInPlace(const FileNode& node) const;
     // Takes nodes whose items left their place (an uninstall moved them) out of the tree, once
@@ -454,11 +498,6 @@ class AppModel : public QObject, public AppModelTypes {
     void accessedURLChanged();
 
   private:
-    struct ScanJob;
-    // Tests reach a tray that holds what the rules refuse, to exercise the move's own check.
-    friend struct TrayTestAccess;
-
-    void reportDuplicateProgress(double fraction);
     // Cancels both searches and runs `change` once no search reads the tree, unless another tree
     // has come meanwhile.
     void whenTreeIsFree(std::function<void()> change);
@@ -467,8 +506,6 @@ class AppModel : public QObject, public AppModelTypes {
     // empty path where it is not known): hangs them where they went, then brings every list, the
     // figures and the scan's file count in line.
     void updateAfterRemoval(std::vector<FileNode*> nodes, std::span<const TrashedFile> landed);
-    // Moves the focus out of a node about to be detached and drops a selection inside it.
-    void leaveNode(FileNode& node);
     // Moved bytes are counted where they are on disk: a detached node whose item went into a
     // trash folder inside the scanned folder hangs there in the tree again with the trash's
     // record of it (folders above it, the root included, keep its bytes), as a new scan would
@@ -480,97 +517,27 @@ class AppModel : public QObject, public AppModelTypes {
     // result lists), announcing only what held something.
     void releaseTreeReferences();
 
-    void setLayoutVersion(std::int64_t value);
-    void rememberLocation(const std::string& path);
-    // What a place is called in lists and as a scan's title: an offered location's name, "/"
-    // as its disk even when unlisted, else the folder's own name.
-    std::string locationName(const std::string& path) const;
-    void startLowSpaceChecks();
-    void runScan(const std::shared_ptr<ScanJob>& job);
-    void scanEnded(const std::shared_ptr<ScanJob>& job, const std::shared_ptr<ScanTree>& tree);
+    // Passes every part's signals on as the model's own.
+    void passSignalsOn();
+    // Publishes a finished scan's tree and analysis, unless the scan was cancelled or replaced.
     void finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
                     ScanAnalysis analysis);
-    void copyProgress(const SharedProgress& progress);
-    // Runs `work` in the background and `then` with its result on the main thread, unless the
-    // model is gone by then.
-    template <class Work, class Then>
-    void inBackground(Work work, Then then);
 
     ModelEnvironment env_;
-
-    Phase phase_ = Phase::idle;
     Tool tool_ = Tool::overview;
-    Visualization visualization_ = Visualization::sunburst;
-    ColorMode colorMode_ = ColorMode::byFolder;
-    ListMode listMode_ = ListMode::contents;
-    std::shared_ptr<ScanTree> tree_;
-    FileNode* focus_ = nullptr;
-    FileNode* hovered_ = nullptr;
-    FileNode* selected_ = nullptr;
-    Segments segments_;
-    std::int64_t layoutVersion_ = 0;
-    OptionalKind kindFilter_;
-    QString searchText_;
-    NodeList searchResults_;
-    NodeList largestFiles_;
-    Suggestions suggestions_;
-    Overview overview_;
-    std::int64_t hiddenBytes_ = 0;
-    MountedList systemVolumes_;
-    OptionalProtectedItem protectedItem_;
-    Apps apps_;
-    AppsState appsState_ = AppsState::notLoaded;
-    OptionalPath selectedAppID_;
-    OptionalPath startupAccess_;
-    OptionalText lastUninstall_;
-    DuplicateState duplicateState_;
-    DuplicateGroups duplicateGroups_;
-    Changes changes_;
-    OptionalDate baselineDate_;
-    OptionalBytes baselineTotal_;
-    ProgressState progress_;
-    double scanDuration_ = 0;
-    std::int64_t deniedFolders_ = 0;
-    std::int64_t deniedOwnFolders_ = 0;
-    CleanupTray tray_;
-    ProtectedContents protectedContents_;
-    OptionalBytes lastFreed_;
     OptionalText errorMessage_;
-    DiskAccess diskAccess_ = DiskAccess::unknown;
-    bool showPermissionAssistant_ = false;
-    OptionalPath pendingScan_;
-    Volumes volumes_;
-    Locations recents_;
-    std::unique_ptr<BookmarkStore> bookmarks_;
-    std::unique_ptr<HistoryStore> history_;
-    SpaceMonitor monitor_;
-    SharedProgress scanProgress_;
-    OptionalTask scanTask_;
-    OptionalTask searchTask_;
-    SharedFlag duplicateCancel_;
-    OptionalTask duplicateTask_;
-    OptionalPath accessedURL_;
-
-    // The watching and polling; destroying them stops them.
-    std::unique_ptr<RepeatingTimer> volumeTimer_;
-    std::unique_ptr<RepeatingTimer> spaceTimer_;
-    std::unique_ptr<RepeatingTimer> pollTimer_;
-    SharedProgress polledProgress_;
-    int mountTableFd_ = -1;
-    QSocketNotifier* mountNotifier_ = nullptr;
-
-    // `nodeTint` is asked for every drawn node: the focus's children's indexes are kept for
-    // the layout version they were taken at.
-    mutable std::unordered_map<const FileNode*, int> branchIndexes_;
-    mutable std::int64_t branchIndexesVersion_ = -1;
-    mutable const FileNode* branchIndexesFocus_ = nullptr;
-
-    // Searches and the changes of the tree that wait for them.
+    // Delays, background work and posted results, for the parts' tasks.
     EnvironmentScheduler scheduler_;
-    TreeReaders treeReaders_;
-    DebouncedSearch search_;
-    DuplicateSearch duplicates_;
-    bool movePending_ = false;
+
+    // The parts, each made once and never replaced. The stores come first (the saved locations,
+    // then the history), as the model's start reads them.
+    Places places_;
+    ScanState scan_;
+    ScanResults results_;
+    MapState map_;
+    TreeSearches searches_;
+    TrayState tray_;
+    InstalledApps apps_;
 };
 
 }  // namespace velmora

@@ -1,7 +1,5 @@
 // The road of one scan through the model: the request and its access gate, the reset, the
 // background scan with its progress copies, the analysis and the publication.
-#include <QCoreApplication>
-#include <QPointer>
 #include <chrono>
 
 #include "engine/system/preference_keys.hpp"
@@ -13,43 +11,16 @@
 
 namespace velmora {
 
-// What one scan's tasks capture; it belongs to that scan alone.
-struct AppModel::ScanJob {
-    std::string target;  // standardized: the scanner's path and the history's key
-    SharedProgress progress;
-    std::optional<ScanRecord> baseline;
-    Date start;
-    TaskHandle task;
-};
-
-template <class Work, class Then>
-void AppModel::inBackground(Work work, Then then) {
-    QPointer<AppModel> self(this);
-    env_.runInBackground([self = std::move(self), work = std::move(work),
-                          then = std::move(then)]() mutable {
-        auto result = work();
-        // Only moved, never copied, off the main thread: the guard is read on the main thread.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self = std::move(self), then = std::move(then), result = std::move(result)]() mutable {
-                if (self) {
-                    then(std::move(result));
-                }
-            },
-            Qt::QueuedConnection);
-    });
-}
-
 void AppModel::startScan(const std::string& path) {
     const std::string target = standardizedPath(path);
     cancelScan();
     cancelDuplicates();
     // A name search of the old tree would publish nodes of a tree that is about to go.
-    search_.cancel();
+    searches_.cancelNameSearch();
     // Linux needs no access started on a chosen place: taking it always succeeds.
     setAccessedURL(std::nullopt);
     setAccessedURL(target);
-    rememberLocation(target);
+    places_.remember(target);
 
     // Everything that points into the old tree is cleared while the tree is still alive, and only
     // then is the root announced: a view that rebuilds on the new root must find no node of the
@@ -74,79 +45,38 @@ void AppModel::startScan(const std::string& path) {
     setLastFreed(std::nullopt);
     // Held to the end of this scope: the screens follow the tool and the phase below, and no
     // node they may still have been showing is freed before they have.
-    const std::shared_ptr<ScanTree> oldTree = tree_;
+    const std::shared_ptr<ScanTree> oldTree = tree();
     setTree(nullptr);
     setProgress({});
     setTool(Tool::overview);
     setPhase(Phase::scanning);
     // The protected item names a node's name and insight only, so it may outlive the tree.
 
-    auto job = std::make_shared<ScanJob>();
-    job->target = target;
-    job->progress = std::make_shared<ScanProgress>();
-    setScanProgress(job->progress);
-    job->start = env_.clock();
-    job->baseline = history_->baseline(target, job->start);
-    setScanTask(job->task);
-    runScan(job);
-}
-
-void AppModel::runScan(const std::shared_ptr<ScanJob>& job) {
-    polledProgress_ = job->progress;
-    pollTimer_ = env_.startTimer(env_.progressInterval,
-                                 [this, progress = job->progress] { copyProgress(progress); });
-    inBackground([scanner = env_.scanner, target = job->target,
-                  progress = job->progress] { return scanner(target, *progress); },
-                 [this, job](const std::shared_ptr<ScanTree>& tree) { scanEnded(job, tree); });
-}
-
-void AppModel::copyProgress(const SharedProgress& progress) {
-    // A tick of an earlier scan's poll never overwrites the current scan's counters.
-    if (progress != scanProgress_) {
-        return;
-    }
-    setProgress(progress->state());
-}
-
-void AppModel::scanEnded(const std::shared_ptr<ScanJob>& job,
-                         const std::shared_ptr<ScanTree>& tree) {
-    if (polledProgress_ == job->progress) {
-        pollTimer_.reset();
-        polledProgress_.reset();
-    }
-    if (job->progress->isCancelled() || job->task.isCancelled()) {
-        job->task.finish();
-        return;
-    }
-    inBackground(
-        [tree, target = job->target, baseline = job->baseline, clock = env_.clock,
-         mountedFileSystems = env_.mountedFileSystems, mapping = env_.mapping,
-         appNames = env_.appNames, home = env_.home] {
-            ScanAnalysisContext context{clock(), *mapping, *appNames, mountedFileSystems(), home};
-            return analyzeScan(*tree->root(), target, baseline, context);
-        },
-        [this, job, tree](ScanAnalysis analysis) { finishScan(job, tree, std::move(analysis)); });
+    scan_.start(target, [this](const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
+                               ScanAnalysis analysis) {
+        finishScan(job, std::move(tree), std::move(analysis));
+    });
 }
 
 void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
                           ScanAnalysis analysis) {
     // The result belongs to a scan that was cancelled or replaced meanwhile: dropped whole.
-    if (job->progress->isCancelled() || job->task.isCancelled() || scanProgress_ != job->progress) {
+    if (!scan_.isCurrent(*job)) {
         job->task.finish();
         return;
     }
-    history_->add(analysis.record, job->target);
+    history().add(analysis.record, job->target);
     const ProgressState final = job->progress->state();
     setProgress(final);
     setDeniedFolders(final.denied, final.deniedOwn);
     setScanDuration(std::chrono::duration<double>(env_.clock() - job->start).count());
     // The startup disk is called by its name wherever the scan's title shows, never "/".
     if (job->target == "/") {
-        tree->setRootName(locationName(job->target));
+        tree->setRootName(places_.locationName(job->target));
     }
     FileNode* rootNode = tree->root();
     setTree(std::move(tree));
-    protectedContents_ = std::move(analysis.protectedContents);
+    tray_.setProtectedContents(std::move(analysis.protectedContents));
     setFocus(rootNode);
     setLargestFiles(std::move(analysis.largestFiles));
     setSuggestions(std::move(analysis.suggestions));
@@ -164,37 +94,13 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     // just answered).
     const std::int64_t denied = job->progress->state().denied;
     Preferences& preferences = *env_.preferences;
-    if (denied > 0 && diskAccess_ != DiskAccess::granted &&
+    if (denied > 0 && diskAccess() != DiskAccess::granted &&
         !preferences.boolean(PreferenceKeys::offeredAccessAfterScan) &&
         !preferences.boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
         preferences.setBoolean(PreferenceKeys::offeredAccessAfterScan, true);
         setShowPermissionAssistant(true);
     }
     job->task.finish();
-}
-
-void AppModel::cancelScan() {
-    if (scanProgress_) {
-        scanProgress_->cancel();
-    }
-    if (scanTask_) {
-        scanTask_->cancel();
-        setScanTask(std::nullopt);
-    }
-    if (phase_ == Phase::scanning) {
-        setPhase(root() != nullptr ? Phase::done : Phase::idle);
-    }
-}
-
-void AppModel::cancelDuplicates() {
-    duplicates_.cancel();
-    if (duplicateCancel_) {
-        duplicateCancel_->cancel();
-    }
-    setDuplicateCancel(nullptr);
-    if (duplicateState_.isRunning()) {
-        setDuplicateState(DuplicateState::notStarted());
-    }
 }
 
 // Requests.
@@ -218,9 +124,9 @@ void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
 
 void AppModel::requestScan(const std::string& path) {
     const std::string target = standardizedPath(path);
-    rememberLocation(target);
+    places_.remember(target);
     refreshDiskAccess();
-    if (needsFullDiskAccess(target, env_.home) && diskAccess_ != DiskAccess::granted &&
+    if (needsFullDiskAccess(target, env_.home) && diskAccess() != DiskAccess::granted &&
         !env_.preferences->boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
         setPendingScan(target);
         setShowPermissionAssistant(true);
@@ -232,47 +138,41 @@ void AppModel::requestScan(const std::string& path) {
 void AppModel::scanSavedLocation(const SavedLocation& location) {
     // Callers pass an entry of `recents`, which the steps below replace.
     const std::string path = location.path;
-    if (const auto place = bookmarks_->resolve(path)) {
+    if (const auto place = bookmarks().resolve(path)) {
         requestScan(*place);
         return;
     }
-    bookmarks_->forget(path);
-    setRecents(bookmarks_->locations());
+    places_.forget(path);
     const std::string saved = standardizedPath(path);
     chooseAndScan(saved.starts_with('/') ? parentPath(saved) : std::string("/"));
 }
 
 void AppModel::scanVolume(const std::string& url) {
-    const std::optional<std::string> saved = bookmarks_->resolve(url);
+    const std::optional<std::string> saved = bookmarks().resolve(url);
     requestScan(saved.value_or(url));
 }
 
 void AppModel::forgetLocation(const std::string& path) {
-    bookmarks_->forget(path);
-    setRecents(bookmarks_->locations());
+    places_.forget(path);
 }
 
 void AppModel::scanAnyway() {
     env_.preferences->setBoolean(PreferenceKeys::scanWithoutFullDiskAccess, true);
-    if (pendingScan_) {
-        const std::string target = *pendingScan_;
-        setPendingScan(std::nullopt);
-        startScan(target);
+    if (const OptionalPath target = scan_.takePendingScan()) {
+        startScan(*target);
     }
 }
 
 void AppModel::resumePendingScan() {
-    if (pendingScan_) {
-        const std::string target = *pendingScan_;
-        setPendingScan(std::nullopt);
-        startScan(target);
+    if (const OptionalPath target = scan_.takePendingScan()) {
+        startScan(*target);
         return;
     }
     const auto startup = startupVolume();
     if (!startup) {
         return;
     }
-    requestScan(bookmarks_->resolve(startup->url).value_or(startup->url));
+    requestScan(bookmarks().resolve(startup->url).value_or(startup->url));
 }
 
 }  // namespace velmora

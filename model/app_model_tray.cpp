@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/analyses/category_usage.hpp"
-#include "engine/analyses/suggestion.hpp"
 #include "engine/tree/tree_walk.hpp"
 #include "model/app_model.hpp"
 #include "model/removed_nodes.hpp"
@@ -18,16 +16,6 @@
 namespace velmora {
 
 namespace {
-
-// The node is `ancestor` or lies inside it.
-bool isWithin(const FileNode* node, const FileNode& ancestor) {
-    for (; node != nullptr; node = node->parent()) {
-        if (node == &ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // What the scan counted as files in the node's subtree: every entry that is not a folder.
 std::int64_t filesIn(const FileNode& node) {
@@ -44,36 +32,6 @@ std::int64_t filesIn(const FileNode& node) {
 
 }  // namespace
 
-Insight AppModel::classify(const FileNode& node) const {
-    return Insight::classify(node, *env_.mapping, *env_.appNames);
-}
-
-Insight AppModel::classifyForTray(const FileNode& node) const {
-    Insight insight = classify(node);
-    if (!insight.isProtected() && !insight.coversContents &&
-        protectedContents_.countInside(node) > 0) {
-        return holdsProtectedInsight(insight, node, protectedContents_);
-    }
-    return insight;
-}
-
-bool AppModel::addToTray(FileNode& node, bool reportProtected) {
-    const std::size_t before = tray_.entries().size();
-    const FileNode* lastBefore = before == 0 ? nullptr : tray_.entries().back();
-    std::optional<Insight> refusal = tray_.add(node).refusal;
-    if (refusal) {
-        if (reportProtected) {
-            setProtectedItem(
-                ProtectedItem{QUuid::createUuid(), std::string(node.name()), std::move(*refusal)});
-        }
-        return false;
-    }
-    if (tray_.entries().size() != before || (before != 0 && tray_.entries().back() != lastBefore)) {
-        emit trayChanged();
-    }
-    return true;
-}
-
 void AppModel::addURLsToTray(const std::vector<std::string>& paths) {
     bool report = true;
     for (const std::string& path : paths) {
@@ -83,39 +41,18 @@ void AppModel::addURLsToTray(const std::vector<std::string>& paths) {
     }
 }
 
-void AppModel::removeFromTray(FileNode& node) {
-    if (!tray_.covers(node)) {
-        return;
-    }
-    tray_.remove(node);
-    emit trayChanged();
-}
-
-void AppModel::trayAllDuplicates() {
-    const std::vector<FileNode*> before = tray_.entries();
-    tray_.addAllDuplicates(duplicateGroups_);
-    if (tray_.entries() != before) {
-        emit trayChanged();
-    }
-}
-
-void AppModel::explainProtection(FileNode& node) {
-    setProtectedItem(
-        ProtectedItem{QUuid::createUuid(), std::string(node.name()), classifyForTray(node)});
-}
-
 bool AppModel::isStillInPlace(const FileNode& node) const {
     return root() != nullptr && velmora::isStillInPlace(node, *root());
 }
 
 void AppModel::moveTrayToTrash() {
-    if (movePending_) {
+    if (tray_.isMovingToTrash()) {
         return;
     }
     // The user confirmed these entries: what is added while the searches stop stays in the tray.
-    movePending_ = true;
-    whenTreeIsFree([this, snapshot = tray_.entries()] {
-        movePending_ = false;
+    tray_.setMovingToTrash(true);
+    whenTreeIsFree([this, snapshot = tray()] {
+        tray_.setMovingToTrash(false);
         trashTrayItems(snapshot);
     });
 }
@@ -123,8 +60,8 @@ void AppModel::moveTrayToTrash() {
 void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<TrashedFile> landed) {
     whenTreeIsFree([this, nodes = std::move(nodes), landed = std::move(landed)] {
         for (FileNode* node : nodes) {
-            leaveNode(*node);
-            protectedContents_.forget(*node);
+            map_.leave(*node);
+            tray_.protectedContents().forget(*node);
             node->removeFromParent();
         }
         updateAfterRemoval(nodes, landed);
@@ -132,17 +69,12 @@ void AppModel::removeTrashedNodes(std::vector<FileNode*> nodes, std::vector<Tras
 }
 
 void AppModel::whenTreeIsFree(std::function<void()> change) {
-    cancelDuplicates();
-    search_.cancel();
-    if (searchTask_) {
-        searchTask_->cancel();
-    }
     // The nodes the change holds belong to this tree; a scan started meanwhile replaced it.
-    treeReaders_.whenIdle([this, tree = tree_, change = std::move(change)] {
-        if (tree == tree_) {
+    searches_.whenIdle([this, tree = tree(), change = std::move(change)] {
+        if (tree == this->tree()) {
             change();
         } else {
-            movePending_ = false;
+            tray_.setMovingToTrash(false);
         }
     });
 }
@@ -152,12 +84,11 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
         return;
     }
     const TrashMoveResult result = trashEntries(
-        snapshot, *tree_, [this](const FileNode& node) { return classifyForTray(node); },
-        trasherFor(env_.trash), [this](FileNode& entry) { leaveNode(entry); });
+        snapshot, *tree(), [this](const FileNode& node) { return tray_.classifyForTray(node); },
+        trasherFor(env_.trash), [this](FileNode& entry) { map_.leave(entry); });
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });
-    emit trayChanged();
     setLastFreed(result.freedBytes);
     if (!result.failures.empty()) {
         setErrorMessage(QString::fromStdString(trashFailureMessage(result.failures)));
@@ -198,15 +129,15 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
         struct stat facts {};
         if (const auto infoRelative = below(info);
             infoRelative && ::lstat(info.c_str(), &facts) == 0) {
-            FileNode* record = tree_->makeFile(lastPathComponent(info),
-                                               static_cast<std::int64_t>(facts.st_blocks) * 512);
+            FileNode* record = tree()->makeFile(lastPathComponent(info),
+                                                static_cast<std::int64_t>(facts.st_blocks) * 512);
             arrivals.push_back({record, *infoRelative});
             movedBack.push_back(record);
         }
         arrivals.push_back({moved[i], *relative});
         movedBack.push_back(moved[i]);
     }
-    const ScanTree::Arrived arrived = tree_->moveInto(arrivals);
+    const ScanTree::Arrived arrived = tree()->moveInto(arrivals);
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
         FileNode& node = *arrivals[i].node;
         if (node.parent() != nullptr) {
@@ -217,7 +148,7 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
              arrived.firstMade[i] != nullptr && folder != nullptr && folder != top;
              folder = folder->parent()) {
             if (classify(*folder).isProtected()) {
-                protectedContents_.addProtected(*folder);
+                tray_.protectedContents().addProtected(*folder);
                 break;
             }
             if (folder == arrived.firstMade[i]) {
@@ -231,15 +162,6 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
     return {arrived.displaced, files};
 }
 
-void AppModel::leaveNode(FileNode& node) {
-    if (isWithin(focus_, node)) {
-        setFocus(node.parent());
-    }
-    if (isWithin(selected_, node)) {
-        setSelected(nullptr);
-    }
-}
-
 void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
                                   std::span<const TrashedFile> landed) {
     if (nodes.empty()) {
@@ -249,36 +171,33 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     auto [displaced, files] = keepWhereTheyWent(nodes, landed);
     for (FileNode* node : displaced) {
         // Already detached: it has no parent left to show.
-        if (isWithin(focus_, *node)) {
+        if (map_.isFocusWithin(*node)) {
             setFocus(root());
         }
-        protectedContents_.forget(*node);
+        tray_.protectedContents().forget(*node);
     }
     nodes.insert(nodes.end(), displaced.begin(), displaced.end());
-    ProgressState counted = progress_;
+    ProgressState counted = progress();
     counted.files = std::max<std::int64_t>(saturatingAdd(counted.files, files), 0);
     setProgress(counted);
     const RemovedNodes removed(nodes);
     // No screen may go on describing an item that is gone.
-    if (hovered_ != nullptr && removed.covers(*hovered_)) {
+    if (hovered() != nullptr && removed.covers(*hovered())) {
         setHovered(nullptr);
     }
-    if (selected_ != nullptr && removed.covers(*selected_)) {
+    if (selected() != nullptr && removed.covers(*selected())) {
         setSelected(nullptr);
     }
-    NodeList largest = largestFiles_;
+    NodeList largest = largestFiles();
     pruneRemoved(largest, removed);
     setLargestFiles(std::move(largest));
-    NodeList results = searchResults_;
+    NodeList results = searchResults();
     pruneRemoved(results, removed);
     setSearchResults(std::move(results));
     tray_.prune(removed);
-    emit trayChanged();
-    setDuplicateGroups(prunedGroups(duplicateGroups_, removed));
+    setDuplicateGroups(prunedGroups(duplicateGroups(), removed));
     if (FileNode* top = root()) {
-        setSuggestions(offerableSuggestions(findSuggestions(*top, env_.clock(), *env_.mapping),
-                                            *env_.mapping, *env_.appNames));
-        setOverview(buildOverview(*top, *env_.mapping, *env_.appNames));
+        results_.reanalyse(*top);
     }
     rebuildSegments();
     refreshVolumes();

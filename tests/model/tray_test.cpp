@@ -23,9 +23,10 @@ namespace velmora {
 // puts protected entries in the tray past its rules so the move's own check can be seen.
 struct TrayTestAccess {
     static void assignPastTheRules(AppModel& model, const AppModel::NodeList& nodes) {
-        model.tray_ = CleanupTray([](const FileNode&) { return Insight{}; });
+        TrayState& tray = model.trayState();
+        tray.tray_ = CleanupTray([](const FileNode&) { return Insight{}; });
         for (FileNode* node : nodes) {
-            model.tray_.add(*node);
+            tray.tray_.add(*node);
         }
         emit model.trayChanged();
     }
