@@ -66,6 +66,10 @@ bool exists(int folderFd, const std::string& name) {
     return ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
+FileIdentity identityIn(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool isSameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -74,9 +78,7 @@ bool meetsExpectation(const struct stat& item, const ItemExpectation& expected) 
     if (expected.isDirectory && S_ISDIR(item.st_mode) != *expected.isDirectory) {
         return false;
     }
-    return !expected.identity ||
-           *expected.identity == FileIdentity{static_cast<std::uint64_t>(item.st_dev),
-                                              static_cast<std::uint64_t>(item.st_ino)};
+    return !expected.identity || *expected.identity == identityIn(item);
 }
 
 TrashResult failedWith(int error) {
@@ -119,8 +121,7 @@ int moveWithoutReplacing(int fromFd, const std::string& from, int toFd, const st
 bool leadsTo(const std::string& path, const FileIdentity& identity) {
     struct stat info {};
     return ::fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)} == identity;
+           identityIn(info) == identity;
 }
 
 }  // namespace
@@ -209,9 +210,7 @@ TrashResult TrashBatch::putAt(int parentFd, const std::string& name,
         return failedWith(error);
     }
     // Its own folders never go into the trash: info/ holds the record of every item in it.
-    const FileIdentity itemIdentity{static_cast<std::uint64_t>(item.st_dev),
-                                    static_cast<std::uint64_t>(item.st_ino)};
-    if (itemIdentity == kept->files || itemIdentity == kept->info) {
+    if (identityIn(item) == kept->files || identityIn(item) == kept->info) {
         return failedWith(EINVAL);
     }
     const detail::TrashDirectory* directory = &kept->directory;
