@@ -1,6 +1,7 @@
 #include "map/item_list_presenter.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetricsF>
 
@@ -20,6 +21,10 @@ constexpr double barSpacing = 6;
 constexpr double barHeight = 4;
 constexpr double barStub = 3;
 constexpr double lineGap = 2;
+// The row's insets in its band, and the content's in the row, top and bottom.
+constexpr double rowInset = 2;
+constexpr double contentInset = 6;
+constexpr double listShareOfScreen = 0.42;
 
 }  // namespace
 
@@ -94,11 +99,23 @@ ItemRowMeasures itemRowMeasures(const QString& sizeText) {
     };
 }
 
+int itemRowBandHeight(const ItemRowMeasures& measures) {
+    const double block = measures.nameHeight + lineGap + measures.lineHeight;
+    const double needed = block + 2 * (rowInset + contentInset);
+    return std::max(itemRowHeight, static_cast<int>(std::ceil(needed)));
+}
+
+int itemListWidth(double scale, int screenWidth) {
+    const double grown = itemListDesignWidth * std::max(1.0, scale);
+    const double room = std::max<double>(itemListDesignWidth, listShareOfScreen * screenWidth);
+    return static_cast<int>(std::lround(std::min(grown, room)));
+}
+
 ItemRowGeometry itemRowGeometry(const QRectF& row, const ItemRowMeasures& measures, bool marked) {
     ItemRowGeometry parts;
     // The row's insets in its band, then the content's in the row.
-    parts.background = row.adjusted(8, 2, -8, -2);
-    const QRectF content = parts.background.adjusted(8, 6, -8, -6);
+    parts.background = row.adjusted(8, rowInset, -8, -rowInset);
+    const QRectF content = parts.background.adjusted(8, contentInset, -8, -contentInset);
     const double midY = content.center().y();
     parts.tile = QRectF(content.left(), midY - tileSize / 2, tileSize, tileSize);
     parts.button = QRectF(content.right() - measures.buttonSize, midY - measures.buttonSize / 2,

@@ -55,7 +55,7 @@ bool hasVerdictMark(Insight::Verdict verdict);
 // The mark's help text: the verdict's label, " — " and the insight's title.
 QString verdictMarkHelp(const Insight& insight);
 
-// The height of an item row's band in the list.
+// The height of an item row's band in the list at the design size; a larger font makes it taller.
 inline constexpr int itemRowHeight = 46;
 
 // How large a row's measured parts are: the tray button, the verdict mark, the size column, the
@@ -73,6 +73,16 @@ struct ItemRowMeasures {
 // usual size texts at least, so the share bars of all rows end at the same place. The percentage
 // column is 40 wide, or as wide as the widest share, "100.0%", where a larger font needs more.
 ItemRowMeasures itemRowMeasures(const QString& sizeText);
+
+// The height of a row's band: `itemRowHeight`, or more where the name over the second line and
+// the row's insets need it, so the highlight holds the text at every font size.
+int itemRowBandHeight(const ItemRowMeasures& measures);
+
+// The list's width in a screen `screenWidth` wide at a body font `scale` times the design size:
+// the list grows with the font so its names keep the room they have at the design size, but
+// takes no more than 42 % of the screen, and never less than `itemListDesignWidth`.
+inline constexpr int itemListDesignWidth = 350;
+int itemListWidth(double scale, int screenWidth);
 
 // Where the parts of an item row lie. Painting and the hit test both read these, so a click
 // lands on what is drawn under it.

@@ -46,7 +46,7 @@ class RowDelegate : public QStyledItemDelegate {
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), itemRowHeight};
+        return {option.rect.width(), itemRowBandHeight(itemRowMeasures(QString()))};
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view,

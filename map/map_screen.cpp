@@ -6,9 +6,11 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/denied_banner.hpp"
 #include "map/hover_card.hpp"
+#include "map/item_list_presenter.hpp"
 #include "map/item_list_view.hpp"
 #include "map/kind_legend.hpp"
 #include "map/map_header.hpp"
@@ -104,6 +106,15 @@ void MapScreen::hideEvent(QHideEvent* event) {
         main && !event->spontaneous()) {
         toolbar_->hide();
         main->setWindowTitle(QStringLiteral("Velmora"));
+    }
+}
+
+void MapScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A larger desktop font widens the list where the screen has room, so names keep theirs.
+    const int wanted = itemListWidth(fontScale(font()), width());
+    if (list_->minimumWidth() != wanted || list_->maximumWidth() != wanted) {
+        list_->setFixedWidth(wanted);
     }
 }
 

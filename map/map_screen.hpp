@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "map/item_list_presenter.hpp"
 #include "platform/clock.hpp"
 
 namespace velmora {
@@ -44,11 +45,12 @@ class MapScreen : public QWidget {
     // leave beside the narrowest sidebar (240), the splitter's handle, the divider and the list,
     // so showing the map never widens the window.
     static constexpr int mapColumnMinimumWidth = 448;
-    static constexpr int listWidth = 350;
+    static constexpr int listWidth = itemListDesignWidth;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include "kit/percent_text.hpp"
 #include "kit/text_style.hpp"
@@ -191,6 +192,44 @@ TEST(ItemRowGeometry, TheShareBarNeverReachesItsPercentage) {
                         << fraction;
                 }
             }
+        }
+    }
+}
+
+// The list grows with the desktop's font where the screen has room, so a name that shows whole
+// at the design size shows whole at a larger one, and its row's band holds the name over the
+// share line. At the design size and in a narrow screen the list keeps its 350.
+TEST(ItemRowGeometry, NamesKeepTheirRoomAtLargerFonts) {
+    struct Case {
+        double scale;
+        int screenWidth;
+        int width;
+    };
+    for (const Case& c : {Case{1.0, 990, 350}, Case{0.9, 990, 350}, Case{1.2, 1600, 420},
+                          Case{1.5, 990, 416}, Case{1.5, 799, 350}, Case{1.5, 600, 350}}) {
+        EXPECT_EQ(itemListWidth(c.scale, c.screenWidth), c.width)
+            << c.scale << " at " << c.screenWidth;
+    }
+
+    // The map screen of a 1320-point window beside the widest sidebar.
+    constexpr int screenWidth = 1320 - 330 - 1;
+    for (const double points : {9.0, 10.0, 12.0, 14.0}) {
+        const testing::DesktopFontSize size(points);
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const QFontMetricsF body(textFont(TextStyle::body));
+        const ItemRowMeasures measures = itemRowMeasures(QStringLiteral("964.7 MB"));
+        const int band = itemRowBandHeight(measures);
+        if (points <= 10) {
+            EXPECT_EQ(band, itemRowHeight);
+        }
+        const double width = itemListWidth(fontScale(QGuiApplication::font()), screenWidth);
+        const ItemRowGeometry parts =
+            itemRowGeometry(QRectF(0, 0, width, band), measures, /*marked=*/true);
+        EXPECT_GE(parts.name.top(), parts.background.top() + 2);
+        EXPECT_LE(parts.line.bottom(), parts.background.bottom() - 2);
+        for (const char* name : {"Applications", ".cache-blob.bin", "Documents"}) {
+            EXPECT_LE(body.horizontalAdvance(QString::fromLatin1(name)), parts.name.width())
+                << name;
         }
     }
 }
