@@ -1,5 +1,7 @@
 #include "screens/duplicates_view.hpp"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -312,7 +314,8 @@ void DuplicatesView::applyExtraCopiesOffer() {
     selectExtraCopies_->setVisible(note.isEmpty());
     extraCopiesNote_->setText(note);
     // The header gives its trailing side no more height than asked: every line of the note.
-    extraCopiesNote_->setFixedHeight(extraCopiesNote_->heightForWidth(noteWidth));
+    // An empty label has no height for a width (Qt answers -1).
+    extraCopiesNote_->setFixedHeight(std::max(0, extraCopiesNote_->heightForWidth(noteWidth)));
     extraCopiesNote_->setVisible(!note.isEmpty());
 }
 

@@ -349,7 +349,13 @@ QWidget* AppsScreen::makeBanner(const QString& message) {
     row->addWidget(text, 1);
     QToolButton* close = symbolButton("xmark", uiText("Close"), glass);
     close->setObjectName("closeBanner");
-    connect(close, &QToolButton::clicked, this, [this] { model_.setLastUninstall(std::nullopt); });
+    connect(close, &QToolButton::clicked, this, [this, close] {
+        // The button leaves with its banner: a keyboard user goes on from the control after it.
+        if (close->hasFocus()) {
+            focusNextChild();
+        }
+        model_.setLastUninstall(std::nullopt);
+    });
     row->addWidget(close);
     glass->contentLayout()->addLayout(row, 1);
     // Aligned with the cards' visible edges, inside their shadow room, and 18 above the cards
@@ -364,6 +370,20 @@ QWidget* AppsScreen::makeBanner(const QString& message) {
     return banner;
 }
 
+void AppsScreen::placeBannerInTabOrder() {
+    // Made after the list, the banner would come last in Tab order although it sits above it:
+    // it comes right after the header.
+    auto* close = banner_->findChild<QToolButton*>(QStringLiteral("closeBanner"));
+    QWidget* before = header_;
+    for (QWidget* next = header_->nextInFocusChain(); header_->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        before = next;
+    }
+    if (close != nullptr) {
+        QWidget::setTabOrder(before, close);
+    }
+}
+
 void AppsScreen::followBanner() {
     const std::optional<QString>& message = model_.lastUninstall();
     if (message == bannerMessage_) {
@@ -374,6 +394,7 @@ void AppsScreen::followBanner() {
     // result's changes; a new message takes the place of the one shown.
     if (message) {
         banner_->setContent(makeBanner(*message));
+        placeBannerInTabOrder();
     }
     if (isVisible()) {
         banner_->slide(message.has_value(), Spring{0.5, 1.0});

@@ -64,6 +64,7 @@ class AppsScreen : public QWidget {
     void updateHeader();
     QWidget* makeBanner(const QString& message);
     void followBanner();
+    void placeBannerInTabOrder();
 
     AppsHost& model_;
     AppDetailPorts detailPorts_;

@@ -169,6 +169,38 @@ TEST(AppsScreen, TheResultBannerSlidesInFromTheTopAndOutAgain) {
     EXPECT_EQ(screen.findChild<QToolButton*>("closeBanner"), nullptr);
 }
 
+// The banner sits above the list and comes before it in Tab order, also when it appears after
+// the screen was made; closing it from the keyboard hands the focus on to the search field.
+TEST(AppsScreen, TheBannerComesBeforeTheListInTabOrder) {
+    ScreenFixture s;
+    s.model.setAppsState(AppModel::AppsState::loaded);
+    AppsScreen screen(s.host, s.ports());
+    screen.resize(1000, 700);
+    screen.show();
+    QApplication::processEvents();
+    s.model.setLastUninstall(QString("Foo was moved to the Trash."));
+    screen.rebuildNow();
+    auto* close = screen.findChild<QToolButton*>("closeBanner");
+    auto* search = screen.findChild<QLineEdit*>("appSearch");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(search, nullptr);
+    const auto nextStop = [&](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && (!(next->focusPolicy() & Qt::TabFocus) ||
+                                !next->isVisibleTo(&screen) || !next->isEnabled())) {
+            next = next->nextInFocusChain();
+        }
+        return next;
+    };
+    EXPECT_EQ(nextStop(close), search);
+
+    screen.activateWindow();
+    close->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(close->hasFocus());
+    close->click();
+    EXPECT_TRUE(search->hasFocus());
+}
+
 TEST(AppsScreen, RefreshIsOffWhileLoading) {
     ScreenFixture s;
     s.model.setAppsState(AppModel::AppsState::loading);
