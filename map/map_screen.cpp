@@ -1,5 +1,7 @@
 #include "map/map_screen.hpp"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -64,7 +66,8 @@ MapScreen::MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu, Clock c
 
     list_ = new ItemListView(model, this);
     list_->setItemMenu(itemMenu_);
-    list_->setFixedWidth(listWidth);
+    list_->setMinimumWidth(listWidth);
+    list_->setMaximumWidth(listWidth);
     row->addWidget(list_);
 
     card_ = new HoverCard(model, mapArea_);
@@ -112,9 +115,15 @@ void MapScreen::hideEvent(QHideEvent* event) {
 void MapScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A larger desktop font widens the list where the screen has room, so names keep theirs.
+    // The list may still shrink to its design width, and the map column gives up the rest, so
+    // the window can always be made as small as at the design size.
     const int wanted = itemListWidth(fontScale(font()), width());
-    if (list_->minimumWidth() != wanted || list_->maximumWidth() != wanted) {
-        list_->setFixedWidth(wanted);
+    const int columnWidth = wanted > listWidth
+                                ? std::max(mapColumnMinimumWidth, width() - 1 - wanted)
+                                : QWIDGETSIZE_MAX;
+    if (list_->maximumWidth() != wanted || mapColumn_->maximumWidth() != columnWidth) {
+        list_->setMaximumWidth(wanted);
+        mapColumn_->setMaximumWidth(columnWidth);
     }
 }
 

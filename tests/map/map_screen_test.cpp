@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "kit/text_style.hpp"
 #include "map/denied_banner.hpp"
 #include "map/hover_card.hpp"
 #include "map/item_list_view.hpp"
@@ -25,6 +26,7 @@
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
 #include "map_fixture.hpp"
+#include "support/desktop_font_size.hpp"
 
 namespace velmora {
 namespace {
@@ -126,6 +128,25 @@ TEST(MapScreen, BackFollowsTheFocusAndTheColumnsKeepTheirWidths) {
     EXPECT_EQ(s.screen->itemList()->width(), MapScreen::listWidth);
     EXPECT_GE(s.screen->mapArea()->parentWidget()->width(), MapScreen::mapColumnMinimumWidth);
     EXPECT_GE(s.screen->minimumSizeHint().width(),
+              MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth);
+}
+
+// At a large desktop font the list takes the room the rule gives it, and gives it back when the
+// screen narrows, down to its design width: the screen's least width stays as it was.
+TEST(MapScreen, TheListGrowsWithTheFontAndShrinksWithTheScreen) {
+    const testing::DesktopFontSize size(14);
+    Screen s;
+    const double scale = fontScale(QGuiApplication::font());
+    for (const auto& [width, wider] :
+         {std::pair{1320, true}, {989, true}, {799, false}, {1100, true}}) {
+        s.screen->resize(width, 700);
+        settle();
+        SCOPED_TRACE(width);
+        EXPECT_EQ(s.screen->width(), width);
+        EXPECT_EQ(s.screen->itemList()->width(), itemListWidth(scale, width));
+        EXPECT_EQ(s.screen->itemList()->width() > MapScreen::listWidth, wider);
+    }
+    EXPECT_EQ(s.screen->minimumSizeHint().width(),
               MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth);
 }
 
