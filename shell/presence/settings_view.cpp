@@ -1,5 +1,7 @@
 #include "shell/presence/settings_view.hpp"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -129,6 +131,9 @@ SettingsView::SettingsView(std::shared_ptr<Preferences> preferences, LoginItemCo
     version->setObjectName("version");
     aboutLayout->addWidget(version);
     layout->addWidget(about);
+    // 480 wide, or what the longest choice needs at a larger desktop font: a check box never
+    // wraps its text.
+    setFixedWidth(std::max(windowWidth, layout->minimumSize().width()));
 }
 
 void SettingsView::lowSpaceAlertsChanged(bool enabled) {

@@ -1,6 +1,7 @@
 // Every screen of the program, in a main window at its minimum size and a little above it, laid
 // out without overlap or cut text.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,17 +269,27 @@ TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
     }
 }
 
-// Settings takes the size its form needs: 480 wide, nothing cut.
+// Settings takes the size its form needs: 480 wide at the design size, wider where a larger
+// desktop font needs it, nothing cut.
 TEST(WindowLayout, SettingsFitsItsWindow) {
-    Program program;
-    program.app->openMainWindow();
-    program.app->showSettings();
-    settle();
-    QWidget* settings = program.app->settingsWindow();
-    ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->width(), SettingsView::windowWidth);
-    for (const std::string& fault : testing::LayoutFaults::of(settings)) {
-        ADD_FAILURE() << fault;
+    for (const double points : {0.0, 9.0, 12.0, 14.0}) {
+        std::optional<testing::DesktopFontSize> size;
+        if (points > 0) {
+            size.emplace(points);
+        }
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        Program program;
+        program.app->openMainWindow();
+        program.app->showSettings();
+        settle();
+        QWidget* settings = program.app->settingsWindow();
+        ASSERT_NE(settings, nullptr);
+        if (points == 0) {
+            EXPECT_EQ(settings->width(), SettingsView::windowWidth);
+        }
+        for (const std::string& fault : testing::LayoutFaults::of(settings)) {
+            ADD_FAILURE() << fault;
+        }
     }
 }
 
