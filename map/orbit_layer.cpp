@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kit/clear_image.hpp"
@@ -49,6 +50,8 @@ std::vector<OrbitLabelText> measureOrbitLabels(const OrbitLayout& layout) {
         // Each line is measured within a 400 × 40 box.
         text.width = std::min(400.0, std::max(nameMetrics.horizontalAdvance(text.name),
                                               sizeMetrics.horizontalAdvance(text.size)));
+        text.nameHeight = nameMetrics.height();
+        text.sizeHeight = sizeMetrics.height();
         labels.push_back(text);
     }
     return labels;
@@ -180,11 +183,12 @@ QImage OrbitLayer::makeMoonSprite(const OrbitPlanet& planet, double radius,
     return canvas.image;
 }
 
-void OrbitLayer::drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
-                           double labelOpacity, double canvasWidth,
-                           const OrbitLabelText& text) const {
-    const auto placement =
-        orbit::placeLabel(planet, {center.x(), center.y()}, text.width, canvasWidth);
+MapRect OrbitLayer::drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
+                              double labelOpacity, QSizeF canvas, const OrbitLabelText& text,
+                              std::span<const MapRect> placed) const {
+    const auto placement = orbit::placeLabel(planet, {center.x(), center.y()},
+                                             {text.width, text.nameHeight, text.sizeHeight},
+                                             {0, 0, canvas.width(), canvas.height()}, placed);
     const double w = text.width + 2;
     double left = placement.x;
     Qt::Alignment align = Qt::AlignLeft;
@@ -200,18 +204,15 @@ void OrbitLayer::drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF
             align = Qt::AlignHCenter;
             break;
     }
-    const QFont nf = nameFont();
-    const QFont sf = sizeFont();
-    const double nameHeight = QFontMetricsF(nf).height();
-    const double sizeHeight = QFontMetricsF(sf).height();
-    painter.setFont(nf);
+    painter.setFont(nameFont());
     painter.setPen(Theme::withOpacity(primary, labelOpacity));
-    painter.drawText(QRectF(left, placement.nameY - nameHeight / 2, w, nameHeight),
+    painter.drawText(QRectF(left, placement.nameY - text.nameHeight / 2, w, text.nameHeight),
                      align | Qt::AlignVCenter | Qt::TextSingleLine, text.name);
-    painter.setFont(sf);
+    painter.setFont(sizeFont());
     painter.setPen(Theme::withOpacity(secondary, labelOpacity));
-    painter.drawText(QRectF(left, placement.sizeY - sizeHeight / 2, w, sizeHeight),
+    painter.drawText(QRectF(left, placement.sizeY - text.sizeHeight / 2, w, text.sizeHeight),
                      align | Qt::AlignVCenter | Qt::TextSingleLine, text.size);
+    return placement.bounds;
 }
 
 void OrbitLayer::drawPlanets(
@@ -223,6 +224,9 @@ void OrbitLayer::drawPlanets(
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QPointF sun = toQt(layout->center);
+    // The labels drawn so far in this frame, which the later ones keep clear of.
+    std::array<MapRect, OrbitLayout::maximumPlanets> placed{};
+    std::size_t placedCount = 0;
     for (const OrbitPlanet& planet : layout->planets) {
         const FileNode& node = *planet.node;
         const QPointF at = toQt(orbit::planetDrawnCenter(*layout, planet, reveal));
@@ -300,9 +304,11 @@ void OrbitLayer::drawPlanets(
             }
         }
         if (planet.showsLabel && orbit::showsLabels(reveal) &&
-            static_cast<std::size_t>(planet.index) < labels.size()) {
-            drawLabel(painter, planet, at, e.labelOpacity, canvas.width(),
-                      labels[static_cast<std::size_t>(planet.index)]);
+            static_cast<std::size_t>(planet.index) < labels.size() && placedCount < placed.size()) {
+            placed[placedCount] = drawLabel(painter, planet, at, e.labelOpacity, canvas,
+                                            labels[static_cast<std::size_t>(planet.index)],
+                                            std::span<const MapRect>(placed.data(), placedCount));
+            ++placedCount;
         }
     }
     painter.restore();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 #include <QColor>
 #include <QImage>
@@ -22,6 +23,8 @@ struct OrbitLabelText {
     QString name;
     QString size;
     double width = 0;  // the wider of the two lines
+    double nameHeight = 0;
+    double sizeHeight = 0;
 };
 
 // Paints one frame of the orbit: a pure function of these fields and the canvas size. The view
@@ -56,8 +59,11 @@ struct OrbitLayer {
                      const std::vector<OrbitLabelText>& labels) const;
     // Three faint stripes across a large planet.
     static void drawBands(QPainter& painter, QPointF center, double radius, double opacity);
-    void drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
-                   double labelOpacity, double canvasWidth, const OrbitLabelText& text) const;
+    // The label of `planet` drawn at `center`, clear of the `placed` labels where it can be;
+    // returns where it went.
+    MapRect drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
+                      double labelOpacity, QSizeF canvas, const OrbitLabelText& text,
+                      std::span<const MapRect> placed) const;
 
     // A planet's glow, body and bands at full opacity, drawn at its final place: the picture the
     // view caches once the orbit is open. Its centre is the picture's centre.

@@ -128,32 +128,94 @@ HoverRelation hoverRelation(const OrbitPlanet& planet, const FileNode* hovered) 
     return HoverRelation::other;
 }
 
-LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, double textWidth,
-                          double canvasWidth) {
-    const double s = std::sin(planet.angle);
-    const double c = std::cos(planet.angle);
+namespace {
+
+// The label on the side of the planet that `outward` (the planet's angle, or its opposite) points
+// to: beside it where that side is mostly left or right, else centred above or below it.
+LabelPlacement labelToward(const OrbitPlanet& planet, double outward, MapPoint drawnCenter,
+                           const LabelBox& box, const MapRect& canvas) {
+    const double s = std::sin(outward);
+    const double c = std::cos(outward);
     const double off = planet.reach() + 12;
-    LabelPlacement placement;
+    const double w = box.width;
     const double x = drawnCenter.x + s * off;
-    const double w = textWidth;
+    const double left = canvas.minX() + 6;
+    const double right = canvas.maxX() - 6;
+    LabelPlacement placement;
+    double boundsLeft = 0;
     if (s > 0.35) {
         placement.anchor = LabelPlacement::Anchor::leading;
-        placement.x = std::min(x, canvasWidth - 6 - w);
+        placement.x = std::min(x, right - w);
+        boundsLeft = placement.x;
     } else if (s < -0.35) {
         placement.anchor = LabelPlacement::Anchor::trailing;
-        placement.x = std::max(x, w + 6);
+        placement.x = std::max(x, left + w);
+        boundsLeft = placement.x - w;
     } else {
         placement.anchor = LabelPlacement::Anchor::center;
-        placement.x = std::min(std::max(x, 6 + w / 2), canvasWidth - 6 - w / 2);
+        placement.x = std::min(std::max(x, left + w / 2), right - w / 2);
+        boundsLeft = placement.x - w / 2;
     }
     const double y = drawnCenter.y - off * c;
-    double extra = 0;
+    // The lines' middles stand 15 pt apart, further where the fonts' lines are taller than that
+    // on average; the line nearer the planet keeps its place and the label grows away from it.
+    const double grow = std::max(0.0, (box.nameHeight + box.sizeHeight) / 2 - 15);
+    double nameShift = -grow / 2;
+    double sizeShift = grow / 2;
     if (std::abs(s) <= 0.35) {
-        extra = c >= 0 ? -14 : 12;
+        nameShift = c >= 0 ? -14 - grow : 12;
+        sizeShift = c >= 0 ? -14 : 12 + grow;
     }
-    placement.nameY = y - 7 + extra;
-    placement.sizeY = y + 8 + extra;
+    placement.nameY = y - 7 + nameShift;
+    placement.sizeY = y + 8 + sizeShift;
+    const double top = placement.nameY - box.nameHeight / 2;
+    placement.bounds = {boundsLeft, top, w, placement.sizeY + box.sizeHeight / 2 - top};
     return placement;
+}
+
+bool fitsVertically(const MapRect& r, const MapRect& canvas) {
+    return r.minY() >= canvas.minY() && r.maxY() <= canvas.maxY();
+}
+
+bool overlaps(const MapRect& a, const MapRect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+bool clearOf(const MapRect& r, std::span<const MapRect> placed) {
+    return std::none_of(placed.begin(), placed.end(),
+                        [&r](const MapRect& other) { return overlaps(r, other); });
+}
+
+}  // namespace
+
+LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, const LabelBox& box,
+                          const MapRect& canvas, std::span<const MapRect> placed) {
+    const LabelPlacement outward = labelToward(planet, planet.angle, drawnCenter, box, canvas);
+    const bool outwardFits = fitsVertically(outward.bounds, canvas);
+    if (outwardFits && clearOf(outward.bounds, placed)) {
+        return outward;
+    }
+    // Turned toward the sun the label lies between the planet and the sun.
+    const LabelPlacement inward =
+        labelToward(planet, planet.angle + fullTurn / 2, drawnCenter, box, canvas);
+    const bool inwardFits = fitsVertically(inward.bounds, canvas);
+    if (inwardFits && clearOf(inward.bounds, placed)) {
+        return inward;
+    }
+    if (outwardFits) {
+        return outward;
+    }
+    if (inwardFits) {
+        return inward;
+    }
+    // Too tall for the canvas at either side: moved in, its top kept in sight first.
+    LabelPlacement moved = outward;
+    double shift = canvas.maxY() - moved.bounds.maxY();
+    shift = std::max(std::min(shift, 0.0), canvas.minY() - moved.bounds.minY());
+    moved.nameY += shift;
+    moved.sizeY += shift;
+    moved.bounds.y += shift;
+    return moved;
 }
 
 std::string labelName(std::string_view displayName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,17 +52,30 @@ Emphasis emphasis(HoverRelation relation, bool matchesFilter);
 Emphasis blendEmphasis(const Emphasis& from, const Emphasis& to, double progress);
 HoverRelation hoverRelation(const OrbitPlanet& planet, const FileNode* hovered);
 
-// A planet's two-line label beside it, kept 6 pt inside the canvas's left and right edges.
+// A planet's two-line label beside it, kept 6 pt inside the canvas's left and right edges and,
+// unless it is taller than the canvas, inside its top and bottom.
 struct LabelPlacement {
     enum class Anchor { leading, trailing, center };
     Anchor anchor = Anchor::center;
     double x = 0;      // the anchor's x: left edge (leading), right edge (trailing) or middle
     double nameY = 0;  // the vertical middle of the name line
     double sizeY = 0;  // the vertical middle of the size line
+    MapRect bounds;    // the text's width, from the name line's top to the size line's bottom
 };
-// `textWidth` is the wider of the two lines; `drawnCenter` the planet's drawn position.
-LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, double textWidth,
-                          double canvasWidth);
+// The measured label: the wider line's width and each line's height in its own font.
+struct LabelBox {
+    double width = 0;
+    double nameHeight = 0;
+    double sizeHeight = 0;
+};
+// The label stands outward from the sun, beside or (at the top and bottom of the orbit) above or
+// below the planet. Where it would leave the canvas at the top or bottom, or cover one of the
+// `placed` labels, it goes to the planet's other side if it is whole and clear there; failing
+// that the side that keeps it whole wins, and a label whole on neither is moved in (top first).
+// The lines stand 15 pt apart, or their average height where that is more. `drawnCenter` is the
+// planet's drawn position; `placed` the labels drawn before, in the planets' order.
+LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, const LabelBox& box,
+                          const MapRect& canvas, std::span<const MapRect> placed = {});
 // The name as written: whole below 25 characters, else its first 22 and "…".
 std::string labelName(std::string_view displayName);
 

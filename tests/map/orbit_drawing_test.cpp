@@ -129,31 +129,107 @@ TEST(OrbitDrawing, MoonsCircleTheDrawnPlanetAndBandsNeedSize) {
 }
 
 TEST(OrbitLabel, PlacesTheTwoLinesBesideThePlanet) {
+    const MapRect canvas{0, 0, 1000, 700};
     const auto top = layoutWithPlanet(0, 40);
-    const auto placed = orbit::placeLabel(top.planets[0], {500, 200}, 80, 1000);
+    const auto placed = orbit::placeLabel(top.planets[0], {500, 200}, {80, 14, 12.8}, canvas);
     EXPECT_EQ(placed.anchor, orbit::LabelPlacement::Anchor::center);
     EXPECT_DOUBLE_EQ(placed.x, 500);
     EXPECT_DOUBLE_EQ(placed.nameY, 127);
     EXPECT_DOUBLE_EQ(placed.sizeY, 142);
 
     const auto right = layoutWithPlanet(pi / 2, 40);
-    const auto leading = orbit::placeLabel(right.planets[0], {960, 350}, 120, 1000);
+    const auto leading = orbit::placeLabel(right.planets[0], {960, 350}, {120, 14, 12.8}, canvas);
     EXPECT_EQ(leading.anchor, orbit::LabelPlacement::Anchor::leading);
     EXPECT_DOUBLE_EQ(leading.x, 874);
     EXPECT_DOUBLE_EQ(leading.nameY, 343);
 
     const auto left = layoutWithPlanet(3 * pi / 2, 40);
-    const auto trailing = orbit::placeLabel(left.planets[0], {40, 350}, 120, 1000);
+    const auto trailing = orbit::placeLabel(left.planets[0], {40, 350}, {120, 14, 12.8}, canvas);
     EXPECT_EQ(trailing.anchor, orbit::LabelPlacement::Anchor::trailing);
     EXPECT_DOUBLE_EQ(trailing.x, 126);
 
     const auto bottom = layoutWithPlanet(pi, 40);
-    const auto below = orbit::placeLabel(bottom.planets[0], {500, 600}, 80, 1000);
+    const auto below = orbit::placeLabel(bottom.planets[0], {500, 600}, {80, 14, 12.8}, canvas);
     EXPECT_EQ(below.anchor, orbit::LabelPlacement::Anchor::center);
     EXPECT_NEAR(below.nameY, 600 + 52 - 7 + 12, 1e-9);
     // A centred label near the left edge keeps 6 pt from it.
-    const auto edge = orbit::placeLabel(top.planets[0], {10, 200}, 80, 1000);
+    const auto edge = orbit::placeLabel(top.planets[0], {10, 200}, {80, 14, 12.8}, canvas);
     EXPECT_DOUBLE_EQ(edge.x, 46);
+}
+
+// The line heights of the label's fonts with the desktop's body font at 14 pt.
+constexpr orbit::LabelBox tallLabel{125, 21, 18.6};
+
+TEST(OrbitLabel, StaysWhollyInsideTheCanvas) {
+    using Anchor = orbit::LabelPlacement::Anchor;
+    const struct {
+        const char* name;
+        double angle;
+        MapPoint center;
+        orbit::LabelBox box;
+        MapRect canvas;
+        Anchor anchor;
+        bool belowCenter;  // the label's middle below the planet's centre
+    } cases[] = {
+        // Above the top planet there is no room: the label goes below it, toward the sun.
+        {"top", 0.1, {560, 30}, {80, 14, 12.8}, {0, 0, 1000, 700}, Anchor::center, true},
+        {"top, 14 pt", 0.1, {560, 30}, tallLabel, {0, 0, 1000, 700}, Anchor::center, true},
+        {"bottom, 14 pt", pi, {500, 660}, tallLabel, {0, 0, 1000, 700}, Anchor::center, false},
+        // A side label whose upper line would leave at the top turns to the planet's other side.
+        {"top right", 1.0, {900, 15}, tallLabel, {0, 0, 1000, 700}, Anchor::trailing, true},
+        {"right edge", pi / 2, {980, 350}, tallLabel, {0, 0, 1000, 700}, Anchor::leading, false},
+        {"left edge", 3 * pi / 2, {20, 350}, tallLabel, {0, 0, 1000, 700}, Anchor::trailing, false},
+        // Room on neither side of the planet: the label is moved in.
+        {"short canvas", 0, {500, 18}, tallLabel, {0, 0, 1000, 42}, Anchor::center, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layout = layoutWithPlanet(c.angle, 10);
+        const OrbitPlanet& planet = layout.planets[0];
+        const auto placed = orbit::placeLabel(planet, c.center, c.box, c.canvas);
+        const MapRect& r = placed.bounds;
+        EXPECT_GE(r.minX(), c.canvas.minX() + 6);
+        EXPECT_LE(r.maxX(), c.canvas.maxX() - 6);
+        EXPECT_GE(r.minY(), c.canvas.minY());
+        EXPECT_LE(r.maxY(), c.canvas.maxY());
+        EXPECT_EQ(placed.anchor, c.anchor);
+        EXPECT_EQ(r.midY() > c.center.y, c.belowCenter);
+        // The bounds are the lines as drawn, and the lines do not cover each other.
+        EXPECT_NEAR(r.minY(), placed.nameY - c.box.nameHeight / 2, 1e-9);
+        EXPECT_NEAR(r.maxY(), placed.sizeY + c.box.sizeHeight / 2, 1e-9);
+        EXPECT_DOUBLE_EQ(r.width, c.box.width);
+        EXPECT_GE(placed.sizeY - placed.nameY, (c.box.nameHeight + c.box.sizeHeight) / 2 - 1e-9);
+    }
+}
+
+TEST(OrbitLabel, TurnsToThePlanetsOtherSideToKeepClearOfAPlacedLabel) {
+    // Two small planets side by side at the bottom of the orbit, labelled below at 14 pt.
+    const MapRect canvas{0, 0, 1000, 700};
+    const auto first = layoutWithPlanet(pi - 0.05, 10);
+    const auto second = layoutWithPlanet(pi + 0.2, 10);
+    const MapPoint firstCenter{513, 620};
+    const MapPoint secondCenter{446, 607};
+    const auto a = orbit::placeLabel(first.planets[0], firstCenter, tallLabel, canvas);
+    const auto alone = orbit::placeLabel(second.planets[0], secondCenter, tallLabel, canvas);
+    ASSERT_GT(alone.bounds.midY(), secondCenter.y);
+    ASSERT_LT(alone.bounds.minY(), a.bounds.maxY());  // below, the two would cover each other
+
+    const MapRect placed[] = {a.bounds};
+    const auto b = orbit::placeLabel(second.planets[0], secondCenter, tallLabel, canvas, placed);
+    EXPECT_LT(b.bounds.maxY(), secondCenter.y - 10);  // above the planet
+    EXPECT_GE(b.bounds.minY(), 0);
+    EXPECT_TRUE(b.bounds.maxY() <= a.bounds.minY() || b.bounds.maxX() <= a.bounds.minX() ||
+                b.bounds.minX() >= a.bounds.maxX());
+
+    // Blocked on both sides the label keeps its own side.
+    const MapRect everywhere[] = {canvas};
+    const auto kept =
+        orbit::placeLabel(second.planets[0], secondCenter, tallLabel, canvas, everywhere);
+    EXPECT_EQ(kept.bounds, alone.bounds);
+    // A clear label is where it would be with nothing placed.
+    const MapRect farAway[] = {{0, 0, 50, 20}};
+    const auto clear = orbit::placeLabel(first.planets[0], firstCenter, tallLabel, canvas, farAway);
+    EXPECT_EQ(clear.bounds, a.bounds);
 }
 
 TEST(OrbitLabel, CutsNamesOfTwentyFiveCharactersOrMore) {
