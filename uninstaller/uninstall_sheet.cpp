@@ -142,6 +142,8 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     header->addWidget(new AppIcon(session_->app(), 52, this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
+    // Shorter than the icon, the two lines stay together beside its middle.
+    titles->addStretch(1);
     content_ = uninstallSheetContent(UninstallSheetSnapshot::of(*session_));
     auto* title = new ToneLabel(content_.title, textFont(TextStyle::title3, QFont::Bold),
                                 TextTone::primary, this);
@@ -149,7 +151,9 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     titles->addWidget(title);
     subtitle_ =
         new ToneLabel(content_.subtitle, textFont(TextStyle::callout), TextTone::secondary, this);
+    subtitle_->setWordWrap(true);
     titles->addWidget(subtitle_);
+    titles->addStretch(1);
     header->addLayout(titles, 1);
     outer->addLayout(header);
 
@@ -169,6 +173,9 @@ UninstallSheet::UninstallSheet(std::shared_ptr<UninstallSession> session, QWidge
     // scroll view: a resizable one would stretch wrapped labels to the viewport's height.
     stepScroll_->setWidgetResizable(false);
     stepScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A scroll area asks for some 70 px at least; a one-line step is shorter, and the sheet's
+    // height is worked out for the step itself, so that ask would squeeze the header instead.
+    stepScroll_->setMinimumHeight(1);
     stepScroll_->viewport()->setAutoFillBackground(false);
     stepScroll_->setWidget(stepHolder_);
     // setWidget fills the holder's background; the step lies on the sheet.
