@@ -10,12 +10,25 @@
 
 namespace velmora {
 
-WelcomeGrid welcomeGrid(double availableWidth) {
+WelcomeGridBounds welcomeGridBounds(double fontScale) {
+    // Not a number counts as the design font.
+    const double scale = fontScale > 1 ? fontScale : 1.0;
+    constexpr double fixed = 2 * volumeCardPadding + volumeCardGauge + volumeCardGaugeGap;
+    const auto grown = [&](double designWidth, double fixedPart) {
+        return fixedPart + (designWidth - fixedPart) * scale;
+    };
+    // The widest grid holds three columns and their two gaps.
+    return {grown(welcomeGridMinColumn, fixed), grown(welcomeGridMaxColumn, fixed),
+            grown(welcomeGridMaxWidth, 3 * fixed + 2 * welcomeGridSpacing)};
+}
+
+WelcomeGrid welcomeGrid(double availableWidth, double fontScale) {
+    const WelcomeGridBounds bounds = welcomeGridBounds(fontScale);
     WelcomeGrid grid;
-    grid.width = std::clamp(availableWidth, 0.0, welcomeGridMaxWidth);
-    grid.columns = adaptiveColumns(grid.width, welcomeGridMinColumn, welcomeGridSpacing);
+    grid.width = std::clamp(availableWidth, 0.0, bounds.maxWidth);
+    grid.columns = adaptiveColumns(grid.width, bounds.minColumn, welcomeGridSpacing);
     const double shared = (grid.width - welcomeGridSpacing * (grid.columns - 1)) / grid.columns;
-    grid.columnWidth = std::min(shared, welcomeGridMaxColumn);
+    grid.columnWidth = std::min(shared, bounds.maxColumn);
     return grid;
 }
 

@@ -15,11 +15,14 @@ namespace velmora {
 // card shows, the feature cards and the access hint.
 
 // The volume grid: adaptive columns of 250 to 320 points with 16 points between them, in a
-// grid at most 820 points wide, so never more than three columns.
+// grid at most 820 points wide, so never more than three columns. Those bounds hold at the
+// design font. Of a column, the card's padding, usage ring and the gap beside it are fixed
+// lengths; the rest holds the card's texts, and a larger desktop font widens that part by its
+// scale, so a card has room for the same texts. A smaller font keeps the design's bounds.
 struct WelcomeGrid {
     int columns = 1;
-    double columnWidth = 0;  // each column's width; at most 320
-    double width = 0;        // the grid's own width, at most 820
+    double columnWidth = 0;  // each column's width; at most the maximum column
+    double width = 0;        // the grid's own width, at most the maximum width
 };
 
 inline constexpr double welcomeGridMaxWidth = 820;
@@ -27,9 +30,24 @@ inline constexpr double welcomeGridMinColumn = 250;
 inline constexpr double welcomeGridMaxColumn = 320;
 inline constexpr double welcomeGridSpacing = 16;
 
-// The grid for `availableWidth` points: as many columns as fit at the minimum width (at least
-// one), each sharing the width up to the maximum.
-WelcomeGrid welcomeGrid(double availableWidth);
+// A volume card's fixed lengths.
+inline constexpr double volumeCardPadding = 16;
+inline constexpr double volumeCardGauge = 62;
+inline constexpr double volumeCardGaugeGap = 16;  // between the ring and the texts
+
+// The grid's bounds at `fontScale` (the body font's size over the design size).
+struct WelcomeGridBounds {
+    double minColumn = welcomeGridMinColumn;
+    double maxColumn = welcomeGridMaxColumn;
+    double maxWidth = welcomeGridMaxWidth;
+};
+
+WelcomeGridBounds welcomeGridBounds(double fontScale);
+
+// The grid for `availableWidth` points at `fontScale`: as many columns as fit at the minimum
+// width (at least one), each sharing the width up to the maximum. The grid is never wider than
+// `availableWidth`: a narrow window gets fewer columns, or one narrower than the minimum.
+WelcomeGrid welcomeGrid(double availableWidth, double fontScale);
 
 // What a volume card shows.
 struct VolumeCardContent {

@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -29,9 +30,7 @@
 namespace velmora {
 namespace {
 
-constexpr double cardPadding = 16;
 constexpr double cardCornerRadius = 20;
-constexpr double gaugeSide = 62;
 constexpr double hoverScale = 1.02;
 
 // One line in `rect`, shrunk to `minimumScale` of its size before it is cut at the end.
@@ -41,6 +40,23 @@ void drawFittedText(QPainter& painter, const QRectF& rect, const QString& text, 
     painter.setFont(fitted);
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      QFontMetricsF(fitted).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+// The heights of a card's three lines at the desktop's font, and of the three with their gaps.
+struct CardLines {
+    double name = QFontMetricsF(textFont(TextStyle::headline)).height();
+    double freeText = QFontMetricsF(textFont(TextStyle::callout)).height();
+    double scan = QFontMetricsF(textFont(TextStyle::caption, QFont::DemiBold)).height();
+    double total() const { return name + 5 + freeText + 5 + scan; }
+};
+
+// The grid's bounds at the desktop's font.
+WelcomeGridBounds gridBounds() {
+    return welcomeGridBounds(fontScale(QGuiApplication::font()));
+}
+
+WelcomeGrid gridFor(double width) {
+    return welcomeGrid(width, fontScale(QGuiApplication::font()));
 }
 
 // The shadow and the hover scale reach past the card; the widget reserves room for both.
@@ -94,10 +110,7 @@ void VolumeCard::setVolume(VolumeInfo volume, std::function<void()> action) {
 }
 
 double VolumeCard::cardHeight() {
-    const double text = QFontMetricsF(textFont(TextStyle::headline)).height() + 5 +
-                        QFontMetricsF(textFont(TextStyle::callout)).height() + 5 +
-                        QFontMetricsF(textFont(TextStyle::caption, QFont::DemiBold)).height();
-    return 2 * cardPadding + std::max(gaugeSide, text);
+    return 2 * volumeCardPadding + std::max(volumeCardGauge, CardLines().total());
 }
 
 QSize VolumeCard::sizeHint() const {
@@ -137,6 +150,30 @@ void VolumeCard::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+VolumeCard::Parts VolumeCard::parts() const {
+    const QRectF card = QRectF(rect()).marginsRemoved(cardRoom());
+    const QRectF inner = card.marginsRemoved(
+        QMarginsF(volumeCardPadding, volumeCardPadding, volumeCardPadding, volumeCardPadding));
+    Parts parts;
+    parts.gauge = QRectF(inner.left(), inner.center().y() - volumeCardGauge / 2, volumeCardGauge,
+                         volumeCardGauge);
+
+    const CardLines lines;
+    const double left = parts.gauge.right() + volumeCardGaugeGap;
+    const double width = std::max(inner.right() - left, 0.0);
+    double y = inner.center().y() - lines.total() / 2;
+
+    const double symbolSize = lines.name * 0.9;
+    parts.symbol = QRectF(left, y, symbolSize, lines.name);
+    const double nameLeft = left + symbolSize + 6;
+    parts.name = QRectF(nameLeft, y, std::max(inner.right() - nameLeft, 0.0), lines.name);
+    y += lines.name + 5;
+    parts.freeText = QRectF(left, y, width, lines.freeText);
+    y += lines.freeText + 5;
+    parts.scan = QRectF(left, y, width, lines.scan);
+    return parts;
+}
+
 void VolumeCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -149,40 +186,20 @@ void VolumeCard::paintEvent(QPaintEvent*) {
     paintCard(painter, card, cardCornerRadius, palette());
 
     const VolumeCardContent content = volumeCardContent(volume_);
-    const QRectF inner =
-        card.marginsRemoved(QMarginsF(cardPadding, cardPadding, cardPadding, cardPadding));
-    const QRectF gauge(inner.left(), inner.center().y() - gaugeSide / 2, gaugeSide, gaugeSide);
-    RingGauge::paint(painter, gauge, content.usedFraction, 7, true, palette(),
+    const Parts at = parts();
+    RingGauge::paint(painter, at.gauge, content.usedFraction, 7, true, palette(),
                      Theme::primary(palette()));
-
-    const QFont headline = textFont(TextStyle::headline);
-    const QFont callout = textFont(TextStyle::callout);
-    const QFont caption = textFont(TextStyle::caption, QFont::DemiBold);
-    const double headlineHeight = QFontMetricsF(headline).height();
-    const double calloutHeight = QFontMetricsF(callout).height();
-    const double captionHeight = QFontMetricsF(caption).height();
-    const double textHeight = headlineHeight + 5 + calloutHeight + 5 + captionHeight;
-    const double left = gauge.right() + 16;
-    const double width = std::max(inner.right() - left, 0.0);
-    double y = inner.center().y() - textHeight / 2;
-
-    const double symbolSize = headlineHeight * 0.9;
-    drawSymbol(painter, QRectF(left, y, symbolSize, headlineHeight), content.symbol, symbolSize,
-               Theme::accent(palette()));
+    drawSymbol(painter, at.symbol, content.symbol, at.symbol.width(), Theme::accent(palette()));
     painter.setPen(Theme::primary(palette()));
-    const double nameLeft = left + symbolSize + 6;
-    drawFittedText(painter,
-                   QRectF(nameLeft, y, std::max(inner.right() - nameLeft, 0.0), headlineHeight),
-                   displayLine(content.name), headline, 1.0);
-    y += headlineHeight + 5;
+    drawFittedText(painter, at.name, displayLine(content.name), textFont(TextStyle::headline), 1.0);
     painter.setPen(Theme::secondary(palette()));
-    drawFittedText(painter, QRectF(left, y, width, calloutHeight),
-                   QString::fromStdString(content.freeText), callout, 0.85);
-    y += calloutHeight + 5;
+    drawFittedText(painter, at.freeText, QString::fromStdString(content.freeText),
+                   textFont(TextStyle::callout), 0.85);
     // "Scan" always takes its place, so the card keeps its height; only its opacity follows
     // the hover.
     painter.setPen(Theme::withOpacity(Theme::accent(palette()), hover_));
-    drawFittedText(painter, QRectF(left, y, width, captionHeight), uiText("Scan"), caption, 1.0);
+    drawFittedText(painter, at.scan, uiText("Scan"), textFont(TextStyle::caption, QFont::DemiBold),
+                   1.0);
 }
 
 VolumeGrid::VolumeGrid(QWidget* parent) : QWidget(parent) {
@@ -221,14 +238,14 @@ void VolumeGrid::setVolumes(const std::vector<VolumeInfo>& volumes,
 }
 
 int VolumeGrid::columns() const {
-    return welcomeGrid(width()).columns;
+    return gridFor(width()).columns;
 }
 
 int VolumeGrid::heightForWidth(int width) const {
     if (cards_.empty()) {
         return 0;
     }
-    const int columns = welcomeGrid(width).columns;
+    const int columns = gridFor(width).columns;
     const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
     return static_cast<int>(std::ceil(rows * VolumeCard::cardHeight() +
                                       (rows - 1) * welcomeGridSpacing + cardRoom().top() +
@@ -236,7 +253,8 @@ int VolumeGrid::heightForWidth(int width) const {
 }
 
 QSize VolumeGrid::sizeHint() const {
-    return QSize(static_cast<int>(welcomeGridMaxWidth), heightForWidth(820));
+    const int width = static_cast<int>(gridBounds().maxWidth);
+    return QSize(width, heightForWidth(width));
 }
 
 void VolumeGrid::resizeEvent(QResizeEvent* event) {
@@ -245,7 +263,7 @@ void VolumeGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void VolumeGrid::placeCards() {
-    const WelcomeGrid grid = welcomeGrid(width());
+    const WelcomeGrid grid = gridFor(width());
     const QMarginsF room = cardRoom();
     const double rowWidth =
         grid.columns * grid.columnWidth + (grid.columns - 1) * welcomeGridSpacing;
@@ -356,8 +374,10 @@ WelcomeView::WelcomeView(WelcomeActions actions, QWidget* parent, Clock clock)
     heroBlock->addLayout(texts);
     column->addLayout(heroBlock);
 
+    // The feature cards line up with the volume cards: one width for both rows.
+    const int gridWidth = static_cast<int>(gridBounds().maxWidth);
     grid_ = new VolumeGrid;
-    grid_->setMaximumWidth(static_cast<int>(welcomeGridMaxWidth));
+    grid_->setMaximumWidth(gridWidth);
     column->addLayout(centredRow(grid_));
 
     chooseFolder_ = new QPushButton(menuSafe(uiText("Choose a Folder…")));
@@ -371,7 +391,7 @@ WelcomeView::WelcomeView(WelcomeActions actions, QWidget* parent, Clock clock)
     column->addWidget(chooseFolder_, 0, Qt::AlignHCenter);
 
     auto* features = new QWidget;
-    features->setMaximumWidth(static_cast<int>(welcomeGridMaxWidth));
+    features->setMaximumWidth(gridWidth);
     auto* featureRow = new QHBoxLayout(features);
     featureRow->setContentsMargins(0, 0, 0, 0);
     featureRow->setSpacing(16);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -39,6 +40,16 @@ class VolumeCard : public QWidget {
     double hoverProgress() const { return hover_; }
     void setHovering(bool hovering);
 
+    // Where the card draws its parts, in its own coordinates before the hover's scale.
+    struct Parts {
+        QRectF gauge;
+        QRectF symbol;
+        QRectF name;
+        QRectF freeText;
+        QRectF scan;
+    };
+    Parts parts() const;
+
     // The card's height without its shadow room.
     static double cardHeight();
     QSize sizeHint() const override;
@@ -56,7 +67,8 @@ class VolumeCard : public QWidget {
     double hover_ = 0;
 };
 
-// The grid of volume cards: adaptive columns of 250 to 320 points, at most 820 wide, centred.
+// The grid of volume cards: adaptive columns of 250 to 320 points, at most 820 wide, centred;
+// wider at a larger desktop font.
 class VolumeGrid : public QWidget {
     Q_OBJECT
 

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,11 +12,15 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "kit/text_style.hpp"
 #include "onboarding/marks.hpp"
 #include "onboarding/permission_assistant.hpp"
 #include "onboarding/solar_system_scene.hpp"
+#include "onboarding/welcome_presenter.hpp"
 #include "onboarding/welcome_view.hpp"
+#include "support/desktop_font_size.hpp"
 
 namespace velmora {
 namespace {
@@ -163,6 +169,43 @@ TEST(WelcomeViewWidget, ClickAnywhereOnACardScansItsVolume) {
     EXPECT_DOUBLE_EQ(card->hoverProgress(), 1);  // motion is off in tests
     EXPECT_EQ(card->size(), before);
     EXPECT_EQ(view.grid().columns(), 3);
+}
+
+// What a card holds at the design font it holds at the desktop's font sizes: a typical volume's
+// name and its free space, whole and at their full size, in the narrowest column and in the
+// widest grid. ("Photos and Videos" is cut at the design font too, three columns abreast.)
+TEST(VolumeGridWidget, CardsHoldTypicalTextsAtTheDesktopsFontSizes) {
+    constexpr std::int64_t GB = 1'000'000'000;
+    const std::vector<VolumeInfo> volumes = {
+        {"/", "Debian", 512 * GB, 141 * GB, true},
+        {"/media/ada/Backup Drive", "Backup Drive", 2000 * GB, 1400 * GB, false},
+        {"/mnt/old", "Old Disk", 250 * GB, 300 * GB, false},
+        {"/media/ada/USB", "USB", 64 * GB, 0, false},
+    };
+    for (const double points : {9.0, 12.0, 14.0}) {
+        const testing::DesktopFontSize size(points);
+        const QFontMetricsF name(textFont(TextStyle::headline));
+        const QFontMetricsF freeText(textFont(TextStyle::callout));
+        const WelcomeGridBounds bounds = welcomeGridBounds(fontScale(QGuiApplication::font()));
+        const int narrowest = static_cast<int>(std::ceil(2 * bounds.minColumn + 16));
+        for (const int width : {narrowest, 1320}) {
+            SCOPED_TRACE(::testing::Message() << points << " pt, " << width);
+            VolumeGrid grid;
+            grid.resize(width, grid.heightForWidth(width));
+            grid.setVolumes(volumes, {});
+            ASSERT_EQ(grid.cards().size(), volumes.size());
+            for (const VolumeCard* card : grid.cards()) {
+                const VolumeCardContent content = volumeCardContent(card->volume());
+                const VolumeCard::Parts parts = card->parts();
+                EXPECT_LE(name.horizontalAdvance(QString::fromStdString(content.name)),
+                          parts.name.width())
+                    << content.name;
+                EXPECT_LE(freeText.horizontalAdvance(QString::fromStdString(content.freeText)),
+                          parts.freeText.width())
+                    << content.freeText;
+            }
+        }
+    }
 }
 
 TEST(WelcomeViewWidget, HintOffersSetUpOnlyWithoutAccess) {
