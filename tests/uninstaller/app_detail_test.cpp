@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "kit/elided_label.hpp"
 #include "kit/fade_in.hpp"
 #include "kit/screen_widgets.hpp"
+#include "support/desktop_font_size.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/fitted_figure.hpp"
@@ -460,6 +462,42 @@ TEST(UninstallSheet, ALongRefusalIsShownWhole) {
         EXPECT_GE(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum(),
                   scroll->widget()->heightForWidth(scroll->viewport()->width()));
         sheet->trigger(SheetAction::cancel);
+    }
+}
+
+// A step of one line is shorter than a scroll area's own least height: the sheet's header keeps
+// every line of its title and subtitle whole above the step at every desktop font size.
+TEST(UninstallSheet, TheHeaderStaysWholeAboveAShortStep) {
+    for (const double points : {9.0, 10.0, 12.0, 14.0}) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const testing::DesktopFontSize size(points);
+        DetailFixture fixture;
+        fixture.world.add("/home/u/Applications/Foo.app");
+        auto session = fixture.world.session(fooApp(), {});
+        session->run(true);
+        // Deleting for good: a step of one line and no buttons.
+        session->eraseForGood();
+        QWidget window;
+        window.resize(900, 700);
+        auto* sheet = new UninstallSheet(session, &window);
+        sheet->show();
+        QApplication::processEvents();
+        auto* scroll = sheet->findChild<QScrollArea*>("sheetScroll");
+        ASSERT_NE(scroll, nullptr);
+        int texts = 0;
+        for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+            if (label->text() != sheet->content().title &&
+                label->text() != sheet->content().subtitle) {
+                continue;
+            }
+            ++texts;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_LE(label->geometry().bottom(), scroll->geometry().top());
+        }
+        EXPECT_EQ(texts, 2);
+        fixture.world.erases.at(0).answer(AppCatalog::EraseSummary{1'000, {}});
+        QApplication::processEvents();
     }
 }
 
