@@ -52,9 +52,8 @@ struct TrayChip {
 
 // The list shows this many rows and scrolls beyond them.
 inline constexpr int trayListRows = 6;
-// The smallest rows, those of a list font whose line is 10 px or less: 14 high, 19 apart.
+// The smallest rows, those of a list font whose line is 11 px or less: 14 high, 19 apart.
 inline constexpr int trayRowPitch = 19;
-inline constexpr int trayListMaximumHeight = trayListRows * trayRowPitch;
 
 // Where the rows of the tray's list lie. A row is a line of the list's font with room above and
 // below it for the focus ring's stroke; the ring goes around the row, from a pixel above it into
@@ -63,7 +62,6 @@ struct TrayRowMetrics {
     int rowHeight = 14;
     int pitch = trayRowPitch;
 
-    int listMaximumHeight() const { return trayListRows * pitch; }
     // The focus ring of the row drawn in `row`.
     static QRectF ring(const QRect& row) { return QRectF(row).adjusted(0, -1, 0, 3); }
 };
