@@ -1,12 +1,15 @@
 #include "screens/cleanup_tray_presenter.hpp"
 
 #include <QByteArray>
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/display_text.hpp"
 #include "kit/size_text.hpp"
+#include "kit/text_style.hpp"
 #include "kit/verdict_style.hpp"
 #include "platform/saturating_math.hpp"
 #include "screens/screen_text.hpp"
@@ -28,8 +31,36 @@ constexpr Insight::Verdict verdictOrder[] = {Insight::Verdict::safe, Insight::Ve
 
 }  // namespace
 
-int trayListHeight(std::size_t rows) {
-    return static_cast<int>(std::min<std::size_t>(rows * trayRowPitch, trayListMaximumHeight));
+TrayRowMetrics trayRowMetrics(int lineHeight) {
+    // The ring's 2 px stroke starts a pixel above the row: a row this much taller than its
+    // centred line keeps the stroke off the line, and the ring's reach into the gap keeps it off
+    // the descent.
+    constexpr int ringRoom = 3;
+    constexpr int gap = 5;
+    const TrayRowMetrics smallest;
+    const int rowHeight = std::max(smallest.rowHeight, lineHeight + ringRoom);
+    return {rowHeight, rowHeight + gap};
+}
+
+int trayListHeight(std::size_t rows, int pitch) {
+    const std::size_t shown = std::min<std::size_t>(rows, trayListRows);
+    return static_cast<int>(shown) * pitch;
+}
+
+TrayHeaderFit fitTrayHeader(int width, int titleWidth, const QFont& totalFont,
+                            const QString& total) {
+    TrayHeaderFit fit;
+    if (total.isEmpty()) {
+        fit.totalFont = totalFont;
+        fit.titleWidth = std::clamp(width, 0, titleWidth);
+        return fit;
+    }
+    const int room = std::max(0, width - titleWidth - trayHeaderGap);
+    fit.totalFont = fittedFont(totalFont, total, room, trayTotalSmallestScale);
+    fit.totalWidth =
+        static_cast<int>(std::ceil(QFontMetricsF(fit.totalFont).horizontalAdvance(total)));
+    fit.titleWidth = std::clamp(width - trayHeaderGap - fit.totalWidth, 0, titleWidth);
+    return fit;
 }
 
 QString emptyTrayText(std::optional<std::int64_t> lastFreed) {
@@ -93,7 +124,8 @@ QString confirmationMessage(std::int64_t total, const TrayBytesByVerdict& bytes,
     return paragraphs.join(QStringLiteral("\n\n"));
 }
 
-CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
+CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data,
+                                           const TrayRowMetrics& rows) {
     CleanupTrayPresentation presentation;
     presentation.isEmpty = data.items.empty();
     presentation.emptyText = emptyTrayText(data.lastFreed);
@@ -108,7 +140,7 @@ CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data) {
     }
     presentation.total = total;
     presentation.totalText = bytesText(total);
-    presentation.listHeight = trayListHeight(data.items.size());
+    presentation.listHeight = trayListHeight(data.items.size(), rows.pitch);
     presentation.chips = trayChips(data.bytesByVerdict);
     presentation.warning = trayWarning(data.bytesByVerdict);
     presentation.confirmTitle = confirmationTitle(data.items.size());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
+#include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QUrl>
 
@@ -47,10 +50,42 @@ struct TrayChip {
     QString tooltip;  // the verdict's label
 };
 
-// Rows of the tray's list are this far apart, and the list scrolls beyond six of them.
+// The list shows this many rows and scrolls beyond them.
+inline constexpr int trayListRows = 6;
+// The smallest rows, those of a list font whose line is 11 px or less: 14 high, 19 apart.
 inline constexpr int trayRowPitch = 19;
-inline constexpr int trayListMaximumHeight = 114;
-int trayListHeight(std::size_t rows);
+
+// Where the rows of the tray's list lie. A row is a line of the list's font with room above and
+// below it for the focus ring's stroke; the ring goes around the row, from a pixel above it into
+// the gap below, and the gap keeps it off the next row.
+struct TrayRowMetrics {
+    int rowHeight = 14;
+    int pitch = trayRowPitch;
+
+    // The focus ring of the row drawn in `row`.
+    static QRectF ring(const QRect& row) { return QRectF(row).adjusted(0, -1, 0, 3); }
+};
+
+// The rows for a list font whose line is `lineHeight` pixels high; never smaller than the
+// smallest rows, so the remove button stays a target of its own at a small font.
+TrayRowMetrics trayRowMetrics(int lineHeight);
+
+// The height of the list of `rows` rows `pitch` apart: all of them up to six, six beyond.
+int trayListHeight(std::size_t rows, int pitch = trayRowPitch);
+
+// How the header shares its line, `width` wide, between the title (its symbol and "Cleanup",
+// `titleWidth` in full) and the total `trayHeaderGap` apart. The total is never cut: where the
+// line is too narrow for both, it shrinks to the room the title leaves, down to
+// `trayTotalSmallestScale` of its size; only beyond that does the title give way and elide.
+inline constexpr int trayHeaderGap = 8;
+inline constexpr double trayTotalSmallestScale = 0.7;
+struct TrayHeaderFit {
+    QFont totalFont;
+    int totalWidth = 0;
+    int titleWidth = 0;  // the room the title keeps; below its own width it elides
+};
+TrayHeaderFit fitTrayHeader(int width, int titleWidth, const QFont& totalFont,
+                            const QString& total);
 
 // The text of an empty tray: what the last move freed, while it freed at least a byte; otherwise
 // the hint.
@@ -84,7 +119,8 @@ struct CleanupTrayPresentation {
     bool canMove = false;  // off while a move is on its way
 };
 
-CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data);
+// The tray's list height follows the rows' pitch in `rows`.
+CleanupTrayPresentation presentCleanupTray(const CleanupTrayData& data, const TrayRowMetrics& rows);
 
 // The local paths of dropped file URLs, as the raw bytes of their names, in drop order; other
 // URLs are left out.

@@ -32,12 +32,20 @@ namespace velmora {
 
 namespace {
 
-constexpr int rowHeight = 14;
 constexpr int rowSpacing = 7;
 constexpr int symbolWidth = 16;
 constexpr int removeWidth = 16;
 // A change to the tray moves the panel with this spring.
 constexpr Spring traySpring{0.5, 0.85};
+
+// The font of the list's rows; their height and pitch follow its line.
+QFont rowFont() {
+    return textFont(TextStyle::caption);
+}
+
+TrayRowMetrics rowMetrics() {
+    return trayRowMetrics(QFontMetrics(rowFont()).height());
+}
 
 // Only drags that carry local files are offered the tray.
 bool carriesFiles(const QMimeData* mime) {
@@ -77,10 +85,12 @@ QLayout* impactRows(const CleanupTrayPresentation& presentation, QWidget* parent
 
 }  // namespace
 
-TrayList::TrayList(ToolActions& actions, QWidget* parent)
-    : PaintedList({rowHeight, trayRowPitch, 0}, parent), actions_(actions) {
+TrayList::TrayList(ToolActions& actions, TrayRowMetrics metrics, QWidget* parent)
+    : PaintedList({metrics.rowHeight, metrics.pitch, 0}, parent),
+      actions_(actions),
+      metrics_(metrics) {
     setObjectName(QStringLiteral("trayList"));
-    setFont(textFont(TextStyle::caption));
+    setFont(rowFont());
 }
 
 void TrayList::setRows(std::vector<TrayRowPresentation> rows) {
@@ -113,12 +123,12 @@ bool TrayList::isEntering(int index) const {
 }
 
 QSize TrayList::sizeHint() const {
-    return {160, static_cast<int>(rows_.size()) * trayRowPitch};
+    return {160, static_cast<int>(rows_.size()) * metrics_.pitch};
 }
 
 QRect TrayList::removeButtonRect(int index) const {
     const QRect row = rowRect(index);
-    return {row.right() - removeWidth + 1, row.top(), removeWidth, rowHeight};
+    return {row.right() - removeWidth + 1, row.top(), removeWidth, row.height()};
 }
 
 std::optional<int> TrayList::drawnRowAt(QPoint point) const {
@@ -133,9 +143,8 @@ void TrayList::hoveredRowChanged(int /*before*/, int /*now*/) {}
 
 void TrayList::paintRow(QPainter& painter, const QRect& rect, int index) {
     if (showsFocus(index)) {
-        // Around the row's text, within the gap below it.
-        paintRowHighlight(painter, QRectF(rect).adjusted(0, -1, 0, 3), {.focused = true},
-                          {.radius = 5}, palette());
+        paintRowHighlight(painter, TrayRowMetrics::ring(rect), {.focused = true}, {.radius = 5},
+                          palette());
     }
     if (!isEntering(index)) {
         paintRowContent(painter, rect, index);
@@ -246,8 +255,8 @@ void TrayList::mouseReleaseEvent(QMouseEvent* event) {
 
 CleanupTrayView::CleanupTrayView(ToolActions& actions, QWidget* parent)
     : QWidget(parent), actions_(actions), totalCounter_(this, [this](std::int64_t bytes) {
-          if (total_ != nullptr) {
-              total_->setText(bytesText(bytes));
+          if (header_ != nullptr) {
+              header_->setTotal(bytesText(bytes));
           }
       }) {
     setObjectName(QStringLiteral("cleanupTray"));
@@ -269,14 +278,16 @@ void CleanupTrayView::rebuild() {
     for (const TrayRowPresentation& row : presentation_.rows) {
         before.insert(row.node);
     }
-    presentation_ = presentCleanupTray(data_);
+    presentation_ = presentCleanupTray(data_, rowMetrics());
     delete content_;
     content_ = new QWidget(this);
     layout()->addWidget(content_);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addLayout(headerRow());
+    header_ = new CleanupTrayHeader(
+        presentation_.isEmpty ? std::nullopt : std::optional(presentation_.totalText), content_);
+    column->addWidget(header_);
     if (presentation_.isEmpty) {
         showEmpty(column);
         return;
@@ -284,21 +295,6 @@ void CleanupTrayView::rebuild() {
     addList(column, before);
     column->addLayout(impactRows(presentation_, content_));
     column->addLayout(buttonRow());
-}
-
-QLayout* CleanupTrayView::headerRow() {
-    const QFont headline = textFont(TextStyle::headline);
-    auto* header = new QHBoxLayout;
-    header->addWidget(new SymbolLabel("trash.fill", uiText("Cleanup"), headline, TextTone::primary,
-                                      {}, false, content_));
-    header->addStretch(1);
-    if (!presentation_.isEmpty) {
-        auto* total = new ToneLabel(presentation_.totalText, headline, TextTone::primary, content_);
-        total->setObjectName(QStringLiteral("trayTotal"));
-        header->addWidget(total);
-        total_ = total;
-    }
-    return header;
 }
 
 void CleanupTrayView::showEmpty(QVBoxLayout* column) {
@@ -322,7 +318,7 @@ void CleanupTrayView::addList(QVBoxLayout* column,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    auto* list = new TrayList(actions_);
+    auto* list = new TrayList(actions_, rowMetrics());
     list->setRows(presentation_.rows);
     scroll->setWidget(list);
     scroll->setFixedHeight(presentation_.listHeight);

@@ -7,9 +7,9 @@
 
 #include "kit/byte_counter.hpp"
 #include "kit/painted_list.hpp"
+#include "screens/cleanup_tray_header.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
 
-class QLabel;
 class QLayout;
 class QMessageBox;
 class QPushButton;
@@ -25,7 +25,7 @@ class ToolActions;
 // the name, the size and a button that takes the item out.
 class TrayList : public PaintedList {
   public:
-    TrayList(ToolActions& actions, QWidget* parent = nullptr);
+    TrayList(ToolActions& actions, TrayRowMetrics metrics, QWidget* parent = nullptr);
 
     void setRows(std::vector<TrayRowPresentation> rows);
     const std::vector<TrayRowPresentation>& rows() const { return rows_; }
@@ -61,6 +61,7 @@ class TrayList : public PaintedList {
     std::optional<int> drawnRowAt(QPoint point) const;
 
     ToolActions& actions_;
+    TrayRowMetrics metrics_;
     std::vector<TrayRowPresentation> rows_;
     std::vector<bool> entering_;
     double entrance_ = 1;
@@ -94,8 +95,6 @@ class CleanupTrayView : public QWidget {
     // Makes the panel anew from the data: the header, then either the empty text or the list,
     // the impact and the buttons.
     void rebuild();
-    // "Cleanup" with the total, when there is something in the tray.
-    QLayout* headerRow();
     // The text of an empty tray; the list's height and the total drop to nothing at once.
     void showEmpty(QVBoxLayout* column);
     // The list of entries, its change from `before` (the entries shown until now) animated.
@@ -114,7 +113,7 @@ class CleanupTrayView : public QWidget {
     bool dropTargeted_ = false;
     QWidget* content_ = nullptr;
     QPointer<QScrollArea> scroll_;
-    QPointer<QLabel> total_;
+    QPointer<CleanupTrayHeader> header_;
     // What the panel shows now, part way through a change: the list's height and the total.
     int shownListHeight_ = 0;
     ByteCounter totalCounter_;

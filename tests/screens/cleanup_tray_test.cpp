@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -11,12 +13,16 @@
 #include <gtest/gtest.h>
 
 #include "kit/byte_counter.hpp"
+#include "kit/elided_label.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/size_text.hpp"
+#include "kit/text_style.hpp"
+#include "screens/cleanup_tray_header.hpp"
 #include "screens/cleanup_tray_presenter.hpp"
 #include "screens/cleanup_tray_view.hpp"
 #include "screens/model_tool_actions.hpp"
 #include "screens/tool_screens.hpp"
+#include "support/desktop_font_size.hpp"
 #include "support/tray_impact.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tool_fixture.hpp"
@@ -91,6 +97,30 @@ TEST(CleanupTrayPresenter, ChipsWarningAndListHeight) {
     const std::pair<std::size_t, int> heights[] = {{0, 0}, {1, 19}, {6, 114}, {8, 114}};
     for (const auto& [rows, height] : heights) {
         EXPECT_EQ(trayListHeight(rows), height) << rows;
+    }
+}
+
+// The header shares its line: the total is always whole and never reaches the title; the title
+// gives way only where the total at its smallest leaves it too little.
+TEST(CleanupTrayPresenter, HeaderKeepsTheTotalWholeBesideTheTitle) {
+    const testing::DesktopFontSize size(14);
+    const QFont headline = textFont(TextStyle::headline);
+    const int title = 120;
+    for (const QString& total : {QStringLiteral("22.99 GB"), QStringLiteral("999.99 MB")}) {
+        const int full =
+            static_cast<int>(std::ceil(QFontMetricsF(headline).horizontalAdvance(total)));
+        const QFont smallestFont = fittedFont(headline, total, 0, trayTotalSmallestScale);
+        const int smallest =
+            static_cast<int>(std::ceil(QFontMetricsF(smallestFont).horizontalAdvance(total)));
+        for (const int width : {400, title + trayHeaderGap + full, 200, 180, 150, 100}) {
+            SCOPED_TRACE(total.toStdString() + " in " + std::to_string(width));
+            const TrayHeaderFit fit = fitTrayHeader(width, title, headline, total);
+            EXPECT_GE(fit.totalWidth, QFontMetricsF(fit.totalFont).horizontalAdvance(total));
+            EXPECT_GE(fit.totalFont.pixelSize(), smallestFont.pixelSize());
+            EXPECT_LE(fit.titleWidth + trayHeaderGap + fit.totalWidth, width);
+            EXPECT_EQ(fit.totalFont == headline, width >= title + trayHeaderGap + full);
+            EXPECT_EQ(fit.titleWidth == title, width >= title + trayHeaderGap + smallest);
+        }
     }
 }
 
@@ -333,6 +363,85 @@ TEST(CleanupTrayView, RowRemoveButtonAndTheMoveButtonWhileAMoveWaits) {
     EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("moveToTrash"))->isEnabled());
     view.confirmMove();
     EXPECT_EQ(view.confirmation(), nullptr);
+}
+
+// Rows grow with the desktop's font: each holds its line with the focus ring around it, clear of
+// the next row, and the list's height follows their pitch. At the default font they keep their
+// smallest size.
+TEST(CleanupTrayView, RowsHoldTheirLineAndTheFocusRingAtEveryFontSize) {
+    testing::RecordingToolActions actions;
+    testing::TreeBuilder builder;
+    std::vector<TrayItem> items;
+    for (int i = 0; i < 8; ++i) {
+        items.push_back({builder.file(builder.root(), "file-" + std::to_string(i), 10), {}});
+    }
+    auto tree = builder.finish();
+    for (const double points : {9.0, 12.0, 14.0}) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const testing::DesktopFontSize size(points);
+        const QFontMetrics line(textFont(TextStyle::caption));
+        const TrayRowMetrics rows = trayRowMetrics(line.height());
+        if (points == 9.0) {
+            EXPECT_EQ(rows.rowHeight, 14);
+            EXPECT_EQ(rows.pitch, trayRowPitch);
+        }
+        // Row 1, drawn with its text centred: the ring's 2 px stroke stays off the line and
+        // within the row's band.
+        const QRect row(0, rows.pitch, 200, rows.rowHeight);
+        const QRectF ring = TrayRowMetrics::ring(row);
+        const double lineTop = row.top() + (row.height() - line.height()) / 2.0;
+        EXPECT_LE(ring.top() + 2, lineTop);
+        EXPECT_GE(ring.bottom() - 2, lineTop + line.height());
+        EXPECT_GE(ring.top(), row.top() - PaintedList::focusRingReach);
+        EXPECT_LE(ring.bottom(), 2 * rows.pitch);
+
+        CleanupTrayView view(actions);
+        view.resize(240, 400);
+        for (const std::size_t count : {std::size_t{2}, std::size_t{8}}) {
+            CleanupTrayData data;
+            data.items.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count));
+            view.setData(data);
+            const auto* list = view.findChild<TrayList*>(QStringLiteral("trayList"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(QFontMetrics(list->font()).height(), line.height());
+            EXPECT_EQ(list->rowRect(1), QRect(0, rows.pitch, list->width(), rows.rowHeight));
+            EXPECT_EQ(view.findChild<QScrollArea*>(QStringLiteral("trayScroll"))->maximumHeight(),
+                      trayListHeight(count, rows.pitch));
+        }
+        EXPECT_EQ(trayListHeight(2, rows.pitch), 2 * rows.pitch);
+        EXPECT_EQ(trayListHeight(8, rows.pitch), trayListRows * rows.pitch);
+    }
+}
+
+// In the narrowest sidebar at a large font the title and the total still share the header's line:
+// neither is cut and they do not meet.
+TEST(CleanupTrayView, HeaderFitsTheNarrowestSidebarAtALargeFont) {
+    const testing::DesktopFontSize size(14);
+    testing::RecordingToolActions actions;
+    testing::TreeBuilder builder;
+    FileNode* a = builder.file(builder.root(), "a.iso", 22'990'000'000);
+    auto tree = builder.finish();
+    QWidget sidebar;
+    auto* view = new CleanupTrayView(actions, &sidebar);
+    CleanupTrayData data;
+    data.items = {{a, {}}};
+    view->setData(data);
+    // The narrowest sidebar (240) less the margins it keeps around the tray.
+    view->setGeometry(0, 0, 220, 300);
+    sidebar.show();
+    QCoreApplication::processEvents();
+
+    const auto* header = view->findChild<CleanupTrayHeader*>(QStringLiteral("trayHeader"));
+    ASSERT_NE(header, nullptr);
+    const ElidedLabel* title = header->title();
+    const QLabel* total = header->total();
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("22.99 GB"));
+    EXPECT_EQ(title->shownText(), QStringLiteral("Cleanup"));
+    EXPECT_GE(total->width(), QFontMetricsF(total->font()).horizontalAdvance(total->text()));
+    EXPECT_FALSE(title->geometry().intersects(total->geometry()));
+    EXPECT_TRUE(header->rect().contains(total->geometry()));
+    EXPECT_LE(header->width(), 220 - 2 * 12);  // within the tray's own margins
 }
 
 // A change to the tray moves the panel with the spring: the list grows or shrinks from the height

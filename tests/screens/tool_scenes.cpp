@@ -142,6 +142,19 @@ const bool trayTargeted = registerScene(
         QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(&view, &enter);
     }));
+// The tray as the narrowest sidebar (240) holds it, within its 10 px margins, with the keyboard on
+// its first row: at a large desktop font its header and rows must still fit.
+const bool trayNarrowest =
+    registerScene("tray-narrowest-sidebar", {240, 340},
+                  trayScene(8, std::nullopt, [](ToolSceneHost& host, CleanupTrayView& view) {
+                      view.setFixedWidth(220);
+                      QTimer::singleShot(0, &host, [&host, &view] {
+                          auto* list = view.findChild<TrayList*>(QStringLiteral("trayList"));
+                          QApplication::setActiveWindow(&host);
+                          list->setFocus(Qt::TabFocusReason);
+                          list->setCurrentRow(0);
+                      });
+                  }));
 
 // The confirmation drawn inside the scene's window, beside the tray that asked for it.
 const bool trayConfirmation = registerScene("tray-confirmation", {760, 420},
