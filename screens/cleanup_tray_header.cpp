@@ -33,6 +33,8 @@ CleanupTrayHeader::CleanupTrayHeader(std::optional<QString> total, QWidget* pare
     if (total) {
         total_ = new ToneLabel(*total, headline_, TextTone::primary, this);
         total_->setObjectName(QStringLiteral("trayTotal"));
+        // Its top is where the title's baseline puts it, whatever leading the label adds below.
+        total_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -61,7 +63,11 @@ QSize CleanupTrayHeader::sizeHint() const {
     if (total_ != nullptr) {
         width += trayHeaderGap + advance(headline_, total_->text());
     }
-    const int height = std::max(symbol_->sizeHint().height(), QFontMetrics(headline_).height());
+    int height = std::max(symbol_->sizeHint().height(), QFontMetrics(headline_).height());
+    if (total_ != nullptr) {
+        // A label asks for its font's line and, at some sizes, a pixel of leading more.
+        height = std::max(height, total_->sizeHint().height());
+    }
     return {width, height};
 }
 
@@ -95,8 +101,10 @@ void CleanupTrayHeader::place() {
     const QFontMetrics totalLine(fit.totalFont);
     const int titleTop = (height() - titleLine.height()) / 2;
     const int totalTop = titleTop + titleLine.ascent() - totalLine.ascent();
-    total_->setGeometry(
-        visual({width() - fit.totalWidth, totalTop, fit.totalWidth, totalLine.height()}));
+    const int totalHeight = std::max(totalLine.height(), total_->sizeHint().height());
+    total_->setGeometry(visual({width() - fit.totalWidth,
+                                std::clamp(totalTop, 0, std::max(0, height() - totalHeight)),
+                                fit.totalWidth, totalHeight}));
 }
 
 }  // namespace velmora

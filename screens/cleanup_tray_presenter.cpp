@@ -63,6 +63,10 @@ TrayHeaderFit fitTrayHeader(int width, int titleWidth, const QFont& totalFont,
     return fit;
 }
 
+bool trayButtonsStack(int width, int clearWidth, int moveWidth, int spacing) {
+    return clearWidth + spacing + moveWidth > width;
+}
+
 QString emptyTrayText(std::optional<std::int64_t> lastFreed) {
     if (lastFreed && *lastFreed >= 1) {
         return uiText("Done! %1 moved to the Trash. Empty the Trash to free the space for good.",

@@ -87,6 +87,10 @@ struct TrayHeaderFit {
 TrayHeaderFit fitTrayHeader(int width, int titleWidth, const QFont& totalFont,
                             const QString& total);
 
+// "Clear" and "Move to Trash" share a line where both fit in `width` with `spacing` between them;
+// otherwise (a narrow sidebar at a large font) "Move to Trash" goes under "Clear".
+bool trayButtonsStack(int width, int clearWidth, int moveWidth, int spacing);
+
 // The text of an empty tray: what the last move freed, while it freed at least a byte; otherwise
 // the hint.
 QString emptyTrayText(std::optional<std::int64_t> lastFreed);

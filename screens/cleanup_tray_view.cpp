@@ -1,8 +1,8 @@
 #include "screens/cleanup_tray_view.hpp"
 
+#include <QBoxLayout>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "kit/display_text.hpp"
+#include "kit/flow_layout.hpp"
 #include "kit/kept_focus.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/motion.hpp"
@@ -60,8 +61,8 @@ bool carriesFiles(const QMimeData* mime) {
 QLayout* impactRows(const CleanupTrayPresentation& presentation, QWidget* parent) {
     auto* impact = new QVBoxLayout;
     impact->setSpacing(4);
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(10);
+    // The chips go onto a second line rather than cut a figure in a narrow panel.
+    auto* chips = new FlowLayout(10, 4);
     const QFont chipFont = textFont(TextStyle::caption, QFont::DemiBold);
     for (const TrayChip& chip : presentation.chips) {
         const VerdictStyle style = verdictStyle(chip.verdict);
@@ -71,7 +72,6 @@ QLayout* impactRows(const CleanupTrayPresentation& presentation, QWidget* parent
         label->setToolTip(plainToolTip(chip.tooltip));
         chips->addWidget(label);
     }
-    chips->addStretch(1);
     impact->addLayout(chips);
     if (presentation.warning) {
         auto* warning = new ClampedText(*presentation.warning, scaledFont(10), TextTone::secondary,
@@ -295,6 +295,7 @@ void CleanupTrayView::rebuild() {
     addList(column, before);
     column->addLayout(impactRows(presentation_, content_));
     column->addLayout(buttonRow());
+    placeButtons();
 }
 
 void CleanupTrayView::showEmpty(QVBoxLayout* column) {
@@ -327,13 +328,16 @@ void CleanupTrayView::addList(QVBoxLayout* column,
 }
 
 QLayout* CleanupTrayView::buttonRow() {
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    buttons_ = buttons;
     QPushButton* clear = linkButton(uiText("Clear"), textFont(TextStyle::caption), content_);
+    clear_ = clear;
     clear->setObjectName(QStringLiteral("trayClear"));
     connect(clear, &QPushButton::clicked, this, [this] { actions_.clearTray(); });
-    buttons->addWidget(clear);
+    buttons->addWidget(clear, 0, Qt::AlignLeft);
     buttons->addStretch(1);
     auto* move = new QPushButton(menuSafe(uiText("Move to Trash")), content_);
+    move_ = move;
     move->setObjectName(QStringLiteral("moveToTrash"));
     QPalette tinted = move->palette();
     tinted.setColor(QPalette::Highlight, Theme::danger());
@@ -343,8 +347,27 @@ QLayout* CleanupTrayView::buttonRow() {
     move->setIcon(symbolIcon("trash", 14, Qt::white));
     move->setEnabled(presentation_.canMove);
     connect(move, &QPushButton::clicked, this, [this] { confirmMove(); });
-    buttons->addWidget(move);
+    buttons->addWidget(move, 0, Qt::AlignRight);
     return buttons;
+}
+
+void CleanupTrayView::placeButtons() {
+    if (buttons_ == nullptr || clear_ == nullptr || move_ == nullptr) {
+        return;
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const bool stack =
+        trayButtonsStack(width() - margins.left() - margins.right(), clear_->sizeHint().width(),
+                         move_->sizeHint().width(), std::max(6, buttons_->spacing()));
+    const auto direction = stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (buttons_->direction() != direction) {
+        buttons_->setDirection(direction);
+    }
+}
+
+void CleanupTrayView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeButtons();
 }
 
 void CleanupTrayView::animateChange(QScrollArea* scroll, TrayList* list,

@@ -13,6 +13,7 @@
 class QLayout;
 class QMessageBox;
 class QPushButton;
+class QBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -90,6 +91,7 @@ class CleanupTrayView : public QWidget {
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // Makes the panel anew from the data: the header, then either the empty text or the list,
@@ -101,6 +103,8 @@ class CleanupTrayView : public QWidget {
     void addList(QVBoxLayout* column, const std::unordered_set<const FileNode*>& before);
     // "Clear" and "Move to Trash".
     QLayout* buttonRow();
+    // Side by side where the panel is wide enough, else one under the other.
+    void placeButtons();
     // Moves the list's height and the total from what they showed before the rebuild to the
     // new figures, and brings in the rows that are new.
     void animateChange(QScrollArea* scroll, TrayList* list,
@@ -114,6 +118,9 @@ class CleanupTrayView : public QWidget {
     QWidget* content_ = nullptr;
     QPointer<QScrollArea> scroll_;
     QPointer<CleanupTrayHeader> header_;
+    QPointer<QBoxLayout> buttons_;
+    QPointer<QPushButton> clear_;
+    QPointer<QPushButton> move_;
     // What the panel shows now, part way through a change: the list's height and the total.
     int shownListHeight_ = 0;
     ByteCounter totalCounter_;

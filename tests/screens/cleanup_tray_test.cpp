@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "kit/byte_counter.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/screen_widgets.hpp"
@@ -23,6 +26,7 @@
 #include "screens/model_tool_actions.hpp"
 #include "screens/tool_screens.hpp"
 #include "support/desktop_font_size.hpp"
+#include "support/layout_faults.hpp"
 #include "support/tray_impact.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tool_fixture.hpp"
@@ -442,6 +446,52 @@ TEST(CleanupTrayView, HeaderFitsTheNarrowestSidebarAtALargeFont) {
     EXPECT_FALSE(title->geometry().intersects(total->geometry()));
     EXPECT_TRUE(header->rect().contains(total->geometry()));
     EXPECT_LE(header->width(), 220 - 2 * 12);  // within the tray's own margins
+}
+
+// In the narrowest sidebar at a large font nothing in the panel is cut: the chips take a second
+// line, the warning its lines, and "Move to Trash" goes under "Clear". Where both fit, the two
+// buttons share a line.
+TEST(CleanupTrayView, NothingIsCutInTheNarrowestSidebarAtALargeFont) {
+    using Verdict = Insight::Verdict;
+    for (const auto& [points, width, stacked] :
+         {std::tuple{14.0, 220, true}, {9.0, 220, false}, {14.0, 320, false}}) {
+        SCOPED_TRACE(std::to_string(points) + " pt, " + std::to_string(width));
+        const testing::DesktopFontSize size(points);
+        testing::RecordingToolActions actions;
+        testing::TreeBuilder builder;
+        FileNode* a = builder.file(builder.root(), "thumbnails", 2'800'000'000);
+        FileNode* b = builder.file(builder.root(), "ubuntu.iso", 6'190'000'000);
+        FileNode* c = builder.file(builder.root(), "Holiday 2024.mov", 14'000'000'000);
+        auto tree = builder.finish();
+        QWidget sidebar;
+        auto* view = new CleanupTrayView(actions, &sidebar);
+        CleanupTrayData data;
+        data.items = {{a, {}}, {b, {}}, {c, {}}};
+        data.bytesByVerdict = {{Verdict::safe, 2'800'000'000},
+                               {Verdict::review, 6'190'000'000},
+                               {Verdict::personal, 14'000'000'000}};
+        view->setData(data);
+        view->setGeometry(0, 0, width, view->heightForWidth(width));
+        sidebar.resize(width, view->height());
+        sidebar.show();
+        QCoreApplication::processEvents();
+
+        for (const std::string& fault : testing::LayoutFaults::of(view)) {
+            ADD_FAILURE() << fault;
+        }
+        const auto chips = view->findChildren<QWidget*>(QStringLiteral("trayChip"));
+        ASSERT_EQ(chips.size(), 3);
+        for (const QWidget* chip : chips) {
+            EXPECT_GE(chip->width(), chip->sizeHint().width());
+            EXPECT_TRUE(view->rect().contains(chip->mapTo(view, chip->rect().bottomRight())));
+        }
+        const auto* clear = view->findChild<QPushButton*>(QStringLiteral("trayClear"));
+        const auto* move = view->findChild<QPushButton*>(QStringLiteral("moveToTrash"));
+        ASSERT_NE(clear, nullptr);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->y() > clear->y() + clear->height() / 2, stacked);
+        EXPECT_GE(move->width(), move->sizeHint().width());
+    }
 }
 
 // A change to the tray moves the panel with the spring: the list grows or shrinks from the height

@@ -145,7 +145,7 @@ const bool trayTargeted = registerScene(
 // The tray as the narrowest sidebar (240) holds it, within its 10 px margins, with the keyboard on
 // its first row: at a large desktop font its header and rows must still fit.
 const bool trayNarrowest =
-    registerScene("tray-narrowest-sidebar", {240, 340},
+    registerScene("tray-narrowest-sidebar", {240, 420},
                   trayScene(8, std::nullopt, [](ToolSceneHost& host, CleanupTrayView& view) {
                       view.setFixedWidth(220);
                       QTimer::singleShot(0, &host, [&host, &view] {
