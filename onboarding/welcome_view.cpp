@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
@@ -99,6 +101,8 @@ VolumeCard::VolumeCard(VolumeInfo volume, std::function<void()> action, QWidget*
     : QWidget(parent), volume_(std::move(volume)), action_(std::move(action)) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // A card is a button: Tab reaches it and Return or Space scans its volume.
+    setFocusPolicy(Qt::StrongFocus);
     setToolTip(plainToolTip(displayLine(volume_.url)));
 }
 
@@ -137,7 +141,7 @@ void VolumeCard::enterEvent(QEnterEvent* event) {
 }
 
 void VolumeCard::leaveEvent(QEvent* event) {
-    setHovering(false);
+    setHovering(hasFocus());
     QWidget::leaveEvent(event);
 }
 
@@ -148,6 +152,26 @@ void VolumeCard::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void VolumeCard::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && action_) {
+        action_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The keyboard's card shows "Scan" as the pointer's does.
+void VolumeCard::focusInEvent(QFocusEvent* event) {
+    setHovering(true);
+    QWidget::focusInEvent(event);
+}
+
+void VolumeCard::focusOutEvent(QFocusEvent* event) {
+    setHovering(underMouse());
+    QWidget::focusOutEvent(event);
 }
 
 VolumeCard::Parts VolumeCard::parts() const {
@@ -184,6 +208,9 @@ void VolumeCard::paintEvent(QPaintEvent*) {
     painter.scale(scale, scale);
     painter.translate(-card.center());
     paintCard(painter, card, cardCornerRadius, palette());
+    if (hasFocus()) {
+        paintFocusRing(painter, card, cardCornerRadius, palette());
+    }
 
     const VolumeCardContent content = volumeCardContent(volume_);
     const Parts at = parts();
@@ -417,6 +444,14 @@ WelcomeView::WelcomeView(WelcomeActions actions, QWidget* parent, Clock clock)
 
 void WelcomeView::setVolumes(const std::vector<VolumeInfo>& volumes) {
     grid_->setVolumes(volumes, actions_.scanVolume);
+    // Cards are made after the controls below them and would come last in Tab order: they come
+    // first on the screen, in their order, then "Choose a Folder…".
+    QWidget* previous = this;
+    for (VolumeCard* card : grid_->cards()) {
+        QWidget::setTabOrder(previous, card);
+        previous = card;
+    }
+    QWidget::setTabOrder(previous, chooseFolder_);
 }
 
 void WelcomeView::setDiskAccess(Permissions::Status access) {

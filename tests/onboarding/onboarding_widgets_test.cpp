@@ -171,6 +171,39 @@ TEST(WelcomeViewWidget, ClickAnywhereOnACardScansItsVolume) {
     EXPECT_EQ(view.grid().columns(), 3);
 }
 
+// The cards are buttons for the keyboard too: Tab reaches them in their order before "Choose a
+// Folder…", Return or Space scans the volume, and the card shows "Scan" while it has the focus.
+TEST(WelcomeViewWidget, TheKeyboardReachesAndScansEveryCard) {
+    std::vector<std::string> scanned;
+    WelcomeView view(WelcomeActions{[&](const VolumeInfo& v) { scanned.push_back(v.url); }, {}, {}},
+                     nullptr, [] { return Date{}; });
+    view.resize(1000, 900);
+    view.show();
+    view.setVolumes({volume("/", "Root"), volume("/media/usb", "USB")});
+    QApplication::setActiveWindow(&view);
+    QApplication::processEvents();
+    ASSERT_EQ(view.grid().cards().size(), 2U);
+    VolumeCard* first = view.grid().cards()[0];
+    VolumeCard* second = view.grid().cards()[1];
+
+    const auto press = [](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    first->setFocus(Qt::TabFocusReason);
+    EXPECT_DOUBLE_EQ(first->hoverProgress(), 1);
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    EXPECT_DOUBLE_EQ(first->hoverProgress(), 0);
+    press(Qt::Key_Space);
+    EXPECT_EQ(scanned, (std::vector<std::string>{"/", "/media/usb"}));
+    press(Qt::Key_Tab);
+    const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->text().startsWith("Choose a Folder")) << button->text().toStdString();
+}
+
 // What a card holds at the design font it holds at the desktop's font sizes: a typical volume's
 // name and its free space, whole and at their full size, in the narrowest column and in the
 // widest grid. ("Photos and Videos" is cut at the design font too, three columns abreast.)
