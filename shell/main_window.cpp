@@ -1,5 +1,6 @@
 #include "shell/main_window.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayoutItem>
@@ -136,6 +137,21 @@ void DetailArea::buildMapAheadNow() {
     prebuildMap();
 }
 
+void DetailArea::focusFirstStop(QWidget& screen) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && (focused == &screen || screen.isAncestorOf(focused))) {
+        return;
+    }
+    QWidget* next = &screen;
+    do {
+        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        next = next->nextInFocusChain();
+    } while (next != &screen && screen.isAncestorOf(next));
+}
+
 void DetailArea::refreshNow() {
     refresh_.runNow();
 }
@@ -155,6 +171,10 @@ void DetailArea::refresh() {
     // the model, so it is shown whole at once: a fade from the backdrop would show a blank frame
     // first, and one from the old screen would cost a picture of it per switch.
     const bool replacing = screen_ != nullptr && phase != lastPhase_;
+    // The keyboard held a control of the screen that leaves (a welcome card that started a scan,
+    // the scan's Stop): it goes on in the screen that comes, not wherever Qt sends it.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusHere = focused != nullptr && isAncestorOf(focused);
     // Screens read the tree of their phase: a new phase builds them again, once each.
     if (phase != lastPhase_) {
         dropKeptScreens();
@@ -164,6 +184,9 @@ void DetailArea::refresh() {
         stack_->setCurrentWidget(screen_);
         current_ = wanted;
         updateGeometry();
+        if (focusHere) {
+            focusFirstStop(*screen_);
+        }
     }
     if (replacing) {
         // The new phase's screen fades in over the backdrop while the old one leaves at once: a

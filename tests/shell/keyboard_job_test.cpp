@@ -15,6 +15,7 @@
 
 #include "catalogue/catalogue_environment.hpp"
 #include "kit/painted_list.hpp"
+#include "onboarding/welcome_view.hpp"
 #include "shell/sidebar_view.hpp"
 #include "support/focus_probe.hpp"
 #include "window_cleanup.hpp"
@@ -187,6 +188,38 @@ TEST(KeyboardJob, ScanCleanUpAndUninstallWithoutTheMouse) {
     }
     EXPECT_FALSE(std::filesystem::exists(bundle));
     EXPECT_TRUE(std::filesystem::exists(job.trashed("Editor.app")));
+}
+
+// A scan started from a welcome card by keyboard: the card's screen leaves, and the keyboard goes
+// on in the screen that comes (the scan's, then its result's), not in some other part of the
+// window.
+TEST(KeyboardJob, TheFocusFollowsAScanStartedFromACard) {
+    KeyboardJob job;
+    QWidget& window = *job.window;
+    AppModel& model = job.app->model();
+    VolumeInfo home;
+    home.url = job.fixture.folder.path();
+    home.name = "Home";
+    home.total = 1'000'000'000;
+    home.available = 500'000'000;
+    model.setVolumes({home});
+    job.settle();
+    ASSERT_TRUE(tabTo(window, [](QWidget& w) { return dynamic_cast<VolumeCard*>(&w) != nullptr; }));
+    pressOnFocus(Qt::Key_Return);
+    QWidget* detail = job.window->detail();
+    const auto inShownScreen = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* screen = job.window->detail()->screenWidget();
+        return focus != nullptr && (focus == screen || screen->isAncestorOf(focus));
+    };
+    ASSERT_EQ(model.phase(), AppModel::Phase::scanning);
+    job.window->detail()->refreshNow();
+    EXPECT_EQ(job.window->detail()->currentScreen(), DetailScreen::scanning);
+    EXPECT_TRUE(inShownScreen()) << "scanning";
+    job.settle();
+    ASSERT_EQ(model.phase(), AppModel::Phase::done);
+    EXPECT_TRUE(inShownScreen()) << "done";
+    EXPECT_TRUE(detail->isAncestorOf(QApplication::focusWidget()));
 }
 
 // Every control Tab reaches on every screen shows that it has the focus: the rows and buttons
