@@ -1,9 +1,11 @@
 #include "map/hover_card.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include "kit/badge.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/flow_layout.hpp"
 #include "kit/item_symbol.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
@@ -35,12 +38,15 @@ QLabel* wrappedLabel(TextStyle style, QFont::Weight weight, const QColor& color,
     return label;
 }
 
-constexpr int textWidth = HoverCard::cardWidth - 2 * 14 - 36 - 2 * TileIcon::shadowRoom - 12;
+// The text column's width in a card `cardWidth` wide.
+int textWidthIn(int cardWidth) {
+    return cardWidth - 2 * 14 - 36 - 2 * TileIcon::shadowRoom - 12;
+}
 
 // The name on at most two lines: broken anywhere (names rarely have spaces), shortened in the
 // middle when two lines cannot hold it. A zero-width space between graphemes lets the label wrap
 // there.
-QString twoLineName(const QString& name, const QFont& font) {
+QString twoLineName(const QString& name, const QFont& font, int textWidth) {
     const QFontMetricsF metrics(font);
     QString shown = name;
     if (metrics.horizontalAdvance(name) > textWidth) {
@@ -63,10 +69,14 @@ QString twoLineName(const QString& name, const QFont& font) {
 
 }  // namespace
 
-HoverCard::HoverCard(MapHost& model, QWidget* parent) : QWidget(parent), model_(model) {
+HoverCard::HoverCard(MapHost& model, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      width_(static_cast<int>(
+          std::lround(cardWidth * std::max(1.0, fontScale(QGuiApplication::font()))))) {
     setObjectName(QStringLiteral("hoverCard"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedWidth(cardWidth);
+    setFixedWidth(width_);
     const QPalette& colors = palette();
 
     auto* row = new QHBoxLayout(this);
@@ -84,8 +94,8 @@ HoverCard::HoverCard(MapHost& model, QWidget* parent) : QWidget(parent), model_(
     path_->setColor(Theme::tertiary(colors));
     column->addWidget(path_);
     column->addSpacing(4);
-    factsRow_ = new QHBoxLayout();
-    factsRow_->setSpacing(14);
+    // The facts go onto another line rather than cut a figure where the card is narrow.
+    factsRow_ = new FlowLayout(14, 4);
     column->addLayout(factsRow_);
     column->addSpacing(6);
     auto* divider = new QFrame(this);
@@ -130,7 +140,9 @@ void HoverCard::refresh() {
     const Tint tint = model_.nodeTint(*node);
     icon_->setSymbol(itemSymbol(*node));
     icon_->setTint(Theme::hsb(tint.hue, tint.saturation, tint.brightness));
-    name_->setText(twoLineName(displayLine(node->name()), name_->font()));
+    const int width = shownWidth();
+    setFixedWidth(width);
+    name_->setText(twoLineName(displayLine(node->name()), name_->font(), textWidthIn(width)));
     path_->setText(node->parent() != nullptr ? displayLine(node->parent()->url()) : QString());
     path_->setVisible(node->parent() != nullptr);
 
@@ -155,7 +167,6 @@ void HoverCard::refresh() {
         cell->show();
         facts_.emplace_back(fact.value, fact.label);
     }
-    factsRow_->addStretch(1);
 
     const Insight insight = model_.classify(*node);
     delete badge_;
@@ -193,8 +204,19 @@ void HoverCard::refresh() {
 }
 
 void HoverCard::fitHeight() {
+    if (isVisible() && shownWidth() != width()) {
+        // The map's area was laid out since: the card takes its width, the name its lines.
+        refresh();
+        return;
+    }
     layout()->invalidate();
-    resize(cardWidth, heightForWidth(cardWidth));
+    resize(width(), heightForWidth(width()));
+}
+
+int HoverCard::shownWidth() const {
+    // No wider than the map's area, where that is narrower than the grown card.
+    const int room = parentWidget() != nullptr ? parentWidget()->width() : width_;
+    return std::min(width_, std::max(cardWidth, room));
 }
 
 QString HoverCard::nameText() const {

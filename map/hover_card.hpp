@@ -31,6 +31,7 @@ class HoverCard : public QWidget {
     std::vector<std::pair<QString, QString>> facts() const;
     QString insightTitle() const;
 
+    // The card's width at the design size; a larger desktop font widens it alike.
     static constexpr int cardWidth = 340;
 
   protected:
@@ -38,12 +39,15 @@ class HoverCard : public QWidget {
 
   private:
     void fitHeight();
+    // The grown width, or the map area's where that is less (never below the design width).
+    int shownWidth() const;
 
     MapHost& model_;
     TileIcon* icon_;
     QLabel* name_;
     ElidedLabel* path_;
-    QHBoxLayout* factsRow_;
+    int width_;
+    class FlowLayout* factsRow_;
     QWidget* badgeSlot_;
     QHBoxLayout* badgeRow_;
     QWidget* badge_ = nullptr;

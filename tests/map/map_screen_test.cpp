@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -718,6 +719,41 @@ void expectRoomForEveryLine(const HoverCard& card) {
                 << child->metaObject()->className();
         }
     }
+}
+
+// At a large desktop font the card grows with its text, as far as the map's area allows, and a
+// fact that no longer fits beside the others goes onto the next line: no figure is cut.
+TEST(HoverCard, GrowsWithTheFontAndCutsNoFact) {
+    const testing::DesktopFontSize size(14);
+    Screen s;
+    AppModel& model = s.model();
+    HoverCard& card = *s.screen->hoverCard();
+    const auto expectWholeFacts = [&card] {
+        for (const QLabel* label : card.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap()) {
+                continue;
+            }
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_LE(label->mapTo(&card, QPoint(label->width(), 0)).x(), card.width());
+        }
+    };
+    model.setSelected(s.sample.movie);
+    card.refresh();
+    settle();
+    EXPECT_GT(card.width(), HoverCard::cardWidth);
+    ASSERT_GE(card.facts().size(), 2U);
+    expectWholeFacts();
+
+    // The map's area at the window's smallest size.
+    s.screen->resize(MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth, 700);
+    settle();
+    model.setSelected(s.sample.projects);
+    model.setSelected(s.sample.movie);
+    card.refresh();
+    settle();
+    EXPECT_LE(card.width(), std::max(HoverCard::cardWidth, card.parentWidget()->width()));
+    expectWholeFacts();
+    expectRoomForEveryLine(card);
 }
 
 TEST(HoverCard, KeepsRoomForEveryLineWhateverItShowedBefore) {
