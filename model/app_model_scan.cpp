@@ -12,7 +12,9 @@
 namespace velmora {
 
 void AppModel::startScan(const std::string& path) {
-    const std::string target = standardizedPath(path);
+    // The home behind a link is scanned under the home's own path, whichever of its paths was
+    // chosen: its rules, its place in Recent and its history all know it by that path.
+    const std::string target = pathAsHomeNamesIt(standardizedPath(path), standardizedPath(home()));
     cancelScan();
     cancelDuplicates();
     // A name search of the old tree would publish nodes of a tree that is about to go.
@@ -123,7 +125,9 @@ void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
 }
 
 void AppModel::requestScan(const std::string& path) {
-    const std::string target = standardizedPath(path);
+    // The home behind a link is scanned under the home's own path, whichever of its paths was
+    // chosen: its rules, its place in Recent and its history all know it by that path.
+    const std::string target = pathAsHomeNamesIt(standardizedPath(path), standardizedPath(home()));
     places_.remember(target);
     refreshDiskAccess();
     if (needsFullDiskAccess(target, env_.home) && diskAccess() != DiskAccess::granted &&

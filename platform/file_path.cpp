@@ -84,6 +84,22 @@ std::optional<std::string> resolvedPath(const std::string& path) {
     return std::string(resolved.get());
 }
 
+std::string pathAsHomeNamesIt(const std::string& path, const std::string& home) {
+    const auto under = [](std::string_view inner, std::string_view outer) {
+        return inner == outer || (inner.size() > outer.size() && inner.starts_with(outer) &&
+                                  inner[outer.size()] == '/');
+    };
+    if (home.empty() || home == "/" || under(path, home)) {
+        return path;
+    }
+    const std::optional<std::string> resolved = resolvedPath(path);
+    const std::optional<std::string> resolvedHome = resolvedPath(home);
+    if (!resolved || !resolvedHome || *resolvedHome == "/" || !under(*resolved, *resolvedHome)) {
+        return path;
+    }
+    return home + resolved->substr(resolvedHome->size());
+}
+
 std::optional<std::string> pathOfOpenFolder(int fd) {
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     std::string path(PATH_MAX, '\0');

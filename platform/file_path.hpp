@@ -9,8 +9,8 @@
 namespace velmora {
 
 // Absolute paths as text; the lexical standard form and the last component are in
-// standardized_path.hpp. Only `resolvedPath`, `pathOfOpenFolder`, `openFolderWithoutLinks` and
-// `openFolderBeneath` touch the disk.
+// standardized_path.hpp. Only `resolvedPath`, `pathAsHomeNamesIt`, `pathOfOpenFolder`,
+// `openFolderWithoutLinks` and `openFolderBeneath` touch the disk.
 
 // Begins with "/", has no empty, "." or ".." component and no trailing slash ("/" itself is
 // normalised).
@@ -28,6 +28,12 @@ std::string parentPath(std::string_view path);
 // The path with every link in it resolved and standardized (`realpath`); nothing when some
 // component is missing or unreadable.
 std::optional<std::string> resolvedPath(const std::string& path);
+
+// `path` as the home's own path names it, where it leads into the home (or is the home) another
+// way: through a link to the home, or through the link the home's path itself goes through. The
+// rules and records that know the home by its path then know the place too. Any other path, and
+// any path that does not resolve, is given back as it is. Both paths standardized.
+std::string pathAsHomeNamesIt(const std::string& path, const std::string& home);
 
 // Where the open folder `fd` is now: its path as the kernel keeps it (no link in it), and only
 // while that path still leads to this very folder, so a folder removed or moved away in the

@@ -8,6 +8,7 @@
 #include "engine/system/preference_keys.hpp"
 #include "model/app_model.hpp"
 #include "model/model_fixture.hpp"
+#include "platform/path_mapping.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -125,6 +126,42 @@ TEST(Scan, ASecondScanOfTheSameRootComparesWithTheFirst) {
     fixture.runner.drain();
     EXPECT_EQ(model.baselineTotal(), firstTotal);
     EXPECT_TRUE(model.baselineDate());
+}
+
+// A home behind a link is one place: scanned by its real path it is named by the home's path,
+// listed once in Recent, and a later scan by either path compares with the earlier one.
+TEST(Scan, AHomeBehindALinkIsOnePlaceWhicheverPathIsScanned) {
+    ModelFixture fixture;
+    const std::string real = makeTree(fixture, "real");
+    const std::string home = fixture.folder / "home";
+    std::filesystem::create_directory_symlink(real, home);
+    ModelEnvironment environment = fixture.environment();
+    environment.home = home;
+    environment.mapping =
+        std::make_shared<const PathMapping>(PathMapping::Places{.home = home, .userName = "ann"});
+    AppModel model(environment);
+    const std::size_t recentsBefore = model.recents().size();
+
+    model.startScan(real);
+    fixture.runner.drain();
+    ASSERT_NE(model.root(), nullptr);
+    EXPECT_EQ(model.root()->url(), home);
+    const std::int64_t firstTotal = model.root()->size();
+    *fixture.now += 2h;
+    model.startScan(home);
+    fixture.runner.drain();
+    EXPECT_EQ(model.baselineTotal(), firstTotal);
+    *fixture.now += 2h;
+    model.startScan(real + "/docs");
+    fixture.runner.drain();
+    EXPECT_EQ(model.root()->url(), home + "/docs");
+    std::size_t homes = 0;
+    for (const auto& recent : model.recents()) {
+        homes += recent.path == home ? 1 : 0;
+        EXPECT_NE(recent.path, real);
+    }
+    EXPECT_EQ(homes, 1U);
+    EXPECT_EQ(model.recents().size(), recentsBefore + 2);
 }
 
 TEST(Scan, ProgressIsCopiedOnEachTickOfTheScanOnly) {
