@@ -1,8 +1,10 @@
 #include "platform/path_mapping.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "platform/file_path.hpp"
 #include "platform/user_account.hpp"
 #include "platform/xdg_folders.hpp"
 
@@ -219,6 +221,32 @@ PathMapping::PathMapping(Places places) {
         if (homeTrash_.size() < 2) {
             homeTrash_.clear();  // a trash at the root would swallow every path
         }
+        // A scan that meets the home where its link leads (the whole disk, say) finds the same
+        // places there.
+        std::vector<std::string> resolved = ownedComponents(places.resolvedHome);
+        if (resolved.size() >= 2 && resolved != home) {
+            const auto rebase = [&](const std::vector<std::string>& folder) {
+                if (folder.size() < home.size() ||
+                    !std::equal(home.begin(), home.end(), folder.begin())) {
+                    return folder;
+                }
+                std::vector<std::string> moved = resolved;
+                moved.insert(moved.end(), folder.begin() + std::ssize(home), folder.end());
+                return moved;
+            };
+            HomePlaces there = own;
+            there.realHome = resolved;
+            there.trash = rebase(own.trash);
+            there.data = rebase(own.data);
+            there.cache = rebase(own.cache);
+            for (auto& [folder, name] : there.userFolders) {
+                folder = rebase(folder);
+            }
+            addHomeRelocations(there, account_);
+            if (!homeTrash_.empty()) {
+                homeTrashResolved_ = there.trash;
+            }
+        }
     }
     volumeTrashName_ = ".Trash-" + std::to_string(places.uid);
 
@@ -240,8 +268,10 @@ PathMapping PathMapping::forAccount(const UserAccount& account, std::string_view
     auto folder = [&](std::string_view key, std::string_view fallback) {
         return userFolder(configHome, account.home, key, fallback);
     };
+    const std::optional<std::string> resolvedHome = resolvedPath(account.home);
     return PathMapping(Places{
         .home = account.home,
+        .resolvedHome = resolvedHome.value_or(std::string()),
         .userName = account.name,
         .uid = account.uid,
         .videosFolder = folder("VIDEOS", "Videos"),
@@ -339,9 +369,11 @@ bool PathMapping::holdsRelocatedPlace(Components real) const {
 }
 
 bool PathMapping::isInTrashFolder(Components real) const {
-    if (!homeTrash_.empty() && real.size() >= homeTrash_.size() &&
-        std::equal(homeTrash_.begin(), homeTrash_.end(), real.begin())) {
-        return true;
+    for (const auto* trash : {&homeTrash_, &homeTrashResolved_}) {
+        if (!trash->empty() && real.size() >= trash->size() &&
+            std::equal(trash->begin(), trash->end(), real.begin())) {
+            return true;
+        }
     }
     if (real.size() < 2 || real.front() != "/") {
         return false;

@@ -45,6 +45,8 @@ class PathMapping {
     // The account's places; an empty folder takes its default inside `home`.
     struct Places {
         std::string home{};          // absolute; the account's home folder
+        std::string resolvedHome{};  // absolute; where `home` leads when a link is on its path
+                                     // (its places are the home's there too), else empty
         std::string userName{};      // its name under /Users; the home's last name when empty
         uid_t uid = 0;               // picks the account's trash folders on other disks
         std::string videosFolder{};  // absolute; empty for <home>/Videos
@@ -103,7 +105,8 @@ class PathMapping {
     std::vector<Relocation> account_;     // the account's own places; tried first
     std::vector<Relocation> others_;      // every other home under /home, by default names
     std::vector<std::string> homeTrash_;  // the account's trash folder; empty without a home
-    std::string volumeTrashName_;         // ".Trash-<uid>"
+    std::vector<std::string> homeTrashResolved_;  // the same through the home's resolved path
+    std::string volumeTrashName_;                 // ".Trash-<uid>"
     std::string userName_;
 };
 

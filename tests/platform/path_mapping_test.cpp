@@ -111,6 +111,42 @@ TEST(PathMapping, HomeOutsideHomeFolders) {
     EXPECT_EQ(mapped(rootHome, "/usr/bin"), "/usr/bin");
 }
 
+// A home behind a link: where the link leads, the home's places are the home's too (a scan of
+// the whole disk meets them there), and only the account's own home moves.
+TEST(PathMapping, KnowsTheHomeWhereItsLinkLeads) {
+    const PathMapping mapping(
+        {.home = "/home/ann", .resolvedHome = "/srv/homes/ann", .userName = "ann", .uid = 1000});
+    struct Case {
+        std::string_view real;
+        std::string_view mapped;
+    };
+    const std::vector<Case> cases = {
+        {"/srv/homes/ann", "/Users/ann"},
+        {"/srv/homes/ann/Documents/a.pdf", "/Users/ann/Documents/a.pdf"},
+        {"/srv/homes/ann/Videos/a.mkv", "/Users/ann/Movies/a.mkv"},
+        {"/srv/homes/ann/.cache/pip", "/Users/ann/Library/Caches/pip"},
+        {"/srv/homes/ann/.local/share/Trash/files/a", "/Users/ann/.Trash/a"},
+        {"/srv/homes/ann/.var/app/org.x/cache/c",
+         "/Users/ann/Library/Containers/org.x/Data/Library/Caches/c"},
+        {"/home/ann/Documents/a.pdf", "/Users/ann/Documents/a.pdf"},
+        {"/srv/homes/bob/Documents", "/srv/homes/bob/Documents"},
+        {"/srv/homes/annex", "/srv/homes/annex"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mapped(mapping, c.real), c.mapped) << c.real;
+    }
+    EXPECT_TRUE(holds(mapping, "/srv/homes"));
+    std::vector<std::string_view> trash;
+    splitPath("/srv/homes/ann/.local/share/Trash/files/a", trash);
+    EXPECT_TRUE(mapping.isInTrashFolder(trash));
+
+    // Without a link, or with one that leads to the home's own path, nothing else moves.
+    for (const std::string& resolved : {std::string(), std::string("/home/ann")}) {
+        const PathMapping plain({.home = "/home/ann", .resolvedHome = resolved, .userName = "ann"});
+        EXPECT_EQ(mapped(plain, "/srv/homes/ann/Documents"), "/srv/homes/ann/Documents");
+    }
+}
+
 TEST(PathMapping, KnowsTheFoldersAboveRelocatedPlaces) {
     const PathMapping mapping = annsMapping();
     struct Case {
