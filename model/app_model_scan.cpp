@@ -125,8 +125,7 @@ void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
 }
 
 void AppModel::requestScan(const std::string& path) {
-    // The home behind a link is scanned under the home's own path, whichever of its paths was
-    // chosen: its rules, its place in Recent and its history all know it by that path.
+    // Remembered under the path the scan will have (see `startScan`).
     const std::string target = pathAsHomeNamesIt(standardizedPath(path), standardizedPath(home()));
     places_.remember(target);
     refreshDiskAccess();
