@@ -1,5 +1,6 @@
 #include "kit/kept_focus.hpp"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -115,6 +116,21 @@ QWidget* KeptFocus::widgetAt(QWidget& scope, const QStringList& place) {
         at = next;
     }
     return at;
+}
+
+void focusFirstStop(QWidget& scope) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && (focused == &scope || scope.isAncestorOf(focused))) {
+        return;
+    }
+    QWidget* next = &scope;
+    do {
+        if (next->isVisible() && takesTab(*next, scope)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        next = next->nextInFocusChain();
+    } while (next != &scope && scope.isAncestorOf(next));
 }
 
 KeptFocus::KeptFocus(QWidget& scope) : scope_(&scope), window_(scope.window()) {

@@ -69,4 +69,8 @@ class KeptFocus {
     int currentRow_ = -1;
 };
 
+// Gives the focus to the first control in `scope` that Tab stops at, unless the focus is in
+// `scope` already: where a whole screen took the place of the one that held the focus.
+void focusFirstStop(QWidget& scope);
+
 }  // namespace velmora

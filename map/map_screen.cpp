@@ -68,6 +68,7 @@ MapScreen::MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu, Clock c
     list_->setItemMenu(itemMenu_);
     list_->setMinimumWidth(listWidth);
     list_->setMaximumWidth(listWidth);
+    fontScale_ = fontScale(font());
     row->addWidget(list_);
 
     card_ = new HoverCard(model, mapArea_);
@@ -114,10 +115,22 @@ void MapScreen::hideEvent(QHideEvent* event) {
 
 void MapScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitList();
+}
+
+void MapScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fontScale_ = fontScale(font());
+        fitList();
+    }
+}
+
+void MapScreen::fitList() {
     // A larger desktop font widens the list where the screen has room, so names keep theirs.
     // The list may still shrink to its design width, and the map column gives up the rest, so
     // the window can always be made as small as at the design size.
-    const int wanted = itemListWidth(fontScale(font()), width());
+    const int wanted = itemListWidth(fontScale_, width());
     const int columnWidth = wanted > listWidth
                                 ? std::max(mapColumnMinimumWidth, width() - 1 - wanted)
                                 : QWIDGETSIZE_MAX;

@@ -51,12 +51,15 @@ class MapScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void showVisualization();
     void followDenied();
     void placeToolbar();
+    // The list's width and the map column's share for the screen's width and font.
+    void fitList();
 
     MapHost& model_;
     std::shared_ptr<ItemMenu> itemMenu_;
@@ -70,6 +73,8 @@ class MapScreen : public QWidget {
     HoverCard* card_;
     DeniedBanner* banner_ = nullptr;
     ItemListView* list_;
+    // The body font's scale, read once per font rather than at every step of a resize.
+    double fontScale_ = 1;
     QPointer<QWidget> hostWindow_;
     bool toolbarPlaced_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "engine/system/preference_keys.hpp"
 #include "kit/backdrop_picture.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/motion.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
@@ -135,21 +136,6 @@ QSize DetailArea::minimumSizeHint() const {
 void DetailArea::buildMapAheadNow() {
     prebuildTimer_.stop();
     prebuildMap();
-}
-
-void DetailArea::focusFirstStop(QWidget& screen) {
-    QWidget* focused = QApplication::focusWidget();
-    if (focused != nullptr && (focused == &screen || screen.isAncestorOf(focused))) {
-        return;
-    }
-    QWidget* next = &screen;
-    do {
-        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isVisible() && next->isEnabled()) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        next = next->nextInFocusChain();
-    } while (next != &screen && screen.isAncestorOf(next));
 }
 
 void DetailArea::refreshNow() {

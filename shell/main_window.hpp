@@ -71,8 +71,6 @@ class DetailArea : public QWidget {
 
     void paintBackdrop(QPainter& painter, QRect area);
     void refresh();
-    // Gives the focus to the first control of `screen` that Tab stops at, unless it has it.
-    static void focusFirstStop(QWidget& screen);
     QWidget* makeScreen(DetailScreen screen);
     // The built screen for `screen`, made now when there is none.
     QWidget* keptScreen(DetailScreen screen);
