@@ -14,6 +14,7 @@
 #include "kit/backdrop_picture.hpp"
 #include "kit/kept_focus.hpp"
 #include "kit/motion.hpp"
+#include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "shell/scanning_view.hpp"
@@ -252,14 +253,15 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(1);
     sidebar_ = new SidebarView(model, screens.cleanupTray, splitter_);
-    sidebar_->setMinimumWidth(240);
-    sidebar_->setMaximumWidth(330);
+    sidebar_->setMinimumWidth(sidebarMinimumWidth);
+    sidebar_->setMaximumWidth(sidebarMaximumWidth);
     detail_ = new DetailArea(model, screens, splitter_);
     splitter_->addWidget(sidebar_);
     splitter_->addWidget(detail_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({264, size.width() - 264});
+    const int sidebar = sidebarWidth(fontScale(font()));
+    splitter_->setSizes({sidebar, size.width() - sidebar});
     setCentralWidget(splitter_);
 
     windows_.add(this);

@@ -1,5 +1,8 @@
 #include "shell/main_window_presenter.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/display_text.hpp"
 #include "kit/theme.hpp"
 #include "model/node_tint.hpp"
@@ -59,6 +62,12 @@ QString protectedItemTitle(const AppModelTypes::ProtectedItem& item) {
 QString protectedItemMessage(const AppModelTypes::ProtectedItem& item) {
     return QString::fromStdString(shownText(item.insight.explanation) + "\n\n" +
                                   shownText(item.insight.impact));
+}
+
+int sidebarWidth(double fontScale) {
+    // Not a number counts as the design size.
+    const double grown = sidebarIdealWidth * (fontScale > 1 ? fontScale : 1.0);
+    return static_cast<int>(std::lround(std::min<double>(grown, sidebarMaximumWidth)));
 }
 
 }  // namespace velmora

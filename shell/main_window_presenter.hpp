@@ -48,4 +48,12 @@ inline constexpr QSize windowFrameAllowance{0, 40};
 // below the smallest size.
 QSize firstWindowSize(QSize available);
 
+// The sidebar's width at a desktop font `fontScale` times the design size: its ideal 264 grown
+// alike, so its rows keep the room they have at the design size, up to its widest, 330. The
+// window's least width does not change: a narrow window still takes the sidebar down to 240.
+inline constexpr int sidebarIdealWidth = 264;
+inline constexpr int sidebarMinimumWidth = 240;
+inline constexpr int sidebarMaximumWidth = 330;
+int sidebarWidth(double fontScale);
+
 }  // namespace velmora

@@ -267,5 +267,18 @@ TEST(MainWindowSize, TheFirstSizeFitsTheScreensFreeArea) {
     }
 }
 
+// The sidebar grows with the desktop's font from its ideal width up to its widest.
+TEST(MainWindowSize, TheSidebarGrowsWithTheFontUpToItsWidest) {
+    const struct {
+        double scale;
+        int width;
+    } cases[] = {
+        {0.92, 264}, {1.0, 264}, {1.1, 290}, {1.23, 325}, {1.25, 330}, {1.44, 330}, {0.0, 264},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sidebarWidth(c.scale), c.width) << c.scale;
+    }
+}
+
 }  // namespace
 }  // namespace velmora
