@@ -14,7 +14,6 @@
 #include "kit/backdrop_picture.hpp"
 #include "kit/kept_focus.hpp"
 #include "kit/motion.hpp"
-#include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "model/app_model.hpp"
 #include "shell/scanning_view.hpp"
@@ -260,8 +259,19 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
     splitter_->addWidget(detail_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    const int sidebar = sidebarWidth(fontScale(font()));
-    splitter_->setSizes({sidebar, size.width() - sidebar});
+    splitter_->setSizes({sidebarIdealWidth, size.width() - sidebarIdealWidth});
+    // Rows a larger desktop font makes wider than the column widen it where the window has room.
+    sidebar_->setOnWidthNeeded([this](int needed) {
+        const QList<int> sizes = splitter_->sizes();
+        if (sizes.size() != 2) {
+            return;
+        }
+        const int total = sizes[0] + sizes[1];
+        const int width = sidebarWidth(needed, sizes[0], total, detail_->minimumSizeHint().width());
+        if (width != sizes[0]) {
+            splitter_->setSizes({width, total - width});
+        }
+    });
     setCentralWidget(splitter_);
 
     windows_.add(this);

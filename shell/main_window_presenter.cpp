@@ -64,10 +64,10 @@ QString protectedItemMessage(const AppModelTypes::ProtectedItem& item) {
                                   shownText(item.insight.impact));
 }
 
-int sidebarWidth(double fontScale) {
-    // Not a number counts as the design size.
-    const double grown = sidebarIdealWidth * (fontScale > 1 ? fontScale : 1.0);
-    return static_cast<int>(std::lround(std::min<double>(grown, sidebarMaximumWidth)));
+int sidebarWidth(int needed, int current, int total, int detailMinimum) {
+    const int wanted = std::min(needed, sidebarMaximumWidth);
+    const int room = total - detailMinimum;
+    return std::max(current, std::min(wanted, room));
 }
 
 }  // namespace velmora

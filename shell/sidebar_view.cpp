@@ -69,6 +69,17 @@ void SidebarRow::setSelected(bool selected) {
     }
 }
 
+double SidebarRow::neededWidth() const {
+    // As the row paints: its highlight's inset, the icon and the title, then the badge.
+    double width = 2 * (4 + rowInset) + iconSide + iconGap +
+                   QFontMetricsF(font()).horizontalAdvance(content_.title);
+    if (content_.badge) {
+        const QFontMetricsF badge(textFont(TextStyle::caption, QFont::Medium));
+        width += 8 + badge.horizontalAdvance(*content_.badge);
+    }
+    return width;
+}
+
 QSize SidebarRow::sizeHint() const {
     // The design's heights, or what the lines need at a larger desktop font, with the room the
     // design leaves around them at its own size for the highlight and the ring.
@@ -346,6 +357,19 @@ void SidebarView::rebuild() {
     }
     rows_->finish();
     updateTray();
+    if (widthNeeded_) {
+        widthNeeded_(neededWidth());
+    }
+}
+
+int SidebarView::neededWidth() const {
+    double widest = 0;
+    for (const SidebarRow* row : rows()) {
+        widest = std::max(widest, row->neededWidth());
+    }
+    // What lies around a row: the list's margins and, when the list scrolls, its scroll bar.
+    const int around = rows().empty() ? 0 : width() - rows().front()->width();
+    return static_cast<int>(std::ceil(widest)) + std::max(0, around);
 }
 
 void SidebarView::updateTray() {

@@ -246,6 +246,15 @@ LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, const
             return *moved;
         }
     }
+    // Across the orbit: beside the planet, on one hand or the other.
+    for (const double turn : {fullTurn / 4, -fullTurn / 4}) {
+        const LabelPlacement across =
+            labelToward(planet, planet.angle + turn, drawnCenter, box, canvas);
+        if (fitsVertically(across.bounds, canvas) && clearOf(across.bounds, placed) &&
+            !overlaps(across.bounds, body)) {
+            return across;
+        }
+    }
     LabelPlacement kept = outward;
     if (!outwardFits && inwardFits) {
         kept = inward;

@@ -76,7 +76,8 @@ struct LabelBox {
 // `placed` rectangles (the labels drawn before, in the planets' order, and the sun), it goes to
 // the planet's other side if it is whole and clear there; failing that it slides up or down on
 // either side, by no more than its own height and never over its planet, to the nearest place
-// that is whole and clear. Where there is none it is not clear (`isClear`), and stands where it
+// that is whole and clear, or else stands beside the planet along the orbit, on one hand or the
+// other. Where there is no such place it is not clear (`isClear`), and stands where it
 // would have stood: the side that keeps it whole, or moved in (top first) when whole on neither.
 // The lines stand 15 pt apart, or their average height where that is more. `drawnCenter` is the
 // planet's drawn position.

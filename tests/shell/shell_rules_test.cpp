@@ -267,16 +267,28 @@ TEST(MainWindowSize, TheFirstSizeFitsTheScreensFreeArea) {
     }
 }
 
-// The sidebar grows with the desktop's font from its ideal width up to its widest.
-TEST(MainWindowSize, TheSidebarGrowsWithTheFontUpToItsWidest) {
+// The sidebar widens for rows that need it, as far as the detail area keeps its least width, up
+// to its widest; it never narrows on its own.
+TEST(MainWindowSize, TheSidebarWidensForItsRowsWhereTheWindowHasRoom) {
     const struct {
-        double scale;
+        const char* what;
+        int needed;
+        int current;
+        int total;
+        int detailMinimum;
         int width;
     } cases[] = {
-        {0.92, 264}, {1.0, 264}, {1.1, 290}, {1.23, 325}, {1.25, 330}, {1.44, 330}, {0.0, 264},
+        {"rows fit", 230, 264, 1319, 799, 264},
+        {"14 pt at 1320", 281, 264, 1319, 799, 281},
+        {"up to the widest", 400, 264, 1319, 799, 330},
+        {"smallest window", 281, 240, 1039, 799, 240},
+        {"some room", 281, 240, 1080, 799, 281},
+        {"a little room", 300, 264, 1080, 799, 281},
+        {"a wider choice stays", 250, 300, 1319, 799, 300},
+        {"welcome screen", 281, 264, 1039, 400, 281},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sidebarWidth(c.scale), c.width) << c.scale;
+        EXPECT_EQ(sidebarWidth(c.needed, c.current, c.total, c.detailMinimum), c.width) << c.what;
     }
 }
 
