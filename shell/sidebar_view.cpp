@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "engine/system/volume_share.hpp"
@@ -368,8 +369,13 @@ int SidebarView::neededWidth() const {
         widest = std::max(widest, row->neededWidth());
     }
     // What lies around a row: the list's margins and, when the list scrolls, its scroll bar.
-    const int around = rows().empty() ? 0 : width() - rows().front()->width();
-    return static_cast<int>(std::ceil(widest)) + std::max(0, around);
+    const QMargins margins = listLayout_->contentsMargins();
+    int around = margins.left() + margins.right();
+    if (auto* scroll = qobject_cast<const QScrollArea*>(list_->parentWidget()->parentWidget());
+        scroll != nullptr && scroll->verticalScrollBar()->isVisible()) {
+        around += scroll->verticalScrollBar()->width();
+    }
+    return static_cast<int>(std::ceil(widest)) + around;
 }
 
 void SidebarView::updateTray() {
