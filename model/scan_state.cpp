@@ -29,6 +29,8 @@ ScanState::~ScanState() {
     if (scanProgress_) {
         scanProgress_->cancel();
     }
+    // A scan's record waiting for the cut would go with the model: the cut is taken here.
+    history_->finishTrim();
 }
 
 void ScanState::setPhase(Phase value) {

@@ -53,7 +53,8 @@ class ScanState : public QObject {
     // through `scheduler`). `environment` and `scheduler` must outlive the scan.
     ScanState(const ModelEnvironment& environment, TaskScheduler& scheduler,
               QObject* parent = nullptr);
-    // A scan still running stops early instead of holding up the quit.
+    // A scan still running stops early instead of holding up the quit; records that wait for
+    // the history's cut are written, the cut taken first.
     ~ScanState() override;
     ScanState(const ScanState&) = delete;
     ScanState& operator=(const ScanState&) = delete;
