@@ -120,7 +120,7 @@ void addNewest(HistoryStore::Records& records, const std::string& rootPath, Scan
 }  // namespace
 
 HistoryStore::HistoryStore(std::string fileURL, std::size_t readLimit)
-    : fileURL_(std::move(fileURL)), readLimit_(readLimit) {
+    : fileURL_(std::move(fileURL)) {
     const auto slash = fileURL_.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         // A failure shows again when reading and writing, which fail quietly on their own.
@@ -194,12 +194,6 @@ void HistoryStore::adoptTrimmed(std::optional<Records> trimmed) {
     }
     if (!unwritten_.empty()) {
         static_cast<void>(write());
-    }
-}
-
-void HistoryStore::finishTrim() {
-    if (awaitsTrim_ && !unwritten_.empty()) {
-        adoptTrimmed(trimFile(fileURL_, readLimit_));
     }
 }
 

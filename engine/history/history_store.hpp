@@ -70,9 +70,9 @@ class HistoryStore {
     // the next write.
     void adoptTrimmed(std::optional<Records> trimmed);
 
-    // When records were added while the store `awaitsTrim`, cuts the file now, on this thread,
-    // and writes them: for the quit, after which no cut running elsewhere would bring them in.
-    void finishTrim();
+    // Whether records were added that the file does not hold yet (while the store `awaitsTrim`,
+    // or after a write failed).
+    bool holdsUnwritten() const { return !unwritten_.empty(); }
 
     // Where the program keeps it: history.json in the Velmora folder of the user's data folder
     // ($XDG_DATA_HOME, else the home's .local/share).
@@ -104,7 +104,6 @@ class HistoryStore {
 
     Records records_;
     std::string fileURL_;
-    std::size_t readLimit_;
     bool damaged_ = false;     // a file is there that could not be read: set aside first
     bool awaitsTrim_ = false;  // a file too large to read at start waits for `trimFile`
     // Added since the file last took this store's records, oldest first.
