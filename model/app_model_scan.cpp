@@ -13,8 +13,10 @@ namespace velmora {
 
 void AppModel::startScan(const std::string& path) {
     // The home behind a link is scanned under the home's own path, whichever of its paths was
-    // chosen: its rules, its place in Recent and its history all know it by that path.
-    const std::string target = pathAsHomeNamesIt(standardizedPath(path), standardizedPath(home()));
+    // chosen: its rules, its place in Recent and its history all know it by that path. A link in
+    // the home to a folder elsewhere is scanned where it leads, so nothing there passes for the
+    // user's own.
+    const std::string target = scannedPlace(standardizedPath(path), standardizedPath(home()));
     cancelScan();
     cancelDuplicates();
     // A name search of the old tree would publish nodes of a tree that is about to go.
@@ -126,7 +128,7 @@ void AppModel::chooseAndScan(const std::optional<std::string>& startFolder) {
 
 void AppModel::requestScan(const std::string& path) {
     // Remembered under the path the scan will have (see `startScan`).
-    const std::string target = pathAsHomeNamesIt(standardizedPath(path), standardizedPath(home()));
+    const std::string target = scannedPlace(standardizedPath(path), standardizedPath(home()));
     places_.remember(target);
     refreshDiskAccess();
     if (needsFullDiskAccess(target, env_.home) && diskAccess() != DiskAccess::granted &&

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <mutex>
 #include <utility>
 
 #include "model/store_on_change.hpp"
@@ -10,6 +11,18 @@ namespace velmora {
 
 using detail::storeOnChange;
 
+// The cut of an oversized history, taken once by whichever asks first: the background task, or
+// the quit, which then waits for a cut already under way rather than taking it again.
+struct ScanState::HistoryCut {
+    std::string file;
+    std::once_flag once;
+    std::optional<HistoryStore::Records> records;
+
+    void take() {
+        std::call_once(once, [this] { records = HistoryStore::trimFile(file); });
+    }
+};
+
 ScanState::ScanState(const ModelEnvironment& environment, TaskScheduler& scheduler, QObject* parent)
     : QObject(parent),
       env_(environment),
@@ -17,10 +30,11 @@ ScanState::ScanState(const ModelEnvironment& environment, TaskScheduler& schedul
     if (history_->awaitsTrim()) {
         // An earlier version's oversized history takes seconds to parse: it is cut once, off the
         // main thread, and the start does not wait for it.
-        scheduler.inBackground([post = scheduler.poster(), file = env_.historyFile, this] {
-            auto trimmed = std::make_shared<std::optional<HistoryStore::Records>>(
-                HistoryStore::trimFile(file));
-            post([this, trimmed] { history_->adoptTrimmed(std::move(*trimmed)); });
+        historyCut_ = std::make_shared<HistoryCut>();
+        historyCut_->file = env_.historyFile;
+        scheduler.inBackground([post = scheduler.poster(), cut = historyCut_, this] {
+            cut->take();
+            post([this, cut] { history_->adoptTrimmed(std::move(cut->records)); });
         });
     }
 }
@@ -28,6 +42,12 @@ ScanState::ScanState(const ModelEnvironment& environment, TaskScheduler& schedul
 ScanState::~ScanState() {
     if (scanProgress_) {
         scanProgress_->cancel();
+    }
+    // A scan's record that waits for the cut would go with the model: the quit waits for the cut
+    // (or takes it, when it has not begun) and writes the record.
+    if (history_->awaitsTrim() && history_->holdsUnwritten()) {
+        historyCut_->take();
+        history_->adoptTrimmed(std::move(historyCut_->records));
     }
 }
 

@@ -53,7 +53,8 @@ class ScanState : public QObject {
     // through `scheduler`). `environment` and `scheduler` must outlive the scan.
     ScanState(const ModelEnvironment& environment, TaskScheduler& scheduler,
               QObject* parent = nullptr);
-    // A scan still running stops early instead of holding up the quit.
+    // A scan still running stops early instead of holding up the quit; records that wait for
+    // the history's cut are written once the cut is taken.
     ~ScanState() override;
     ScanState(const ScanState&) = delete;
     ScanState& operator=(const ScanState&) = delete;
@@ -136,6 +137,8 @@ class ScanState : public QObject {
     OptionalPath pendingScan_;
     bool showPermissionAssistant_ = false;
     std::unique_ptr<HistoryStore> history_;
+    struct HistoryCut;
+    std::shared_ptr<HistoryCut> historyCut_;  // while an oversized history waits for its cut
 
     // The progress poll of the running scan; destroying the timer stops it.
     std::unique_ptr<RepeatingTimer> pollTimer_;

@@ -84,20 +84,25 @@ std::optional<std::string> resolvedPath(const std::string& path) {
     return std::string(resolved.get());
 }
 
-std::string pathAsHomeNamesIt(const std::string& path, const std::string& home) {
+std::string scannedPlace(const std::string& path, const std::string& home) {
     const auto under = [](std::string_view inner, std::string_view outer) {
         return inner == outer || (inner.size() > outer.size() && inner.starts_with(outer) &&
                                   inner[outer.size()] == '/');
     };
-    if (home.empty() || home == "/" || under(path, home)) {
+    if (home.empty() || home == "/") {
         return path;
     }
     const std::optional<std::string> resolved = resolvedPath(path);
     const std::optional<std::string> resolvedHome = resolvedPath(home);
-    if (!resolved || !resolvedHome || *resolvedHome == "/" || !under(*resolved, *resolvedHome)) {
+    if (!resolved || !resolvedHome || *resolvedHome == "/") {
         return path;
     }
-    return home + resolved->substr(resolvedHome->size());
+    if (under(*resolved, *resolvedHome)) {
+        return under(path, home) ? path : home + resolved->substr(resolvedHome->size());
+    }
+    // Named as a place in the home, it lies elsewhere: what is there is judged where it lies,
+    // not as the home's.
+    return under(path, home) || under(path, *resolvedHome) ? *resolved : path;
 }
 
 std::optional<std::string> pathOfOpenFolder(int fd) {

@@ -9,7 +9,7 @@
 namespace velmora {
 
 // Absolute paths as text; the lexical standard form and the last component are in
-// standardized_path.hpp. Only `resolvedPath`, `pathAsHomeNamesIt`, `pathOfOpenFolder`,
+// standardized_path.hpp. Only `resolvedPath`, `scannedPlace`, `pathOfOpenFolder`,
 // `openFolderWithoutLinks` and `openFolderBeneath` touch the disk.
 
 // Begins with "/", has no empty, "." or ".." component and no trailing slash ("/" itself is
@@ -29,11 +29,14 @@ std::string parentPath(std::string_view path);
 // component is missing or unreadable.
 std::optional<std::string> resolvedPath(const std::string& path);
 
-// `path` as the home's own path names it, where it leads into the home (or is the home) another
-// way: through a link to the home, or through the link the home's path itself goes through. The
-// rules and records that know the home by its path then know the place too. Any other path, and
-// any path that does not resolve, is given back as it is. Both paths standardized.
-std::string pathAsHomeNamesIt(const std::string& path, const std::string& home);
+// The path a scan of `path` goes by, so that the rules judge each place where it really lies. A
+// place in the home reached another way (through a link to the home, or through the link the
+// home's path itself goes through) is named by the home's path, so the rules and records that
+// know the home by that path know it too. A path named as a place in the home that leads out of
+// it (a link in the home to a folder elsewhere) is named by where it leads: nothing there is the
+// home's. Any other path, and any path that does not resolve, is given back as it is. Both paths
+// standardized.
+std::string scannedPlace(const std::string& path, const std::string& home);
 
 // Where the open folder `fd` is now: its path as the kernel keeps it (no link in it), and only
 // while that path still leads to this very folder, so a folder removed or moved away in the

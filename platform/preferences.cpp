@@ -7,6 +7,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/base64.hpp"
 #include "platform/store_json.hpp"
+#include "platform/store_lock.hpp"
 #include "platform/xdg_folders.hpp"
 
 namespace velmora {
@@ -180,7 +181,12 @@ bool Preferences::set(std::string_view key, const Value& value) {
     ChangeCallback onChange;
     {
         std::lock_guard lock(mutex_);
-        // Read again just before writing, so keys written meanwhile by another process stay.
+        // Read again just before writing, under the store's lock, so keys another process wrote
+        // meanwhile stay, and a damaged file another process already replaced is not set aside.
+        const std::optional<StoreLock> writing = StoreLock::take(path_);
+        if (!writing) {
+            return false;
+        }
         bool damaged = false;
         Json stored = readObject(path_, &damaged);
         if (damaged && !setStoreAside(path_)) {

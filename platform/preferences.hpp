@@ -16,8 +16,10 @@ namespace velmora {
 // memory that answer for keys the file does not hold.
 //
 // The file is read at each use, so a change written by another process is seen at once, and
-// written atomically. A missing, unreadable or corrupt file counts as empty (the registered
-// defaults answer); before the next write starts a new file, a damaged one is set aside
+// written atomically: each write reads the file again under the store's lock (`StoreLock`) and
+// changes only its own key, so writes of several processes at once all stay. A missing, unreadable
+// or corrupt file counts as empty (the registered defaults answer); before the next write starts a
+// new file, a damaged one is set aside
 // (`setStoreAside`), and when it cannot be, nothing is written. Numbers are range-checked when
 // read: an integer outside 64 bits or a number that is not finite counts as absent.
 //

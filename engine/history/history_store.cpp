@@ -7,6 +7,7 @@
 
 #include "engine/history/history_json.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/store_lock.hpp"
 #include "platform/xdg_folders.hpp"
 
 namespace velmora {
@@ -107,6 +108,15 @@ bool fitIntoFile(HistoryStore::Records& records, const std::string& rootPath) {
     return total <= HistoryStore::maximumFileBytes;
 }
 
+// Puts `record` in front of its root's records, keeping the newest ones.
+void addNewest(HistoryStore::Records& records, const std::string& rootPath, ScanRecord record) {
+    auto& list = records[rootPath];
+    list.insert(list.begin(), std::move(record));
+    if (list.size() > HistoryStore::maximumRecordsPerRoot) {
+        list.resize(HistoryStore::maximumRecordsPerRoot);
+    }
+}
+
 }  // namespace
 
 HistoryStore::HistoryStore(std::string fileURL, std::size_t readLimit)
@@ -116,6 +126,8 @@ HistoryStore::HistoryStore(std::string fileURL, std::size_t readLimit)
         // A failure shows again when reading and writing, which fail quietly on their own.
         makeFolders(fileURL_.substr(0, slash));
     }
+    // Taken before the reading: a file replaced in between is read again before a write.
+    known_ = storeStamp(fileURL_);
     StoreRead found = readStore(fileURL_, std::min(readLimit, maximumFileBytes));
     switch (found.state) {
         case StoreRead::State::read:
@@ -142,6 +154,7 @@ HistoryStore::HistoryStore(std::string fileURL, std::size_t readLimit)
 
 std::optional<HistoryStore::Records> HistoryStore::trimFile(const std::string& fileURL,
                                                             std::size_t readLimit) {
+    const std::optional<StoreStamp> before = storeStamp(fileURL);
     StoreRead found = readStore(fileURL, readLimit);
     if (found.state != StoreRead::State::read) {
         return std::nullopt;
@@ -156,7 +169,12 @@ std::optional<HistoryStore::Records> HistoryStore::trimFile(const std::string& f
     fitIntoFile(*decoded, {});
     const std::string text = detail::encodeHistory(*decoded);
     if (text.size() <= maximumFileBytes) {
-        static_cast<void>(writeStoreFile(fileURL, text));
+        // Read and cut without the lock (it takes seconds); written only over the very file that
+        // was read, never over one another writer put there meanwhile.
+        const std::optional<StoreLock> writing = StoreLock::take(fileURL);
+        if (writing && before && storeStamp(fileURL) == before) {
+            static_cast<void>(writeStoreFile(fileURL, text));
+        }
     }
     return decoded;
 }
@@ -166,20 +184,16 @@ void HistoryStore::adoptTrimmed(std::optional<Records> trimmed) {
         return;
     }
     awaitsTrim_ = false;
+    // The cut wrote the file, or another writer did: what it holds is read before a write.
+    known_ = std::nullopt;
     if (!trimmed) {
         damaged_ = true;
     } else {
-        for (auto& [root, older] : *trimmed) {
-            auto& list = records_[root];
-            list.insert(list.end(), std::make_move_iterator(older.begin()),
-                        std::make_move_iterator(older.end()));
-            if (list.size() > maximumRecordsPerRoot) {
-                list.resize(maximumRecordsPerRoot);
-            }
-        }
+        records_ = std::move(*trimmed);
+        addUnwritten();
     }
-    if (const auto root = std::exchange(addedWhileAwaiting_, std::nullopt)) {
-        static_cast<void>(write(*root));
+    if (!unwritten_.empty()) {
+        static_cast<void>(write());
     }
 }
 
@@ -189,21 +203,59 @@ std::string HistoryStore::defaultFileURL() {
 
 bool HistoryStore::add(ScanRecord record, const std::string& rootPath) {
     capSizes(record);
-    auto& list = records_[rootPath];
-    list.insert(list.begin(), std::move(record));
-    if (list.size() > maximumRecordsPerRoot) {
-        list.resize(maximumRecordsPerRoot);
-    }
+    addNewest(records_, rootPath, record);
+    unwritten_.emplace_back(rootPath, std::move(record));
     if (awaitsTrim_) {
         // Written with the older records once they are in, never over them.
-        addedWhileAwaiting_ = rootPath;
         return false;
     }
-    return write(rootPath);
+    return write();
 }
 
-bool HistoryStore::write(const std::string& rootPath) {
-    if (!fitIntoFile(records_, rootPath)) {
+void HistoryStore::addUnwritten() {
+    for (const auto& [root, record] : unwritten_) {
+        addNewest(records_, root, record);
+    }
+}
+
+void HistoryStore::takeInOtherWrites() {
+    const std::optional<StoreStamp> now = storeStamp(fileURL_);
+    if (known_ && now == known_) {
+        return;
+    }
+    known_ = now;
+    StoreRead found = readStore(fileURL_, maximumFileBytes);
+    switch (found.state) {
+        case StoreRead::State::read:
+            if (auto decoded = detail::decodeHistory(found.text)) {
+                keepWithinLimits(*decoded);
+                records_ = std::move(*decoded);
+                addUnwritten();
+                damaged_ = false;
+            } else {
+                damaged_ = true;
+            }
+            break;
+        case StoreRead::State::tooLarge:
+        case StoreRead::State::unreadable:
+            damaged_ = true;
+            break;
+        case StoreRead::State::missing:
+            // Nothing there to set aside; this store's records make the new file.
+            damaged_ = false;
+            break;
+        case StoreRead::State::refused:
+            break;
+    }
+}
+
+bool HistoryStore::write() {
+    const std::optional<StoreLock> writing = StoreLock::take(fileURL_);
+    if (!writing) {
+        return false;
+    }
+    takeInOtherWrites();
+    if (!fitIntoFile(records_, unwritten_.back().first)) {
         return false;
     }
     const std::string text = detail::encodeHistory(records_);
@@ -216,7 +268,12 @@ bool HistoryStore::write(const std::string& rootPath) {
         }
         damaged_ = false;
     }
-    return writeStoreFile(fileURL_, text);
+    if (!writeStoreFile(fileURL_, text)) {
+        return false;
+    }
+    unwritten_.clear();
+    known_ = storeStamp(fileURL_);
+    return true;
 }
 
 std::optional<ScanRecord> HistoryStore::baseline(const std::string& rootPath, Date now) const {

@@ -4,9 +4,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/history/scan_record.hpp"
+#include "platform/store_lock.hpp"
 
 namespace velmora {
 
@@ -15,7 +17,13 @@ namespace velmora {
 // An unreadable or malformed file counts as empty; before the next `add` writes a new file, it
 // is set aside under a name of its own (`setStoreAside`: history.json.unreadable), and when it
 // cannot be, nothing is written over it. Values in a readable file that cannot be sizes or dates
-// are dropped. Main thread only; no lock.
+// are dropped. Main thread only.
+//
+// Another process (the program in a second session) may keep the same file. Each write holds the
+// store's lock (`StoreLock`), reads the file again when another writer replaced it since this
+// store last read or wrote it, and adds the records this store has not written yet to what the
+// file holds: no process's record is lost, and a damaged file another process has already
+// replaced with a readable one is not set aside.
 //
 // Writing and reading keep the same limits, so the store always reads back what it wrote: at
 // most 12 records per root (the first, newest), at most `maximumSizesPerRecord` folders per record
@@ -62,6 +70,10 @@ class HistoryStore {
     // the next write.
     void adoptTrimmed(std::optional<Records> trimmed);
 
+    // Whether records were added that the file does not hold yet (while the store `awaitsTrim`,
+    // or after a write failed).
+    bool holdsUnwritten() const { return !unwritten_.empty(); }
+
     // Where the program keeps it: history.json in the Velmora folder of the user's data folder
     // ($XDG_DATA_HOME, else the home's .local/share).
     static std::string defaultFileURL();
@@ -81,13 +93,23 @@ class HistoryStore {
     const std::string& fileURL() const { return fileURL_; }
 
   private:
-    bool write(const std::string& rootPath);
+    // Writes the records under the store's lock with what another writer put in the file; the
+    // records not yet written then are.
+    bool write();
+    // Under the lock: when the file is no longer the one `records_` reflects, its records with
+    // this store's unwritten ones on top.
+    void takeInOtherWrites();
+    // The unwritten records put in front of their roots' records again.
+    void addUnwritten();
 
     Records records_;
     std::string fileURL_;
     bool damaged_ = false;     // a file is there that could not be read: set aside first
     bool awaitsTrim_ = false;  // a file too large to read at start waits for `trimFile`
-    std::optional<std::string> addedWhileAwaiting_;  // the root of the latest such record
+    // Added since the file last took this store's records, oldest first.
+    std::vector<std::pair<std::string, ScanRecord>> unwritten_;
+    // The file `records_` was read from or written to; nothing when not known.
+    std::optional<StoreStamp> known_;
 };
 
 }  // namespace velmora

@@ -101,6 +101,42 @@ TEST(Scan, AnOversizedHistoryIsCutInTheBackgroundWithoutLosingAScan) {
     EXPECT_EQ(HistoryStore(file).records(), model.history().records());
 }
 
+// A scan that ends while the oversized history is still being cut keeps its record over a quit:
+// the model going takes the cut itself (the background one here never ends), and the file holds
+// the new record with the newest of the folder's twelve older ones.
+TEST(Scan, TheRecordOfAScanMadeDuringTheCutIsInTheFileAfterAQuit) {
+    ModelFixture fixture;
+    const std::string target = makeTree(fixture, "target");
+    const std::string file = fixture.folder / "data/history.json";
+    std::string text = "{\"" + target + "\":[";
+    for (int older = 12; older >= 1; --older) {
+        text += R"({"date":)" + std::to_string(older) + R"(,"total":)" + std::to_string(older) +
+                R"(,"sizes":{}})" + (older > 1 ? "," : "");
+    }
+    text += "]}";
+    text.resize(HistoryStore::maximumFileBytes + 1, ' ');
+    std::filesystem::create_directories(fixture.folder / "data");
+    std::ofstream(file) << text;
+
+    std::int64_t scanned = 0;
+    {
+        AppModel model(fixture.environment());
+        ASSERT_EQ(fixture.runner.pending(), 1u);  // the cut, held until the model is gone
+        model.requestScan(target);
+        fixture.runner.run(1);  // the scan
+        fixture.runner.run(1);  // the analysis, then the publication
+        ASSERT_EQ(model.phase(), AppModel::Phase::done);
+        scanned = model.root()->size();
+    }
+    const HistoryStore written(file);
+    ASSERT_EQ(written.records().count(target), 1u);
+    const auto& records = written.records().at(target);
+    ASSERT_EQ(records.size(), HistoryStore::maximumRecordsPerRoot);
+    EXPECT_EQ(records.front().total, scanned);
+    EXPECT_EQ(records[1].total, 12);
+    EXPECT_EQ(records.back().total, 2);
+}
+
 TEST(Scan, PublishesFromTheThreadPoolThroughTheEventLoop) {
     ModelFixture fixture;
     auto environment = fixture.environment();
@@ -162,6 +198,36 @@ TEST(Scan, AHomeBehindALinkIsOnePlaceWhicheverPathIsScanned) {
     }
     EXPECT_EQ(homes, 1U);
     EXPECT_EQ(model.recents().size(), recentsBefore + 2);
+}
+
+// A link in the home into a folder elsewhere that others write too (a shared cache) leads out of
+// the home: scanned through it, the folder is named and judged where it lies, so nothing another
+// account keeps there passes for the user's cache, and the tray does not take it.
+TEST(Scan, ALinkOutOfTheHomeIsScannedAndJudgedWhereItLeads) {
+    ModelFixture fixture;
+    const std::string home = fixture.folder / "home";
+    const std::string shared = fixture.folder / "shared-cache";
+    writeFile(shared + "/builds/blob.bin", 40'000);
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directory_symlink(shared, home + "/.cache");
+    ModelEnvironment environment = fixture.environment();
+    environment.home = home;
+    environment.mapping =
+        std::make_shared<const PathMapping>(PathMapping::Places{.home = home, .userName = "ann"});
+    AppModel model(environment);
+
+    model.requestScan(home + "/.cache");
+    fixture.runner.drain();
+    ASSERT_NE(model.root(), nullptr);
+    EXPECT_EQ(model.root()->url(), std::filesystem::canonical(shared).string());
+    FileNode* const folder = model.root()->child("builds");
+    ASSERT_NE(folder, nullptr);
+    for (FileNode* node : {folder, folder->child("blob.bin")}) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(model.classify(*node).verdict, Insight::Verdict::safe) << node->name();
+        EXPECT_FALSE(model.addToTray(*node, false)) << node->name();
+    }
+    EXPECT_TRUE(model.tray().empty());
 }
 
 TEST(Scan, ProgressIsCopiedOnEachTickOfTheScanOnly) {

@@ -69,36 +69,44 @@ TEST(FilePath, OpensFoldersOnlyWithoutLinks) {
 }
 
 // A home behind a link is one place under two paths: whichever a scan is given, the home's own
-// path names it, so the rules and the records that know the home by that path know it too.
-TEST(FilePath, NamesAPlaceInTheHomeByTheHomesOwnPath) {
+// path names it, so the rules and the records that know the home by that path know it too. A
+// link in the home to a folder elsewhere is named by where it leads, under either name of the
+// home.
+TEST(FilePath, NamesAScannedPlaceByTheHomesOwnPathOrWhereItReallyLies) {
     TemporaryFolder root;
     ASSERT_EQ(::mkdir((root / "real").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((root / "real/Music").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((root / "elsewhere").c_str(), 0700), 0);
     ASSERT_EQ(::symlink((root / "real").c_str(), (root / "home").c_str()), 0);
     ASSERT_EQ(::symlink((root / "elsewhere").c_str(), (root / "real/away").c_str()), 0);
+    ASSERT_EQ(::symlink((root / "real/Music").c_str(), (root / "real/tunes").c_str()), 0);
     const std::string base = *resolvedPath(root.path());
     const std::string linked = base + "/home";
     const std::string real = base + "/real";
+    const std::string elsewhere = base + "/elsewhere";
     struct Case {
         std::string path;
         std::string home;
         std::string named;
     };
     const std::vector<Case> cases = {
-        {real, linked, linked},                              // the home by its real path
-        {real + "/Music", linked, linked + "/Music"},        // a folder in it
-        {linked + "/Music", real, real + "/Music"},          // the home's path is the real one
-        {linked + "/Music", linked, linked + "/Music"},      // already named so
-        {base + "/elsewhere", linked, base + "/elsewhere"},  // outside the home
-        {real + "/away", linked, real + "/away"},            // a link out of the home leads out
-        {base, linked, base},                                // the home's parent
-        {base + "/missing", linked, base + "/missing"},      // nothing there
+        {real, linked, linked},                          // the home by its real path
+        {real + "/Music", linked, linked + "/Music"},    // a folder in it
+        {linked + "/Music", real, real + "/Music"},      // the home's path is the real one
+        {linked + "/Music", linked, linked + "/Music"},  // already named so
+        {linked + "/tunes", linked, linked + "/tunes"},  // a link that stays in the home
+        {elsewhere, linked, elsewhere},                  // outside the home
+        {real + "/away", linked, elsewhere},             // a link out of the home leads out
+        {linked + "/away", linked, elsewhere},           // under the home's own path too
+        {linked + "/away", real, linked + "/away"},      // not named as the home's: as it is
+        {real + "/away", real, elsewhere},               // a home that is no link
+        {base, linked, base},                            // the home's parent
+        {base + "/missing", linked, base + "/missing"},  // nothing there
         {"/", linked, "/"},
         {real, "/", real},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pathAsHomeNamesIt(c.path, c.home), c.named) << c.path << " with home " << c.home;
+        EXPECT_EQ(scannedPlace(c.path, c.home), c.named) << c.path << " with home " << c.home;
     }
 }
 

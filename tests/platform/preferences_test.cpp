@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/atomic_file.hpp"
 #include "platform/xdg_folders.hpp"
+#include "support/child_process.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -120,6 +123,45 @@ TEST(Preferences, AFileNestedTooDeepCountsAsEmptyAndIsReplacedAtTheNextWrite) {
     Preferences preferences(path);
     preferences.registerDefaults({{"flag", true}});
     EXPECT_FALSE(preferences.boolean("flag"));
+}
+
+// Two programs (one per session) writing at once, on a new file and on a damaged one that both
+// found: each write reads the file again under the store's lock, so every key of both stays, and
+// the damaged file is set aside once, never the new file the other process wrote.
+TEST(Preferences, TwoProcessesWritingAtOnceLoseNoKey) {
+    constexpr int perProcess = 50;
+    const auto key = [](int process, int i) {
+        return "p" + std::to_string(process) + "-" + std::to_string(i);
+    };
+    for (const std::optional<std::string>& start : {std::optional<std::string>(), {"[1, 2]"}}) {
+        SCOPED_TRACE(start.value_or("no file"));
+        TemporaryFolder folder;
+        const std::string path = folder / "preferences.json";
+        if (start) {
+            ASSERT_TRUE(writeFileAtomically(path, *start));
+        }
+        ASSERT_TRUE(testing::inTwoProcessesAtOnce([&](int process) {
+            Preferences preferences(path);
+            for (int i = 0; i < perProcess; ++i) {
+                if (!preferences.setInteger(key(process, i), i + 1)) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        const Preferences written(path);
+        int kept = 0;
+        for (int process = 0; process < 2; ++process) {
+            for (int i = 0; i < perProcess; ++i) {
+                kept += written.integer(key(process, i)) == i + 1 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(kept, 2 * perProcess);
+        if (start) {
+            EXPECT_EQ(readSmallFile(path + ".unreadable", 100), *start);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2"));
+    }
 }
 
 TEST(Preferences, ValuesOutOfRangeOrOfTheWrongTypeReadAsAbsent) {

@@ -50,4 +50,35 @@ inline std::optional<std::string> resultFromChild(const std::function<std::strin
     return result;
 }
 
+// Runs `body(1)` in a forked child and `body(0)` in this process at the same time (the child is
+// let go just before this process starts), then waits for the child. True when both bodies
+// returned true. For what two processes must do at once, such as two programs writing one store.
+// The same rules as for `resultFromChild` hold for the child.
+inline bool inTwoProcessesAtOnce(const std::function<bool(int process)>& body) {
+    int start[2];
+    if (::pipe(start) != 0) {
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(start[0]);
+        ::close(start[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(start[1]);
+        char go = 0;
+        const bool started = ::read(start[0], &go, 1) == 1;
+        ::_exit(started && body(1) ? 0 : 1);
+    }
+    ::close(start[0]);
+    const char go = 1;
+    const bool started = ::write(start[1], &go, 1) == 1;
+    ::close(start[1]);
+    const bool own = started && body(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return own && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace velmora::testing

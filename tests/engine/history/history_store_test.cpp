@@ -12,6 +12,7 @@
 #include "engine/history/history_json.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/clock.hpp"
+#include "support/child_process.hpp"
 #include "support/environment_override.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -125,6 +126,71 @@ TEST(HistoryStore, AnEarlierSetAsideFileIsNeverReplaced) {
     HistoryStore(file).add(record(5), "/scan");
     EXPECT_EQ(readAll(file + ".unreadable"), "first");
     EXPECT_EQ(readAll(file + ".unreadable-2"), "second");
+}
+
+// Two programs (one per session) may keep one file: each write takes in what the other wrote
+// since, so records both add in turn all stay, whichever wrote last.
+TEST(HistoryStore, TwoStoresOnOneFileKeepEachOthersRecords) {
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    HistoryStore first(file);
+    HistoryStore second(file);
+    ASSERT_TRUE(first.add(record(100, 1), "/a"));
+    ASSERT_TRUE(second.add(record(200, 2), "/b"));
+    ASSERT_TRUE(first.add(record(300, 3), "/a"));
+    ASSERT_TRUE(second.add(record(400, 4), "/a"));
+    const HistoryStore reopened(file);
+    const HistoryStore::Records expected = {
+        {"/a", {record(400, 4), record(300, 3), record(100, 1)}}, {"/b", {record(200, 2)}}};
+    EXPECT_EQ(reopened.records(), expected);
+    EXPECT_EQ(second.records(), expected);
+}
+
+// A damaged file that two stores found at start is set aside by the first to write; the second
+// finds the new file readable and adds to it, rather than setting it aside as well.
+TEST(HistoryStore, ADamagedFileTwoStoresFoundIsSetAsideOnce) {
+    TemporaryFolder folder;
+    const std::string file = folder / "history.json";
+    ASSERT_TRUE(writeFileAtomically(file, "not json"));
+    HistoryStore first(file);
+    HistoryStore second(file);
+    ASSERT_TRUE(first.add(record(100, 1), "/a"));
+    ASSERT_TRUE(second.add(record(200, 2), "/b"));
+    EXPECT_EQ(readAll(file + ".unreadable"), "not json");
+    EXPECT_FALSE(std::filesystem::exists(file + ".unreadable-2"));
+    const HistoryStore reopened(file);
+    EXPECT_EQ(reopened.records(),
+              (HistoryStore::Records{{"/a", {record(100, 1)}}, {"/b", {record(200, 2)}}}));
+}
+
+// The same from two processes writing at once, on a new file and on a damaged one that both
+// found at start: every record of both is kept, and the damaged file is set aside once, never the
+// new file the other process wrote.
+TEST(HistoryStore, TwoProcessesWritingAtOnceLoseNoRecord) {
+    constexpr int perProcess = 50;
+    for (const std::optional<std::string>& start : {std::optional<std::string>(), {"not json"}}) {
+        SCOPED_TRACE(start.value_or("no file"));
+        TemporaryFolder folder;
+        const std::string file = folder / "history.json";
+        if (start) {
+            ASSERT_TRUE(writeFileAtomically(file, *start));
+        }
+        ASSERT_TRUE(testing::inTwoProcessesAtOnce([&file](int process) {
+            HistoryStore store(file);
+            for (int i = 0; i < perProcess; ++i) {
+                const std::string root = "/p" + std::to_string(process) + "/" + std::to_string(i);
+                if (!store.add(record(i, i), root)) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        EXPECT_EQ(HistoryStore(file).records().size(), std::size_t{2 * perProcess});
+        if (start) {
+            EXPECT_EQ(readAll(file + ".unreadable"), *start);
+        }
+        EXPECT_FALSE(std::filesystem::exists(file + ".unreadable-2"));
+    }
 }
 
 // Past what is ever read (129 MiB, sparse so the test stays quick), not a regular file: set
