@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
+#include "map/map_parts.hpp"
 
 class QHBoxLayout;
 class QLabel;
@@ -10,7 +12,6 @@ class QVBoxLayout;
 
 namespace velmora {
 
-class MapHost;
 class ElidedLabel;
 class TileIcon;
 
@@ -19,7 +20,7 @@ class TileIcon;
 // Hidden without such an item or without a focus. The pointer passes through it to the map.
 class HoverCard : public QWidget {
   public:
-    explicit HoverCard(MapHost& model, QWidget* parent = nullptr);
+    explicit HoverCard(MapParts parts, QWidget* parent = nullptr);
 
     // Applies the model's state now instead of on the next turn of the event loop.
     void refresh();
@@ -38,11 +39,12 @@ class HoverCard : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void rebuild();
     void fitHeight();
     // The grown width, or the map area's where that is less (never below the design width).
     int shownWidth() const;
 
-    MapHost& model_;
+    MapParts parts_;
     TileIcon* icon_;
     QLabel* name_;
     ElidedLabel* path_;
@@ -55,7 +57,7 @@ class HoverCard : public QWidget {
     QLabel* explanation_;
     QLabel* impact_;
     std::vector<std::pair<QString, QString>> facts_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
     CoalescedRefresh refit_{[this] { fitHeight(); }};
 };
 

@@ -2,15 +2,15 @@
 
 #include <QWidget>
 
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
 #include "map/map_header_presenter.hpp"
+#include "map/map_parts.hpp"
 #include "map/scrolling_row.hpp"
 
 class QLabel;
 
 namespace velmora {
 
-class MapHost;
 class ElidedLabel;
 class GlassSurface;
 class RingGauge;
@@ -20,7 +20,7 @@ class RingGauge;
 // the focus (announced even when it already is).
 class BreadcrumbBar : public ScrollingRow {
   public:
-    explicit BreadcrumbBar(MapHost& model, QWidget* parent = nullptr);
+    explicit BreadcrumbBar(MapState& map, QWidget* parent = nullptr);
 
     void setFocusNode(FileNode* focus);
     const std::vector<Crumb>& crumbs() const { return crumbs_; }
@@ -43,7 +43,7 @@ class BreadcrumbBar : public ScrollingRow {
     };
     std::vector<Piece> layoutPieces() const;
 
-    MapHost& model_;
+    MapState& map_;
     FileNode* focus_ = nullptr;
     std::vector<Crumb> crumbs_;
     bool scrollPending_ = true;
@@ -53,7 +53,7 @@ class BreadcrumbBar : public ScrollingRow {
 // share of its volume. Empty and without height while there is no focus.
 class MapHeader : public QWidget {
   public:
-    explicit MapHeader(MapHost& model, QWidget* parent = nullptr);
+    explicit MapHeader(MapParts parts, QWidget* parent = nullptr);
 
     BreadcrumbBar* breadcrumbs() const { return crumbs_; }
     QString nameText() const;
@@ -66,7 +66,9 @@ class MapHeader : public QWidget {
     void refresh();
 
   private:
-    MapHost& model_;
+    void rebuild();
+
+    MapParts parts_;
     BreadcrumbBar* crumbs_;
     ElidedLabel* name_;
     QLabel* size_;
@@ -74,7 +76,7 @@ class MapHeader : public QWidget {
     RingGauge* gauge_;
     QLabel* share_;
     QLabel* volumeName_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
 };
 
 }  // namespace velmora
