@@ -17,7 +17,7 @@
 #include "map/geometry/orbit_layout.hpp"
 #include "map/geometry/sunburst_geometry.hpp"
 #include "map/geometry/treemap_layout.hpp"
-#include "map/model_map_host.hpp"
+#include "map/model_map_actions.hpp"
 #include "map/orbit_view.hpp"
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
@@ -81,7 +81,7 @@ void timeView(const char* name, MapView& view, AppModel& model, FileNode* first,
     for (qreal ratio : {1.0, 2.0}) {
         const std::string suffix = ratio == 1.0 ? "_ms" : "_ms_ratio2";
         QImage image = canvas(ratio);
-        model.setHovered(nullptr);
+        model.mapState().setHovered(nullptr);
         const double full = medianMilliseconds([&] {
             view.invalidateLayers();
             image.fill(Qt::transparent);
@@ -90,11 +90,11 @@ void timeView(const char* name, MapView& view, AppModel& model, FileNode* first,
         bool flip = false;
         const double hover = medianMilliseconds([&] {
             flip = !flip;
-            model.setHovered(flip ? first : second);
+            model.mapState().setHovered(flip ? first : second);
             image.fill(Qt::transparent);
             view.render(&image);
         });
-        model.setHovered(nullptr);
+        model.mapState().setHovered(nullptr);
         printFigure(std::string(name) + "_layout" + suffix, layoutMs);
         printFigure(std::string(name) + "_full" + suffix, full);
         printFigure(std::string(name) + "_hover" + suffix, hover);
@@ -136,8 +136,8 @@ int drawCommand(std::span<char* const> arguments) {
         QuietModel quiet(folder);
         AppModel& model = *quiet.model;
         model.setTree(tree);
-        model.setFocus(root);
-        const auto& segments = model.segments();
+        model.mapState().showRoot(*root);
+        const auto& segments = model.mapState().segments();
         printFigure("segments", static_cast<std::int64_t>(segments.size()));
         // Two ring-1 items, so the hover moves between two branches.
         FileNode* first = !segments.empty() ? segments.front().node : nullptr;
@@ -155,8 +155,9 @@ int drawCommand(std::span<char* const> arguments) {
             const auto geo = SunburstGeometry::forSize(side, side);
             (void)geo;
         });
-        ModelMapHost host(model);
-        SunburstView sunburst(host);
+        ModelMapActions actions(model);
+        const MapParts parts = mapPartsOf(model, actions);
+        SunburstView sunburst(parts);
         timeView("sunburst", sunburst, model, first, second, sunburstLayout);
 
         std::size_t tileCount = 0;
@@ -166,12 +167,12 @@ int drawCommand(std::span<char* const> arguments) {
             tileCount = tiles.size();
         });
         printFigure("tiles", static_cast<std::int64_t>(tileCount));
-        TreemapView treemap(host);
+        TreemapView treemap(parts);
         timeView("treemap", treemap, model, first, second, treemapLayout);
 
         const double orbitLayout =
             medianMilliseconds([&] { (void)OrbitLayout::compute(*root, side, side); });
-        OrbitView orbit(host);
+        OrbitView orbit(parts);
         timeView("orbit", orbit, model, first, second, orbitLayout);
         // The budgets every map's figures are held to.
         printFigure("hover_ms_budget", 16.0);

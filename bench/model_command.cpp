@@ -74,7 +74,7 @@ int modelCommand(std::span<char* const> arguments) {
     printFigure("peak_rss_bytes", peakRss);
     printFigure("largest_files", static_cast<std::int64_t>(model.largestFiles().size()));
     printFigure("suggestions", static_cast<std::int64_t>(model.suggestions().size()));
-    printFigure("segments", static_cast<std::int64_t>(model.segments().size()));
+    printFigure("segments", static_cast<std::int64_t>(model.mapState().segments().size()));
     std::filesystem::remove_all(stores, error);
     return 0;
 }

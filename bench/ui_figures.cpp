@@ -156,7 +156,7 @@ int resizeFigures(const char* path) {
     };
     MainWindow& window = session.window();
     for (const Scene& scene : scenes) {
-        session.model().setVisualization(scene.visualization);
+        session.model().mapState().setVisualization(scene.visualization);
         session.model().setTool(scene.tool);
         window.resize(1320, 840);
         settle(session);
@@ -216,13 +216,13 @@ int idleCpuFigures(const char* path) {
         {"overview", Tool::overview, Visualization::orbit},
     };
     for (const Scene& scene : scenes) {
-        session.model().setVisualization(scene.visualization);
+        session.model().mapState().setVisualization(scene.visualization);
         session.model().setTool(scene.tool);
         settle(session);
         printFigure(std::string("idle_cpu_") + scene.name + "_percent", cpuPercent(span));
     }
     // The orbit covered, and with its window hidden: nothing is seen, so nothing should be drawn.
-    session.model().setVisualization(Visualization::orbit);
+    session.model().mapState().setVisualization(Visualization::orbit);
     session.model().setTool(Tool::map);
     settle(session);
     printFigure("idle_cpu_orbit_covered_percent", coveredCpuPercent(session, span));

@@ -15,8 +15,8 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/geometry/sunburst_geometry.hpp"
-#include "map/map_host.hpp"
 #include "map/map_text.hpp"
+#include "model/map_state.hpp"
 
 namespace velmora {
 
@@ -37,7 +37,7 @@ void paintCenterDiscSurface(QPainter& painter, const SunburstGeometry& geo,
     painter.restore();
 }
 
-void paintCenterDiscContent(QPainter& painter, const MapHost& model, const SunburstGeometry& geo,
+void paintCenterDiscContent(QPainter& painter, const MapState& map, const SunburstGeometry& geo,
                             const QPalette& palette) {
     const double R = geo.innerRadius;
     const QPointF c(geo.center.x, geo.center.y);
@@ -48,8 +48,8 @@ void paintCenterDiscContent(QPainter& painter, const MapHost& model, const Sunbu
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const FileNode* focus = model.focus();
-    const FileNode* node = model.hovered() != nullptr ? model.hovered() : focus;
+    const FileNode* focus = map.focus();
+    const FileNode* node = map.hovered() != nullptr ? map.hovered() : focus;
     if (node == nullptr) {
         painter.restore();
         return;
@@ -78,7 +78,7 @@ void paintCenterDiscContent(QPainter& painter, const MapHost& model, const Sunbu
     Footer footer = Footer::none;
     QString footerText;
     QFont footerFont;
-    if (model.hovered() == nullptr && focus != nullptr && focus->parent() != nullptr) {
+    if (map.hovered() == nullptr && focus != nullptr && focus->parent() != nullptr) {
         footer = Footer::back;
         footerText = uiText("Click to go back");
         footerFont = scaledFont(std::max(9.0, 0.075 * R));
@@ -99,7 +99,7 @@ void paintCenterDiscContent(QPainter& painter, const MapHost& model, const Sunbu
     }
     double y = c.y() - height / 2;
     const QColor primary = Theme::primary(palette);
-    const Tint tint = model.nodeTint(*node);
+    const Tint tint = map.nodeTint(*node);
     drawSymbol(painter, QRectF(c.x() - width / 2, y, width, symbolSize * 1.2), itemSymbol(*node),
                symbolSize, Theme::hsb(tint.hue, tint.saturation, tint.brightness));
     y += symbolSize * 1.2 + spacing;

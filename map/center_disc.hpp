@@ -5,7 +5,7 @@ class QPalette;
 
 namespace velmora {
 
-class MapHost;
+class MapState;
 struct SunburstGeometry;
 
 // The disc in the middle of the rings, in two halves: the disc itself, which depends on the size
@@ -15,7 +15,7 @@ struct SunburstGeometry;
 // clicks of its own: the view's hit test sees the centre and goes up a level.
 void paintCenterDiscSurface(QPainter& painter, const SunburstGeometry& geo,
                             const QPalette& palette);
-void paintCenterDiscContent(QPainter& painter, const MapHost& model, const SunburstGeometry& geo,
+void paintCenterDiscContent(QPainter& painter, const MapState& map, const SunburstGeometry& geo,
                             const QPalette& palette);
 
 }  // namespace velmora

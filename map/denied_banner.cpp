@@ -10,11 +10,12 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/map_header_presenter.hpp"
-#include "map/map_host.hpp"
+#include "map/map_parts.hpp"
 
 namespace velmora {
 
-DeniedBanner::DeniedBanner(MapHost& model, std::int64_t count, std::int64_t own, QWidget* parent)
+DeniedBanner::DeniedBanner(MapActions& actions, std::int64_t count, std::int64_t own,
+                           QWidget* parent)
     : GlassSurface(SurfaceShape::roundedRect(14), 12, parent) {
     setObjectName(QStringLiteral("deniedBanner"));
     QHBoxLayout* row = contentLayout();
@@ -30,10 +31,8 @@ DeniedBanner::DeniedBanner(MapHost& model, std::int64_t count, std::int64_t own,
     button_ = new QPushButton(menuSafe(uiText("Set Up Access…")), this);
     applyGlassButtonStyle(button_);
     row->addWidget(button_);
-    connect(button_, &QPushButton::clicked, this, [&model] {
-        // The setter stays silent when the assistant is already asked for.
-        model.showPermissionAssistant();
-    });
+    connect(button_, &QPushButton::clicked, this,
+            [&actions] { actions.showPermissionAssistant(); });
     setCount(count, own);
 }
 

@@ -7,14 +7,15 @@ class QPushButton;
 
 namespace velmora {
 
-class MapHost;
+class MapActions;
 
 // Below the map: how many folders the scan could not read, and "Set Up Access…", which opens
 // the permission assistant.
 class DeniedBanner : public GlassSurface {
   public:
     // `own`: how many of the `count` folders belong to the user (`deniedBannerText`).
-    DeniedBanner(MapHost& model, std::int64_t count, std::int64_t own, QWidget* parent = nullptr);
+    DeniedBanner(MapActions& actions, std::int64_t count, std::int64_t own,
+                 QWidget* parent = nullptr);
 
     void setCount(std::int64_t count, std::int64_t own);
     QString text() const;

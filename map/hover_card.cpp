@@ -24,7 +24,9 @@
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
 #include "map/hover_card_presenter.hpp"
-#include "map/map_host.hpp"
+#include "model/map_state.hpp"
+#include "model/scan_state.hpp"
+#include "model/tray_state.hpp"
 
 namespace velmora {
 
@@ -69,9 +71,9 @@ QString twoLineName(const QString& name, const QFont& font, int textWidth) {
 
 }  // namespace
 
-HoverCard::HoverCard(MapHost& model, QWidget* parent)
+HoverCard::HoverCard(MapParts parts, QWidget* parent)
     : QWidget(parent),
-      model_(model),
+      parts_(parts),
       width_(static_cast<int>(
           std::lround(cardWidth * std::max(1.0, fontScale(QGuiApplication::font()))))) {
     setObjectName(QStringLiteral("hoverCard"));
@@ -121,23 +123,24 @@ HoverCard::HoverCard(MapHost& model, QWidget* parent)
     column->addLayout(insight);
     row->addLayout(column, 1);
 
-    for (const auto signal : {&MapHost::hoveredChanged, &MapHost::selectedChanged,
-                              &MapHost::focusChanged, &MapHost::colorModeChanged}) {
-        refresh_.follow(&model_, signal);
-    }
-    connect(&model_, &MapHost::rootChanged, this, &HoverCard::refresh);
+    refresh_.followRebuild(&parts_.map, &MapState::hoveredChanged, &MapState::selectedChanged,
+                           &MapState::focusChanged, &MapState::colorModeChanged);
+    refresh_.rebuildAtOnceOn(&parts_.scan, &ScanState::rootChanged);
     refresh();
 }
 
 void HoverCard::refresh() {
-    refresh_.cancel();
-    const FileNode* focus = model_.focus();
-    const FileNode* node = hoverCardSubject(model_.hovered(), model_.selected(), focus);
+    refresh_.rebuildNow();
+}
+
+void HoverCard::rebuild() {
+    const FileNode* focus = parts_.map.focus();
+    const FileNode* node = hoverCardSubject(parts_.map.hovered(), parts_.map.selected(), focus);
     if (node == nullptr) {
         hide();
         return;
     }
-    const Tint tint = model_.nodeTint(*node);
+    const Tint tint = parts_.map.nodeTint(*node);
     icon_->setSymbol(itemSymbol(*node));
     icon_->setTint(Theme::hsb(tint.hue, tint.saturation, tint.brightness));
     const int width = shownWidth();
@@ -168,7 +171,7 @@ void HoverCard::refresh() {
         facts_.emplace_back(fact.value, fact.label);
     }
 
-    const Insight insight = model_.classify(*node);
+    const Insight insight = parts_.tray.classify(*node);
     delete badge_;
     badge_ = new VerdictBadge(insight.verdict, badgeSlot_);
     badgeRow_->insertWidget(0, badge_);

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
+#include "map/map_parts.hpp"
 
 class QHBoxLayout;
 class QLabel;
@@ -11,7 +13,6 @@ class QVBoxLayout;
 
 namespace velmora {
 
-class MapHost;
 class ElidedLabel;
 class TileIcon;
 
@@ -20,7 +21,7 @@ class TileIcon;
 // Hidden without such an item or without a focus. The pointer passes through it to the map.
 class HoverCard : public QWidget {
   public:
-    explicit HoverCard(MapHost& model, QWidget* parent = nullptr);
+    explicit HoverCard(MapParts parts, QWidget* parent = nullptr);
 
     // Applies the model's state now instead of on the next turn of the event loop.
     void refresh();
@@ -45,12 +46,13 @@ class HoverCard : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void rebuild();
     void fitHeight();
     // The grown width, or the map area's where that is less (never below the design width), or
     // less where that keeps the card clear of the map's centre.
     int shownWidth();
 
-    MapHost& model_;
+    MapParts parts_;
     TileIcon* icon_;
     QLabel* name_;
     ElidedLabel* path_;
@@ -65,7 +67,7 @@ class HoverCard : public QWidget {
     QLabel* explanation_;
     QLabel* impact_;
     std::vector<std::pair<QString, QString>> facts_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
     CoalescedRefresh refit_{[this] { fitHeight(); }};
 };
 

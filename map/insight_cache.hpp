@@ -7,13 +7,13 @@
 
 namespace velmora {
 
-class MapHost;
+class TrayState;
 
 // Classifications kept per node, so a list classifies each of its items once rather than on every
 // paint. Nodes are keys by identity: call `clear` when the model drops its tree.
 class InsightCache {
   public:
-    const Insight& of(const MapHost& model, const FileNode& node);
+    const Insight& of(const TrayState& tray, const FileNode& node);
     void clear() { insights_.clear(); }
     std::size_t size() const { return insights_.size(); }
 

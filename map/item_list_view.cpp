@@ -26,9 +26,13 @@
 #include "kit/tile_icon.hpp"
 #include "kit/tray_button.hpp"
 #include "kit/verdict_style.hpp"
-#include "map/map_host.hpp"
 #include "map/map_text.hpp"
 #include "map/segmented_picker.hpp"
+#include "model/map_state.hpp"
+#include "model/scan_results.hpp"
+#include "model/scan_state.hpp"
+#include "model/tray_state.hpp"
+#include "model/tree_searches.hpp"
 
 namespace velmora {
 namespace {
@@ -200,8 +204,8 @@ void ItemRows::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-ItemListView::ItemListView(MapHost& model, QWidget* parent)
-    : QWidget(parent), model_(model), rows_(this) {
+ItemListView::ItemListView(MapParts parts, QWidget* parent)
+    : QWidget(parent), parts_(parts), rows_(this) {
     setObjectName(QStringLiteral("itemList"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +218,8 @@ ItemListView::ItemListView(MapHost& model, QWidget* parent)
         new SegmentedPicker({{uiText("Contents"), {}}, {uiText("Largest Files"), {}}}, header_);
     picker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     picker_->setOnChoose([this](int index) {
-        model_.setListMode(index == 0 ? MapHost::ListMode::contents : MapHost::ListMode::largest);
+        parts_.map.setListMode(index == 0 ? MapState::ListMode::contents
+                                          : MapState::ListMode::largest);
     });
     headerRow->addWidget(picker_, 1);
     results_ = plainLabel({}, textFont(TextStyle::headline), header_);
@@ -245,12 +250,13 @@ ItemListView::ItemListView(MapHost& model, QWidget* parent)
     body_->addWidget(empty_);
     column->addWidget(body_, 1);
 
-    refresh_.follow(&model_, &MapHost::searchTextChanged, &MapHost::searchResultsChanged,
-                    &MapHost::listModeChanged, &MapHost::largestFilesChanged,
-                    &MapHost::focusChanged, &MapHost::kindFilterChanged,
-                    &MapHost::layoutVersionChanged);
+    refresh_.followRebuild(&parts_.searches, &TreeSearches::searchTextChanged,
+                           &TreeSearches::searchResultsChanged);
+    refresh_.followRebuild(&parts_.results, &ScanResults::largestFilesChanged);
+    refresh_.followRebuild(&parts_.map, &MapState::listModeChanged, &MapState::focusChanged,
+                           &MapState::kindFilterChanged, &MapState::layoutVersionChanged);
     // A new tree drops every node at once: nothing of the old one may be painted again.
-    connect(&model_, &MapHost::rootChanged, this, [this] {
+    connect(&parts_.scan, &ScanState::rootChanged, this, [this] {
         insights_.clear();
         rowHover_ = nullptr;
         ownHover_ = nullptr;
@@ -259,26 +265,30 @@ ItemListView::ItemListView(MapHost& model, QWidget* parent)
         paintedSelection_ = nullptr;
         refresh();
     });
-    connect(&model_, &MapHost::trayChanged, list_->viewport(), qOverload<>(&QWidget::update));
-    connect(&model_, &MapHost::colorModeChanged, list_->viewport(), qOverload<>(&QWidget::update));
-    connect(&model_, &MapHost::hoveredChanged, this, &ItemListView::followHover);
-    connect(&model_, &MapHost::selectedChanged, this, &ItemListView::followSelection);
-    paintedHover_ = model_.hovered();
-    paintedSelection_ = model_.selected();
+    connect(&parts_.tray, &TrayState::trayChanged, list_->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(&parts_.map, &MapState::colorModeChanged, list_->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(&parts_.map, &MapState::hoveredChanged, this, &ItemListView::followHover);
+    connect(&parts_.map, &MapState::selectedChanged, this, &ItemListView::followSelection);
+    paintedHover_ = parts_.map.hovered();
+    paintedSelection_ = parts_.map.selected();
     refresh();
 }
 
 void ItemListView::refresh() {
-    refresh_.cancel();
     // The listing is replaced whole; the keyboard's row stays on its node, or the next one.
-    const KeptFocus kept(*this);
+    refresh_.rebuildNow();
+}
+
+void ItemListView::rebuild() {
     ItemListSource source;
-    source.searchText = model_.searchText();
-    source.searchResults = model_.searchResults();
-    source.largestMode = model_.listMode() == MapHost::ListMode::largest;
-    source.largestFiles = model_.largestFiles();
-    source.focus = model_.focus();
-    source.kindFilter = model_.kindFilter();
+    source.searchText = parts_.searches.searchText();
+    source.searchResults = parts_.searches.searchResults();
+    source.largestMode = parts_.map.listMode() == MapState::ListMode::largest;
+    source.largestFiles = parts_.results.largestFiles();
+    source.focus = parts_.map.focus();
+    source.kindFilter = parts_.map.kindFilter();
     ItemListing listing = listItems(source);
     const bool searching = listing.isSearch;
     const bool empty = listing.items.empty();
@@ -293,7 +303,8 @@ void ItemListView::refresh() {
     picker_->setVisible(!searching);
     picker_->setCurrent(source.largestMode ? 1 : 0);
     results_->setVisible(searching);
-    results_->setText(uiText("Results: %1", {QString::number(model_.searchResults().size())}));
+    results_->setText(
+        uiText("Results: %1", {QString::number(parts_.searches.searchResults().size())}));
     emptySymbol_->setText(symbolText(searching ? "magnifyingglass" : "folder"));
     emptyTitle_->setText(searching ? uiText("Nothing found") : uiText("Empty folder"));
     body_->setCurrentWidget(empty ? empty_ : static_cast<QWidget*>(list_));
@@ -333,7 +344,7 @@ std::optional<int> ItemListView::colorIndex(int row) const {
 }
 
 const Insight& ItemListView::insightOf(const FileNode& node) {
-    return insights_.of(model_, node);
+    return insights_.of(parts_.tray, node);
 }
 
 ItemRowGeometry ItemListView::rowGeometry(const QRect& rect, const FileNode& node,
@@ -347,9 +358,9 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
         return;
     }
     const Insight& insight = insightOf(*node);
-    const bool inTray = model_.isInTray(*node);
-    const bool highlighted = model_.hovered() == node || rowHover_ == node;
-    const bool selected = model_.selected() == node;
+    const bool inTray = parts_.tray.covers(*node);
+    const bool highlighted = parts_.map.hovered() == node || rowHover_ == node;
+    const bool selected = parts_.map.selected() == node;
     const QPalette& colors = palette();
     const bool marked = hasVerdictMark(insight.verdict);
     const ItemRowGeometry parts = rowGeometry(rect, *node, marked);
@@ -363,7 +374,7 @@ void ItemListView::paintRow(QPainter& painter, const QRect& rect, int row) {
                       {.selected = selected, .hovered = highlighted, .focused = focused},
                       {.radius = 10, .hoverOpacity = 0.06}, colors);
 
-    const QColor tint = Theme::hsb(model_.rowTint(*node, colorIndex(row)));
+    const QColor tint = Theme::hsb(parts_.map.rowTint(*node, colorIndex(row)));
     TileIcon::paint(painter, parts.tile.topLeft(), itemSymbol(*node), tint, parts.tile.width());
 
     const QFont nameFont = textFont(TextStyle::body);
@@ -422,7 +433,7 @@ QString ItemListView::rowHelp(int row, QPointF position) {
     const Insight& insight = insightOf(*node);
     const ItemRowGeometry parts = rowGeometry(local, *node, hasVerdictMark(insight.verdict));
     if (parts.button.contains(position)) {
-        return trayButtonLook(trayAction(model_.isInTray(*node), insight.isProtected())).toolTip;
+        return trayButtonLook(trayAction(parts_.tray.covers(*node), insight.isProtected())).toolTip;
     }
     if (parts.mark.adjusted(-3, -3, 3, 3).contains(position)) {
         return verdictMarkHelp(insight);
@@ -456,7 +467,7 @@ void ItemListView::hoverRow(int row) {
     repaintNode(before);
     repaintNode(node);
     if (node != nullptr) {
-        model_.setHovered(node);
+        parts_.map.setHovered(node);
         ownHover_ = node;
     } else {
         releaseHover();
@@ -472,8 +483,8 @@ void ItemListView::leaveRows() {
 
 void ItemListView::releaseHover() {
     // Another row or a map may hold the hover by now; that value stands.
-    if (ownHover_ != nullptr && model_.hovered() == ownHover_) {
-        model_.setHovered(nullptr);
+    if (ownHover_ != nullptr && parts_.map.hovered() == ownHover_) {
+        parts_.map.setHovered(nullptr);
     }
     ownHover_ = nullptr;
 }
@@ -487,15 +498,15 @@ void ItemListView::pressRow(int row, QPointF position) {
     }
     const QRect local(QPoint(0, 0), rowRect(row).size());
     if (rowGeometry(local, *node, false).button.contains(position)) {
-        switch (trayAction(model_.isInTray(*node), insightOf(*node).isProtected())) {
+        switch (trayAction(parts_.tray.covers(*node), insightOf(*node).isProtected())) {
             case TrayAction::remove:
-                model_.removeFromTray(*node);
+                parts_.actions.removeFromTray(*node);
                 break;
             case TrayAction::explain:
-                model_.explainProtection(*node);
+                parts_.actions.explainProtection(*node);
                 break;
             case TrayAction::add:
-                model_.addToTray(*node, true);
+                parts_.actions.addToTray(*node, true);
                 break;
         }
         return;
@@ -507,14 +518,14 @@ void ItemListView::pressRow(int row, QPointF position) {
 void ItemListView::releaseRow(int row) {
     FileNode* node = rows_.nodeAt(row);
     if (clickPending_ && node != nullptr && node == pressed_) {
-        model_.setSelected(node);
+        parts_.map.setSelected(node);
     }
     clickPending_ = false;
 }
 
 void ItemListView::selectRow(int row) {
     if (FileNode* node = rows_.nodeAt(row)) {
-        model_.setSelected(node);
+        parts_.map.setSelected(node);
     }
 }
 
@@ -530,10 +541,10 @@ void ItemListView::activateRow(int row) {
     // A search result or one of the largest files lies in a folder the map may not show: it is
     // shown there, in its own folder.
     if (rows_.listing().showsPath && !(node->isDirectory() && !node->isPackage())) {
-        model_.showInMap(*node);
+        parts_.actions.showInMap(*node);
         return;
     }
-    model_.activate(*node);
+    parts_.actions.activate(*node);
 }
 
 void ItemListView::showRowMenu(int row, QPoint globalPosition) {
@@ -541,7 +552,7 @@ void ItemListView::showRowMenu(int row, QPoint globalPosition) {
 }
 
 void ItemListView::followHover() {
-    FileNode* now = model_.hovered();
+    FileNode* now = parts_.map.hovered();
     if (now == paintedHover_) {
         return;
     }
@@ -551,7 +562,7 @@ void ItemListView::followHover() {
 }
 
 void ItemListView::followSelection() {
-    FileNode* now = model_.selected();
+    FileNode* now = parts_.map.selected();
     if (now == paintedSelection_) {
         return;
     }

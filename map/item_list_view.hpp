@@ -5,17 +5,17 @@
 
 #include <memory>
 
-#include "kit/coalesced_refresh.hpp"
 #include "kit/kept_focus.hpp"
+#include "kit/screen_refresh.hpp"
 #include "map/insight_cache.hpp"
 #include "map/item_list_model.hpp"
+#include "map/map_parts.hpp"
 
 class QLabel;
 class QStackedWidget;
 
 namespace velmora {
 
-class MapHost;
 class ItemMenu;
 class SegmentedPicker;
 class ItemListView;
@@ -53,9 +53,9 @@ class ItemRows : public QListView, public KeyedList {
 // maps and the hover card agree; only the rows whose look changed are repainted.
 class ItemListView : public QWidget {
   public:
-    explicit ItemListView(MapHost& model, QWidget* parent = nullptr);
+    explicit ItemListView(MapParts parts, QWidget* parent = nullptr);
 
-    MapHost& model() const { return model_; }
+    const MapParts& parts() const { return parts_; }
     // The menu a secondary click on a row shows; none until one is given.
     void setItemMenu(std::shared_ptr<ItemMenu> menu) { itemMenu_ = std::move(menu); }
     ItemListModel& rows() { return rows_; }
@@ -96,6 +96,7 @@ class ItemListView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void rebuild();
     ItemRowGeometry rowGeometry(const QRect& rect, const FileNode& node, bool marked) const;
     const Insight& insightOf(const FileNode& node);
     std::optional<int> colorIndex(int row) const;
@@ -105,7 +106,7 @@ class ItemListView : public QWidget {
     // Clears the model's hover when it is still the one this list set.
     void releaseHover();
 
-    MapHost& model_;
+    MapParts parts_;
     std::shared_ptr<ItemMenu> itemMenu_;
     ItemListModel rows_;
     InsightCache insights_;
@@ -117,7 +118,7 @@ class ItemListView : public QWidget {
     QWidget* empty_;
     QLabel* emptySymbol_;
     QLabel* emptyTitle_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
     FileNode* rowHover_ = nullptr;      // the row under the pointer
     FileNode* ownHover_ = nullptr;      // the hover this list last gave the model
     FileNode* pressed_ = nullptr;       // the row the last press landed on

@@ -11,8 +11,8 @@
 #include "kit/size_text.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
-#include "map/map_host.hpp"
 #include "map/map_text.hpp"
+#include "model/map_state.hpp"
 #include "model/node_tint.hpp"
 
 namespace velmora {
@@ -38,24 +38,26 @@ double chipWidth(const LegendChip& chip, const QFontMetricsF& metrics) {
 
 }  // namespace
 
-KindLegend::KindLegend(MapHost& model, QWidget* parent) : ScrollingRow(parent), model_(model) {
+KindLegend::KindLegend(MapState& map, QWidget* parent) : ScrollingRow(parent), map_(map) {
     setObjectName(QStringLiteral("kindLegend"));
     // As tall as its rows need at the width it gets; the map below takes what is left.
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     // The layout's version rises when the focus's contents change in place (items moved to
-    // the Trash), so the chips and their sizes follow what is left.
-    for (const auto signal : {&MapHost::focusChanged, &MapHost::kindFilterChanged,
-                              &MapHost::rootChanged, &MapHost::layoutVersionChanged}) {
-        refresh_.follow(&model_, signal);
-    }
+    // the Trash), so the chips and their sizes follow what is left. A new tree comes with a new
+    // focus.
+    refresh_.followRebuild(&map_, &MapState::focusChanged, &MapState::kindFilterChanged,
+                           &MapState::layoutVersionChanged);
     refresh();
 }
 
 void KindLegend::refresh() {
-    refresh_.cancel();
-    chips_ = legendChips(model_.focus(), model_.kindFilter());
+    refresh_.rebuildNow();
+}
+
+void KindLegend::rebuild() {
+    chips_ = legendChips(map_.focus(), map_.kindFilter());
     setVisible(!chips_.empty());
     updateGeometry();
     clampOffset();
@@ -200,7 +202,7 @@ void KindLegend::maskContent(QPainter& painter) {
 
 void KindLegend::itemClicked(std::size_t index) {
     if (index < chips_.size()) {
-        model_.setKindFilter(filterAfterClick(chips_[index].kind, model_.kindFilter()));
+        map_.setKindFilter(filterAfterClick(chips_[index].kind, map_.kindFilter()));
     }
 }
 

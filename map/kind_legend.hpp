@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
 #include "map/map_header_presenter.hpp"
 #include "map/scrolling_row.hpp"
 
 namespace velmora {
 
-class MapHost;
+class MapState;
 
 // One chip per kind of file in the focus with its bytes; a chip toggles the model's kind filter.
 // Chips that do not fit the row's width wrap onto further rows, whole, so a large desktop font or
@@ -15,7 +15,7 @@ class MapHost;
 // chips so the last one can be scrolled clear of the fade.
 class KindLegend : public ScrollingRow {
   public:
-    explicit KindLegend(MapHost& model, QWidget* parent = nullptr);
+    explicit KindLegend(MapState& map, QWidget* parent = nullptr);
 
     const std::vector<LegendChip>& chips() const { return chips_; }
     std::vector<QRectF> itemRects() const override;
@@ -47,9 +47,11 @@ class KindLegend : public ScrollingRow {
     // The chips' rectangles in a legend `width` wide.
     std::vector<QRectF> rectsFor(double width) const;
 
-    MapHost& model_;
+    void rebuild();
+
+    MapState& map_;
     std::vector<LegendChip> chips_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
 };
 
 }  // namespace velmora

@@ -16,8 +16,11 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/map_header_presenter.hpp"
-#include "map/map_host.hpp"
 #include "map/map_text.hpp"
+#include "model/map_state.hpp"
+#include "model/places.hpp"
+#include "model/scan_state.hpp"
+#include "platform/standardized_path.hpp"
 
 namespace velmora {
 namespace {
@@ -41,8 +44,7 @@ double symbolSize() {
 
 }  // namespace
 
-BreadcrumbBar::BreadcrumbBar(MapHost& model, QWidget* parent)
-    : ScrollingRow(parent), model_(model) {
+BreadcrumbBar::BreadcrumbBar(MapState& map, QWidget* parent) : ScrollingRow(parent), map_(map) {
     setObjectName(QStringLiteral("breadcrumbs"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -153,11 +155,11 @@ void BreadcrumbBar::itemClicked(std::size_t index) {
         return;
     }
     FileNode* node = crumbs_[index].node;
-    // The model is told even when the node is the focus already: that rebuilds the rings.
-    model_.setFocus(node);
+    // The map is told even when the node is the focus already: that rebuilds the rings.
+    map_.returnTo(*node);
 }
 
-MapHeader::MapHeader(MapHost& model, QWidget* parent) : QWidget(parent), model_(model) {
+MapHeader::MapHeader(MapParts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
     setObjectName(QStringLiteral("mapHeader"));
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -174,7 +176,7 @@ MapHeader::MapHeader(MapHost& model, QWidget* parent) : QWidget(parent), model_(
 
     auto* column = new QVBoxLayout();
     column->setSpacing(8);
-    crumbs_ = new BreadcrumbBar(model, this);
+    crumbs_ = new BreadcrumbBar(parts_.map, this);
     column->addWidget(crumbs_);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(10);
@@ -208,17 +210,19 @@ MapHeader::MapHeader(MapHost& model, QWidget* parent) : QWidget(parent), model_(
     chip_->contentLayout()->addLayout(texts);
     row->addWidget(chip_, 0, Qt::AlignBottom);
 
-    for (const auto signal : {&MapHost::focusChanged, &MapHost::volumesChanged}) {
-        refresh_.follow(&model_, signal);
-    }
+    refresh_.followRebuild(&parts_.map, &MapState::focusChanged);
+    refresh_.followRebuild(&parts_.places, &Places::volumesChanged);
     // A new tree goes at once: the crumbs must not wait a turn while they name its old folders.
-    connect(&model_, &MapHost::rootChanged, this, &MapHeader::refresh);
+    refresh_.rebuildAtOnceOn(&parts_.scan, &ScanState::rootChanged);
     refresh();
 }
 
 void MapHeader::refresh() {
-    refresh_.cancel();
-    FileNode* focus = model_.focus();
+    refresh_.rebuildNow();
+}
+
+void MapHeader::rebuild() {
+    FileNode* focus = parts_.map.focus();
     crumbs_->setFocusNode(focus);
     if (focus == nullptr) {
         // Without a focus the header is empty and takes no room.
@@ -228,7 +232,9 @@ void MapHeader::refresh() {
     setVisible(true);
     name_->setText(displayLine(focus->name()));
     size_->setText(nodeSizeText(*focus));
-    const std::optional<VolumeInfo> volume = model_.rootVolume();
+    const FileNode* root = parts_.scan.root();
+    const std::optional<VolumeInfo> volume =
+        root != nullptr ? parts_.places.volumeHolding(standardizedPath(root->url())) : std::nullopt;
     const std::optional<double> share = volumeShare(focus->size(), volume);
     chip_->setVisible(share.has_value());
     if (share && volume) {

@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
 #include "map/map_header_presenter.hpp"
+#include "map/map_parts.hpp"
 #include "map/scrolling_row.hpp"
 
 class QLabel;
@@ -13,7 +14,6 @@ class QSpacerItem;
 
 namespace velmora {
 
-class MapHost;
 class ElidedLabel;
 class GlassSurface;
 class RingGauge;
@@ -23,7 +23,7 @@ class RingGauge;
 // the focus (announced even when it already is).
 class BreadcrumbBar : public ScrollingRow {
   public:
-    explicit BreadcrumbBar(MapHost& model, QWidget* parent = nullptr);
+    explicit BreadcrumbBar(MapState& map, QWidget* parent = nullptr);
 
     void setFocusNode(FileNode* focus);
     const std::vector<Crumb>& crumbs() const { return crumbs_; }
@@ -46,7 +46,7 @@ class BreadcrumbBar : public ScrollingRow {
     };
     std::vector<Piece> layoutPieces() const;
 
-    MapHost& model_;
+    MapState& map_;
     FileNode* focus_ = nullptr;
     std::vector<Crumb> crumbs_;
     bool scrollPending_ = true;
@@ -56,7 +56,7 @@ class BreadcrumbBar : public ScrollingRow {
 // share of its volume. Empty and without height while there is no focus.
 class MapHeader : public QWidget {
   public:
-    explicit MapHeader(MapHost& model, QWidget* parent = nullptr);
+    explicit MapHeader(MapParts parts, QWidget* parent = nullptr);
 
     BreadcrumbBar* breadcrumbs() const { return crumbs_; }
     QString nameText() const;
@@ -78,9 +78,10 @@ class MapHeader : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void rebuild();
     void placeChip();
 
-    MapHost& model_;
+    MapParts parts_;
     QHBoxLayout* row_;
     QSpacerItem* chipGap_;
     QHBoxLayout* chipRow_;
@@ -92,7 +93,7 @@ class MapHeader : public QWidget {
     RingGauge* gauge_;
     QLabel* share_;
     QLabel* volumeName_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
 };
 
 }  // namespace velmora

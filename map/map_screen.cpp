@@ -17,23 +17,24 @@
 #include "map/kind_legend.hpp"
 #include "map/map_header.hpp"
 #include "map/map_header_presenter.hpp"
-#include "map/map_host.hpp"
 #include "map/map_toolbar.hpp"
 #include "map/orbit_view.hpp"
 #include "map/sunburst_view.hpp"
 #include "map/treemap_view.hpp"
+#include "model/map_state.hpp"
+#include "model/scan_state.hpp"
 
 namespace velmora {
 
-MapScreen::MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu, Clock clock,
+MapScreen::MapScreen(MapParts parts, std::shared_ptr<ItemMenu> itemMenu, Clock clock,
                      QWidget* parent)
-    : QWidget(parent), model_(model), itemMenu_(std::move(itemMenu)), clock_(std::move(clock)) {
+    : QWidget(parent), parts_(parts), itemMenu_(std::move(itemMenu)), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("mapScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     // Shown on its own (tests) the toolbar heads the screen; in a main window it moves there.
-    toolbar_ = new MapToolbar(model, this);
+    toolbar_ = new MapToolbar(parts_, this);
     outer->addWidget(toolbar_);
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
@@ -45,9 +46,9 @@ MapScreen::MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu, Clock c
     auto* column = new QVBoxLayout(mapColumn_);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    header_ = new MapHeader(model, mapColumn_);
+    header_ = new MapHeader(parts_, mapColumn_);
     column->addWidget(header_);
-    legend_ = new KindLegend(model, mapColumn_);
+    legend_ = new KindLegend(parts_.map, mapColumn_);
     column->addWidget(legend_);
     mapArea_ = new QWidget(mapColumn_);
     mapArea_->setObjectName(QStringLiteral("mapArea"));
@@ -64,20 +65,20 @@ MapScreen::MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu, Clock c
     divider->setPalette(line);
     row->addWidget(divider);
 
-    list_ = new ItemListView(model, this);
+    list_ = new ItemListView(parts_, this);
     list_->setItemMenu(itemMenu_);
     list_->setMinimumWidth(listWidth);
     list_->setMaximumWidth(listWidth);
     fontScale_ = fontScale(font());
     row->addWidget(list_);
 
-    card_ = new HoverCard(model, mapArea_);
+    card_ = new HoverCard(parts_, mapArea_);
 
-    connect(&model_, &MapHost::visualizationChanged, this, &MapScreen::showVisualization);
-    connect(&model_, &MapHost::deniedFoldersChanged, this, &MapScreen::followDenied);
-    connect(&model_, &MapHost::rootChanged, this, [this] {
+    connect(&parts_.map, &MapState::visualizationChanged, this, &MapScreen::showVisualization);
+    connect(&parts_.scan, &ScanState::deniedFoldersChanged, this, &MapScreen::followDenied);
+    connect(&parts_.scan, &ScanState::rootChanged, this, [this] {
         if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data()); main && isVisible()) {
-            main->setWindowTitle(mapTitle(model_.root()));
+            main->setWindowTitle(mapTitle(parts_.scan.root()));
         }
     });
     showVisualization();
@@ -98,7 +99,7 @@ void MapScreen::showEvent(QShowEvent* event) {
     placeToolbar();
     if (auto* main = qobject_cast<QMainWindow*>(hostWindow_.data())) {
         toolbar_->show();
-        main->setWindowTitle(mapTitle(model_.root()));
+        main->setWindowTitle(mapTitle(parts_.scan.root()));
     }
 }
 
@@ -158,15 +159,15 @@ void MapScreen::placeToolbar() {
 void MapScreen::showVisualization() {
     // Each view starts afresh (its reveal, its layout cache): the old one goes.
     delete view_;
-    switch (model_.visualization()) {
-        case MapHost::Visualization::sunburst:
-            view_ = new SunburstView(model_, mapArea_);
+    switch (parts_.map.visualization()) {
+        case MapState::Visualization::sunburst:
+            view_ = new SunburstView(parts_, mapArea_);
             break;
-        case MapHost::Visualization::treemap:
-            view_ = new TreemapView(model_, mapArea_);
+        case MapState::Visualization::treemap:
+            view_ = new TreemapView(parts_, mapArea_);
             break;
-        case MapHost::Visualization::orbit:
-            view_ = new OrbitView(model_, clock_, mapArea_);
+        case MapState::Visualization::orbit:
+            view_ = new OrbitView(parts_, clock_, mapArea_);
             break;
     }
     view_->setItemMenu(itemMenu_);
@@ -177,13 +178,14 @@ void MapScreen::showVisualization() {
 }
 
 void MapScreen::followDenied() {
-    const std::int64_t denied = model_.deniedFolders();
+    const std::int64_t denied = parts_.scan.deniedFolders();
+    const std::int64_t own = parts_.scan.deniedOwnFolders();
     if (denied >= 1) {
         if (banner_ == nullptr) {
-            banner_ = new DeniedBanner(model_, denied, model_.deniedOwnFolders(), mapColumn_);
+            banner_ = new DeniedBanner(parts_.actions, denied, own, mapColumn_);
             static_cast<QVBoxLayout*>(mapColumn_->layout())->addWidget(banner_);
         }
-        banner_->setCount(denied, model_.deniedOwnFolders());
+        banner_->setCount(denied, own);
     } else {
         delete banner_;
         banner_ = nullptr;

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "map/item_list_presenter.hpp"
+#include "map/map_parts.hpp"
 #include "platform/clock.hpp"
 
 namespace velmora {
 
-class MapHost;
 class DeniedBanner;
 class HoverCard;
 class ItemMenu;
@@ -23,11 +23,11 @@ class MapView;
 // The map tool's screen: the map column (header, legend, the chosen map with the hover card over
 // its top-left corner, the denied banner), a divider and the 350-point item list. While it is
 // shown it puts its toolbar into the main window and the scanned root's name in the window's
-// title; both leave with the screen. It keeps no state: everything is the model's.
+// title; both leave with the screen. It keeps no state: everything is the model's parts'.
 class MapScreen : public QWidget {
   public:
     // `itemMenu` is what a secondary click on an item shows, in the maps and the list.
-    explicit MapScreen(MapHost& model, std::shared_ptr<ItemMenu> itemMenu = nullptr,
+    explicit MapScreen(MapParts parts, std::shared_ptr<ItemMenu> itemMenu = nullptr,
                        Clock clock = systemClock(), QWidget* parent = nullptr);
     ~MapScreen() override;
 
@@ -61,7 +61,7 @@ class MapScreen : public QWidget {
     // The list's width and the map column's share for the screen's width and font.
     void fitList();
 
-    MapHost& model_;
+    MapParts parts_;
     std::shared_ptr<ItemMenu> itemMenu_;
     Clock clock_;
     MapToolbar* toolbar_;

@@ -18,9 +18,11 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/map_header_presenter.hpp"
-#include "map/map_host.hpp"
 #include "map/map_toolbar_presenter.hpp"
 #include "map/segmented_picker.hpp"
+#include "model/map_state.hpp"
+#include "model/scan_state.hpp"
+#include "model/tree_searches.hpp"
 
 namespace velmora {
 namespace {
@@ -53,13 +55,13 @@ std::pair<int, int> buttonWidths(QToolButton* button) {
     return {full, compact};
 }
 
-int visualizationIndex(MapHost::Visualization visualization) {
+int visualizationIndex(MapState::Visualization visualization) {
     switch (visualization) {
-        case MapHost::Visualization::sunburst:
+        case MapState::Visualization::sunburst:
             return 0;
-        case MapHost::Visualization::treemap:
+        case MapState::Visualization::treemap:
             return 1;
-        case MapHost::Visualization::orbit:
+        case MapState::Visualization::orbit:
             break;
     }
     return 2;
@@ -67,7 +69,7 @@ int visualizationIndex(MapHost::Visualization visualization) {
 
 }  // namespace
 
-MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), model_(model) {
+MapToolbar::MapToolbar(MapParts parts, QWidget* parent) : QToolBar(parent), parts_(parts) {
     setObjectName(QStringLiteral("mapToolbar"));
     setMovable(false);
     setFloatable(false);
@@ -77,7 +79,7 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
     back_ =
         toolButton(uiText("Back"), "chevron.backward", uiText("Go to the enclosing folder"), this);
     back_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(back_, &QToolButton::clicked, this, [this] { model_.zoomOut(); });
+    connect(back_, &QToolButton::clicked, this, [this] { parts_.map.zoomOut(); });
     addWidget(back_);
 
     titles_ = new QWidget(this);
@@ -101,7 +103,7 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
                                  this);
     views_->setToolTip(plainToolTip(uiText("Show the map as rings, blocks or an orbit")));
     views_->setOnChoose([this](int index) {
-        model_.setVisualization(
+        parts_.map.setVisualization(
             AppModelTypes::allVisualizations.at(static_cast<std::size_t>(index)));
     });
     addWidget(views_);
@@ -117,9 +119,9 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
         group->addAction(action);
     }
     connect(byFolder_, &QAction::triggered, this,
-            [this] { model_.setColorMode(MapHost::ColorMode::byFolder); });
+            [this] { parts_.map.setColorMode(MapState::ColorMode::byFolder); });
     connect(byKind_, &QAction::triggered, this,
-            [this] { model_.setColorMode(MapHost::ColorMode::byKind); });
+            [this] { parts_.map.setColorMode(MapState::ColorMode::byKind); });
     // Popped up rather than run by the button, which would run it in an event loop of its own
     // while the model goes on changing under it.
     connect(colors_, &QToolButton::clicked, menu,
@@ -130,8 +132,8 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
                             uiText("Scan this location again"), this);
     connect(scanAgain_, &QToolButton::clicked, this, [this] {
         // Straight to a new scan of the same place, without the access gate.
-        if (const FileNode* root = model_.root()) {
-            model_.startScan(root->url());
+        if (const FileNode* root = parts_.scan.root()) {
+            parts_.actions.startScan(root->url());
         }
     });
     addWidget(scanAgain_);
@@ -142,40 +144,42 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
     search_->addAction(symbolIcon("magnifyingglass", 16, Theme::secondary(palette())),
                        QLineEdit::LeadingPosition);
     search_->setFixedWidth(searchWidth);
-    search_->setText(model_.searchText());
+    search_->setText(parts_.searches.searchText());
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         // Only a real edit searches: the model's own text coming back here is no change.
-        if (text != model_.searchText()) {
-            model_.setSearchText(text);
-            model_.runSearch();
+        if (text != parts_.searches.searchText()) {
+            parts_.actions.search(text);
         }
     });
     addWidget(search_);
 
-    for (const auto signal :
-         // A removal from the tree changes the root's size with its layout.
-         {&MapHost::rootChanged, &MapHost::focusChanged, &MapHost::layoutVersionChanged,
-          &MapHost::visualizationChanged, &MapHost::colorModeChanged, &MapHost::searchTextChanged,
-          &MapHost::progressChanged, &MapHost::scanDurationChanged}) {
-        refresh_.follow(&model_, signal);
-    }
+    refresh_.followRebuild(&parts_.scan, &ScanState::rootChanged, &ScanState::progressChanged,
+                           &ScanState::scanDurationChanged);
+    // A removal from the tree changes the root's size with its layout.
+    refresh_.followRebuild(&parts_.map, &MapState::focusChanged, &MapState::layoutVersionChanged,
+                           &MapState::visualizationChanged, &MapState::colorModeChanged);
+    refresh_.followRebuild(&parts_.searches, &TreeSearches::searchTextChanged);
     refresh();
 }
 
 void MapToolbar::refresh() {
-    refresh_.cancel();
-    const FileNode* root = model_.root();
-    back_->setEnabled(canGoBack(model_.focus()));
+    refresh_.rebuildNow();
+}
+
+void MapToolbar::rebuild() {
+    const FileNode* root = parts_.scan.root();
+    back_->setEnabled(canGoBack(parts_.map.focus()));
     fullTitle_ = mapTitle(root);
-    fullSubtitle_ = mapSubtitle(root, model_.progress().files, model_.scanDuration(), QLocale());
+    fullSubtitle_ =
+        mapSubtitle(root, parts_.scan.progress().files, parts_.scan.scanDuration(), QLocale());
     title_->setText(fullTitle_);
     subtitle_->setText(fullSubtitle_);
     subtitle_->setVisible(root != nullptr);
-    views_->setCurrent(visualizationIndex(model_.visualization()));
-    byFolder_->setChecked(model_.colorMode() == MapHost::ColorMode::byFolder);
-    byKind_->setChecked(model_.colorMode() == MapHost::ColorMode::byKind);
-    if (search_->text() != model_.searchText()) {
-        search_->setText(model_.searchText());
+    views_->setCurrent(visualizationIndex(parts_.map.visualization()));
+    byFolder_->setChecked(parts_.map.colorMode() == MapState::ColorMode::byFolder);
+    byKind_->setChecked(parts_.map.colorMode() == MapState::ColorMode::byKind);
+    if (search_->text() != parts_.searches.searchText()) {
+        search_->setText(parts_.searches.searchText());
     }
     fitToWidth();
 }

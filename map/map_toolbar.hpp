@@ -2,7 +2,8 @@
 
 #include <QToolBar>
 
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
+#include "map/map_parts.hpp"
 
 class QAction;
 class QLabel;
@@ -11,15 +12,15 @@ class QToolButton;
 
 namespace velmora {
 
-class MapHost;
 class SegmentedPicker;
 
 // What the map screen puts in the window's toolbar while it is shown: Back, the title and the
 // subtitle (Qt windows have no subtitle of their own), the view picker, the colour menu, "Scan
-// Again" and the search field. Every control reads and writes the model.
+// Again" and the search field. Every control reads and writes the model's map, its search and its
+// scan.
 class MapToolbar : public QToolBar {
   public:
-    explicit MapToolbar(MapHost& model, QWidget* parent = nullptr);
+    explicit MapToolbar(MapParts parts, QWidget* parent = nullptr);
 
     QToolButton* backButton() const { return back_; }
     SegmentedPicker* viewPicker() const { return views_; }
@@ -37,12 +38,13 @@ class MapToolbar : public QToolBar {
     void changeEvent(QEvent* event) override;
 
   private:
+    void rebuild();
     // Lets the parts give way (`mapToolbarFit`) until the row fits the toolbar's width, so no
     // control goes behind the toolbar's extension button.
     void fitToWidth();
     void showTitles(double width);
 
-    MapHost& model_;
+    MapParts parts_;
     QToolButton* back_;
     QWidget* titles_;
     QLabel* title_;
@@ -55,7 +57,7 @@ class MapToolbar : public QToolBar {
     QAction* byKind_;
     QToolButton* scanAgain_;
     QLineEdit* search_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
 };
 
 }  // namespace velmora

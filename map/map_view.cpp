@@ -6,25 +6,26 @@
 #include "kit/clear_image.hpp"
 #include "kit/item_menu.hpp"
 #include "kit/motion.hpp"
-#include "map/map_host.hpp"
+#include "model/map_state.hpp"
+#include "model/scan_state.hpp"
 
 namespace velmora {
-MapView::MapView(MapHost& model, QWidget* parent) : QWidget(parent), model_(model) {
+MapView::MapView(MapParts parts, QWidget* parent) : QWidget(parent), parts_(parts) {
     setMouseTracking(true);
-    lastFocus_ = model.focus();
-    connect(&model, &MapHost::layoutVersionChanged, this, [this] {
+    lastFocus_ = parts_.map.focus();
+    connect(&parts_.map, &MapState::layoutVersionChanged, this, [this] {
         // The item under a still pointer is no longer known: the hover this view set goes.
         releaseHover();
         treeChanged();
     });
-    connect(&model, &MapHost::rootChanged, this, [this] {
+    connect(&parts_.scan, &ScanState::rootChanged, this, [this] {
         dropNodes();
         lastFocus_ = nullptr;
         treeChanged();
     });
-    connect(&model, &MapHost::focusChanged, this, [this] {
-        if (model_.focus() != lastFocus_) {
-            lastFocus_ = model_.focus();
+    connect(&parts_.map, &MapState::focusChanged, this, [this] {
+        if (parts_.map.focus() != lastFocus_) {
+            lastFocus_ = parts_.map.focus();
             focusIdentityChanged();
         }
     });
@@ -65,8 +66,8 @@ void MapView::dropNodes() {
 
 void MapView::releaseHover() {
     // Another view (the item list, the hover card's source) may hold the hover by now.
-    if (ownHover_ != nullptr && model_.hovered() == ownHover_) {
-        model_.setHovered(nullptr);
+    if (ownHover_ != nullptr && parts_.map.hovered() == ownHover_) {
+        parts_.map.setHovered(nullptr);
     }
     ownHover_ = nullptr;
 }
@@ -74,10 +75,10 @@ void MapView::releaseHover() {
 void MapView::hoverAt(QPointF point) {
     const Target target = targetAt(point);
     FileNode* node = target.kind == Target::Kind::item ? target.node : nullptr;
-    const bool changed = model_.hovered() != node;
+    const bool changed = parts_.map.hovered() != node;
     ownHover_ = node;
     if (changed) {
-        model_.setHovered(node);
+        parts_.map.setHovered(node);
     }
 }
 
@@ -103,13 +104,13 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 void MapView::click(const Target& target) {
     switch (target.kind) {
         case Target::Kind::item:
-            model_.activate(*target.node);
+            parts_.actions.activate(*target.node);
             break;
         case Target::Kind::center:
-            model_.zoomOut();
+            parts_.map.zoomOut();
             break;
         case Target::Kind::none:
-            model_.setSelected(nullptr);
+            parts_.map.setSelected(nullptr);
             break;
     }
 }
@@ -119,17 +120,17 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse) {
         hoverAt(event->pos());
     }
-    showItemMenu(itemMenu_.get(), model_.hovered(), this, event->globalPos());
+    showItemMenu(itemMenu_.get(), parts_.map.hovered(), this, event->globalPos());
     event->accept();
 }
 
-void MapView::followModel(std::initializer_list<ModelSignal> redraws,
-                          std::initializer_list<ModelSignal> relayers) {
-    for (const ModelSignal signal : redraws) {
-        connect(&model_, signal, this, [this] { update(); });
+void MapView::followMap(std::initializer_list<MapSignal> redraws,
+                        std::initializer_list<MapSignal> relayers) {
+    for (const MapSignal signal : redraws) {
+        connect(&parts_.map, signal, this, [this] { update(); });
     }
-    for (const ModelSignal signal : relayers) {
-        connect(&model_, signal, this, [this] {
+    for (const MapSignal signal : relayers) {
+        connect(&parts_.map, signal, this, [this] {
             invalidateLayers();
             update();
         });

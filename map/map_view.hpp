@@ -8,25 +8,26 @@
 #include <optional>
 #include <utility>
 
+#include "map/map_parts.hpp"
+
 namespace velmora {
 
-class MapHost;
-class FileNode;
+class MapState;
 class ItemMenu;
 
-// What the three maps share: pointer hovering written to the model only on a change, leaving that
-// clears only the item this view set, clicks and the item context menu, and the opening
+// What the three maps share: pointer hovering written to the map's state only on a change, leaving
+// that clears only the item this view set, clicks and the item context menu, and the opening
 // animation's `reveal`. Subclasses say what lies under a point and paint.
 //
-// Node pointers kept here (the hovered item this view wrote) are dropped whenever the model's
+// Node pointers kept here (the hovered item this view wrote) are dropped whenever the map's
 // layout version changes or a new tree arrives, so a view never touches a node of a dropped tree.
 class MapView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MapView(MapHost& model, QWidget* parent = nullptr);
+    explicit MapView(MapParts parts, QWidget* parent = nullptr);
 
-    MapHost& model() const { return model_; }
+    MapState& map() const { return parts_.map; }
     // The menu a secondary click shows for an item; none until one is given.
     void setItemMenu(std::shared_ptr<ItemMenu> menu) { itemMenu_ = std::move(menu); }
     // The opening animation's progress, 0 to 1 (a spring may pass 1 briefly).
@@ -58,7 +59,7 @@ class MapView : public QWidget {
     virtual void revealChanged() { update(); }
     // The focus changed its identity (not a re-assignment of the same folder).
     virtual void focusIdentityChanged() {}
-    // The model's layout version changed or a new tree arrived: cached nodes are gone.
+    // The map's layout version changed or a new tree arrived: cached nodes are gone.
     virtual void treeChanged() {}
 
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -74,24 +75,24 @@ class MapView : public QWidget {
     // A picture of the view's size at the painter's pixel ratio, transparent.
     static QImage makeLayer(QSize size, qreal pixelRatio);
 
-    // The model's signals a map follows: each of `redraws` repaints the view, each of `relayers`
-    // first forgets the cached pictures.
-    using ModelSignal = void (MapHost::*)();
-    void followModel(std::initializer_list<ModelSignal> redraws,
-                     std::initializer_list<ModelSignal> relayers);
+    // The map state's signals a view follows: each of `redraws` repaints the view, each of
+    // `relayers` first forgets the cached pictures.
+    using MapSignal = void (MapState::*)();
+    void followMap(std::initializer_list<MapSignal> redraws,
+                   std::initializer_list<MapSignal> relayers);
 
   private:
     void hoverAt(QPointF point);
     void dropNodes();
-    // Clears the model's hover when it is still the one this view set.
+    // Clears the map's hover when it is still the one this view set.
     void releaseHover();
 
-    MapHost& model_;
+    MapParts parts_;
     std::shared_ptr<ItemMenu> itemMenu_;
     double reveal_ = 1;
     std::optional<std::pair<double, double>> pendingReveal_;  // response and damping
     FileNode* lastFocus_ = nullptr;
-    FileNode* ownHover_ = nullptr;  // the item this view last wrote to the model
+    FileNode* ownHover_ = nullptr;  // the item this view last wrote to the map's state
 };
 
 }  // namespace velmora

@@ -4,17 +4,19 @@
 
 #include <utility>
 
-#include "map/map_host.hpp"
+#include "model/map_state.hpp"
+#include "model/scan_state.hpp"
+#include "model/tray_state.hpp"
 #include "platform/desktop/workspace.hpp"
 
 namespace velmora {
 
-void runNodeMenuAction(NodeMenuAction action, MapHost& model, FileNode& node,
+void runNodeMenuAction(NodeMenuAction action, MapActions& actions, FileNode& node,
                        Workspace& workspace) {
     switch (action) {
         case NodeMenuAction::openInMap:
         case NodeMenuAction::showInMap:
-            model.showInMap(node);
+            actions.showInMap(node);
             break;
         case NodeMenuAction::showInFolder:
             workspace.reveal({node.url()});
@@ -23,36 +25,36 @@ void runNodeMenuAction(NodeMenuAction action, MapHost& model, FileNode& node,
             workspace.open(node.url());
             break;
         case NodeMenuAction::uninstall:
-            model.showApp(node.url());
+            actions.showApp(node.url());
             break;
         case NodeMenuAction::removeFromCleanup:
-            model.removeFromTray(node);
+            actions.removeFromTray(node);
             break;
         case NodeMenuAction::explainProtection:
-            model.explainProtection(node);
+            actions.explainProtection(node);
             break;
         case NodeMenuAction::addToCleanup:
-            model.addToTray(node, true);
+            actions.addToTray(node, true);
             break;
     }
 }
 
-QMenu* makeNodeMenu(MapHost& model, FileNode& node, Workspace& workspace, QWidget* parent) {
+QMenu* makeNodeMenu(const MapParts& parts, FileNode& node, Workspace& workspace, QWidget* parent) {
     auto* menu = new QMenu(parent);
-    const bool inTray = model.isInTray(node);
+    const bool inTray = parts.tray.covers(node);
     // The classifier is asked only when the tray does not decide the last item.
-    const bool isProtected = !inTray && model.classify(node).isProtected();
+    const bool isProtected = !inTray && parts.tray.classify(node).isProtected();
     // A search result or one of the largest files may lie outside the folder the map shows.
     bool outsideMap = true;
     for (const FileNode* above = node.parent(); above != nullptr; above = above->parent()) {
-        if (above == model.focus()) {
+        if (above == parts.map.focus()) {
             outsideMap = false;
             break;
         }
     }
     // The tree is held while the menu lives, and an item acts only while it is still the
     // model's, so a scan that ends while the menu is open cannot hand it a dropped node.
-    const std::shared_ptr<ScanTree> tree = model.tree();
+    const std::shared_ptr<ScanTree> tree = parts.scan.tree();
     for (const NodeMenuItem& item : nodeMenuItems(node, inTray, isProtected, outsideMap)) {
         if (item.separatorBefore) {
             menu->addSeparator();
@@ -60,23 +62,26 @@ QMenu* makeNodeMenu(MapHost& model, FileNode& node, Workspace& workspace, QWidge
         QAction* action = menu->addAction(item.title);
         action->setEnabled(item.isEnabled);
         QObject::connect(action, &QAction::triggered, menu,
-                         [&model, &node, &workspace, tree, kind = item.action] {
-                             if (model.tree() == tree) {
-                                 runNodeMenuAction(kind, model, node, workspace);
+                         [&scan = parts.scan, &actions = parts.actions, &node, &workspace, tree,
+                          kind = item.action] {
+                             if (scan.tree() == tree) {
+                                 runNodeMenuAction(kind, actions, node, workspace);
                              }
                          });
     }
     return menu;
 }
 
-NodeMenu::NodeMenu(std::shared_ptr<MapHost> host, std::shared_ptr<Workspace> workspace)
-    : host_(std::move(host)), workspace_(std::move(workspace)) {}
+NodeMenu::NodeMenu(MapParts parts, std::shared_ptr<Workspace> workspace,
+                   std::shared_ptr<MapActions> ownActions)
+    : parts_(parts), workspace_(std::move(workspace)), ownActions_(std::move(ownActions)) {}
 
 void NodeMenu::show(FileNode& node, QWidget* host, QPoint globalPosition) {
-    QMenu* menu = makeNodeMenu(*host_, node, *workspace_, host);
-    // The menu's items use the workspace and the host; they live as long as the menu, whatever
-    // becomes of the screen that asked for it.
-    QObject::connect(menu, &QObject::destroyed, [keepWorkspace = workspace_, keepHost = host_] {});
+    QMenu* menu = makeNodeMenu(parts_, node, *workspace_, host);
+    // The menu's items use the workspace and the actions; they live as long as the menu,
+    // whatever becomes of the screen that asked for it.
+    QObject::connect(menu, &QObject::destroyed,
+                     [keepWorkspace = workspace_, keepActions = ownActions_] {});
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
 }

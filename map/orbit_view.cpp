@@ -15,8 +15,8 @@
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "map/geometry/orbit_drawing.hpp"
-#include "map/map_host.hpp"
 #include "map/map_text.hpp"
+#include "model/map_state.hpp"
 
 namespace velmora {
 namespace {
@@ -25,18 +25,18 @@ constexpr int frameMilliseconds = 34;  // at most 30 frames a second
 
 }  // namespace
 
-OrbitView::OrbitView(MapHost& model, Clock clock, QWidget* parent)
-    : MapView(model, parent),
+OrbitView::OrbitView(MapParts parts, Clock clock, QWidget* parent)
+    : MapView(parts, parent),
       clock_(std::move(clock)),
       layout_(OrbitLayout::empty()),
       ticker_(*this, frameMilliseconds, [this] { nextFrame(); }) {
-    followModel({&MapHost::hoveredChanged, &MapHost::selectedChanged},
-                {&MapHost::colorModeChanged, &MapHost::focusChanged});
-    shownFilter_ = model.kindFilter();
-    connect(&model, &MapHost::kindFilterChanged, this, [this] {
+    followMap({&MapState::hoveredChanged, &MapState::selectedChanged},
+              {&MapState::colorModeChanged, &MapState::focusChanged});
+    shownFilter_ = map().kindFilter();
+    connect(&map(), &MapState::kindFilterChanged, this, [this] {
         // The planets fade to the new filter's strength in a quarter of a second.
         previousFilter_ = shownFilter_;
-        shownFilter_ = this->model().kindFilter();
+        shownFilter_ = this->map().kindFilter();
         animateSpring(this, "filterFade", Spring{0.25, 1.0}, 0.0, 1.0,
                       [this](const QVariant& value) {
                           filterFade_ = value.toDouble();
@@ -46,10 +46,10 @@ OrbitView::OrbitView(MapHost& model, Clock clock, QWidget* parent)
 }
 
 const OrbitLayout& OrbitView::layout() const {
-    const std::string key = mapLayoutKey(model().layoutVersion(), width(), height());
+    const std::string key = mapLayoutKey(map().layoutVersion(), width(), height());
     if (key != key_) {
         key_ = key;
-        const FileNode* focus = model().focus();
+        const FileNode* focus = map().focus();
         layout_ = focus != nullptr ? OrbitLayout::compute(*focus, width(), height())
                                    : OrbitLayout::empty();
         labels_ = measureOrbitLabels(layout_);
@@ -97,13 +97,13 @@ OrbitLayer OrbitView::layer() const {
     layer.layout = &layout();
     layer.reveal = reveal();
     layer.spin = spinNow();
-    layer.hovered = model().hovered();
-    layer.selected = model().selected();
-    layer.filter = model().kindFilter();
+    layer.hovered = map().hovered();
+    layer.selected = map().selected();
+    layer.filter = map().kindFilter();
     layer.previousFilter = previousFilter_;
     layer.filterProgress = filterFade_;
     layer.dark = Theme::isDarkAppearance(palette());
-    const MapHost& m = model();
+    const MapState& m = map();
     layer.tint = [&m](const OrbitPlanet& planet) { return m.tint(*planet.node, 1, planet.index); };
     layer.primary = Theme::primary(palette());
     layer.secondary = Theme::secondary(palette());
@@ -149,7 +149,7 @@ MapView::Target OrbitView::targetAt(QPointF point) const {
 
 void OrbitView::paintOverlays(QPainter& painter) const {
     const OrbitLayout& l = layout();
-    const FileNode* focus = model().focus();
+    const FileNode* focus = map().focus();
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (focus != nullptr && l.sunRadius > 0) {

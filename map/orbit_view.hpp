@@ -30,7 +30,7 @@ class OrbitView : public MapView {
     Q_OBJECT
 
   public:
-    explicit OrbitView(MapHost& model, Clock clock = systemClock(), QWidget* parent = nullptr);
+    explicit OrbitView(MapParts parts, Clock clock = systemClock(), QWidget* parent = nullptr);
 
     // The layout for the current model and size, computed now when the key changed.
     const OrbitLayout& layout() const;

@@ -12,21 +12,21 @@
 #include "kit/theme.hpp"
 #include "map/center_disc.hpp"
 #include "map/cross_fade.hpp"
-#include "map/map_host.hpp"
+#include "model/map_state.hpp"
 
 namespace velmora {
 
-SunburstView::SunburstView(MapHost& model, QWidget* parent) : MapView(model, parent) {
-    followModel({&MapHost::hoveredChanged, &MapHost::selectedChanged, &MapHost::focusChanged},
-                {&MapHost::segmentsChanged, &MapHost::colorModeChanged});
-    connect(&model, &MapHost::kindFilterChanged, this, [this] {
+SunburstView::SunburstView(MapParts parts, QWidget* parent) : MapView(parts, parent) {
+    followMap({&MapState::hoveredChanged, &MapState::selectedChanged, &MapState::focusChanged},
+              {&MapState::segmentsChanged, &MapState::colorModeChanged});
+    connect(&map(), &MapState::kindFilterChanged, this, [this] {
         fadeFilter();
         invalidateLayers();
         update();
     });
-    discSubject_ = model.hovered() != nullptr ? model.hovered() : model.focus();
-    connect(&model, &MapHost::hoveredChanged, this, [this] { fadeDiscOnNewSubject(); });
-    connect(&model, &MapHost::focusChanged, this, [this] { fadeDiscOnNewSubject(); });
+    discSubject_ = map().hovered() != nullptr ? map().hovered() : map().focus();
+    connect(&map(), &MapState::hoveredChanged, this, [this] { fadeDiscOnNewSubject(); });
+    connect(&map(), &MapState::focusChanged, this, [this] { fadeDiscOnNewSubject(); });
     settle_.setSingleShot(true);
     settle_.setInterval(settleDelay);
     connect(&settle_, &QTimer::timeout, this, &SunburstView::settleResize);
@@ -43,13 +43,13 @@ void SunburstView::invalidateLayers() {
 
 SunburstLayer SunburstView::layer() const {
     SunburstLayer layer;
-    layer.segments = model().segments();
+    layer.segments = map().segments();
     layer.geo = geometry();
     layer.reveal = reveal();
-    layer.hovered = model().hovered();
-    layer.selected = model().selected();
-    layer.filter = model().kindFilter();
-    const MapHost& m = model();
+    layer.hovered = map().hovered();
+    layer.selected = map().selected();
+    layer.filter = map().kindFilter();
+    const MapState& m = map();
     layer.tint = [&m](const SunburstSegment& s) { return m.tint(*s.node, s.depth, s.branch); };
     layer.primary = Theme::primary(palette());
     return layer;
@@ -81,7 +81,7 @@ void SunburstView::fadeFilter() {
 }
 
 MapView::Target SunburstView::targetAt(QPointF point) const {
-    const auto hit = geometry().hitTest({point.x(), point.y()}, model().segments());
+    const auto hit = geometry().hitTest({point.x(), point.y()}, map().segments());
     switch (hit.kind) {
         case SunburstGeometry::Hit::Kind::segment:
             return {Target::Kind::item, hit.segment.node};
@@ -158,7 +158,7 @@ void SunburstView::ensureLayers(const SunburstLayer& layer, qreal pixelRatio) {
 }
 
 void SunburstView::fadeDiscOnNewSubject() {
-    const MapHost& m = model();
+    const MapState& m = map();
     const void* subject = m.hovered() != nullptr ? m.hovered() : m.focus();
     if (subject == discSubject_) {
         return;
@@ -179,7 +179,7 @@ void SunburstView::paintDisc(QPainter& painter, const SunburstLayer& layer) {
     painter.drawImage(layers_.discOrigin, layers_.disc);
     painter.save();
     painter.setOpacity(discFade_);
-    paintCenterDiscContent(painter, model(), layer.geo, palette());
+    paintCenterDiscContent(painter, map(), layer.geo, palette());
     painter.restore();
 }
 
@@ -224,7 +224,7 @@ void SunburstView::paintScaled(QPainter& painter, const SunburstLayer& layer) {
     });
     painter.save();
     painter.setOpacity(discFade_);
-    paintCenterDiscContent(painter, model(), layer.geo, palette());
+    paintCenterDiscContent(painter, map(), layer.geo, palette());
     painter.restore();
 }
 

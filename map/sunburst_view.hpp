@@ -18,7 +18,7 @@ class SunburstView : public MapView {
     Q_OBJECT
 
   public:
-    explicit SunburstView(MapHost& model, QWidget* parent = nullptr);
+    explicit SunburstView(MapParts parts, QWidget* parent = nullptr);
 
     // The rings in the view's coordinates (the largest centred square).
     SunburstGeometry geometry() const;

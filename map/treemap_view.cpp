@@ -13,8 +13,8 @@
 #include "kit/theme.hpp"
 #include "map/cross_fade.hpp"
 #include "map/geometry/map_geometry.hpp"
-#include "map/map_host.hpp"
 #include "map/map_text.hpp"
+#include "model/map_state.hpp"
 
 namespace velmora {
 namespace {
@@ -31,10 +31,10 @@ QPainterPath roundedPath(const QRectF& rect, double radius) {
 
 }  // namespace
 
-TreemapView::TreemapView(MapHost& model, QWidget* parent) : MapView(model, parent) {
-    followModel({&MapHost::hoveredChanged, &MapHost::selectedChanged},
-                {&MapHost::colorModeChanged});
-    connect(&model, &MapHost::kindFilterChanged, this, [this] {
+TreemapView::TreemapView(MapParts parts, QWidget* parent) : MapView(parts, parent) {
+    followMap({&MapState::hoveredChanged, &MapState::selectedChanged},
+              {&MapState::colorModeChanged});
+    connect(&map(), &MapState::kindFilterChanged, this, [this] {
         fadeFilter();
         invalidateLayers();
         update();
@@ -42,11 +42,11 @@ TreemapView::TreemapView(MapHost& model, QWidget* parent) : MapView(model, paren
 }
 
 const std::vector<TreemapTile>& TreemapView::tiles() const {
-    const std::string key = mapLayoutKey(model().layoutVersion(), width(), height());
+    const std::string key = mapLayoutKey(map().layoutVersion(), width(), height());
     if (key != cache_.key) {
         cache_.key = key;
         cache_.tiles.clear();
-        if (const FileNode* focus = model().focus()) {
+        if (const FileNode* focus = map().focus()) {
             layoutTiles(focus->children(), focus->size(), 1, 0, true, cache_.tiles,
                         {0, 0, static_cast<double>(width()), static_cast<double>(height())});
         }
@@ -110,7 +110,7 @@ MapView::Target TreemapView::targetAt(QPointF point) const {
 void TreemapView::paintTiles(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const MapHost& m = model();
+    const MapState& m = map();
     const auto filter = m.kindFilter();
     const QFont headerName = scaledFont(11, QFont::Bold);
     const QFont headerSize = scaledFont(11, QFont::Normal);
@@ -220,8 +220,8 @@ void TreemapView::paintEvent(QPaintEvent*) {
         painter.drawImage(QPointF(0, 0), base_);
     }
     painter.setClipPath(roundedPath(rect(), 10));
-    const FileNode* hovered = model().hovered();
-    const FileNode* selected = model().selected();
+    const FileNode* hovered = map().hovered();
+    const FileNode* selected = map().selected();
     if (hovered == nullptr && selected == nullptr) {
         return;
     }

@@ -26,7 +26,7 @@ class TreemapView : public MapView {
     Q_OBJECT
 
   public:
-    explicit TreemapView(MapHost& model, QWidget* parent = nullptr);
+    explicit TreemapView(MapParts parts, QWidget* parent = nullptr);
 
     // The tiles for the current model and size, laid out now when the key changed.
     const std::vector<TreemapTile>& tiles() const;

@@ -26,7 +26,7 @@ AppModel::AppModel(ModelEnvironment environment, QObject* parent)
 
 void AppModel::passSignalsOn() {
     // Direct connections: whoever listens to the model hears a change at the moment the part
-    // makes it, in the part's order (the segments and the layout version before the focus).
+    // makes it, in the part's order.
     connect(&scan_, &ScanState::phaseChanged, this, &AppModel::phaseChanged);
     connect(&scan_, &ScanState::rootChanged, this, &AppModel::rootChanged);
     connect(&scan_, &ScanState::progressChanged, this, &AppModel::progressChanged);
@@ -46,15 +46,7 @@ void AppModel::passSignalsOn() {
     connect(&results_, &ScanResults::changesChanged, this, &AppModel::changesChanged);
     connect(&results_, &ScanResults::baselineDateChanged, this, &AppModel::baselineDateChanged);
     connect(&results_, &ScanResults::baselineTotalChanged, this, &AppModel::baselineTotalChanged);
-    connect(&map_, &MapState::visualizationChanged, this, &AppModel::visualizationChanged);
-    connect(&map_, &MapState::colorModeChanged, this, &AppModel::colorModeChanged);
-    connect(&map_, &MapState::listModeChanged, this, &AppModel::listModeChanged);
     connect(&map_, &MapState::focusChanged, this, &AppModel::focusChanged);
-    connect(&map_, &MapState::hoveredChanged, this, &AppModel::hoveredChanged);
-    connect(&map_, &MapState::selectedChanged, this, &AppModel::selectedChanged);
-    connect(&map_, &MapState::segmentsChanged, this, &AppModel::segmentsChanged);
-    connect(&map_, &MapState::layoutVersionChanged, this, &AppModel::layoutVersionChanged);
-    connect(&map_, &MapState::kindFilterChanged, this, &AppModel::kindFilterChanged);
     connect(&searches_, &TreeSearches::searchTextChanged, this, &AppModel::searchTextChanged);
     connect(&searches_, &TreeSearches::searchResultsChanged, this, &AppModel::searchResultsChanged);
     connect(&searches_, &TreeSearches::searchTaskChanged, this, &AppModel::searchTaskChanged);
@@ -99,14 +91,14 @@ void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
 
 void AppModel::releaseTreeReferences() {
     tray_.setProtectedContents({});
-    if (focus() != nullptr) {
-        setFocus(nullptr);
+    if (map_.focus() != nullptr) {
+        map_.clearFocus();
     }
-    if (hovered() != nullptr) {
-        setHovered(nullptr);
+    if (map_.hovered() != nullptr) {
+        map_.setHovered(nullptr);
     }
-    if (selected() != nullptr) {
-        setSelected(nullptr);
+    if (map_.selected() != nullptr) {
+        map_.setSelected(nullptr);
     }
     if (!tray().empty()) {
         setTray({});

@@ -55,11 +55,11 @@ namespace velmora {
 // setter of a value that compares (enumerations, numbers, texts, paths, dates, volumes, saved
 // locations, task handles) stays silent when the new value equals the old one; the others (nodes,
 // lists of nodes and results, the protected item, the duplicate state, the progress copy and the
-// shared progress and flag) announce every write. Writing `focus` rebuilds `segments` and raises
-// `layoutVersion`; both are announced before `focusChanged`.
+// shared progress and flag) announce every write.
 //
 // The state lives in parts the model owns, each a small object in a header of its own with the
-// rules over what it holds, whose signals the model passes on as its own at once:
+// rules over what it holds, whose signals the model passes on as its own at once (the map's only
+// for `focus`: the rest of it only the map reads, from `MapState` itself):
 //   `ScanState`     the phase, the tree, the running scan (progress, task, history, access gate)
 //   `ScanResults`   what the analysis found (largest files, suggestions, overview, changes)
 //   `MapState`      focus, hover, selection, segments, filters and the node colours
@@ -104,16 +104,8 @@ class AppModel : public QObject, public AppModelTypes {
     // clang-format off
     Q_PROPERTY(velmora::AppModel::Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
     Q_PROPERTY(velmora::AppModel::Tool tool READ tool WRITE setTool NOTIFY toolChanged)
-    Q_PROPERTY(velmora::AppModel::Visualization visualization READ visualization WRITE setVisualization NOTIFY visualizationChanged)
-    Q_PROPERTY(velmora::AppModel::ColorMode colorMode READ colorMode WRITE setColorMode NOTIFY colorModeChanged)
-    Q_PROPERTY(velmora::AppModel::ListMode listMode READ listMode WRITE setListMode NOTIFY listModeChanged)
     Q_PROPERTY(velmora::FileNode* root READ root NOTIFY rootChanged)
-    Q_PROPERTY(velmora::FileNode* focus READ focus WRITE setFocus NOTIFY focusChanged)
-    Q_PROPERTY(velmora::FileNode* hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
-    Q_PROPERTY(velmora::FileNode* selected READ selected WRITE setSelected NOTIFY selectedChanged)
-    Q_PROPERTY(velmora::AppModel::Segments segments READ segments NOTIFY segmentsChanged)
-    Q_PROPERTY(qint64 layoutVersion READ layoutVersion NOTIFY layoutVersionChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalKind kindFilter READ kindFilter WRITE setKindFilter NOTIFY kindFilterChanged)
+    Q_PROPERTY(velmora::FileNode* focus READ focus NOTIFY focusChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(velmora::AppModel::NodeList searchResults READ searchResults WRITE setSearchResults NOTIFY searchResultsChanged)
     Q_PROPERTY(velmora::AppModel::NodeList largestFiles READ largestFiles WRITE setLargestFiles NOTIFY largestFilesChanged)
@@ -228,23 +220,8 @@ class AppModel : public QObject, public AppModelTypes {
     const OptionalBytes& baselineTotal() const { return results_.baselineTotal(); }
     void setBaselineTotal(OptionalBytes value) { results_.setBaselineTotal(value); }
 
-    // The map (`MapState`). Every write of `focus` rebuilds the segments, also of the same node.
-    Visualization visualization() const { return map_.visualization(); }
-    void setVisualization(Visualization value) { map_.setVisualization(value); }
-    ColorMode colorMode() const { return map_.colorMode(); }
-    void setColorMode(ColorMode value) { map_.setColorMode(value); }
-    ListMode listMode() const { return map_.listMode(); }
-    void setListMode(ListMode value) { map_.setListMode(value); }
+    // The map (`MapState`), whose own widgets read the rest of it there: the folder it shows.
     FileNode* focus() const { return map_.focus(); }
-    void setFocus(FileNode* node) { map_.setFocus(node); }
-    FileNode* hovered() const { return map_.hovered(); }
-    void setHovered(FileNode* node) { map_.setHovered(node); }
-    FileNode* selected() const { return map_.selected(); }
-    void setSelected(FileNode* node) { map_.setSelected(node); }
-    const Segments& segments() const { return map_.segments(); }
-    std::int64_t layoutVersion() const { return map_.layoutVersion(); }
-    const OptionalKind& kindFilter() const { return map_.kindFilter(); }
-    void setKindFilter(OptionalKind value) { map_.setKindFilter(value); }
 
     // The name and duplicate searches (`TreeSearches`).
     const QString& searchText() const { return searches_.searchText(); }
@@ -322,18 +299,6 @@ class AppModel : public QObject, public AppModelTypes {
     // folder above it, the earlier volume on a tie (rootChanged, volumesChanged).
     std::optional<VolumeInfo> rootVolume() const;
 
-    // A node's colours (colorModeChanged, focusChanged), as `MapState` works them out. The shell
-    // turns a Tint into a colour with opacity 1.
-    Tint tint(const FileNode& node, int depth, int branch) const {
-        return map_.tint(node, depth, branch);
-    }
-    Tint rowTint(const FileNode& node, std::optional<int> colorIndex) const {
-        return map_.rowTint(node, colorIndex);
-    }
-    Tint nodeTint(const FileNode& node) const { return map_.nodeTint(node); }
-
-    // Recomputes `segments` from `focus` and raises `layoutVersion` by one.
-    void rebuildSegments() { map_.rebuildSegments(); }
     // Asks the disk-access probe again; announces only a change.
     void refreshDiskAccess() { places_.refreshDiskAccess(); }
     // Starts the volume watching: the repeating refresh and the mount table's change events.
@@ -380,8 +345,6 @@ class AppModel : public QObject, public AppModelTypes {
     // The map with the node in view: a folder as the focus, a file or package selected in its
     // folder.
     void showInMap(FileNode& node);
-    // The focus's folder becomes the focus; nothing at the root or without a tree.
-    void zoomOut() { map_.zoomOut(); }
     // The node of the current tree at an absolute path (exact names per component, see
     // `nodeAtPath`); null without a tree, outside it, or when nothing of that name was scanned.
     FileNode* nodeForURL(std::string_view path) const;
@@ -451,16 +414,8 @@ class AppModel : public QObject, public AppModelTypes {
   signals:
     void phaseChanged();
     void toolChanged();
-    void visualizationChanged();
-    void colorModeChanged();
-    void listModeChanged();
     void rootChanged();
     void focusChanged();
-    void hoveredChanged();
-    void selectedChanged();
-    void segmentsChanged();
-    void layoutVersionChanged();
-    void kindFilterChanged();
     void searchTextChanged();
     void searchResultsChanged();
     void largestFilesChanged();

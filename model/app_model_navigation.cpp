@@ -4,34 +4,16 @@
 
 namespace velmora {
 
-namespace {
-
-// A package counts as a file here: it is selected, never entered.
-bool isFolder(const FileNode& node) {
-    return node.isDirectory() && !node.isPackage();
-}
-
-}  // namespace
-
 void AppModel::activate(FileNode& node) {
-    if (!isFolder(node)) {
-        setSelected(&node);
-        return;
+    if (MapState::entersOnActivate(node)) {
+        setTool(Tool::map);
     }
-    setTool(Tool::map);
-    setFocus(&node);
-    setSelected(nullptr);
+    map_.activate(node);
 }
 
 void AppModel::showInMap(FileNode& node) {
     setTool(Tool::map);
-    if (isFolder(node)) {
-        setFocus(&node);
-        setSelected(nullptr);
-        return;
-    }
-    setFocus(node.parent() != nullptr ? node.parent() : focus());
-    setSelected(&node);
+    map_.showInMap(node);
 }
 
 FileNode* AppModel::nodeForURL(std::string_view path) const {

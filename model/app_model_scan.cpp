@@ -29,11 +29,11 @@ void AppModel::startScan(const std::string& path) {
     // Everything that points into the old tree is cleared while the tree is still alive, and only
     // then is the root announced: a view that rebuilds on the new root must find no node of the
     // old tree left to show. The tree goes at the end of this scope.
-    setFocus(nullptr);
-    setHovered(nullptr);
-    setSelected(nullptr);
+    map_.clearFocus();
+    map_.setHovered(nullptr);
+    map_.setSelected(nullptr);
     setTray({});
-    setKindFilter(std::nullopt);
+    map_.setKindFilter(std::nullopt);
     setSearchText(QString());
     setSearchResults({});
     setLargestFiles({});
@@ -81,7 +81,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
     FileNode* rootNode = tree->root();
     setTree(std::move(tree));
     tray_.setProtectedContents(std::move(analysis.protectedContents));
-    setFocus(rootNode);
+    map_.showRoot(*rootNode);
     setLargestFiles(std::move(analysis.largestFiles));
     setSuggestions(std::move(analysis.suggestions));
     setOverview(std::move(analysis.overview));

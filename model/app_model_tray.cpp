@@ -199,7 +199,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     for (FileNode* node : displaced) {
         // Already detached: it has no parent left to show.
         if (map_.isFocusWithin(*node)) {
-            setFocus(root());
+            map_.showRoot(*root());
         }
         tray_.protectedContents().forget(*node);
     }
@@ -209,11 +209,11 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     setProgress(counted);
     const RemovedNodes removed(nodes);
     // No screen may go on describing an item that is gone.
-    if (hovered() != nullptr && removed.covers(*hovered())) {
-        setHovered(nullptr);
+    if (map_.hovered() != nullptr && removed.covers(*map_.hovered())) {
+        map_.setHovered(nullptr);
     }
-    if (selected() != nullptr && removed.covers(*selected())) {
-        setSelected(nullptr);
+    if (map_.selected() != nullptr && removed.covers(*map_.selected())) {
+        map_.setSelected(nullptr);
     }
     NodeList largest = largestFiles();
     pruneRemoved(largest, removed);
@@ -226,7 +226,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     if (FileNode* top = root()) {
         results_.reanalyse(*top);
     }
-    rebuildSegments();
+    map_.rebuildSegments();
     refreshVolumes();
 }
 

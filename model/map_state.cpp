@@ -72,6 +72,45 @@ void MapState::rebuildSegments() {
     setLayoutVersion(layoutVersion_ + 1);
 }
 
+bool MapState::entersOnActivate(const FileNode& node) {
+    return node.isDirectory() && !node.isPackage();
+}
+
+void MapState::activate(FileNode& node) {
+    if (!entersOnActivate(node)) {
+        setSelected(&node);
+        return;
+    }
+    setFocus(&node);
+    setSelected(nullptr);
+}
+
+void MapState::showInMap(FileNode& node) {
+    if (entersOnActivate(node)) {
+        setFocus(&node);
+        setSelected(nullptr);
+        return;
+    }
+    setFocus(node.parent() != nullptr ? node.parent() : focus_);
+    setSelected(&node);
+}
+
+void MapState::showRoot(FileNode& root) {
+    if (root.parent() == nullptr) {
+        setFocus(&root);
+    }
+}
+
+void MapState::returnTo(FileNode& node) {
+    if (isWithin(focus_, node)) {
+        setFocus(&node);
+    }
+}
+
+void MapState::clearFocus() {
+    setFocus(nullptr);
+}
+
 void MapState::zoomOut() {
     if (focus_ != nullptr && focus_->parent() != nullptr) {
         setFocus(focus_->parent());

@@ -17,13 +17,14 @@ namespace velmora {
 // The application model's map: the folder it shows (`focus`) with its ring segments and layout
 // version, the hovered and the selected node, the kind filter, and how the map and the item
 // list show the tree (visualization, colour mode, list mode), with the node colours that follow
-// from them. `AppModel` owns one and passes its signals on under the same names. Main thread
-// only.
+// from them. `AppModel` owns one; the map's widgets read it and change it, each through the
+// operations below. Main thread only.
 //
 // The nodes belong to the model's current tree; whoever replaces or detaches nodes clears or
-// moves them first. Writing `focus` rebuilds `segments` and raises `layoutVersion`, both
-// announced before `focusChanged`. The nodes and the segments announce every write; the others
-// only a change.
+// moves them first. The focus changes only through the navigation below, so it is always a folder
+// the user reached (a tree's root, a folder entered, or one above the focus); each of its writes
+// rebuilds `segments` and raises `layoutVersion`, both announced before `focusChanged`, also for
+// the same node. The nodes and the segments announce every write; the others only a change.
 class MapState : public QObject {
     Q_OBJECT
 
@@ -34,6 +35,18 @@ class MapState : public QObject {
     using ColorMode = AppModelTypes::ColorMode;
     using ListMode = AppModelTypes::ListMode;
 
+    // clang-format off
+    Q_PROPERTY(velmora::MapState::Visualization visualization READ visualization WRITE setVisualization NOTIFY visualizationChanged)
+    Q_PROPERTY(velmora::MapState::ColorMode colorMode READ colorMode WRITE setColorMode NOTIFY colorModeChanged)
+    Q_PROPERTY(velmora::MapState::ListMode listMode READ listMode WRITE setListMode NOTIFY listModeChanged)
+    Q_PROPERTY(velmora::FileNode* focus READ focus NOTIFY focusChanged)
+    Q_PROPERTY(velmora::FileNode* hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(velmora::FileNode* selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    Q_PROPERTY(velmora::MapState::Segments segments READ segments NOTIFY segmentsChanged)
+    Q_PROPERTY(qint64 layoutVersion READ layoutVersion NOTIFY layoutVersionChanged)
+    Q_PROPERTY(velmora::MapState::OptionalKind kindFilter READ kindFilter WRITE setKindFilter NOTIFY kindFilterChanged)
+    // clang-format on
+
     explicit MapState(QObject* parent = nullptr) : QObject(parent) {}
 
     Visualization visualization() const { return visualization_; }
@@ -42,9 +55,7 @@ class MapState : public QObject {
     void setColorMode(ColorMode value);
     ListMode listMode() const { return listMode_; }
     void setListMode(ListMode value);
-    // Every write rebuilds the segments, also of the same node.
     FileNode* focus() const { return focus_; }
-    void setFocus(FileNode* node);
     FileNode* hovered() const { return hovered_; }
     void setHovered(FileNode* node);
     FileNode* selected() const { return selected_; }
@@ -54,10 +65,27 @@ class MapState : public QObject {
     const OptionalKind& kindFilter() const { return kindFilter_; }
     void setKindFilter(OptionalKind value);
 
-    // Recomputes `segments` from `focus` and raises `layoutVersion` by one.
-    void rebuildSegments();
+    // Whether activating the node enters it: a folder; a package counts as a file here, selected
+    // and never entered.
+    static bool entersOnActivate(const FileNode& node);
+    // The primary click: a file or package becomes the selection; a folder becomes the focus,
+    // nothing selected.
+    void activate(FileNode& node);
+    // The node in view: a folder as the focus, nothing selected; a file or package selected in
+    // its folder (the focus stays where the node has no folder).
+    void showInMap(FileNode& node);
+    // A new tree's root, or the root of the tree shown, becomes the focus; nothing for a node
+    // that has a folder.
+    void showRoot(FileNode& root);
+    // `node` becomes the focus when it is the focus or a folder above it (a breadcrumb).
+    void returnTo(FileNode& node);
     // The focus's folder becomes the focus; nothing at the root or without a focus.
     void zoomOut();
+    // No focus (its tree is about to go).
+    void clearFocus();
+    // Recomputes `segments` from `focus` and raises `layoutVersion` by one (the tree changed
+    // under the focus).
+    void rebuildSegments();
     // Before `node` is detached: a focus inside it moves to its folder, a selection inside it
     // is dropped.
     void leave(FileNode& node);
@@ -84,6 +112,10 @@ class MapState : public QObject {
     void kindFilterChanged();
 
   private:
+    // Tests set a view up on the folder they name.
+    friend struct MapTestAccess;
+
+    void setFocus(FileNode* node);
     void setLayoutVersion(std::int64_t value);
 
     Visualization visualization_ = Visualization::sunburst;

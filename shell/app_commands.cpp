@@ -36,11 +36,7 @@ AppCommands::AppCommands(AppModel& model, QObject* parent) : QObject(parent), mo
         tools_[tool] = action;
     }
     enclosingFolder_ = makeAction(uiText("Enclosing Folder"), QKeySequence(Qt::ALT | Qt::Key_Up));
-    connect(enclosingFolder_, &QAction::triggered, this, [this] {
-        if (FileNode* focus = model_.focus(); focus != nullptr && focus->parent() != nullptr) {
-            model_.setFocus(focus->parent());
-        }
-    });
+    connect(enclosingFolder_, &QAction::triggered, this, [this] { model_.mapState().zoomOut(); });
 
     about_ = makeAction(uiText("About Velmora"), {});
     about_->setMenuRole(QAction::AboutRole);

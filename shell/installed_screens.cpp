@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "map/model_map_host.hpp"
+#include "map/model_map_actions.hpp"
 #include "model/app_model.hpp"
 #include "onboarding/marks.hpp"
 #include "onboarding/model_bindings.hpp"

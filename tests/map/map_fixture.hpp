@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "map/model_map_host.hpp"
+#include "map/model_map_actions.hpp"
 #include "model/app_model.hpp"
 #include "platform/path_mapping.hpp"
 #include "platform/preferences.hpp"
 #include "support/fake_application_lookup.hpp"
+#include "support/map_test_access.hpp"
 #include "support/temporary_folder.hpp"
 #include "support/tree_builder.hpp"
 
@@ -40,24 +41,25 @@ class MapModel {
             return std::make_unique<Idle>();
         };
         model_ = std::make_unique<AppModel>(std::move(environment));
-        host_ = std::make_unique<ModelMapHost>(*model_);
+        actions_ = std::make_unique<ModelMapActions>(*model_);
     }
 
     AppModel& model() { return *model_; }
-    // The map's binding to the model, what the map's widgets are built on.
-    MapHost& host() { return *host_; }
+    MapState& map() { return model_->mapState(); }
+    // The model's parts the map's widgets are built on, with the model's actions.
+    MapParts parts() { return mapPartsOf(*model_, *actions_); }
 
     // Shows `tree` with `focus` (its root when none is given).
     void show(std::shared_ptr<ScanTree> tree, FileNode* focus = nullptr) {
         FileNode* root = tree->root();
         model_->setTree(std::move(tree));
-        model_->setFocus(focus != nullptr ? focus : root);
+        MapTestAccess::focusOn(model_->mapState(), focus != nullptr ? focus : root);
     }
 
   private:
     TemporaryFolder folder_;
     std::unique_ptr<AppModel> model_;
-    std::unique_ptr<ModelMapHost> host_;
+    std::unique_ptr<ModelMapActions> actions_;
 };
 
 // The widget painted into a transparent picture of its size at `pixelRatio`.

@@ -90,12 +90,12 @@ INSTANTIATE_TEST_SUITE_P(Ratios, RadialLayers, ::testing::Values(1.0, 2.0));
 TEST(SunburstView, AResizedViewPaintsAsAFreshOneOfThatSize) {
     MapModel fixture;
     fixture.show(testing::sampleTree().tree);
-    SunburstView resized(fixture.host());
+    SunburstView resized(fixture.parts());
     resized.resize(500, 500);
     (void)testing::renderWidget(resized);
     resized.resize(420, 380);
     resized.settleResize();
-    SunburstView fresh(fixture.host());
+    SunburstView fresh(fixture.parts());
     fresh.resize(420, 380);
     EXPECT_EQ(testing::renderWidget(resized), testing::renderWidget(fresh));
 }
@@ -105,7 +105,7 @@ TEST(SunburstView, AResizedViewPaintsAsAFreshOneOfThatSize) {
 TEST(SunburstView, AResizeShowsTheKeptRingsScaledUntilTheSizeSettles) {
     MapModel fixture;
     fixture.show(testing::sampleTree().tree);
-    SunburstView view(fixture.host());
+    SunburstView view(fixture.parts());
     view.resize(500, 500);
     (void)testing::renderWidget(view);
     const int builds = view.layerBuilds();
@@ -124,7 +124,7 @@ TEST(SunburstView, AResizeShowsTheKeptRingsScaledUntilTheSizeSettles) {
     EXPECT_FALSE(view.resizeSettling());
     const QImage settled = testing::renderWidget(view);
     EXPECT_EQ(view.layerBuilds(), builds + 1);
-    SunburstView fresh(fixture.host());
+    SunburstView fresh(fixture.parts());
     fresh.resize(600, 560);
     EXPECT_EQ(settled, testing::renderWidget(fresh));
 }

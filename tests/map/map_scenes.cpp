@@ -29,24 +29,24 @@ class MapPage : public QWidget {
         QWidget* view = nullptr;
         switch (map) {
             case Map::sunburst:
-                view = new SunburstView(fixture_.host(), this);
+                view = new SunburstView(fixture_.parts(), this);
                 break;
             case Map::treemap:
-                view = new TreemapView(fixture_.host(), this);
+                view = new TreemapView(fixture_.parts(), this);
                 break;
             case Map::orbit:
-                view = new OrbitView(fixture_.host(), context.clock, this);
+                view = new OrbitView(fixture_.parts(), context.clock, this);
                 break;
         }
         layout->addWidget(view);
         switch (state) {
             case State::hoverAndSelection:
-                model.setHovered(sample_.projects);
-                model.setSelected(map == Map::orbit ? sample_.videos : sample_.movie);
+                model.mapState().setHovered(sample_.projects);
+                model.mapState().setSelected(map == Map::orbit ? sample_.videos : sample_.movie);
                 break;
             case State::kindFilter:
-                model.setColorMode(AppModel::ColorMode::byKind);
-                model.setKindFilter(FileKind::video);
+                model.mapState().setColorMode(AppModel::ColorMode::byKind);
+                model.mapState().setKindFilter(FileKind::video);
                 break;
         }
     }

@@ -64,14 +64,14 @@ class MapScreenPage : public QMainWindow {
 
         switch (state) {
             case State::sunburst:
-                model.setSelected(sample_.movie);
+                model.mapState().setSelected(sample_.movie);
                 break;
             case State::treemap:
-                model.setVisualization(AppModel::Visualization::treemap);
-                model.setFocus(sample_.videos);
+                model.mapState().setVisualization(AppModel::Visualization::treemap);
+                MapTestAccess::focusOn(model.mapState(), sample_.videos);
                 break;
             case State::orbit:
-                model.setVisualization(AppModel::Visualization::orbit);
+                model.mapState().setVisualization(AppModel::Visualization::orbit);
                 break;
             case State::search: {
                 model.setSearchText(QStringLiteral("clip"));
@@ -85,42 +85,42 @@ class MapScreenPage : public QMainWindow {
                 break;
             }
             case State::largest:
-                model.setListMode(AppModel::ListMode::largest);
-                model.setColorMode(AppModel::ColorMode::byKind);
+                model.mapState().setListMode(AppModel::ListMode::largest);
+                model.mapState().setColorMode(AppModel::ColorMode::byKind);
                 break;
             case State::kindFilter:
-                model.setColorMode(AppModel::ColorMode::byKind);
-                model.setKindFilter(FileKind::image);
-                model.setVisualization(AppModel::Visualization::treemap);
+                model.mapState().setColorMode(AppModel::ColorMode::byKind);
+                model.mapState().setKindFilter(FileKind::image);
+                model.mapState().setVisualization(AppModel::Visualization::treemap);
                 break;
             case State::denied:
                 model.setDeniedFolders(1'204);
                 break;
             case State::hoverFile:
-                model.setFocus(sample_.videos);
-                model.setHovered(sample_.movie);
+                MapTestAccess::focusOn(model.mapState(), sample_.videos);
+                model.mapState().setHovered(sample_.movie);
                 break;
             case State::hoverFolder:
-                model.setHovered(sample_.projects);
+                model.mapState().setHovered(sample_.projects);
                 model.addToTray(*sample_.projects, false);
                 break;
             case State::menu:
                 model.addToTray(*sample_.videos->child("Clips"), false);
-                model.setHovered(sample_.videos);
+                model.mapState().setHovered(sample_.videos);
                 break;
         }
 
         auto* backdrop = new Backdrop(this);
         auto* layout = new QVBoxLayout(backdrop);
         layout->setContentsMargins(0, 0, 0, 0);
-        screen_ = new MapScreen(fixture_.host(), nullptr, context.clock, backdrop);
+        screen_ = new MapScreen(fixture_.parts(), nullptr, context.clock, backdrop);
         layout->addWidget(screen_);
         setCentralWidget(backdrop);
 
         if (state == State::menu) {
             // A popup is a window of its own that a grab of this one would miss: the menu is
             // shown as a child where a secondary click on the first row would open it.
-            QMenu* menu = makeNodeMenu(fixture_.host(), *sample_.videos, workspace_, screen_);
+            QMenu* menu = makeNodeMenu(fixture_.parts(), *sample_.videos, workspace_, screen_);
             menu->setWindowFlags(Qt::Widget);
             menu->resize(menu->sizeHint());
             menu->move(1320 - 350 + 110, 88);

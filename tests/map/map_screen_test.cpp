@@ -69,7 +69,7 @@ struct Screen {
         if (withTree) {
             fixture.show(sample.tree);
         }
-        screen = std::make_unique<MapScreen>(fixture.host(), nullptr, fixedClock());
+        screen = std::make_unique<MapScreen>(fixture.parts(), nullptr, fixedClock());
         screen->resize(1320, 840);
         screen->show();
         settle();
@@ -193,7 +193,7 @@ TEST(MapScreen, EveryPartFitsAtLargerFonts) {
             EXPECT_LE(chip.right(), header.width());
             EXPECT_EQ(header.isChipBelow(), screenSize.width() == 799);
 
-            model.setHovered(s.sample.movie);
+            model.mapState().setHovered(s.sample.movie);
             settle();
             const HoverCard& card = *s.screen->hoverCard();
             ASSERT_TRUE(card.isVisible());
@@ -238,22 +238,22 @@ TEST(MapScreen, DeniedBannerComesAndGoesWithTheCountAndTakesRoomFromTheMap) {
 TEST(MapScreen, SwitchingTheViewReplacesOnlyTheView) {
     Screen s;
     AppModel& model = s.model();
-    model.setFocus(s.sample.videos);
-    model.setKindFilter(FileKind::video);
-    model.setColorMode(AppModel::ColorMode::byKind);
+    MapTestAccess::focusOn(model.mapState(), s.sample.videos);
+    model.mapState().setKindFilter(FileKind::video);
+    model.mapState().setColorMode(AppModel::ColorMode::byKind);
     EXPECT_NE(dynamic_cast<SunburstView*>(s.screen->mapView()), nullptr);
 
     s.screen->toolbar()->viewPicker()->setCurrent(0);
-    model.setVisualization(AppModel::Visualization::orbit);
+    model.mapState().setVisualization(AppModel::Visualization::orbit);
     settle();
     EXPECT_NE(dynamic_cast<OrbitView*>(s.screen->mapView()), nullptr);
     EXPECT_EQ(s.screen->toolbar()->viewPicker()->current(), 2);
-    model.setVisualization(AppModel::Visualization::treemap);
+    model.mapState().setVisualization(AppModel::Visualization::treemap);
     EXPECT_NE(dynamic_cast<TreemapView*>(s.screen->mapView()), nullptr);
     EXPECT_EQ(s.screen->mapView()->geometry(), s.screen->mapArea()->rect());
     EXPECT_EQ(model.focus(), s.sample.videos);
-    EXPECT_EQ(model.kindFilter(), FileKind::video);
-    EXPECT_EQ(model.colorMode(), AppModel::ColorMode::byKind);
+    EXPECT_EQ(model.mapState().kindFilter(), FileKind::video);
+    EXPECT_EQ(model.mapState().colorMode(), AppModel::ColorMode::byKind);
 }
 
 TEST(MapScreen, EveryEditOfTheSearchFieldSearchesAndNothingElseDoes) {
@@ -278,7 +278,7 @@ TEST(MapScreen, CrumbsAndChipsWriteTheModel) {
     Screen s;
     AppModel& model = s.model();
     FileNode* core = s.sample.projects->child("engine")->child("src")->child("core");
-    model.setFocus(core);
+    MapTestAccess::focusOn(model.mapState(), core);
     s.screen->header()->refresh();
     BreadcrumbBar& crumbs = *s.screen->header()->breadcrumbs();
     ASSERT_EQ(crumbs.crumbs().size(), 5U);
@@ -291,22 +291,22 @@ TEST(MapScreen, CrumbsAndChipsWriteTheModel) {
     EXPECT_EQ(focusWrites.count(), 1) << "the current crumb still announces";
     EXPECT_EQ(model.focus(), core);
 
-    model.setFocus(s.sample.videos);
+    MapTestAccess::focusOn(model.mapState(), s.sample.videos);
     s.screen->legend()->refresh();
     KindLegend& legend = *s.screen->legend();
     ASSERT_FALSE(legend.chips().empty());
     const QPointF first = legend.itemRects().front().center();
     send(legend, QEvent::MouseButtonRelease, first, Qt::LeftButton);
-    EXPECT_EQ(model.kindFilter(), FileKind::video);
+    EXPECT_EQ(model.mapState().kindFilter(), FileKind::video);
     legend.refresh();
     send(legend, QEvent::MouseButtonRelease, first, Qt::LeftButton);
-    EXPECT_EQ(model.kindFilter(), std::nullopt);
+    EXPECT_EQ(model.mapState().kindFilter(), std::nullopt);
 }
 
 TEST(MapScreen, TheLegendFollowsItemsMovedAwayFromTheFocus) {
     Screen s;
     AppModel& model = s.model();
-    model.setFocus(s.sample.videos);
+    MapTestAccess::focusOn(model.mapState(), s.sample.videos);
     settle();
     KindLegend& legend = *s.screen->legend();
     ASSERT_FALSE(legend.chips().empty());
@@ -318,7 +318,7 @@ TEST(MapScreen, TheLegendFollowsItemsMovedAwayFromTheFocus) {
     for (FileNode* child : children) {
         child->removeFromParent();
     }
-    model.rebuildSegments();
+    model.mapState().rebuildSegments();
     settle();
     EXPECT_TRUE(legend.chips().empty());
     EXPECT_FALSE(legend.isVisible());
@@ -335,16 +335,16 @@ TEST(MapScreen, ViewPickerCrumbsAndChipsWorkFromTheKeyboard) {
     AppModel& model = s.model();
     SegmentedPicker& views = *s.screen->toolbar()->viewPicker();
     EXPECT_EQ(views.focusPolicy(), Qt::TabFocus);
-    model.setVisualization(AppModel::Visualization::sunburst);
+    model.mapState().setVisualization(AppModel::Visualization::sunburst);
     views.setCurrent(0);
     press(views, Qt::Key_Right);
-    EXPECT_EQ(model.visualization(), AppModel::Visualization::treemap);
+    EXPECT_EQ(model.mapState().visualization(), AppModel::Visualization::treemap);
     press(views, Qt::Key_Left);
     press(views, Qt::Key_Left);  // already the first: stays
-    EXPECT_EQ(model.visualization(), AppModel::Visualization::sunburst);
+    EXPECT_EQ(model.mapState().visualization(), AppModel::Visualization::sunburst);
 
     FileNode* core = s.sample.projects->child("engine")->child("src")->child("core");
-    model.setFocus(core);
+    MapTestAccess::focusOn(model.mapState(), core);
     s.screen->header()->refresh();
     BreadcrumbBar& crumbs = *s.screen->header()->breadcrumbs();
     EXPECT_EQ(crumbs.focusPolicy(), Qt::TabFocus);
@@ -353,13 +353,13 @@ TEST(MapScreen, ViewPickerCrumbsAndChipsWorkFromTheKeyboard) {
     press(crumbs, Qt::Key_Return);
     EXPECT_EQ(model.focus(), crumbs.crumbs()[1].node);
 
-    model.setFocus(s.sample.videos);
+    MapTestAccess::focusOn(model.mapState(), s.sample.videos);
     s.screen->legend()->refresh();
     KindLegend& legend = *s.screen->legend();
     EXPECT_EQ(legend.focusPolicy(), Qt::TabFocus);
     ASSERT_FALSE(legend.chips().empty());
     press(legend, Qt::Key_Space);
-    EXPECT_EQ(model.kindFilter(), legend.chips().front().kind);
+    EXPECT_EQ(model.mapState().kindFilter(), legend.chips().front().kind);
 }
 
 // The row's end never cuts a chip crisply: a chip it cuts fades out from its own leading edge.
@@ -432,17 +432,17 @@ TEST(ItemList, RowsFollowTheModelAndWriteHoverSelectionAndTray) {
 
     // Row to row: the second row stays hovered whichever order the events come in.
     send(rows, QEvent::MouseMove, list.rowRect(0).center(), Qt::NoButton);
-    EXPECT_EQ(model.hovered(), s.sample.videos);
+    EXPECT_EQ(model.mapState().hovered(), s.sample.videos);
     send(rows, QEvent::MouseMove, list.rowRect(1).center(), Qt::NoButton);
-    EXPECT_EQ(model.hovered(), list.rows().nodeAt(1));
-    model.setHovered(s.sample.movie);  // a map took the hover
+    EXPECT_EQ(model.mapState().hovered(), list.rows().nodeAt(1));
+    model.mapState().setHovered(s.sample.movie);  // a map took the hover
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(list.list(), &leave);
-    EXPECT_EQ(model.hovered(), s.sample.movie);
+    EXPECT_EQ(model.mapState().hovered(), s.sample.movie);
 
     send(rows, QEvent::MouseButtonPress, list.rowRect(2).center(), Qt::LeftButton);
     send(rows, QEvent::MouseButtonRelease, list.rowRect(2).center(), Qt::LeftButton);
-    EXPECT_EQ(model.selected(), list.rows().nodeAt(2));
+    EXPECT_EQ(model.mapState().selected(), list.rows().nodeAt(2));
 
     const QPointF button = list.trayButtonRect(0).center();
     send(rows, QEvent::MouseButtonPress, button, Qt::LeftButton);
@@ -465,21 +465,21 @@ TEST(ItemList, HoverLeavesWithItsRowWhateverChangedUnderThePointer) {
     ItemListView& list = *s.screen->itemList();
     QWidget& rows = *list.list()->viewport();
     send(rows, QEvent::MouseMove, list.rowRect(0).center(), Qt::NoButton);
-    ASSERT_EQ(model.hovered(), s.sample.videos);
-    model.setFocus(s.sample.projects);
+    ASSERT_EQ(model.mapState().hovered(), s.sample.videos);
+    MapTestAccess::focusOn(model.mapState(), s.sample.projects);
     list.refresh();
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
 
     send(rows, QEvent::MouseMove, list.rowRect(0).center(), Qt::NoButton);
     FileNode* first = list.rows().nodeAt(0);
-    ASSERT_EQ(model.hovered(), first);
+    ASSERT_EQ(model.mapState().hovered(), first);
     model.setSearchText(QStringLiteral("x"));
     model.setSearchResults({first});  // the same item stays under the pointer
     list.refresh();
-    EXPECT_EQ(model.hovered(), first);
+    EXPECT_EQ(model.mapState().hovered(), first);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(list.list(), &leave);
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
 }
 
 // The first click of a double click selects its row and scrolls it to the middle; the second
@@ -494,7 +494,7 @@ TEST(ItemList, ADoubleClickActsOnTheRowItsFirstClickPressed) {
     const auto tree = b.finish();
     MapModel fixture;
     fixture.show(tree);
-    ItemListView list(fixture.host());
+    ItemListView list(fixture.parts());
     list.resize(350, 600);
     list.show();
     settle();
@@ -506,7 +506,7 @@ TEST(ItemList, ADoubleClickActsOnTheRowItsFirstClickPressed) {
     const QPointF point = list.rowRect(row).center();
     send(rows, QEvent::MouseButtonPress, point, Qt::LeftButton);
     send(rows, QEvent::MouseButtonRelease, point, Qt::LeftButton);
-    ASSERT_EQ(fixture.model().selected(), folders[static_cast<std::size_t>(row)]);
+    ASSERT_EQ(fixture.model().mapState().selected(), folders[static_cast<std::size_t>(row)]);
     ASSERT_NE(list.rows().nodeAt(list.list()->indexAt(point.toPoint()).row()),
               folders[static_cast<std::size_t>(row)])
         << "the list scrolled under the pointer";
@@ -520,7 +520,7 @@ TEST(ItemList, ADoubleClickedSearchResultIsShownInTheMapInItsOwnFolder) {
     Screen s;
     AppModel& model = s.model();
     ItemListView& list = *s.screen->itemList();
-    model.setFocus(s.sample.projects);
+    MapTestAccess::focusOn(model.mapState(), s.sample.projects);
     model.setSearchText(QStringLiteral("Holiday"));
     model.setSearchResults({s.sample.movie});
     list.refresh();
@@ -529,7 +529,7 @@ TEST(ItemList, ADoubleClickedSearchResultIsShownInTheMapInItsOwnFolder) {
     send(rows, QEvent::MouseButtonDblClick, list.rowRect(0).center(), Qt::LeftButton);
     EXPECT_EQ(model.tool(), AppModel::Tool::map);
     EXPECT_EQ(model.focus(), s.sample.videos);
-    EXPECT_EQ(model.selected(), s.sample.movie);
+    EXPECT_EQ(model.mapState().selected(), s.sample.movie);
 }
 
 TEST(ItemList, EachItemIsClassifiedOnceHoweverOftenItIsPainted) {
@@ -540,7 +540,7 @@ TEST(ItemList, EachItemIsClassifiedOnceHoweverOftenItIsPainted) {
     const std::size_t afterFirst = list.classifiedCount();
     EXPECT_GT(afterFirst, 0U);
     for (int i = 0; i < 3; ++i) {
-        s.model().setHovered(list.rows().nodeAt(i % rowsShown));
+        s.model().mapState().setHovered(list.rows().nodeAt(i % rowsShown));
         list.list()->viewport()->repaint();
     }
     EXPECT_EQ(list.classifiedCount(), afterFirst);
@@ -552,7 +552,7 @@ TEST(ItemList, HeaderAndEmptyStatesFollowTheSearch) {
     ItemListView& list = *s.screen->itemList();
     EXPECT_TRUE(list.isShowingPicker());
     list.picker()->setCurrent(0);
-    model.setListMode(AppModel::ListMode::largest);
+    model.mapState().setListMode(AppModel::ListMode::largest);
     model.setLargestFiles({s.sample.movie});
     list.refresh();
     EXPECT_TRUE(list.rows().listing().showsPath);
@@ -580,11 +580,11 @@ TEST(ItemList, SelectingALateItemScrollsItIntoTheMiddle) {
     const auto tree = b.finish();
     MapModel fixture;
     fixture.show(tree);
-    ItemListView list(fixture.host());
+    ItemListView list(fixture.parts());
     list.resize(350, 600);
     list.show();
     settle();
-    fixture.model().setSelected(files[60]);
+    fixture.model().mapState().setSelected(files[60]);
     const QRect row = list.rowRect(60);
     EXPECT_GT(list.list()->verticalScrollBar()->value(), 0);
     EXPECT_NEAR(row.center().y(), list.list()->viewport()->height() / 2, 46);
@@ -593,14 +593,14 @@ TEST(ItemList, SelectingALateItemScrollsItIntoTheMiddle) {
 // Where the tray button of `row` is drawn: the pixels that change when the item goes into the
 // tray (the "+" becomes the check), found in a picture of the list's rows.
 QRect drawnTrayButton(ItemListView& list, int row) {
-    MapHost& model = list.model();
+    const MapParts& parts = list.parts();
     FileNode* node = list.rows().nodeAt(row);
-    model.setSelected(node);  // the button shows on a selected row
+    parts.map.setSelected(node);  // the button shows on a selected row
     QWidget& rows = *list.list()->viewport();
     const QImage out = rows.grab().toImage();
-    model.addToTray(*node, false);
+    parts.actions.addToTray(*node, false);
     const QImage in = rows.grab().toImage();
-    model.removeFromTray(*node);
+    parts.actions.removeFromTray(*node);
     QRect changed;
     for (int y = 0; y < out.height(); ++y) {
         for (int x = 0; x < out.width(); ++x) {
@@ -624,7 +624,7 @@ TEST(ItemList, TheTrayButtonTakesTheClickWhereItIsDrawnWithAndWithoutAScrollBar)
         const auto tree = b.finish();
         MapModel fixture;
         fixture.show(tree);
-        ItemListView list(fixture.host());
+        ItemListView list(fixture.parts());
         list.resize(MapScreen::listWidth, 600);
         list.show();
         settle();
@@ -662,7 +662,7 @@ TEST(ItemList, TheKeyboardMovesSelectsAndOpensTheCurrentRow) {
     EXPECT_EQ(rows.currentIndex().row(), 1);
     press(rows, Qt::Key_Up);
     press(rows, Qt::Key_Space);
-    EXPECT_EQ(model.selected(), s.sample.videos);
+    EXPECT_EQ(model.mapState().selected(), s.sample.videos);
     press(rows, Qt::Key_Return);
     EXPECT_EQ(model.focus(), s.sample.videos);
 }
@@ -702,22 +702,22 @@ TEST(ItemList, APressDraggedOutOfTheListLeavesNoHover) {
     QWidget& rows = *list.list()->viewport();
     const QPointF inside = list.rowRect(0).center();
     send(rows, QEvent::MouseMove, inside, Qt::NoButton);
-    ASSERT_EQ(model.hovered(), s.sample.videos);
+    ASSERT_EQ(model.mapState().hovered(), s.sample.videos);
     send(rows, QEvent::MouseButtonPress, inside, Qt::LeftButton);
     const QPointF outside(-40, inside.y());
     QMouseEvent move(QEvent::MouseMove, outside, rows.mapToGlobal(outside), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&rows, &move);
     send(rows, QEvent::MouseButtonRelease, outside, Qt::LeftButton);
-    EXPECT_EQ(model.hovered(), nullptr);
-    EXPECT_EQ(model.selected(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
+    EXPECT_EQ(model.mapState().selected(), nullptr);
     s.screen->hoverCard()->refresh();
     EXPECT_TRUE(s.screen->hoverCard()->isHidden());
 
     // Released back over the row it pressed, the press is a click after all.
     send(rows, QEvent::MouseButtonPress, inside, Qt::LeftButton);
     send(rows, QEvent::MouseButtonRelease, inside, Qt::LeftButton);
-    EXPECT_EQ(model.selected(), s.sample.videos);
+    EXPECT_EQ(model.mapState().selected(), s.sample.videos);
 }
 
 TEST(ItemList, DragOffersRawPathBytesAsACopy) {
@@ -726,7 +726,7 @@ TEST(ItemList, DragOffersRawPathBytesAsACopy) {
     const auto tree = b.finish();
     MapModel fixture;
     fixture.show(tree);
-    ItemListView list(fixture.host());
+    ItemListView list(fixture.parts());
     ItemListModel& rows = list.rows();
     ASSERT_EQ(rows.nodeAt(0), odd);
     std::unique_ptr<QMimeData> data(rows.mimeData({rows.index(0)}));
@@ -742,7 +742,7 @@ TEST(HoverCard, DescribesHoverElseSelectionOnlyWithAFocus) {
     AppModel& model = s.model();
     HoverCard& card = *s.screen->hoverCard();
     EXPECT_TRUE(card.isHidden());
-    model.setSelected(s.sample.movie);
+    model.mapState().setSelected(s.sample.movie);
     card.refresh();
     EXPECT_FALSE(card.isHidden());
     EXPECT_EQ(card.nameText(), "Holiday 2025.mp4");
@@ -751,14 +751,14 @@ TEST(HoverCard, DescribesHoverElseSelectionOnlyWithAFocus) {
     EXPECT_EQ(card.width(), HoverCard::cardWidth);
     EXPECT_EQ(card.pos(), QPoint(0, 0));
 
-    model.setHovered(s.sample.root);
+    model.mapState().setHovered(s.sample.root);
     card.refresh();
     EXPECT_EQ(card.nameText(), "ann");
     EXPECT_EQ(card.pathText(), "");
     ASSERT_GE(card.facts().size(), 2U);
     EXPECT_EQ(card.facts()[1], std::make_pair(QString("100.0%"), QString("Of this folder")));
 
-    model.setFocus(nullptr);
+    MapTestAccess::focusOn(model.mapState(), nullptr);
     card.refresh();
     EXPECT_TRUE(card.isHidden());
 }
@@ -790,7 +790,7 @@ TEST(HoverCard, GrowsWithTheFontAndCutsNoFact) {
             EXPECT_LE(label->mapTo(&card, QPoint(label->width(), 0)).x(), card.width());
         }
     };
-    model.setSelected(s.sample.movie);
+    model.mapState().setSelected(s.sample.movie);
     card.refresh();
     settle();
     EXPECT_GT(card.width(), HoverCard::cardWidth);
@@ -800,8 +800,8 @@ TEST(HoverCard, GrowsWithTheFontAndCutsNoFact) {
     // The map's area at the window's smallest size.
     s.screen->resize(MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth, 700);
     settle();
-    model.setSelected(s.sample.projects);
-    model.setSelected(s.sample.movie);
+    model.mapState().setSelected(s.sample.projects);
+    model.mapState().setSelected(s.sample.movie);
     card.refresh();
     settle();
     EXPECT_LE(card.width(), std::max(HoverCard::cardWidth, card.parentWidget()->width()));
@@ -813,15 +813,15 @@ TEST(HoverCard, KeepsRoomForEveryLineWhateverItShowedBefore) {
     Screen s;
     AppModel& model = s.model();
     HoverCard& card = *s.screen->hoverCard();
-    model.setSelected(s.sample.movie);
+    model.mapState().setSelected(s.sample.movie);
     card.refresh();
     settle();
     expectRoomForEveryLine(card);
-    model.setHovered(s.sample.projects);
+    model.mapState().setHovered(s.sample.projects);
     card.refresh();
     settle();
     expectRoomForEveryLine(card);
-    model.setHovered(nullptr);
+    model.mapState().setHovered(nullptr);
     card.refresh();
     settle();
     expectRoomForEveryLine(card);

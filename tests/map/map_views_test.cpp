@@ -47,8 +47,8 @@ void clickAt(QWidget& view, QPointF point) {
 class WriteCounter {
   public:
     template <typename Signal>
-    WriteCounter(AppModel& model, Signal signal) {
-        QObject::connect(&model, signal, &context_, [this] { ++count_; });
+    WriteCounter(MapState& map, Signal signal) {
+        QObject::connect(&map, signal, &context_, [this] { ++count_; });
     }
     int count() const { return count_; }
 
@@ -64,9 +64,9 @@ struct RecordingItemMenu final : ItemMenu {
     std::vector<FileNode*> asked;
 };
 
-QPointF middleOf(const SunburstView& view, const AppModel& model, const FileNode* node) {
+QPointF middleOf(const SunburstView& view, const AppModel&, const FileNode* node) {
     const auto geo = view.geometry();
-    for (const auto& s : model.segments()) {
+    for (const auto& s : view.map().segments()) {
         if (s.node == node) {
             const double r = geo.innerRadius + (s.depth - 0.5) * geo.ringWidth;
             const MapPoint p = pointAt(geo.center, r, (s.start + s.end) / 2);
@@ -93,7 +93,7 @@ struct HoverPlaces;
 
 template <>
 struct HoverPlaces<SunburstView> {
-    static std::unique_ptr<SunburstView> make(MapHost& model) {
+    static std::unique_ptr<SunburstView> make(MapParts model) {
         auto view = std::make_unique<SunburstView>(model);
         view->resize(500, 500);
         return view;
@@ -108,7 +108,7 @@ struct HoverPlaces<SunburstView> {
 
 template <>
 struct HoverPlaces<TreemapView> {
-    static std::unique_ptr<TreemapView> make(MapHost& model) {
+    static std::unique_ptr<TreemapView> make(MapParts model) {
         auto view = std::make_unique<TreemapView>(model);
         view->resize(600, 400);
         return view;
@@ -124,7 +124,7 @@ struct HoverPlaces<TreemapView> {
 
 template <>
 struct HoverPlaces<OrbitView> {
-    static std::unique_ptr<OrbitView> make(MapHost& model) {
+    static std::unique_ptr<OrbitView> make(MapParts model) {
         auto view = std::make_unique<OrbitView>(model, fixedClock(0));
         view->resize(1000, 700);
         return view;
@@ -150,18 +150,18 @@ TYPED_TEST(MapViewHover, WritesHoverOnlyWhenTheItemChanges) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    const auto view = Places::make(fixture.host());
-    WriteCounter writes(model, &AppModel::hoveredChanged);
+    const auto view = Places::make(fixture.parts());
+    WriteCounter writes(model.mapState(), &MapState::hoveredChanged);
 
     const auto [item, point] = Places::item(*view, model, sample);
     moveTo(*view, point);
     moveTo(*view, point + QPointF(1, 1));
-    EXPECT_EQ(model.hovered(), item);
+    EXPECT_EQ(model.mapState().hovered(), item);
     EXPECT_EQ(writes.count(), 1);
     if (Places::centre) {  // hover is cleared once
         moveTo(*view, *Places::centre);
         moveTo(*view, *Places::centre + QPointF(1, 0));
-        EXPECT_EQ(model.hovered(), nullptr);
+        EXPECT_EQ(model.mapState().hovered(), nullptr);
         EXPECT_EQ(writes.count(), 2);
         if (Places::empty) {  // nothing was hovered: no write
             moveTo(*view, *Places::empty);
@@ -171,7 +171,7 @@ TYPED_TEST(MapViewHover, WritesHoverOnlyWhenTheItemChanges) {
     moveTo(*view, point);
     const int before = writes.count();
     leave(*view);
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
     EXPECT_EQ(writes.count(), before + 1);
 }
 
@@ -181,18 +181,18 @@ TYPED_TEST(MapViewHover, LeavingClearsOnlyTheHoverItSet) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    const auto view = Places::make(fixture.host());
+    const auto view = Places::make(fixture.parts());
 
     const auto [item, point] = Places::item(*view, model, sample);
     moveTo(*view, point);
     FileNode* other = item == sample.movie ? sample.videos : sample.movie;
-    model.setHovered(other);  // another view (the item list) takes the hover
+    model.mapState().setHovered(other);  // another view (the item list) takes the hover
     leave(*view);
-    EXPECT_EQ(model.hovered(), other);
+    EXPECT_EQ(model.mapState().hovered(), other);
 
     moveTo(*view, point);
     leave(*view);
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
 }
 
 TEST(SunburstView, ClicksFocusSelectGoUpAndClear) {
@@ -200,14 +200,14 @@ TEST(SunburstView, ClicksFocusSelectGoUpAndClear) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(fixture.host());
+    SunburstView view(fixture.parts());
     view.resize(500, 500);
 
     clickAt(view, middleOf(view, model, sample.movie));
-    EXPECT_EQ(model.selected(), sample.movie);
+    EXPECT_EQ(model.mapState().selected(), sample.movie);
     EXPECT_EQ(model.focus(), sample.root);
     clickAt(view, {3, 3});  // empty space
-    EXPECT_EQ(model.selected(), nullptr);
+    EXPECT_EQ(model.mapState().selected(), nullptr);
     clickAt(view, middleOf(view, model, sample.videos));
     EXPECT_EQ(model.focus(), sample.videos);
     clickAt(view, {250, 250});  // the centre goes up one level
@@ -221,7 +221,7 @@ TEST(SunburstView, SecondaryClickAsksForTheMenuOfTheItemUnderThePointer) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(fixture.host());
+    SunburstView view(fixture.parts());
     view.resize(500, 500);
     auto menu = std::make_shared<RecordingItemMenu>();
     view.setItemMenu(menu);
@@ -251,7 +251,7 @@ std::shared_ptr<ScanTree> chainTree() {
 TEST(SunburstView, PaintsTheOuterRingUpToItsRadiusOnly) {
     MapModel fixture;
     fixture.show(chainTree());
-    SunburstView view(fixture.host());
+    SunburstView view(fixture.parts());
     view.resize(500, 500);
     const QImage image = testing::renderWidget(view);
     // Outer radius 236: coloured just inside it at 3 o'clock and 9 o'clock, clear at 243.
@@ -269,13 +269,13 @@ TEST(SunburstView, DropsItsNodesWhenTheLayoutVersionChanges) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(fixture.host());
+    SunburstView view(fixture.parts());
     view.resize(500, 500);
     moveTo(view, middleOf(view, model, sample.videos));
-    model.setFocus(model.focus());  // a new layout version
-    model.setHovered(sample.movie);
+    MapTestAccess::focusOn(model.mapState(), model.focus());  // a new layout version
+    model.mapState().setHovered(sample.movie);
     leave(view);  // the hover it set before is forgotten, so the list's hover stays
-    EXPECT_EQ(model.hovered(), sample.movie);
+    EXPECT_EQ(model.mapState().hovered(), sample.movie);
 }
 
 // The map changes under a still pointer (the focus moved): the item it hovered is not under the
@@ -285,20 +285,20 @@ TEST(SunburstView, ALayoutChangeUnderAStillPointerReleasesItsHover) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView view(fixture.host());
+    SunburstView view(fixture.parts());
     view.resize(500, 500);
     moveTo(view, middleOf(view, model, sample.videos));
-    ASSERT_EQ(model.hovered(), sample.videos);
-    model.setFocus(sample.projects);
-    EXPECT_EQ(model.hovered(), nullptr);
+    ASSERT_EQ(model.mapState().hovered(), sample.videos);
+    MapTestAccess::focusOn(model.mapState(), sample.projects);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
     leave(view);
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
 
     // Over an item the list already hovered, the map owns that hover too.
-    model.setHovered(sample.projects->children().front());
+    model.mapState().setHovered(sample.projects->children().front());
     moveTo(view, middleOf(view, model, sample.projects->children().front()));
     leave(view);
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
 }
 
 TEST(TreemapView, LaysOutUnderItsKeyAndPaintsTilesWithGaps) {
@@ -309,11 +309,11 @@ TEST(TreemapView, LaysOutUnderItsKeyAndPaintsTilesWithGaps) {
     b.file(b.root(), "c.bin", 20);
     fixture.show(b.finish());
     AppModel& model = fixture.model();
-    TreemapView view(fixture.host());
+    TreemapView view(fixture.parts());
     view.resize(300, 200);
     const auto& tiles = view.tiles();
     ASSERT_EQ(tiles.size(), 3u);
-    EXPECT_EQ(view.cache().key, mapLayoutKey(model.layoutVersion(), 300, 200));
+    EXPECT_EQ(view.cache().key, mapLayoutKey(model.mapState().layoutVersion(), 300, 200));
     EXPECT_EQ(&view.tiles(), &tiles);
 
     const QImage image = testing::renderWidget(view);
@@ -333,7 +333,7 @@ TEST(TreemapView, LaysOutUnderItsKeyAndPaintsTilesWithGaps) {
         }
     }
     // The top of a block is its plain tint.
-    const Tint tint = model.tint(*tiles[0].node, 1, 0);
+    const Tint tint = model.mapState().tint(*tiles[0].node, 1, 0);
     const QColor top = image.pixelColor(75, 8);
     EXPECT_NEAR(top.hsvHueF(), tint.hue, 0.02);
     EXPECT_NEAR(top.valueF(), tint.brightness, 0.03);
@@ -344,12 +344,12 @@ TEST(TreemapView, ClicksNeverGoUpALevel) {
     const auto sample = sampleTree();
     fixture.show(sample.tree, sample.projects);
     AppModel& model = fixture.model();
-    TreemapView view(fixture.host());
+    TreemapView view(fixture.parts());
     view.resize(600, 400);
-    model.setSelected(sample.movie);
+    model.mapState().setSelected(sample.movie);
     clickAt(view, {0.5, 0.5});  // the outer inset: nothing
     EXPECT_EQ(model.focus(), sample.projects);
-    EXPECT_EQ(model.selected(), nullptr);
+    EXPECT_EQ(model.mapState().selected(), nullptr);
     const auto& tiles = view.tiles();
     ASSERT_FALSE(tiles.empty());
     const TreemapTile first = tiles.front();
@@ -364,7 +364,7 @@ TEST(OrbitView, PaintsTheSunAndThePlanetsWhereTheLayoutPutsThem) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    OrbitView view(fixture.host(), fixedClock(0));
+    OrbitView view(fixture.parts(), fixedClock(0));
     view.resize(1000, 700);
     const OrbitLayout& layout = view.layout();
     ASSERT_FALSE(layout.planets.empty());
@@ -379,7 +379,7 @@ TEST(OrbitView, PaintsTheSunAndThePlanetsWhereTheLayoutPutsThem) {
     const QColor planet =
         image.pixelColor(static_cast<int>(first.center.x), static_cast<int>(first.center.y));
     EXPECT_EQ(planet.alpha(), 255);
-    EXPECT_NEAR(planet.hsvHueF(), model.tint(*first.node, 1, 0).hue, 0.03);
+    EXPECT_NEAR(planet.hsvHueF(), model.mapState().tint(*first.node, 1, 0).hue, 0.03);
 }
 
 // The sun's label at every desktop font size, on a map as small as the window's first size at
@@ -392,7 +392,7 @@ TEST(OrbitView, TheSunsLabelShowsWholeAtEveryDesktopSize) {
         MapModel fixture;
         const auto sample = sampleTree();
         fixture.show(sample.tree);
-        OrbitView view(fixture.host(), fixedClock(0));
+        OrbitView view(fixture.parts(), fixedClock(0));
         view.resize(680, 390);
         const OrbitLayout& layout = view.layout();
         const double r = layout.sunRadius;
@@ -416,7 +416,7 @@ TEST(OrbitView, ClicksOnTheSunGoUpAndOnPlanetsActivate) {
     const auto sample = sampleTree();
     fixture.show(sample.tree, sample.videos);
     AppModel& model = fixture.model();
-    OrbitView view(fixture.host(), fixedClock(0));
+    OrbitView view(fixture.parts(), fixedClock(0));
     view.resize(1000, 700);
     clickAt(view, {500, 350});
     EXPECT_EQ(model.focus(), sample.root);
@@ -431,10 +431,10 @@ TEST(OrbitView, ClicksOnTheSunGoUpAndOnPlanetsActivate) {
     ASSERT_NE(file, nullptr);
     FileNode* fileNode = file->node;
     clickAt(view, {file->center.x, file->center.y});
-    EXPECT_EQ(model.selected(), fileNode);
+    EXPECT_EQ(model.mapState().selected(), fileNode);
     EXPECT_EQ(model.focus(), sample.root);
     clickAt(view, {5, 5});
-    EXPECT_EQ(model.selected(), nullptr);
+    EXPECT_EQ(model.mapState().selected(), nullptr);
 }
 
 TEST(OrbitView, HitsMoonsWhereTheClockTurnedThem) {
@@ -443,7 +443,7 @@ TEST(OrbitView, HitsMoonsWhereTheClockTurnedThem) {
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
     const double seconds = 20;  // a quarter turn
-    OrbitView view(fixture.host(), fixedClock(seconds));
+    OrbitView view(fixture.parts(), fixedClock(seconds));
     view.resize(1000, 700);
     EXPECT_NEAR(view.spinNow(), std::numbers::pi / 2, 1e-6);
     const OrbitPlanet* withMoons = nullptr;
@@ -457,20 +457,20 @@ TEST(OrbitView, HitsMoonsWhereTheClockTurnedThem) {
     const OrbitMoon& moon = withMoons->moons[0];
     const MapPoint at =
         pointAt(withMoons->center, moon.distance, moon.baseAngle + std::numbers::pi / 2);
-    WriteCounter writes(model, &AppModel::hoveredChanged);
+    WriteCounter writes(model.mapState(), &MapState::hoveredChanged);
     moveTo(view, {at.x, at.y});
     moveTo(view, {at.x + 0.5, at.y});
-    EXPECT_EQ(model.hovered(), moon.node);
+    EXPECT_EQ(model.mapState().hovered(), moon.node);
     EXPECT_EQ(writes.count(), 1);
     moveTo(view, {500, 350});  // the sun clears the hover
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
 }
 
 TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
     MapModel fixture;
     const auto sample = sampleTree();
     fixture.show(sample.tree);
-    OrbitView view(fixture.host(), fixedClock(0));
+    OrbitView view(fixture.parts(), fixedClock(0));
     view.resize(1000, 700);
     EXPECT_FALSE(view.isTicking());
     view.show();
@@ -482,7 +482,7 @@ TEST(OrbitView, TicksOnlyWhileShownWithMoons) {
     TreeBuilder b;
     b.file(b.root(), "only.bin", 100);
     flat.show(b.finish());
-    OrbitView still(flat.host(), fixedClock(0));
+    OrbitView still(flat.parts(), fixedClock(0));
     still.resize(1000, 700);
     still.show();
     EXPECT_FALSE(still.isTicking());
@@ -496,8 +496,8 @@ TEST(MapViews, OpenAgainWhenShownAgainInPlaceOfAnotherScreen) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     testing::MotionOn motion;
-    SunburstView rings(fixture.host());
-    OrbitView orbit(fixture.host(), fixedClock(0));
+    SunburstView rings(fixture.parts());
+    OrbitView orbit(fixture.parts(), fixedClock(0));
     for (MapView* view : std::initializer_list<MapView*>{&rings, &orbit}) {
         view->resize(600, 600);
         view->show();
@@ -563,21 +563,21 @@ TEST(MapViews, ANewKindFilterFadesToTheNewStrength) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView rings(fixture.host());
-    TreemapView blocks(fixture.host());
-    OrbitView orbit(fixture.host(), fixedClock(0));
+    SunburstView rings(fixture.parts());
+    TreemapView blocks(fixture.parts());
+    OrbitView orbit(fixture.parts(), fixedClock(0));
     for (MapView* view : std::initializer_list<MapView*>{&rings, &blocks, &orbit}) {
         view->resize(500, 500);
         view->show();
-        model.setKindFilter(std::nullopt);
+        model.mapState().setKindFilter(std::nullopt);
         const QImage before = view->grab().toImage();
-        model.setKindFilter(FileKind::video);
+        model.mapState().setKindFilter(FileKind::video);
         const QImage still = view->grab().toImage();
-        model.setKindFilter(std::nullopt);
+        model.mapState().setKindFilter(std::nullopt);
         ASSERT_EQ(view->grab().toImage(), before);
 
         testing::MotionOn motion;
-        model.setKindFilter(FileKind::video);
+        model.mapState().setKindFilter(FileKind::video);
         ASSERT_TRUE(testing::springAt(view, "filterFade", 50));
         const QImage midway = view->grab().toImage();
         EXPECT_NE(midway, before);
@@ -596,24 +596,24 @@ TEST(SunburstView, TheCentreDiscFadesToANewItem) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    SunburstView rings(fixture.host());
+    SunburstView rings(fixture.parts());
     rings.resize(500, 500);
     rings.show();
     const QImage focusOnly = rings.grab().toImage();
-    model.setHovered(sample.videos);
+    model.mapState().setHovered(sample.videos);
     const QImage still = rings.grab().toImage();
-    model.setHovered(nullptr);
+    model.mapState().setHovered(nullptr);
     ASSERT_EQ(rings.grab().toImage(), focusOnly);
 
     testing::MotionOn motion;
-    model.setHovered(sample.videos);
+    model.mapState().setHovered(sample.videos);
     ASSERT_TRUE(testing::springAt(&rings, "discContent", 40));
     const QImage midway = rings.grab().toImage();
     EXPECT_NE(midway, still);
     testing::springToEnd(&rings, "discContent");
     EXPECT_EQ(runningSpring(&rings, "discContent"), nullptr);
     EXPECT_EQ(rings.grab().toImage(), still);
-    model.setHovered(sample.videos);
+    model.mapState().setHovered(sample.videos);
     EXPECT_EQ(runningSpring(&rings, "discContent"), nullptr);
 }
 
@@ -622,14 +622,14 @@ TEST(OrbitView, RecomputesTheLayoutOnlyForANewKey) {
     const auto sample = sampleTree();
     fixture.show(sample.tree);
     AppModel& model = fixture.model();
-    OrbitView view(fixture.host(), fixedClock(0));
+    OrbitView view(fixture.parts(), fixedClock(0));
     view.resize(1000, 700);
     const OrbitLayout* first = &view.layout();
     const std::string key = view.layoutKey();
-    EXPECT_EQ(key, mapLayoutKey(model.layoutVersion(), 1000, 700));
+    EXPECT_EQ(key, mapLayoutKey(model.mapState().layoutVersion(), 1000, 700));
     view.layout();
     EXPECT_EQ(view.layoutKey(), key);
-    model.setFocus(model.focus());
+    MapTestAccess::focusOn(model.mapState(), model.focus());
     EXPECT_EQ(&view.layout(), first);  // the same storage, recomputed
     EXPECT_NE(view.layoutKey(), key);
 }

@@ -153,37 +153,37 @@ TEST(NodeMenu, MenuReadsTheModelsTrayAndProtection) {
     FakeWorkspace workspace;
     ASSERT_TRUE(model.classify(*t.trashed).isProtected());
 
-    std::unique_ptr<QMenu> menu(makeNodeMenu(fixture.host(), *t.trashed, workspace, nullptr));
+    std::unique_ptr<QMenu> menu(makeNodeMenu(fixture.parts(), *t.trashed, workspace, nullptr));
     EXPECT_EQ(titles(*menu),
               (std::vector<QString>{"Show in Folder", "Open", "-", "Why Can't I Delete This?"}));
     actionTitled(*menu, "Why Can't I Delete This?")->trigger();
     ASSERT_TRUE(model.protectedItem());
     EXPECT_EQ(model.protectedItem()->name, "old.txt");
 
-    menu.reset(makeNodeMenu(fixture.host(), *t.projects, workspace, nullptr));
+    menu.reset(makeNodeMenu(fixture.parts(), *t.projects, workspace, nullptr));
     actionTitled(*menu, "Add to Cleanup")->trigger();
     EXPECT_EQ(model.tray(), AppModel::NodeList{t.projects});
 
     // A file inside the trayed folder: taking it out leaves its sibling in the tray.
-    menu.reset(makeNodeMenu(fixture.host(), *t.notes, workspace, nullptr));
+    menu.reset(makeNodeMenu(fixture.parts(), *t.notes, workspace, nullptr));
     EXPECT_EQ(titles(*menu).back(), "Remove from Cleanup");
     actionTitled(*menu, "Remove from Cleanup")->trigger();
     ASSERT_EQ(model.tray().size(), 1U);
     EXPECT_EQ(model.tray().front()->name(), "plan.txt");
 
-    menu.reset(makeNodeMenu(fixture.host(), *t.projects, workspace, nullptr));
+    menu.reset(makeNodeMenu(fixture.parts(), *t.projects, workspace, nullptr));
     actionTitled(*menu, "Open in Map")->trigger();
     EXPECT_EQ(model.tool(), AppModel::Tool::map);
     EXPECT_EQ(model.focus(), t.projects);
 
     // A name-search result in another folder: shown in the map, in its own folder, selected.
-    model.setFocus(t.dotApp);
-    menu.reset(makeNodeMenu(fixture.host(), *t.notes, workspace, nullptr));
+    MapTestAccess::focusOn(model.mapState(), t.dotApp);
+    menu.reset(makeNodeMenu(fixture.parts(), *t.notes, workspace, nullptr));
     ASSERT_NE(actionTitled(*menu, "Show in Map"), nullptr);
     actionTitled(*menu, "Show in Map")->trigger();
     EXPECT_EQ(model.focus(), t.notes->parent());
-    EXPECT_EQ(model.selected(), t.notes);
-    menu.reset(makeNodeMenu(fixture.host(), *t.notes, workspace, nullptr));
+    EXPECT_EQ(model.mapState().selected(), t.notes);
+    menu.reset(makeNodeMenu(fixture.parts(), *t.notes, workspace, nullptr));
     EXPECT_EQ(actionTitled(*menu, "Show in Map"), nullptr) << "already in the map";
 }
 
@@ -195,7 +195,7 @@ TEST(NodeMenu, RevealAndOpenHandTheRawPathToTheWorkspace) {
     fixture.show(tree);
     FakeWorkspace workspace;
 
-    std::unique_ptr<QMenu> menu(makeNodeMenu(fixture.host(), *odd, workspace, nullptr));
+    std::unique_ptr<QMenu> menu(makeNodeMenu(fixture.parts(), *odd, workspace, nullptr));
     actionTitled(*menu, "Show in Folder")->trigger();
     actionTitled(*menu, "Open")->trigger();
     ASSERT_EQ(workspace.revealed.size(), 1U);
@@ -213,8 +213,7 @@ TEST(NodeMenu, ShownAsTheItemMenuOverItsHost) {
     MenuTree t;
     MapModel fixture;
     fixture.show(t.tree);
-    NodeMenu itemMenu(std::make_shared<ModelMapHost>(fixture.model()),
-                      std::make_shared<FakeWorkspace>());
+    NodeMenu itemMenu(fixture.parts(), std::make_shared<FakeWorkspace>());
     QWidget host;
     showItemMenu(&itemMenu, t.notes, &host, QPoint(10, 10));
     showItemMenu(&itemMenu, nullptr, &host, QPoint(10, 10));  // empty space has no menu

@@ -29,14 +29,14 @@ TEST(AppModel, StartsWithTheInitialStateAndTheSystemFactsOfTheMoment) {
 
     EXPECT_EQ(model.phase(), AppModel::Phase::idle);
     EXPECT_EQ(model.tool(), AppModel::Tool::overview);
-    EXPECT_EQ(model.visualization(), AppModel::Visualization::sunburst);
-    EXPECT_EQ(model.colorMode(), AppModel::ColorMode::byFolder);
-    EXPECT_EQ(model.listMode(), AppModel::ListMode::contents);
+    EXPECT_EQ(model.mapState().visualization(), AppModel::Visualization::sunburst);
+    EXPECT_EQ(model.mapState().colorMode(), AppModel::ColorMode::byFolder);
+    EXPECT_EQ(model.mapState().listMode(), AppModel::ListMode::contents);
     EXPECT_EQ(model.duplicateState().state, AppModel::DuplicateState::Case::notStarted);
     EXPECT_EQ(model.appsState(), AppModel::AppsState::notLoaded);
     EXPECT_EQ(model.root(), nullptr);
     EXPECT_EQ(model.focus(), nullptr);
-    EXPECT_EQ(model.layoutVersion(), 0);
+    EXPECT_EQ(model.mapState().layoutVersion(), 0);
     EXPECT_EQ(model.progress(), ScanProgress::State{});
     EXPECT_FALSE(model.scanTask());
     EXPECT_EQ(model.scanProgress(), nullptr);
@@ -130,32 +130,58 @@ const std::set<std::string> announcedOnEveryWrite = {
     "scanProgress",   "duplicateCancel",
 };
 
-TEST(AppModel, DeclaresEachObservablePropertyInOrderWithItsOwnSignal) {
-    const QMetaObject& meta = AppModel::staticMetaObject;
+// The map's properties, which its own state declares; the model shows its focus as well.
+const std::set<std::string> mapProperties = {
+    "visualization", "colorMode", "listMode",      "focus",      "hovered",
+    "selected",      "segments",  "layoutVersion", "kindFilter",
+};
+
+// The properties `meta` declares, in order, each checked for a signal of its own.
+std::vector<std::string> declaredProperties(const QMetaObject& meta) {
     std::vector<std::string> names;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
         names.emplace_back(property.name());
-        ASSERT_TRUE(property.hasNotifySignal()) << property.name();
-        EXPECT_EQ(std::string(property.notifySignal().name()),
-                  std::string(property.name()) + "Changed");
+        EXPECT_TRUE(property.hasNotifySignal()) << property.name();
+        if (property.hasNotifySignal()) {
+            EXPECT_EQ(std::string(property.notifySignal().name()),
+                      std::string(property.name()) + "Changed");
+        }
     }
-    EXPECT_EQ(names, observableProperties);
+    return names;
+}
+
+TEST(AppModel, DeclaresEachObservablePropertyInOrderWithItsOwnSignal) {
+    std::vector<std::string> modelNames;
+    std::vector<std::string> mapNames;
+    for (const std::string& name : observableProperties) {
+        if (mapProperties.contains(name)) {
+            mapNames.push_back(name);
+        }
+        if (!mapProperties.contains(name) || name == "focus") {
+            modelNames.push_back(name);
+        }
+    }
+    EXPECT_EQ(declaredProperties(AppModel::staticMetaObject), modelNames);
+    EXPECT_EQ(declaredProperties(MapState::staticMetaObject), mapNames);
 }
 
 TEST(AppModel, WritingTheHeldValueAnnouncesOnlyForPropertiesWithoutEquality) {
     ModelFixture fixture;
     AppModel model(fixture.environment());
-    const QMetaObject& meta = AppModel::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (!property.isWritable()) {
-            continue;
+    for (QObject* object :
+         {static_cast<QObject*>(&model), static_cast<QObject*>(&model.mapState())}) {
+        const QMetaObject& meta = *object->metaObject();
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            if (!property.isWritable()) {
+                continue;
+            }
+            QSignalSpy spy(object, property.notifySignal());
+            ASSERT_TRUE(property.write(object, property.read(object))) << property.name();
+            const bool always = announcedOnEveryWrite.contains(property.name());
+            EXPECT_EQ(spy.count(), always ? 1 : 0) << property.name();
         }
-        QSignalSpy spy(&model, property.notifySignal());
-        ASSERT_TRUE(property.write(&model, property.read(&model))) << property.name();
-        const bool always = announcedOnEveryWrite.contains(property.name());
-        EXPECT_EQ(spy.count(), always ? 1 : 0) << property.name();
     }
 }
 
@@ -195,28 +221,62 @@ TEST(AppModel, FocusAnnouncesSegmentsAndLayoutVersionBeforeItself) {
     model.setTree(tree);
 
     std::vector<std::string> order;
-    QObject::connect(&model, &AppModel::segmentsChanged, [&] { order.push_back("segments"); });
-    QObject::connect(&model, &AppModel::layoutVersionChanged,
+    QObject::connect(&model.mapState(), &MapState::segmentsChanged,
+                     [&] { order.push_back("segments"); });
+    QObject::connect(&model.mapState(), &MapState::layoutVersionChanged,
                      [&] { order.push_back("layoutVersion"); });
     QObject::connect(&model, &AppModel::focusChanged, [&] { order.push_back("focus"); });
 
-    model.setFocus(tree->root());
+    MapState& map = model.mapState();
+    map.showRoot(*tree->root());
     EXPECT_EQ(order, (std::vector<std::string>{"segments", "layoutVersion", "focus"}));
-    EXPECT_EQ(model.segments().size(), 2u);  // docs and a.pdf
-    EXPECT_EQ(model.layoutVersion(), 1);
+    EXPECT_EQ(model.mapState().segments().size(), 2u);  // docs and a.pdf
+    EXPECT_EQ(model.mapState().layoutVersion(), 1);
 
-    model.setFocus(tree->root());  // the same node rebuilds again
-    EXPECT_EQ(model.layoutVersion(), 2);
+    map.returnTo(*tree->root());  // the same node rebuilds again
+    EXPECT_EQ(model.mapState().layoutVersion(), 2);
     EXPECT_EQ(order.size(), 6u);
 
-    model.setFocus(empty);
-    EXPECT_TRUE(model.segments().empty());
-    EXPECT_EQ(model.layoutVersion(), 3);
+    map.activate(*empty);
+    EXPECT_TRUE(model.mapState().segments().empty());
+    EXPECT_EQ(model.mapState().layoutVersion(), 3);
 
-    model.setFocus(tree->root());
-    model.setFocus(nullptr);
-    EXPECT_TRUE(model.segments().empty());
-    EXPECT_EQ(model.layoutVersion(), 5);
+    map.returnTo(*tree->root());
+    map.clearFocus();
+    EXPECT_TRUE(model.mapState().segments().empty());
+    EXPECT_EQ(model.mapState().layoutVersion(), 5);
+}
+
+TEST(AppModel, FocusGoesOnlyWhereTheNavigationLeads) {
+    ModelFixture fixture;
+    AppModel model(fixture.environment());
+    TreeBuilder builder;
+    FileNode* docs = builder.folder(builder.root(), "docs");
+    FileNode* pdf = builder.file(docs, "a.pdf", 10);
+    FileNode* bundle = builder.package(builder.root(), "Tool.app");
+    FileNode* other = builder.folder(builder.root(), "other");
+    auto tree = builder.finish();
+    model.setTree(tree);
+    MapState& map = model.mapState();
+    map.showRoot(*tree->root());
+    map.activate(*docs);
+    ASSERT_EQ(map.focus(), docs);
+    const std::int64_t version = map.layoutVersion();
+
+    // Neither a folder beside the focus nor one inside it is a way back, and only a root is shown
+    // as one.
+    map.returnTo(*other);
+    map.returnTo(*pdf);
+    map.showRoot(*other);
+    // A file or a package is selected where it lies, never entered.
+    map.activate(*bundle);
+    EXPECT_EQ(map.focus(), docs);
+    EXPECT_EQ(map.selected(), bundle);
+    EXPECT_EQ(map.layoutVersion(), version);
+
+    map.showInMap(*bundle);
+    EXPECT_EQ(map.focus(), tree->root());
+    EXPECT_EQ(map.selected(), bundle);
 }
 
 TEST(AppModel, AccountedBytesAddsTreeHiddenAndSystemVolumes) {

@@ -7,6 +7,7 @@
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
+#include "support/map_test_access.hpp"
 #include "support/rooted_tree.hpp"
 
 namespace velmora {
@@ -49,15 +50,15 @@ TEST(Navigation, ActivateAndShowInMapFollowWhatWasClicked) {
     };
     for (const Case& test : cases) {
         model.setTool(Tool::overview);
-        model.setFocus(root);
-        model.setSelected(file == test.node ? nullptr : file);
+        MapTestAccess::focusOn(model.mapState(), root);
+        model.mapState().setSelected(file == test.node ? nullptr : file);
         if (test.showInMap) {
             model.showInMap(*test.node);
         } else {
             model.activate(*test.node);
         }
         EXPECT_EQ(model.focus(), test.focus) << test.label;
-        EXPECT_EQ(model.selected(), test.selected) << test.label;
+        EXPECT_EQ(model.mapState().selected(), test.selected) << test.label;
         EXPECT_EQ(model.tool(), test.tool) << test.label;
     }
 }
@@ -65,22 +66,22 @@ TEST(Navigation, ActivateAndShowInMapFollowWhatWasClicked) {
 TEST(Navigation, ZoomOutClimbsToTheRootAndStopsThere) {
     ModelFixture fixture;
     AppModel model(fixture.environment());
-    model.zoomOut();  // no tree: nothing happens
+    model.mapState().zoomOut();  // no tree: nothing happens
     EXPECT_EQ(model.focus(), nullptr);
 
     RootedTree tree("/scan");
     FileNode* inner = tree.folder("a/b");
     tree.file("a/b/f", 4);
     model.setTree(tree.finish());
-    model.setFocus(inner);
-    model.zoomOut();
+    MapTestAccess::focusOn(model.mapState(), inner);
+    model.mapState().zoomOut();
     EXPECT_EQ(model.focus(), inner->parent());
-    model.zoomOut();
+    model.mapState().zoomOut();
     EXPECT_EQ(model.focus(), tree.root());
-    const auto version = model.layoutVersion();
-    model.zoomOut();
+    const auto version = model.mapState().layoutVersion();
+    model.mapState().zoomOut();
     EXPECT_EQ(model.focus(), tree.root());
-    EXPECT_EQ(model.layoutVersion(), version) << "at the root nothing is rebuilt";
+    EXPECT_EQ(model.mapState().layoutVersion(), version) << "at the root nothing is rebuilt";
 }
 
 TEST(Navigation, NodeForURLNeedsATreeAndExactNames) {

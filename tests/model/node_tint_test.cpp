@@ -4,6 +4,7 @@
 
 #include "model/app_model.hpp"
 #include "model/model_fixture.hpp"
+#include "support/map_test_access.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -52,12 +53,12 @@ TEST(NodeTint, ByKindColorsByTheDominantKindAtEveryDepth) {
     AppModel model(fixture.environment());
     TintTree tree;
     model.setTree(tree.tree);
-    model.setFocus(tree.tree->root());
-    model.setColorMode(AppModel::ColorMode::byKind);
-    expectTint(model.tint(*tree.videos, 1, 0), {0.96, 0.62, 0.95});
-    expectTint(model.tint(*tree.empty, 1, 3), kindTint(FileKind::other));
-    expectTint(model.tint(*tree.song, 2, 0), fadedTint(kindTint(FileKind::audio), 2));
-    expectTint(model.nodeTint(*tree.song), kindTint(FileKind::audio));
+    MapTestAccess::focusOn(model.mapState(), tree.tree->root());
+    model.mapState().setColorMode(AppModel::ColorMode::byKind);
+    expectTint(model.mapState().tint(*tree.videos, 1, 0), {0.96, 0.62, 0.95});
+    expectTint(model.mapState().tint(*tree.empty, 1, 3), kindTint(FileKind::other));
+    expectTint(model.mapState().tint(*tree.song, 2, 0), fadedTint(kindTint(FileKind::audio), 2));
+    expectTint(model.mapState().nodeTint(*tree.song), kindTint(FileKind::audio));
 }
 
 TEST(NodeTint, ByFolderNodeTintAgreesWithEverySegment) {
@@ -65,19 +66,19 @@ TEST(NodeTint, ByFolderNodeTintAgreesWithEverySegment) {
     AppModel model(fixture.environment());
     TintTree tree;
     model.setTree(tree.tree);
-    model.setFocus(tree.tree->root());
-    ASSERT_FALSE(model.segments().empty());
-    for (const auto& segment : model.segments()) {
-        expectTint(model.nodeTint(*segment.node),
-                   model.tint(*segment.node, segment.depth, segment.branch));
+    MapTestAccess::focusOn(model.mapState(), tree.tree->root());
+    ASSERT_FALSE(model.mapState().segments().empty());
+    for (const auto& segment : model.mapState().segments()) {
+        expectTint(model.mapState().nodeTint(*segment.node),
+                   model.mapState().tint(*segment.node, segment.depth, segment.branch));
     }
     // A new focus gives new branches; the cached indexes must follow it.
-    model.setFocus(tree.videos);
-    for (const auto& segment : model.segments()) {
-        expectTint(model.nodeTint(*segment.node),
-                   model.tint(*segment.node, segment.depth, segment.branch));
+    MapTestAccess::focusOn(model.mapState(), tree.videos);
+    for (const auto& segment : model.mapState().segments()) {
+        expectTint(model.mapState().nodeTint(*segment.node),
+                   model.mapState().tint(*segment.node, segment.depth, segment.branch));
     }
-    expectTint(model.nodeTint(*tree.notes), kindTint(FileKind::document));
+    expectTint(model.mapState().nodeTint(*tree.notes), kindTint(FileKind::document));
 }
 
 TEST(NodeTint, NodesOutsideTheFocusGetTheirKindColor) {
@@ -85,11 +86,12 @@ TEST(NodeTint, NodesOutsideTheFocusGetTheirKindColor) {
     AppModel model(fixture.environment());
     TintTree tree;
     model.setTree(tree.tree);
-    expectTint(model.nodeTint(*tree.clip), kindTint(FileKind::video));  // no focus
-    model.setFocus(tree.videos);
-    expectTint(model.nodeTint(*tree.videos), kindTint(FileKind::video));        // the focus
-    expectTint(model.nodeTint(*tree.tree->root()), kindTint(FileKind::video));  // above it
-    expectTint(model.nodeTint(*tree.notes), kindTint(FileKind::document));      // beside it
+    expectTint(model.mapState().nodeTint(*tree.clip), kindTint(FileKind::video));  // no focus
+    MapTestAccess::focusOn(model.mapState(), tree.videos);
+    expectTint(model.mapState().nodeTint(*tree.videos), kindTint(FileKind::video));  // the focus
+    expectTint(model.mapState().nodeTint(*tree.tree->root()),
+               kindTint(FileKind::video));                                             // above it
+    expectTint(model.mapState().nodeTint(*tree.notes), kindTint(FileKind::document));  // beside it
 }
 
 TEST(NodeTint, RowsUseTheirBranchOnlyDirectlyInTheFocus) {
@@ -97,12 +99,12 @@ TEST(NodeTint, RowsUseTheirBranchOnlyDirectlyInTheFocus) {
     AppModel model(fixture.environment());
     TintTree tree;
     model.setTree(tree.tree);
-    model.setFocus(tree.tree->root());
-    expectTint(model.rowTint(*tree.videos, 3), folderPalette[3]);
-    expectTint(model.rowTint(*tree.videos, std::nullopt), kindTint(FileKind::video));
-    expectTint(model.rowTint(*tree.clip, 3), kindTint(FileKind::video));  // deeper
-    model.setColorMode(AppModel::ColorMode::byKind);
-    expectTint(model.rowTint(*tree.videos, 3), kindTint(FileKind::video));
+    MapTestAccess::focusOn(model.mapState(), tree.tree->root());
+    expectTint(model.mapState().rowTint(*tree.videos, 3), folderPalette[3]);
+    expectTint(model.mapState().rowTint(*tree.videos, std::nullopt), kindTint(FileKind::video));
+    expectTint(model.mapState().rowTint(*tree.clip, 3), kindTint(FileKind::video));  // deeper
+    model.mapState().setColorMode(AppModel::ColorMode::byKind);
+    expectTint(model.mapState().rowTint(*tree.videos, 3), kindTint(FileKind::video));
 }
 
 }  // namespace

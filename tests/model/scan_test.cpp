@@ -9,6 +9,7 @@
 #include "model/app_model.hpp"
 #include "model/model_fixture.hpp"
 #include "platform/path_mapping.hpp"
+#include "support/map_test_access.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -55,7 +56,7 @@ TEST(Scan, PublishesATemporaryTreeEndToEnd) {
     EXPECT_EQ(model.root()->url(), target);
     EXPECT_EQ(model.focus(), model.root());
     EXPECT_EQ(focus.count(), 1);
-    EXPECT_FALSE(model.segments().empty());
+    EXPECT_FALSE(model.mapState().segments().empty());
     ASSERT_EQ(model.largestFiles().size(), 3u);
     EXPECT_EQ(model.largestFiles()[0]->name(), "movie.mov");
     EXPECT_EQ(model.progress().files, 3);
@@ -259,12 +260,12 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
         model.setTree(builder.finish());
         old = model.tree();
     }
-    model.setFocus(old.lock()->root());
-    model.setSelected(file);
-    model.setHovered(file);
+    MapTestAccess::focusOn(model.mapState(), old.lock()->root());
+    model.mapState().setSelected(file);
+    model.mapState().setHovered(file);
     model.setTray({file});
     model.setLargestFiles({file});
-    model.setKindFilter(FileKind::video);
+    model.mapState().setKindFilter(FileKind::video);
     model.setSearchText("a");
     model.setTool(AppModel::Tool::map);
     model.setHiddenBytes(5);
@@ -282,8 +283,8 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
     // A view rebuilding on the new root must find nothing of the old tree left to show.
     QObject::connect(&model, &AppModel::rootChanged, [&model] {
         EXPECT_EQ(model.focus(), nullptr);
-        EXPECT_EQ(model.hovered(), nullptr);
-        EXPECT_EQ(model.selected(), nullptr);
+        EXPECT_EQ(model.mapState().hovered(), nullptr);
+        EXPECT_EQ(model.mapState().selected(), nullptr);
         EXPECT_TRUE(model.tray().empty());
         EXPECT_TRUE(model.largestFiles().empty());
         EXPECT_TRUE(model.searchResults().empty());
@@ -292,8 +293,8 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
         EXPECT_TRUE(model.duplicateGroups().empty());
     });
     QObject::connect(&model, &AppModel::focusChanged, note("focus"));
-    QObject::connect(&model, &AppModel::hoveredChanged, note("hovered"));
-    QObject::connect(&model, &AppModel::selectedChanged, note("selected"));
+    QObject::connect(&model.mapState(), &MapState::hoveredChanged, note("hovered"));
+    QObject::connect(&model.mapState(), &MapState::selectedChanged, note("selected"));
     QObject::connect(&model, &AppModel::trayChanged, note("tray"));
     QObject::connect(&model, &AppModel::largestFilesChanged, note("largestFiles"));
     QObject::connect(&model, &AppModel::toolChanged, note("tool"));
@@ -303,12 +304,12 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
     EXPECT_EQ(order, (std::vector<std::string>{"focus", "hovered", "selected", "tray",
                                                "largestFiles", "root", "tool", "phase"}));
     EXPECT_TRUE(old.expired());
-    EXPECT_FALSE(model.kindFilter());
+    EXPECT_FALSE(model.mapState().kindFilter());
     EXPECT_TRUE(model.searchText().isEmpty());
     EXPECT_EQ(model.hiddenBytes(), 0);
     EXPECT_FALSE(model.lastFreed());
     EXPECT_EQ(model.duplicateState().state, AppModel::DuplicateState::Case::notStarted);
-    EXPECT_EQ(model.layoutVersion(), 2);
+    EXPECT_EQ(model.mapState().layoutVersion(), 2);
 }
 
 TEST(Scan, ReplacingTheTreeClearsWhatPointsIntoTheOldOneBeforeItsRootIsAnnounced) {
@@ -321,9 +322,9 @@ TEST(Scan, ReplacingTheTreeClearsWhatPointsIntoTheOldOneBeforeItsRootIsAnnounced
         model.setTree(builder.finish());
     }
     std::weak_ptr<ScanTree> old = model.tree();
-    model.setFocus(old.lock()->root());
-    model.setHovered(file);
-    model.setSelected(file);
+    MapTestAccess::focusOn(model.mapState(), old.lock()->root());
+    model.mapState().setHovered(file);
+    model.mapState().setSelected(file);
     model.setSearchResults({file});
     model.setDuplicateGroups({DuplicateGroup{"x", {file, file}}});
 
@@ -332,8 +333,8 @@ TEST(Scan, ReplacingTheTreeClearsWhatPointsIntoTheOldOneBeforeItsRootIsAnnounced
         announced = true;
         EXPECT_FALSE(old.expired());
         EXPECT_EQ(model.focus(), nullptr);
-        EXPECT_EQ(model.hovered(), nullptr);
-        EXPECT_EQ(model.selected(), nullptr);
+        EXPECT_EQ(model.mapState().hovered(), nullptr);
+        EXPECT_EQ(model.mapState().selected(), nullptr);
         EXPECT_TRUE(model.searchResults().empty());
         EXPECT_TRUE(model.duplicateGroups().empty());
     });

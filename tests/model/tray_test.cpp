@@ -17,6 +17,7 @@
 #include "model/scan_figures.hpp"
 #include "platform/trash/trash.hpp"
 #include "support/environment_override.hpp"
+#include "support/map_test_access.hpp"
 #include "support/tray_impact.hpp"
 
 namespace velmora {
@@ -236,9 +237,9 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     FileNode* junk = t.node("junk");
     const std::int64_t rootBefore = root->size();
     const std::int64_t junkSize = junk->size();
-    model.setFocus(t.node("junk/sub"));
-    model.setSelected(t.node("junk/a.bin"));
-    model.setHovered(t.node("junk/sub/b.bin"));
+    MapTestAccess::focusOn(model.mapState(), t.node("junk/sub"));
+    model.mapState().setSelected(t.node("junk/a.bin"));
+    model.mapState().setHovered(t.node("junk/sub/b.bin"));
     model.setSearchResults({t.node("junk/a.bin"), t.node("docs/keep.txt")});
     model.setDuplicateGroups({{"pair", {t.node("junk/a.bin"), t.node("docs/keep.txt")}}});
     ASSERT_TRUE(model.addToTray(*junk, true));
@@ -249,7 +250,7 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     TrayTestAccess::assignPastTheRules(model, tray);
     std::filesystem::remove(t.fixture.folder / "changed.txt");
     std::filesystem::create_directory(t.fixture.folder / "changed.txt");
-    const auto version = model.layoutVersion();
+    const auto version = model.mapState().layoutVersion();
     t.fixture.calls.clear();
     QSignalSpy suggestions(&model, &AppModel::suggestionsChanged);
     QSignalSpy overview(&model, &AppModel::overviewChanged);
@@ -272,8 +273,8 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(root->size(), rootBefore + info->size());
     EXPECT_EQ(model.focus(), root);
-    EXPECT_EQ(model.selected(), nullptr);
-    EXPECT_EQ(model.hovered(), nullptr);
+    EXPECT_EQ(model.mapState().selected(), nullptr);
+    EXPECT_EQ(model.mapState().hovered(), nullptr);
     EXPECT_EQ(names(model.searchResults()), (Names{"keep.txt"}));
     EXPECT_TRUE(model.duplicateGroups().empty());
     for (const FileNode* file : model.largestFiles()) {
@@ -281,7 +282,7 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     }
     EXPECT_EQ(suggestions.count(), 1);
     EXPECT_EQ(overview.count(), 1);
-    EXPECT_GT(model.layoutVersion(), version);
+    EXPECT_GT(model.mapState().layoutVersion(), version);
     EXPECT_EQ(t.fixture.calls, (std::vector<std::string>{"volumes"}));
 }
 

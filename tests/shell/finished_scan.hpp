@@ -9,6 +9,7 @@
 #include "model/scan_analysis.hpp"
 #include "platform/path_mapping.hpp"
 #include "support/fake_application_lookup.hpp"
+#include "support/map_test_access.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora::testing {
@@ -58,7 +59,7 @@ inline std::shared_ptr<ScanTree> installFinishedScan(AppModel& model) {
     model.setProgress(progress);
     model.setScanDuration(38.24);
     model.setTree(tree);
-    model.setFocus(tree->root());
+    MapTestAccess::focusOn(model.mapState(), tree->root());
     model.setLargestFiles(std::move(analysis.largestFiles));
     model.setSuggestions(std::move(analysis.suggestions));
     model.setOverview(std::move(analysis.overview));

@@ -30,6 +30,7 @@
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
 #include "support/desktop_font_size.hpp"
+#include "support/map_test_access.hpp"
 #include "support/tree_builder.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -57,7 +58,7 @@ QString emptyViewTitle(QWidget* screen) {
 
 void installTree(AppModel& model, const std::shared_ptr<ScanTree>& tree) {
     model.setTree(tree);
-    model.setFocus(tree->root());
+    MapTestAccess::focusOn(model.mapState(), tree->root());
     model.setPhase(Phase::done);
 }
 
@@ -79,7 +80,7 @@ TEST(AppCommands, EnablingFollowsTheScan) {
     EXPECT_TRUE(commands.tool(Tool::apps)->isEnabled());
     EXPECT_FALSE(commands.enclosingFolder()->isEnabled());
 
-    app.model().setFocus(inner);
+    MapTestAccess::focusOn(app.model().mapState(), inner);
     EXPECT_TRUE(commands.enclosingFolder()->isEnabled());
     commands.enclosingFolder()->trigger();
     EXPECT_EQ(app.model().focus(), app.model().root());
@@ -269,7 +270,7 @@ TEST(MainWindow, ANewPhaseFadesInOverTheBackdropAndANewToolShowsWholeAtOnce) {
     EXPECT_EQ(detail->coverOpacity(), 0);
 
     // A change of focus alone replaces nothing.
-    app.model().setFocus(app.model().root());
+    MapTestAccess::focusOn(app.model().mapState(), app.model().root());
     detail->refreshNow();
     EXPECT_EQ(runningSpring(detail, "fade"), nullptr);
 

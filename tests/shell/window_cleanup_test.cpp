@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/map_test_access.hpp"
 #include "window_cleanup.hpp"
 
 namespace velmora {
@@ -44,16 +45,16 @@ TEST(WindowCleanup, ANewScanFromEveryScreenPaintsNothingOfTheOldTree) {
             model.startScan(cleanup.fixture.folder.path());
             cleanup.settle();
             ASSERT_NE(model.root(), nullptr);
-            model.setVisualization(view);
+            model.mapState().setVisualization(view);
             model.setTool(tool);
             model.startDuplicateSearch();
             cleanup.settle();
             FileNode* downloads = model.nodeForURL(cleanup.fixture.folder / "Downloads");
             ASSERT_NE(downloads, nullptr);
-            model.setFocus(downloads);
+            MapTestAccess::focusOn(model.mapState(), downloads);
             FileNode* file = downloads->children().front();
-            model.setHovered(file);
-            model.setSelected(file);
+            model.mapState().setHovered(file);
+            model.mapState().setSelected(file);
             model.addToTray(*file, false);
             cleanup.settle();
             cleanup.window->grab();

@@ -110,19 +110,19 @@ const std::vector<ScreenCase>& screenCases() {
         {"map rings",
          [](Program& p) {
              p.finishScan(Tool::map);
-             p.model().setVisualization(Visualization::sunburst);
+             p.model().mapState().setVisualization(Visualization::sunburst);
          },
          DetailScreen::map, mapMinimumWidth},
         {"map blocks",
          [](Program& p) {
              p.finishScan(Tool::map);
-             p.model().setVisualization(Visualization::treemap);
+             p.model().mapState().setVisualization(Visualization::treemap);
          },
          DetailScreen::map, mapMinimumWidth},
         {"map orbit with denied folders",
          [](Program& p) {
              p.finishScan(Tool::map);
-             p.model().setVisualization(Visualization::orbit);
+             p.model().mapState().setVisualization(Visualization::orbit);
              p.model().setDeniedFolders(12);
          },
          DetailScreen::map, mapMinimumWidth},

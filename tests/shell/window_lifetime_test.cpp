@@ -53,8 +53,8 @@ struct LifetimeWindow : testing::WindowCleanup {
             return;
         }
         FileNode* file = downloads->children().front();
-        model().setHovered(file);
-        model().setSelected(file);
+        model().mapState().setHovered(file);
+        model().mapState().setSelected(file);
         model().addToTray(*file, false);
         const std::vector<SidebarRow*> rows = window->sidebar()->rows();
         if (!rows.empty()) {
@@ -243,7 +243,7 @@ TEST_P(WindowLifetimeOnEveryScreen, LivesThroughEveryChangeOfTheModel) {
         // The overview is made and kept before the screen under test takes its place.
         w.model().setTool(AppModel::Tool::overview);
         w.turn();
-        w.model().setVisualization(screen.view);
+        w.model().mapState().setVisualization(screen.view);
         w.model().setTool(screen.tool);
         w.turn();
         if (screen.tool == AppModel::Tool::apps) {
