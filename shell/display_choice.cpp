@@ -56,7 +56,7 @@ DisplayChoice chooseDisplay(const CommandLine& command,
         command.qtDisplay.empty() ? variable("DISPLAY") : command.qtDisplay;
     const std::string waylandDisplay = variable("WAYLAND_DISPLAY");
 
-    DisplayChoice choice{DisplayChoice::Problem::noDisplay, {}, {}};
+    DisplayChoice choice{DisplayChoice::Problem::noDisplay, {}, {}, false};
     const auto unreachable = [&choice](const std::string& display) {
         choice.problem = DisplayChoice::Problem::unreachable;
         if (std::find(choice.unreachable.begin(), choice.unreachable.end(), display) ==
@@ -65,7 +65,8 @@ DisplayChoice chooseDisplay(const CommandLine& command,
         }
     };
     bool waylandWithoutPlugin = false;
-    for (const std::string& platform : platforms) {
+    for (std::size_t i = 0; i < platforms.size(); ++i) {
+        const std::string& platform = platforms[i];
         // Options follow the name after a colon ("xcb:…").
         const std::string_view name = std::string_view(platform).substr(0, platform.find(':'));
         if (name == "xcb") {
@@ -89,7 +90,7 @@ DisplayChoice chooseDisplay(const CommandLine& command,
                 continue;
             }
         }
-        return {DisplayChoice::Problem::none, platform, {}};
+        return {DisplayChoice::Problem::none, platform, {}, i == 0};
     }
     if (choice.problem == DisplayChoice::Problem::noDisplay && waylandWithoutPlugin) {
         choice.problem = DisplayChoice::Problem::noWaylandPlatform;

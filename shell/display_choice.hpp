@@ -28,6 +28,9 @@ struct DisplayChoice {
     Problem problem = Problem::none;
     std::string platform;                  // the platform for Qt ("-platform"), as written
     std::vector<std::string> unreachable;  // with Problem::unreachable
+    // Qt starts on `platform` unasked (it is the first it tries), so the command line it keeps,
+    // which a session manager may save to restore the program, need not name it.
+    bool qtsOwnPick = false;
 };
 
 // Chooses among the platforms the command line ("-platform") or QT_QPA_PLATFORM lists, in order;

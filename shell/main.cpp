@@ -115,12 +115,14 @@ int main(int argc, char** argv) {
     if (display.problem != velmora::DisplayChoice::Problem::none) {
         return runWithoutDisplay(argc, argv, command, display, probes.waylandInstalled);
     }
-    // The platform that answered goes last, so it wins over an earlier one Qt would try first.
+    // A platform Qt would not try first is named last, so it wins over any named before.
     std::vector<char*> qtArguments(argv, argv + argc);
     std::string platformOption = "-platform";
     std::string platform = display.platform;
-    qtArguments.push_back(platformOption.data());
-    qtArguments.push_back(platform.data());
+    if (!display.qtsOwnPick) {
+        qtArguments.push_back(platformOption.data());
+        qtArguments.push_back(platform.data());
+    }
     qtArguments.push_back(nullptr);
     int qtArgumentCount = static_cast<int>(qtArguments.size()) - 1;
     QApplication app(qtArgumentCount, qtArguments.data());

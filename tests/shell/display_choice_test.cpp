@@ -74,6 +74,17 @@ TEST(DisplayChoice, APlatformStartsOnlyWhereItFindsADisplay) {
     }
 }
 
+// Qt is told the platform only where it would try another first, so a saved command line does
+// not pin one.
+TEST(DisplayChoice, QtIsToldOnlyWhereItWouldPickAnother) {
+    EXPECT_TRUE(choose({{"DISPLAY", ":0"}}).qtsOwnPick);
+    EXPECT_TRUE(choose({{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}).qtsOwnPick);
+    EXPECT_TRUE(choose({{"QT_QPA_PLATFORM", "offscreen"}}).qtsOwnPick);
+    EXPECT_FALSE(choose({{"WAYLAND_DISPLAY", "wayland-0"}}).qtsOwnPick);
+    EXPECT_FALSE(choose({{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "wayland-0"}}).qtsOwnPick);
+    EXPECT_FALSE(choose({{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":0"}}).qtsOwnPick);
+}
+
 TEST(DisplayChoice, TheCommandLineWinsOverTheEnvironment) {
     CommandLine command;
     command.qtPlatform = "offscreen";
