@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,20 +20,19 @@ struct CommandLine {
     bool autostart = false;       // started by the autostart entry
     bool busActivated = false;    // started by the session bus for a call to its name
     std::string unknownArgument;  // the first argument that made it invalid
+    // Qt's "-platform" and X11's "-display" when given: where Qt will look for a display.
+    std::string qtPlatform;
+    std::string qtDisplay;
 };
 
-// "--help" or "--version" anywhere answers that; otherwise "--free-space" stands alone or is
-// followed by "--notify" only, and a window start takes "--autostart" and "--bus-activated"
-// only. Anything else is invalid.
+// Qt's own options ("-session <id>" from a session manager, "-style Fusion", "-platform …",
+// with one dash or two) are left to Qt and set aside first. Of the rest, "--help" or "--version"
+// anywhere answers that; otherwise "--free-space" stands alone or is followed by "--notify"
+// only, and a window start takes "--autostart" and "--bus-activated" only. Anything else is
+// invalid, and so is a Qt option that lacks its value.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 
 // The usage text "--help" prints and an invalid command line is answered with.
 extern const std::string_view commandLineUsage;
-
-// Whether Qt will find a display to open windows on: the platform named in QT_QPA_PLATFORM
-// (a list separated by ";" needs one that works), else X11 or Wayland. X11 needs DISPLAY and
-// Wayland WAYLAND_DISPLAY; the platforms that draw without a display (offscreen, minimal, …)
-// always can. `variable` reads the environment (nothing: unset or empty).
-bool displayAvailable(const std::function<std::string(const char* name)>& variable);
 
 }  // namespace velmora

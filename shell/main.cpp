@@ -1,6 +1,7 @@
 // The program's entry: the headless free-space answer, or the application, the symbol font, the
 // application object and its first main window, then the event loop.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,24 +14,22 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QIcon>
-#include <QTimer>
 
 #include "engine/system/free_space_answer.hpp"
 #include "kit/symbol_table.hpp"
 #include "model/model_environment.hpp"
 #include "platform/desktop/desktop_notification_sender.hpp"
 #include "shell/command_line.hpp"
+#include "shell/display_choice.hpp"
+#include "shell/display_probes.hpp"
 #include "shell/installed_screens.hpp"
 #include "shell/presence/single_instance.hpp"
 #include "shell/velmora_app.hpp"
 
 namespace {
 
-// How long a bus-started program waits for the call that started it before it ends.
-constexpr int busCallWaitMilliseconds = 25'000;
-
-// What a call for a window is answered with when there is no display to show one on.
-constexpr char noDisplayText[] = "Velmora cannot open a window: there is no display.";
+// How long a program the bus started, with no window, waits for another call before it ends.
+constexpr std::chrono::seconds busIdleTime{5};
 
 // Posts the answer and waits until the bus has taken it: the process ends right after.
 void notifyFreeSpace(int argc, char** argv, const velmora::FreeSpaceAnswer& answer) {
@@ -45,20 +44,15 @@ void notifyFreeSpace(int argc, char** argv, const velmora::FreeSpaceAnswer& answ
     }
 }
 
-// Ends the program once the reply that is being sent on this turn of the loop has gone out.
-void quitAfterThisTurn() {
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
-}
-
-// A bus-started program's answer to a call that started it.
-velmora::FreeSpaceAnswer answerAndQuit() {
-    quitAfterThisTurn();
+velmora::FreeSpaceAnswer startupVolumeAnswer() {
     return velmora::freeSpaceAnswer(velmora::VolumeInfo::startupVolume());
 }
 
-// Without a display no window can be made, and Qt would end the process on trying: the
-// free-space call is answered all the same, and a call for a window gets a plain error.
-int runWithoutDisplay(int argc, char** argv, const velmora::CommandLine& command) {
+// Without a display that answers, no window can be made, and Qt would end the process on
+// trying: the free-space call is answered all the same, and a call for a window gets a plain
+// error.
+int runWithoutDisplay(int argc, char** argv, const velmora::CommandLine& command,
+                      const velmora::DisplayChoice& display, bool waylandInstalled) {
     QCoreApplication application(argc, argv);
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!command.busActivated) {
@@ -68,21 +62,22 @@ int runWithoutDisplay(int argc, char** argv, const velmora::CommandLine& command
             velmora::activateRunningInstance(bus)) {
             return 0;
         }
-        std::cerr << "velmora: " << noDisplayText
-                  << " Set DISPLAY or WAYLAND_DISPLAY to show it on a desktop.\n";
+        std::cerr << "velmora: " << velmora::noDisplayMessage(display, waylandInstalled) << '\n';
         return 1;
     }
     velmora::SingleInstance instance(
-        bus, {quitAfterThisTurn, answerAndQuit, QString::fromLatin1(noDisplayText)});
+        bus,
+        {{}, startupVolumeAnswer, QString::fromStdString(velmora::noDisplaySentence(display))});
     if (!instance.claim()) {
         return 0;
     }
-    QTimer::singleShot(busCallWaitMilliseconds, QCoreApplication::instance(),
-                       [] { QCoreApplication::quit(); });
-    const int status = QCoreApplication::exec();
-    // Replies still queued leave before the connection goes.
-    bus.interface()->isServiceRegistered(QString::fromLatin1(velmora::busName));
-    return status;
+    instance.endWhenIdle(busIdleTime, {});
+    return QCoreApplication::exec();
+}
+
+std::string environmentVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
 }
 
 }  // namespace
@@ -114,24 +109,35 @@ int main(int argc, char** argv) {
         case velmora::CommandLine::Action::window:
             break;
     }
-    if (!velmora::displayAvailable([](const char* name) {
-            const char* value = std::getenv(name);
-            return std::string(value == nullptr ? "" : value);
-        })) {
-        return runWithoutDisplay(argc, argv, command);
+    const velmora::DisplayProbes probes = velmora::systemDisplayProbes();
+    const velmora::DisplayChoice display =
+        velmora::chooseDisplay(command, environmentVariable, probes);
+    if (display.problem != velmora::DisplayChoice::Problem::none) {
+        return runWithoutDisplay(argc, argv, command, display, probes.waylandInstalled);
     }
-    QApplication app(argc, argv);
+    // A platform Qt would not try first is named last, so it wins over any named before.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    std::string platformOption = "-platform";
+    std::string platform = display.platform;
+    if (!display.qtsOwnPick) {
+        qtArguments.push_back(platformOption.data());
+        qtArguments.push_back(platform.data());
+    }
+    qtArguments.push_back(nullptr);
+    int qtArgumentCount = static_cast<int>(qtArguments.size()) - 1;
+    QApplication app(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("velmora"), QIcon(QStringLiteral(":/velmora.png"))));
 
-    // One program per session: a second launch brings the first to the front and ends. Without
-    // a session bus every launch runs on its own.
+    // One program per session: a second launch brings the first to the front and ends (one the
+    // bus started just ends: the holder answers the call). Without a session bus every launch
+    // runs on its own.
     const QDBusConnection bus = QDBusConnection::sessionBus();
     velmora::SingleInstance instance(bus, {});
-    if (!instance.claim() && velmora::activateRunningInstance(bus)) {
+    if (!instance.claim() && (command.busActivated || velmora::activateRunningInstance(bus))) {
         return 0;
     }
     if (!velmora::loadSymbolFont()) {
@@ -140,8 +146,8 @@ int main(int argc, char** argv) {
                      "fonts-material-design-icons-iconfont\n");
         return 1;
     }
-    // Started by the bus, the program is made only when a call asks for a window: a free-space
-    // call answers and the process ends with nothing shown.
+    // Started by the bus, the program is made only when a call asks for a window: after
+    // free-space calls alone it ends, a little while after the last.
     std::optional<velmora::VelmoraApp> velmora;
     const auto start = [&velmora](bool launchedAsLoginItem) {
         velmora.emplace(velmora::ModelEnvironment::system(), velmora::installedScreens());
@@ -155,27 +161,12 @@ int main(int argc, char** argv) {
                                  start(false);
                              }
                          },
-                         [&velmora] {
-                             if (velmora) {
-                                 return velmora::freeSpaceAnswer(
-                                     velmora::VolumeInfo::startupVolume());
-                             }
-                             return answerAndQuit();
-                         },
+                         startupVolumeAnswer,
                          {}});
     if (command.busActivated) {
-        QTimer::singleShot(busCallWaitMilliseconds, qApp, [&velmora] {
-            if (!velmora) {
-                QCoreApplication::quit();
-            }
-        });
+        instance.endWhenIdle(busIdleTime, [&velmora] { return velmora.has_value(); });
     } else {
         start(command.autostart);
     }
-    const int status = QApplication::exec();
-    // Replies still queued leave before the connection goes.
-    if (command.busActivated && bus.isConnected()) {
-        bus.interface()->isServiceRegistered(QString::fromLatin1(velmora::busName));
-    }
-    return status;
+    return QApplication::exec();
 }

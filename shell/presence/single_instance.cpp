@@ -1,5 +1,6 @@
 #include "shell/presence/single_instance.hpp"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
@@ -9,6 +10,8 @@ SingleInstance::SingleInstance(QDBusConnection bus, Actions actions, QObject* pa
     : QObject(parent), bus_(std::move(bus)), actions_(std::move(actions)) {
     new detail::AutomationAdaptor(this);
     new detail::ApplicationAdaptor(this);
+    idle_.setSingleShot(true);
+    connect(&idle_, &QTimer::timeout, this, [this] { endIfIdle(); });
 }
 
 SingleInstance::~SingleInstance() {
@@ -39,6 +42,50 @@ bool SingleInstance::claim() {
     return true;
 }
 
+bool SingleInstance::release() {
+    if (!claimed_) {
+        return false;
+    }
+    claimed_ = false;
+    // A blocking call: the bus routed every call for the name to us before it answered this,
+    // and this connection reads its messages in order, so those calls now wait in the event
+    // queue, and no new one can come.
+    bus_.unregisterService(QString::fromLatin1(busName));
+    QCoreApplication::sendPostedEvents();
+    // The answers go out in order: once the bus answered a later call, it has them.
+    bus_.interface()->isServiceRegistered(QString::fromLatin1(busName));
+    bus_.unregisterObject(QString::fromLatin1(busObjectPath));
+    return true;
+}
+
+void SingleInstance::endWhenIdle(std::chrono::milliseconds idle,
+                                 std::function<bool()> keepRunning) {
+    keepRunning_ = std::move(keepRunning);
+    idle_.setInterval(idle);
+    idle_.start();
+}
+
+void SingleInstance::noteCall() {
+    if (idle_.isActive()) {
+        idle_.start();
+    }
+}
+
+void SingleInstance::endIfIdle() {
+    const auto kept = [this] { return keepRunning_ && keepRunning_(); };
+    if (kept()) {
+        return;
+    }
+    release();
+    // One of the calls answered on the way out asked for a window: the program stays, under
+    // its name again unless another program took it meanwhile.
+    if (kept()) {
+        claim();
+        return;
+    }
+    QCoreApplication::quit();
+}
+
 void SingleInstance::refuseWindowCall() {
     if (!actions_.noWindows.isEmpty() && calledFromDBus()) {
         sendErrorReply(QDBusError::NotSupported, actions_.noWindows);
@@ -63,6 +110,7 @@ AutomationAdaptor::AutomationAdaptor(SingleInstance* instance)
     : QDBusAbstractAdaptor(instance), instance_(instance) {}
 
 QString AutomationAdaptor::GetFreeDiskSpace(QString& dialog) {
+    instance_->noteCall();
     const FreeSpaceAnswer answer = instance_->actions().freeSpace ? instance_->actions().freeSpace()
                                                                   : freeSpaceAnswer(std::nullopt);
     dialog = QString::fromStdString(answer.dialog);
@@ -73,6 +121,7 @@ ApplicationAdaptor::ApplicationAdaptor(SingleInstance* instance)
     : QDBusAbstractAdaptor(instance), instance_(instance) {}
 
 void ApplicationAdaptor::Activate(const QVariantMap& /*platformData*/) {
+    instance_->noteCall();
     instance_->refuseWindowCall();
     if (instance_->actions().activate) {
         instance_->actions().activate();
@@ -85,6 +134,7 @@ void ApplicationAdaptor::Open(const QStringList& /*uris*/, const QVariantMap& pl
 
 void ApplicationAdaptor::ActivateAction(const QString& /*name*/, const QVariantList& /*parameter*/,
                                         const QVariantMap& /*platformData*/) {
+    instance_->noteCall();
     // The desktop entry's one action runs the headless command instead; there is nothing to
     // show here.
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include <QDBusAbstractAdaptor>
@@ -7,6 +8,7 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -16,6 +18,7 @@ namespace velmora {
 
 namespace detail {
 class ApplicationAdaptor;
+class AutomationAdaptor;
 }  // namespace detail
 
 // The program's name on the session bus, and the object that answers on it.
@@ -44,17 +47,35 @@ class SingleInstance : public QObject, protected QDBusContext {
     // program holds the name (or there is no bus); nothing is left registered then.
     bool claim();
 
+    // Gives the name up, then answers the calls the bus passed on before it took the name back
+    // and waits until those answers have left; a later call goes to whoever holds the name
+    // next (the bus starts a new program). The object is unexported after. False when the
+    // name was not held.
+    bool release();
+
+    // For a program the bus started: once no call came for `idle`, gives the name up
+    // (`release`) and ends the event loop, unless `keepRunning` says something else keeps the
+    // program now (a window, which may also have been asked for by one of those last calls:
+    // the name is then taken again).
+    void endWhenIdle(std::chrono::milliseconds idle, std::function<bool()> keepRunning);
+
     const Actions& actions() const { return actions_; }
     void setActions(Actions actions) { actions_ = std::move(actions); }
 
   private:
     // The bus hands its call's context to the object its adaptors belong to.
     friend class detail::ApplicationAdaptor;
+    friend class detail::AutomationAdaptor;
     void refuseWindowCall();
+    // Each call starts the idle time again.
+    void noteCall();
+    void endIfIdle();
 
     QDBusConnection bus_;
     Actions actions_;
     bool claimed_ = false;
+    QTimer idle_;
+    std::function<bool()> keepRunning_;
 };
 
 // A second launch: asks the program that holds the name to come to the front. False when

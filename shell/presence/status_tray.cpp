@@ -121,7 +121,12 @@ void StatusTray::refreshPanel() {
     }
     // A disk mounted or removed while the panel is open: its rows follow, where it stands.
     delete panel_->findChild<MenuBarView*>(QString(), Qt::FindDirectChildrenOnly);
-    panel_->layout()->addWidget(panelView(panel_));
+    MenuBarView* view = panelView(panel_);
+    panel_->layout()->addWidget(view);
+    // A widget added to a window on screen would show only on a later turn of the loop, and
+    // the layout leaves it out until then: the panel would be placed by an empty size. Shown
+    // now, it is sized and placed by its new rows.
+    view->show();
     panel_->adjustSize();
     placePanel();
 }
@@ -134,7 +139,8 @@ void StatusTray::placePanel() {
 void StatusTray::showPanel() {
     delete panel_;
     model_.refreshVolumes();
-    auto* popup = new QWidget(nullptr, Qt::Popup);
+    // A panel has no frame on any desktop: the place it is moved to is its own.
+    auto* popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setObjectName("trayPanel");
     auto* layout = new QVBoxLayout(popup);

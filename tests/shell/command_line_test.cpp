@@ -1,6 +1,5 @@
 #include "shell/command_line.hpp"
 
-#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,33 +48,43 @@ TEST(CommandLine, EachArgumentListHasOneMeaning) {
     EXPECT_TRUE(login.busActivated);
 }
 
-TEST(CommandLine, ADisplayIsThereOnlyWhereTheChosenPlatformFindsOne) {
+// A session manager restores a program with "-session <id>"; styles, platforms and displays are
+// chosen the same way. Qt takes those out of the arguments itself, so they must not be refused.
+TEST(CommandLine, QtsOwnOptionsAreLeftToQt) {
     struct Case {
-        std::map<std::string, std::string> environment;
-        bool available;
+        std::vector<std::string_view> arguments;
+        Action action;
+        std::string_view unknown = {};
     };
     const Case cases[] = {
-        {{}, false},
-        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, false},
-        {{{"DISPLAY", ":0"}}, true},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, true},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, true},
-        {{{"QT_QPA_PLATFORM", "xcb"}}, false},
-        {{{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}, false},
-        {{{"QT_QPA_PLATFORM", "xcb:nograb"}, {"DISPLAY", ":1"}}, true},
-        {{{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, false},
-        {{{"QT_QPA_PLATFORM", "wayland-egl"}, {"WAYLAND_DISPLAY", "w"}}, true},
-        {{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":0"}}, true},
-        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, false},
+        {{"-session", "10d3f1a2b4000171234567890_1700000000_123456"}, Action::window},
+        {{"-style", "Fusion"}, Action::window},
+        {{"-style=Fusion", "--autostart"}, Action::window},
+        {{"--style", "Fusion"}, Action::window},
+        {{"-platform", "offscreen", "-reverse", "-stylesheet", "a.qss"}, Action::window},
+        {{"-display", ":1", "-name", "disks", "-qwindowtitle", "x", "-widgetcount"},
+         Action::window},
+        {{"--free-space", "-style", "Fusion"}, Action::freeSpace},
+        {{"-style", "Fusion", "--free-space", "--notify"}, Action::freeSpace},
+        // A value is Qt's, whatever it looks like.
+        {{"-session", "--help"}, Action::window},
+        // An option without its value, or one Qt does not know, is refused.
+        {{"-style"}, Action::invalid, "-style"},
+        {{"--autostart", "-session"}, Action::invalid, "-session"},
+        {{"-bogus"}, Action::invalid, "-bogus"},
+        {{"-style", "Fusion", "extra"}, Action::invalid, "extra"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.environment));
-        EXPECT_EQ(displayAvailable([&c](const char* name) {
-                      const auto found = c.environment.find(name);
-                      return found == c.environment.end() ? std::string() : found->second;
-                  }),
-                  c.available);
+        const CommandLine command = parseCommandLine(c.arguments);
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.unknownArgument, c.unknown);
     }
+    const CommandLine chosen = parseCommandLine(std::vector<std::string_view>{
+        "--platform", "wayland;xcb", "-display", ":3", "--bus-activated"});
+    EXPECT_EQ(chosen.qtPlatform, "wayland;xcb");
+    EXPECT_EQ(chosen.qtDisplay, ":3");
+    EXPECT_TRUE(chosen.busActivated);
 }
 
 }  // namespace

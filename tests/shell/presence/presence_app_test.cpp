@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QStringList>
 #include <QWindow>
 
@@ -225,6 +228,54 @@ TEST(PresenceApp, TheOpenPanelFollowsTheVolumes) {
     model.setVolumes(volumes);
     EXPECT_EQ(rowNames(), before);
     EXPECT_EQ(run.app->tray().panel(), panel);
+}
+
+// The panel is placed by its laid-out size: a refresh while it is open leaves it where it opened
+// (a row more grows it away from the icon), whole on the screen, in a corner of the screen too.
+TEST(PresenceApp, TheOpenPanelStaysWhereItOpenedWhenTheVolumesChange) {
+    PresenceApp run;
+    run.app->launch(false);
+    run.trayHost->set(true);
+    ASSERT_TRUE(run.app->tray().shown());
+    AppModel& model = run.app->model();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The offscreen tray gives its icon no geometry: the panel opens at the pointer.
+    for (const QPoint corner : {screen.topRight(), screen.bottomRight()}) {
+        const bool bottom = corner.y() == screen.bottom();
+        QCursor::setPos(corner + QPoint(-4, bottom ? -4 : 4));
+        run.app->tray().showPanel();
+        QWidget* panel = run.app->tray().panel();
+        ASSERT_NE(panel, nullptr);
+        QCoreApplication::processEvents();
+        const QRect opened = panel->geometry();
+        EXPECT_TRUE(screen.contains(opened)) << bottom;
+        EXPECT_GE(opened.width(), MenuBarView::panelWidth);
+
+        const auto settled = [&] {
+            QCoreApplication::processEvents();
+            return panel->geometry();
+        };
+        // The periodic refresh: the same disks, other numbers.
+        AppModel::Volumes volumes = model.volumes();
+        volumes.front().available -= 1'000'000;
+        model.setVolumes(volumes);
+        EXPECT_EQ(settled(), opened) << bottom;
+
+        // A disk mounted: one row more, the edge at the icon kept.
+        volumes.push_back(VolumeInfo{"/media/ann/Stick", "Stick", 1000, 500, false});
+        model.setVolumes(volumes);
+        const QRect grown = settled();
+        EXPECT_TRUE(screen.contains(grown)) << bottom;
+        EXPECT_GT(grown.height(), opened.height());
+        EXPECT_EQ(grown.x(), opened.x());
+        EXPECT_EQ(bottom ? grown.bottom() : grown.top(), bottom ? opened.bottom() : opened.top());
+
+        // And removed again: back where it opened.
+        volumes.pop_back();
+        model.setVolumes(volumes);
+        EXPECT_EQ(settled(), opened) << bottom;
+        panel->close();
+    }
 }
 
 TEST(PresenceApp, ALoginLaunchGoesToATrayThatStartsAfterIt) {
