@@ -96,14 +96,6 @@ std::string_view kindWord(InstalledApp::Kind kind) {
     return "?";
 }
 
-std::string_view kindWord(Leftover::Kind kind) {
-    constexpr std::string_view words[] = {
-        "support", "container", "groupContainer", "cache",  "preferences", "savedState",
-        "webData", "logs",      "launchItem",     "helper", "prefPane",    "scripts",
-    };
-    return words[static_cast<std::size_t>(rawValue(kind))];
-}
-
 // The current account's real applications, one line each (kind, name, id, version, bytes,
 // leftover count, tab-separated) with one indented line per leftover (kind, bytes, path), so a
 // real home can be checked by eye.
@@ -118,7 +110,7 @@ int listRealApps() {
                     app.version.value_or("-").c_str(), static_cast<long long>(app.size),
                     app.leftovers.size());
         for (const Leftover& leftover : app.leftovers) {
-            std::printf("\t%s\t%lld\t%s%s\n", std::string(kindWord(leftover.kind)).c_str(),
+            std::printf("\t%s\t%lld\t%s%s\n", std::string(codeName(leftover.kind)).c_str(),
                         static_cast<long long>(leftover.size), leftover.url.c_str(),
                         leftover.needsAdmin ? "\t(administrator)" : "");
         }

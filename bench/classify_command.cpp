@@ -16,10 +16,11 @@
 namespace velmora::bench {
 namespace {
 
-constexpr std::string_view categoryNames[storageCategoryCount] = {
+constexpr std::string_view categoryNames[] = {
     "apps",    "photos",    "videos", "music",   "documents", "downloads", "cloud", "mail",
     "backups", "developer", "caches", "appData", "trash",     "system",    "other",
 };
+static_assert(std::size(categoryNames) == allStorageCategories.size());
 
 // Classifies the root, then every node below it in the walk's order, as the program's walkers
 // do: the path and what the rules need of the ancestors follow the walk, nothing is built again

@@ -148,9 +148,13 @@ std::optional<InstalledApp> readAppImage(const CatalogueEnvironment& environment
     app.kind = InstalledApp::Kind::appImage;
     app.url = url;
     app.link = link;
+    // The entry may name the file by its real path while the listing reached it through a link
+    // above it (a home behind a link): the same file, the same face.
+    const std::optional<std::string> real = resolvedPath(url);
     const detail::DesktopEntryFacts* integration = nullptr;
     for (const detail::DesktopEntryFacts& entry : entries) {
-        if (detail::entryRunsFile(entry, url) || (link && detail::entryRunsFile(entry, *link))) {
+        if (detail::entryRunsFile(entry, url) || (link && detail::entryRunsFile(entry, *link)) ||
+            (real && *real != url && detail::entryRunsFile(entry, *real))) {
             integration = &entry;
             break;
         }

@@ -41,6 +41,7 @@ void Outcome::add(const Outcome& other) {
     append(inTrash, other.inTrash);
     erased = saturatingAdd(erased, other.erased);
     appDeleted = appDeleted || other.appDeleted;
+    appAlreadyGone = appAlreadyGone || other.appAlreadyGone;
 }
 
 namespace {

@@ -62,8 +62,12 @@ struct Outcome {
     // The application left without reaching a Trash: the user deleted it outright. Its bytes
     // came back at once and are not in `freed`.
     bool appDeleted = false;
+    // The application was gone before the uninstall reached it: nothing of it was moved or came
+    // back, only what it left behind.
+    bool appAlreadyGone = false;
 
-    // Sums the byte counts (saturating), appends the lists and keeps a deleted application.
+    // Sums the byte counts (saturating), appends the lists and keeps a deleted or gone
+    // application.
     void add(const Outcome& other);
 };
 

@@ -11,34 +11,61 @@
 namespace velmora::FlatpakRemoval {
 namespace {
 
-// Enough for any message flatpak gives; a longer one is cut.
-constexpr std::size_t maxMessageBytes = 300;
+// Far more than any message flatpak gives; a longer one is cut.
+constexpr std::size_t maxMessageBytes = std::size_t{16} * 1024;
 
-// The last line flatpak wrote that says something, as a person reads it: "error: " dropped, no
-// control characters, cut at a whole character.
-std::string errorMessage(std::string_view output) {
-    std::string_view line;
-    while (!output.empty()) {
-        const std::size_t newline = output.find_last_of("\r\n");
-        std::string_view last =
-            newline == std::string_view::npos ? output : output.substr(newline + 1);
-        output = newline == std::string_view::npos ? std::string_view{} : output.substr(0, newline);
-        while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) {
-            last.remove_prefix(1);
-        }
-        if (!last.empty()) {
-            line = last;
-            break;
-        }
+// One line as a person reads it in a terminal: a line redrawn after a carriage return shows its
+// last form; no surrounding blanks, no control characters or sequences, "error: " dropped.
+std::string terminalLine(std::string_view line) {
+    while (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    if (const std::size_t redrawn = line.find_last_of('\r'); redrawn != std::string_view::npos) {
+        line.remove_prefix(redrawn + 1);
+    }
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        line.remove_prefix(1);
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
     }
     if (line.starts_with("error: ")) {
         line.remove_prefix(7);
     }
-    std::string message;
-    for (char c : displayText(line)) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-            message.push_back(c);
+    const std::string text = displayText(line);
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            // A terminal's control sequence (colour, clearing the line) up to its final byte.
+            i += 2;
+            while (i < text.size() && (text[i] < 0x40 || text[i] > 0x7e)) {
+                ++i;
+            }
+            continue;
         }
+        if (static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != 0x7f) {
+            shown.push_back(text[i]);
+        }
+    }
+    return shown;
+}
+
+// Everything flatpak said, every line that says something, one per "\n"; cut at a whole
+// character past the limit.
+std::string errorMessage(std::string_view output) {
+    std::string message;
+    while (!output.empty()) {
+        const std::size_t newline = output.find('\n');
+        const std::string line = terminalLine(output.substr(0, newline));
+        output =
+            newline == std::string_view::npos ? std::string_view{} : output.substr(newline + 1);
+        if (line.empty()) {
+            continue;
+        }
+        if (!message.empty()) {
+            message.push_back('\n');
+        }
+        message += line;
     }
     if (message.size() > maxMessageBytes) {
         std::size_t cut = maxMessageBytes;

@@ -31,7 +31,9 @@ struct Result {
     };
     Kind kind = Kind::uninstalled;
     Reason reason = Reason::none;
-    std::string message;  // flatpakError only: its last error line, control characters removed
+    // flatpakError only: what it said, every line that says something, one per "\n", without
+    // control characters or the "error: " before a line.
+    std::string message;
 
     static Result uninstalled() { return {}; }
     static Result failed(Reason reason, std::string message = {}) {

@@ -10,26 +10,49 @@ namespace velmora {
 namespace {
 
 struct KindText {
+    std::string_view name;
     std::string_view title;
     std::string_view symbol;
 };
 
-// Indexed by raw value.
-constexpr std::array<KindText, Leftover::kindCount> kindTexts = {{
-    {"Data and support files", "folder.fill"},
-    {"App container", "folder.fill"},
-    {"Shared app data", "folder.fill"},
-    {"Cache", "shippingbox.fill"},
-    {"Settings", "gearshape.fill"},
-    {"Saved window state", "macwindow"},
-    {"Website data and cookies", "globe"},
-    {"Logs", "doc.text.fill"},
-    {"Starts automatically in the background", "bolt.horizontal.circle.fill"},
-    {"Helper tool", "wrench.and.screwdriver.fill"},
-    {"System Settings pane", "switch.2"},
-    {"App scripts", "applescript.fill"},
-    {"Command that starts it", "terminal.fill"},
-}};
+// A switch without a default: a new kind does not build without its texts.
+constexpr KindText textsOf(Leftover::Kind kind) {
+    using Kind = Leftover::Kind;
+    switch (kind) {
+        case Kind::support:
+            return {"support", "Data and support files", "folder.fill"};
+        case Kind::container:
+            return {"container", "App container", "folder.fill"};
+        case Kind::groupContainer:
+            return {"groupContainer", "Shared app data", "folder.fill"};
+        case Kind::cache:
+            return {"cache", "Cache", "shippingbox.fill"};
+        case Kind::preferences:
+            return {"preferences", "Settings", "gearshape.fill"};
+        case Kind::savedState:
+            return {"savedState", "Saved window state", "macwindow"};
+        case Kind::webData:
+            return {"webData", "Website data and cookies", "globe"};
+        case Kind::logs:
+            return {"logs", "Logs", "doc.text.fill"};
+        case Kind::launchItem:
+            return {"launchItem", "Starts automatically in the background",
+                    "bolt.horizontal.circle.fill"};
+        case Kind::helper:
+            return {"helper", "Helper tool", "wrench.and.screwdriver.fill"};
+        case Kind::prefPane:
+            return {"prefPane", "System Settings pane", "switch.2"};
+        case Kind::scripts:
+            return {"scripts", "App scripts", "applescript.fill"};
+        case Kind::command:
+            return {"command", "Command that starts it", "terminal.fill"};
+        case Kind::menuEntry:
+            return {"menuEntry", "Menu entry that starts it", "app.badge.fill"};
+        case Kind::icon:
+            return {"icon", "App icon", "photo.fill"};
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -41,11 +64,15 @@ std::optional<Leftover::Kind> Leftover::kindFromRaw(std::int64_t raw) {
 }
 
 std::string_view title(Leftover::Kind kind) {
-    return localized(kindTexts[static_cast<std::size_t>(rawValue(kind))].title);
+    return localized(textsOf(kind).title);
+}
+
+std::string_view codeName(Leftover::Kind kind) {
+    return textsOf(kind).name;
 }
 
 std::string_view symbol(Leftover::Kind kind) {
-    return kindTexts[static_cast<std::size_t>(rawValue(kind))].symbol;
+    return textsOf(kind).symbol;
 }
 
 std::int64_t InstalledApp::total() const {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/enum_cases.hpp"
 #include "platform/file_identity.hpp"
 
 namespace velmora {
@@ -17,8 +18,8 @@ namespace velmora {
 // One item an application keeps outside its bundle. A value: `url`, `kind` and `needsAdmin` are
 // fixed when the leftover search makes it; the holder may change the other three.
 struct Leftover {
-    // What sort of item it is, from the place or step that found it. The raw values (0...12) are
-    // stable; `allKinds` lists every case in raw order.
+    // What sort of item it is, from the place or step that found it. The raw values (0...14) are
+    // stable; `allKinds` lists every case in raw order, and every table of kinds is as long.
     enum class Kind : std::uint8_t {
         support = 0,
         container = 1,
@@ -32,18 +33,20 @@ struct Leftover {
         helper = 9,
         prefPane = 10,
         scripts = 11,
-        command = 12,  // a link in a program folder that starts the app (~/.local/bin/<name>)
+        command = 12,    // a link in a program folder that starts the app (~/.local/bin/<name>)
+        menuEntry = 13,  // a desktop entry that puts the app in the desktop's menu
+        icon = 14,       // an icon file the app's desktop entry names
     };
 
-    static constexpr std::size_t kindCount = 13;
-    static constexpr std::array<Kind, kindCount> allKinds = {
+    static constexpr std::array allKinds = {
         Kind::support,     Kind::container,  Kind::groupContainer, Kind::cache,
         Kind::preferences, Kind::savedState, Kind::webData,        Kind::logs,
         Kind::launchItem,  Kind::helper,     Kind::prefPane,       Kind::scripts,
-        Kind::command,
+        Kind::command,     Kind::menuEntry,  Kind::icon,
     };
+    static constexpr std::size_t kindCount = allKinds.size();
 
-    // The kind with raw value `raw`, or nothing outside 0...12.
+    // The kind with raw value `raw`, or nothing outside 0...14.
     static std::optional<Kind> kindFromRaw(std::int64_t raw);
 
     std::string url{};  // absolute path of the item
@@ -61,8 +64,36 @@ constexpr int rawValue(Leftover::Kind kind) {
     return static_cast<int>(kind);
 }
 
+// Whether `kind` is one of the cases; with no default, a new case must be added here.
+constexpr bool isLeftoverKind(Leftover::Kind kind) {
+    using Kind = Leftover::Kind;
+    switch (kind) {
+        case Kind::support:
+        case Kind::container:
+        case Kind::groupContainer:
+        case Kind::cache:
+        case Kind::preferences:
+        case Kind::savedState:
+        case Kind::webData:
+        case Kind::logs:
+        case Kind::launchItem:
+        case Kind::helper:
+        case Kind::prefPane:
+        case Kind::scripts:
+        case Kind::command:
+        case Kind::menuEntry:
+        case Kind::icon:
+            return true;
+    }
+    return false;
+}
+static_assert(listsEveryCase(Leftover::allKinds, isLeftoverKind));
+
 // The user title of a kind ("Data and support files", ...), localised.
 std::string_view title(Leftover::Kind kind);
+
+// The kind's identifier in code and figures, its case's name ("support", "menuEntry", ...).
+std::string_view codeName(Leftover::Kind kind);
 
 // The name of the symbol image the screens draw for a kind ("folder.fill", ...).
 std::string_view symbol(Leftover::Kind kind);

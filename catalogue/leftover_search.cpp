@@ -547,7 +547,7 @@ void findDesktopEntries(const Snapshot& snapshot, const InstalledApp& app, const
         iconNames.insert(lowercased(*app.icon));
     }
     const std::pair<const std::vector<detail::DesktopEntryFacts>*, Kind> entryFolders[] = {
-        {&snapshot.menuEntries, Kind::support},
+        {&snapshot.menuEntries, Kind::menuEntry},
         {&snapshot.userAutostart, Kind::launchItem},
         {&snapshot.systemAutostart, Kind::launchItem},
     };
@@ -563,7 +563,7 @@ void findDesktopEntries(const Snapshot& snapshot, const InstalledApp& app, const
     }
     for (const Snapshot::IconFile& icon : snapshot.icons) {
         if (iconNames.contains(icon.loweredStem) || key.matchesID(icon.loweredStem)) {
-            found.add(icon.path, Kind::support);
+            found.add(icon.path, Kind::icon);
         }
     }
 }

@@ -114,7 +114,10 @@ void InstalledApps::uninstalled(const InstalledApp& app, const AppCatalog::Outco
     if (selectedAppID_ == app.url) {
         setSelectedAppID(apps_.empty() ? std::nullopt : std::optional(apps_.front().url));
     }
-    if (app.isFlatpak() || outcome.appDeleted) {
+    if (outcome.appAlreadyGone) {
+        setLastUninstall(
+            QString::fromStdString(alreadyGoneMessage(app.name, outcome.freed, outcome.erased)));
+    } else if (app.isFlatpak() || outcome.appDeleted) {
         setLastUninstall(QString::fromStdString(
             uninstalledOutrightMessage(app.name, app.size, outcome.freed, outcome.erased)));
     } else if (std::find(outcome.moved.begin(), outcome.moved.end(), app.url) !=

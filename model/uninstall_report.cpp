@@ -34,6 +34,23 @@ std::string uninstalledOutrightMessage(std::string_view appName, std::int64_t ap
                             {name, byteFormatter().string(saturatingAdd(appBytes, erasedBytes))});
 }
 
+std::string alreadyGoneMessage(std::string_view appName, std::int64_t freedBytes,
+                               std::int64_t erasedBytes) {
+    const std::string name = displayText(appName);
+    if (erasedBytes >= 1) {
+        return fillPlaceholders(
+            localized("\u201c%1\u201d was already gone, and you got back %2 it left behind."),
+            {name, byteFormatter().string(erasedBytes)});
+    }
+    if (freedBytes >= 1) {
+        return fillPlaceholders(
+            localized("\u201c%1\u201d was already gone, and %2 it left behind went to the Trash. "
+                      "Empty the Trash to free that space for good."),
+            {name, byteFormatter().string(freedBytes)});
+    }
+    return fillPlaceholders(localized("\u201c%1\u201d was already gone."), {name});
+}
+
 std::optional<std::string> keptSelection(const std::vector<InstalledApp>& apps,
                                          const std::optional<std::string>& selected) {
     if (selected && std::any_of(apps.begin(), apps.end(),

@@ -21,6 +21,12 @@ std::string uninstallMessage(std::string_view appName, std::int64_t freedBytes,
 std::string uninstalledOutrightMessage(std::string_view appName, std::int64_t appBytes,
                                        std::int64_t freedBytes, std::int64_t erasedBytes);
 
+// The same after an app that was gone before its uninstall began: none of its own bytes came
+// back through it, only what it left behind (`freedBytes` to the Trash, `erasedBytes` of that
+// deleted for good) can have.
+std::string alreadyGoneMessage(std::string_view appName, std::int64_t freedBytes,
+                               std::int64_t erasedBytes);
+
 // The application to select after the list changed: `selected` while an application of `apps`
 // has that URL, else the first application's, else nothing.
 std::optional<std::string> keptSelection(const std::vector<InstalledApp>& apps,

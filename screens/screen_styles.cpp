@@ -16,7 +16,7 @@ struct Hsb {
 };
 
 // Indexed by the category's raw value.
-constexpr std::array<Hsb, storageCategoryCount> categoryTints = {{
+constexpr Hsb categoryTints[] = {
     {0.61, 0.62, 0.96},  // apps
     {0.08, 0.7, 0.98},   // photos
     {0.96, 0.6, 0.95},   // videos
@@ -32,7 +32,8 @@ constexpr std::array<Hsb, storageCategoryCount> categoryTints = {{
     {0.02, 0.55, 0.9},   // trash
     {0.62, 0.08, 0.7},   // system
     {0.69, 0.2, 0.8},    // other
-}};
+};
+static_assert(std::size(categoryTints) == allStorageCategories.size());
 
 QColor grey(double whiteLevel) {
     return QColor::fromRgbF(static_cast<float>(whiteLevel), static_cast<float>(whiteLevel),

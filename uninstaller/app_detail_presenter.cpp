@@ -89,8 +89,11 @@ QString confirmationMessage(const InstalledApp& app, std::size_t chosenCount,
                 : uiText("“%1” goes to the Trash. You get back %2.",
                          {name, bytesText(totalBytes)}));
     }
-    // What happens to its own folders follows the choice: all of them, some, or none.
-    if (chosenCount >= app.leftovers.size()) {
+    // What happens to its own folders follows the choice: all of them, some, or none. An app
+    // that left nothing behind has no such folders to speak of.
+    if (app.leftovers.empty()) {
+        paragraphs.push_back(uiText("Documents you saved elsewhere stay."));
+    } else if (chosenCount >= app.leftovers.size()) {
         paragraphs.push_back(
             uiText("Its settings and the data it keeps in its own folders go too. Documents you "
                    "saved elsewhere stay."));

@@ -32,6 +32,11 @@ Banner::Banner(const std::string& symbol, QColor tint, const QString& message, Q
                                maximumLines, QWIDGETSIZE_MAX, this);
     message_->setObjectName(QStringLiteral("bannerMessage"));
     message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Its height follows the width it gets. Its own least height is the one at its width of the
+    // moment, which before the first layout is far too narrow: taken as the banner's least
+    // height, it asks the column around it for more than the step has, and the column then
+    // squeezes the banner below the height its text needs.
+    message_->setMinimumHeight(1);
     grid_->addWidget(message_, 0, 1, Qt::AlignVCenter);
     grid_->setColumnStretch(1, 1);
     if (action_ != nullptr) {

@@ -67,6 +67,9 @@ void UninstallSession::cancelWatcher() {
 void UninstallSession::start() {
     if (app_.isFlatpak()) {
         uninstallFlatpak();
+    } else if (!ports_.exists(app_.url)) {
+        // Not even the administrator could move what is not there.
+        appWasAlreadyGone();
     } else if (app_.needsAdmin) {
         askFinderForApp();
     } else {
@@ -127,6 +130,12 @@ void UninstallSession::run(bool includeApp) {
         setStep(Step::removing);
     }
     AppCatalog::Outcome result = ports_.moveToTrash(app_, includeApp, leftovers_);
+    if (includeApp && !contains(result.moved, app_.url) && !ports_.exists(app_.url)) {
+        // Deleted before the move reached it: the catalogue stopped at it, so nothing else moved
+        // and its failure is no refusal.
+        appWasAlreadyGone();
+        return;
+    }
     std::vector<std::string> needsFinder = std::move(result.needsFinder);
     result.needsFinder.clear();
     result.erased = 0;
@@ -338,6 +347,15 @@ void UninstallSession::appTrashedByFinder(const std::optional<TrashedFile>& land
     leftProtectedInTrash_ = !appDeletedOutright_;
     if (app_.link && ports_.isSymbolicLink(*app_.link)) {
         // A link that cannot be moved stays; it no longer leads anywhere.
+        ports_.trashItem(*app_.link, 0, outcome_);
+    }
+    run(false);
+}
+
+void UninstallSession::appWasAlreadyGone() {
+    outcome_.appAlreadyGone = true;
+    if (app_.link && ports_.isSymbolicLink(*app_.link)) {
+        // The link it was found through leads nowhere now.
         ports_.trashItem(*app_.link, 0, outcome_);
     }
     run(false);

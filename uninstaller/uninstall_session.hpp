@@ -147,10 +147,12 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     // What "free it now" would delete: the sizes of `outcome().inTrash`, saturating.
     std::int64_t erasableBytes() const;
 
-    // The first call after creation: a Flatpak goes to flatpak, an application that needs an
-    // administrator to the elevated helper, any other is moved by the session itself.
+    // The first call after creation: a Flatpak goes to flatpak, an application that is no longer
+    // there straight to its leftovers, one that needs an administrator to the elevated helper,
+    // any other is moved by the session itself.
     void start();
-    // Moves the application (when `includeApp`) and the leftovers, then decides the next step.
+    // Moves the application (when `includeApp`) and the leftovers, then decides the next step. An
+    // application already gone from its place is no refusal: the leftovers still go.
     void run(bool includeApp);
     // Has flatpak uninstall the app; once it is gone the leftovers follow (`run` without the
     // app). A failed or stopped run keeps its reason and touches nothing else.
@@ -202,6 +204,9 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
                                          const std::optional<FileIdentity>& identity) const;
     void appLeft();
     void appTrashedByFinder(const std::optional<TrashedFile>& landing);
+    // The application was not there to remove (deleted by hand beforehand): what it left behind
+    // follows as after any removal.
+    void appWasAlreadyGone();
     void itemsTrashedByFinder();
     void itemsLeftByHand();
 

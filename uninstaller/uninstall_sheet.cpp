@@ -321,7 +321,7 @@ void UninstallSheet::fitHeightToStep(Banner* problem) {
     // holds. Beyond that the step scrolls.
     const QMargins margins = layout()->contentsMargins();
     const int inner = sheetWidth - margins.left() - margins.right();
-    const auto stepHeight = [this, problem](int width) {
+    const auto heightFor = [this, problem](int width) {
         if (problem != nullptr) {
             problem->placeActionFor(width);
         }
@@ -329,19 +329,48 @@ void UninstallSheet::fitHeightToStep(Banner* problem) {
         return body_->hasHeightForWidth() ? body_->totalHeightForWidth(width)
                                           : body_->totalSizeHint().height();
     };
+    // The step laid out at `width` and as high as it then asks. One pass is not enough: laying
+    // the texts out at their real width (a banner moving its action under its message) changes
+    // what they ask, so the holder takes each answer until the answer stays.
+    const auto settledHeight = [this, &heightFor](int width) {
+        stepHolder_->setFixedWidth(width);
+        int height = heightFor(width);
+        for (int pass = 0; pass < 4; ++pass) {
+            stepHolder_->setFixedHeight(height);
+            const int again = heightFor(width);
+            if (again == height) {
+                break;
+            }
+            height = std::max(height, again);
+        }
+        return height;
+    };
     header_->activate();
     const int above = margins.top() +
                       (header_->hasHeightForWidth() ? header_->totalHeightForWidth(inner)
                                                     : header_->totalSizeHint().height()) +
                       layout()->spacing();
-    const int natural = above + stepHeight(inner) + margins.bottom();
+    const int natural = above + settledHeight(inner) + margins.bottom();
     const int tallest = tallestHeight();
-    int width = inner;
     if (natural > tallest) {
-        width -= stepScroll_->verticalScrollBar()->sizeHint().width();
+        settledHeight(inner - stepScroll_->verticalScrollBar()->sizeHint().width());
     }
-    stepHolder_->setFixedSize(width, stepHeight(width));
     setFixedHeight(std::min(natural, tallest));
+    keepOnScreen();
+}
+
+void UninstallSheet::keepOnScreen() {
+    const QScreen* shown = screen();
+    if (!isVisible() || shown == nullptr) {
+        return;
+    }
+    // Placed while it was short, a sheet that grew may reach past the screen's foot, where its
+    // buttons would be out of reach: it moves up, as far as the screen's top at most.
+    const QRect room = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.bottom() > room.bottom()) {
+        move(x(), std::max(room.top(), frame.top() - (frame.bottom() - room.bottom())));
+    }
 }
 
 int UninstallSheet::tallestHeight() const {

@@ -60,6 +60,8 @@ class UninstallSheet : public QDialog {
     // The step's holder as wide as the sheet and as tall as its wrapped texts; the sheet as tall
     // as that, up to `tallestHeight`, beyond which the step scrolls.
     void fitHeightToStep(Banner* problem);
+    // Moves a shown sheet up where its frame reaches past the foot of its screen.
+    void keepOnScreen();
     void askToErase();
     void closeSheet();
     QWidget* makeButton(const SheetButton& button);

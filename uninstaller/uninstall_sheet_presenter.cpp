@@ -80,21 +80,34 @@ QString subtitle(Step step) {
     return {};
 }
 
-// Why flatpak left the app installed, in its own words where it gave some.
+// Why flatpak left the app installed, in its own words where it gave some: every line of them,
+// each on a line of its own.
 QString flatpakFailure(const FlatpakRemoval::Result& result, const QString& name) {
     using Reason = FlatpakRemoval::Result::Reason;
     QString reason;
+    QChar afterReason = ' ';
     if (result.kind == FlatpakRemoval::Result::Kind::cancelled) {
         reason = uiText("flatpak was stopped before it uninstalled “%1”.", {name});
     } else {
         switch (result.reason) {
             case Reason::flatpakError: {
-                // flatpak's own words end a sentence of ours.
-                QString said = displayLine(result.message);
-                if (!said.endsWith('.') && !said.endsWith('!') && !said.endsWith('?')) {
-                    said += '.';
+                QStringList said;
+                for (const QString& line : QString::fromStdString(result.message).split('\n')) {
+                    said.push_back(displayLine(line));
                 }
-                reason = uiText("flatpak couldn't uninstall “%1”: %2", {name, said});
+                if (said.size() > 1) {
+                    // A line break the text layout keeps: the lines stay flatpak's own.
+                    afterReason = QChar::LineSeparator;
+                    reason = uiText("flatpak couldn't uninstall “%1”. It said:", {name}) +
+                             afterReason + said.join(afterReason);
+                    break;
+                }
+                // flatpak's own words end a sentence of ours.
+                QString line = said.front();
+                if (!line.endsWith('.') && !line.endsWith('!') && !line.endsWith('?')) {
+                    line += '.';
+                }
+                reason = uiText("flatpak couldn't uninstall “%1”: %2", {name, line});
                 break;
             }
             case Reason::unavailable:
@@ -114,7 +127,7 @@ QString flatpakFailure(const FlatpakRemoval::Result& result, const QString& name
                 break;
         }
     }
-    return reason + " " + uiText("Velmora left the files it left behind where they are.");
+    return reason + afterReason + uiText("Velmora left the files it left behind where they are.");
 }
 
 // The summary when the app itself did not go to the Trash (flatpak took it away, or the user
@@ -177,8 +190,12 @@ SheetProblem problemFor(const FinderTrash::Result& problem, SheetAction retry) {
 SheetSummary summaryFor(const UninstallSheetSnapshot& s) {
     SheetSummary summary;
     const QString name = displayLine(s.appName);
-    summary.headline = uiText("“%1” was uninstalled.", {name});
-    if (s.flatpakUninstalled) {
+    summary.headline = s.appAlreadyGone ? uiText("“%1” was already gone.", {name})
+                                        : uiText("“%1” was uninstalled.", {name});
+    if (s.appAlreadyGone) {
+        summary.summary = leftBehindSummary(
+            s, name, uiText("It was deleted before Velmora got to it, so it is not in the Trash."));
+    } else if (s.flatpakUninstalled) {
         summary.summary = leftBehindSummary(
             s, name, uiText("flatpak uninstalled the app itself, so it is not in the Trash."));
     } else if (s.appDeleted) {
@@ -242,6 +259,7 @@ UninstallSheetSnapshot UninstallSheetSnapshot::of(const UninstallSession& sessio
     snapshot.failed = session.outcome().failed;
     snapshot.failureReasons = session.outcome().failureReasons;
     snapshot.appDeleted = session.outcome().appDeleted;
+    snapshot.appAlreadyGone = session.outcome().appAlreadyGone;
     snapshot.diskAccess = session.diskAccess();
     snapshot.isFlatpak = session.app().isFlatpak();
     snapshot.systemWide = session.app().kind == InstalledApp::Kind::systemFlatpak;

@@ -23,6 +23,7 @@ struct UninstallSheetSnapshot {
     bool leftProtectedInTrash = false;
     bool protectedRemovedByHand = false;  // the user removed them: Trash or deleted, unknown
     bool appDeleted = false;              // the user deleted the app outright: not in the Trash
+    bool appAlreadyGone = false;          // it was gone before the uninstall began
     bool didErase = false;
     std::int64_t erasableBytes = 0;
     std::int64_t freedBytes = 0;

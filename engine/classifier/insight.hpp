@@ -11,6 +11,7 @@
 
 #include "engine/classifier/name_set.hpp"
 #include "engine/classifier/storage_category.hpp"
+#include "platform/enum_cases.hpp"
 #include "platform/localized.hpp"
 
 namespace velmora {
@@ -130,6 +131,20 @@ inline constexpr std::array<Insight::Verdict, 4> allVerdicts = {
 constexpr int rawValue(Insight::Verdict verdict) {
     return static_cast<int>(verdict);
 }
+
+// Whether `verdict` is one of the cases; with no default, a new case must be added here, and
+// then to `allVerdicts`, which sizes the per-verdict totals.
+constexpr bool isVerdict(Insight::Verdict verdict) {
+    switch (verdict) {
+        case Insight::Verdict::safe:
+        case Insight::Verdict::review:
+        case Insight::Verdict::personal:
+        case Insight::Verdict::system:
+            return true;
+    }
+    return false;
+}
+static_assert(listsEveryCase(allVerdicts, isVerdict));
 
 // The verdict with raw value `raw`, or nothing outside 0...3.
 std::optional<Insight::Verdict> verdictFromRaw(std::int64_t raw);

@@ -16,7 +16,7 @@ struct CategoryTexts {
 };
 
 // Indexed by raw value.
-constexpr CategoryTexts categoryTexts[storageCategoryCount] = {
+constexpr CategoryTexts categoryTexts[] = {
     {"Apps", "Programs installed in Applications.", "app.badge.fill"},
     {"Photos", "Your Photos library and pictures.", "photo.on.rectangle.angled"},
     {"Videos", "Movies and video projects.", "film.stack.fill"},
@@ -42,6 +42,8 @@ constexpr CategoryTexts categoryTexts[storageCategoryCount] = {
      "System"},
     {"Other files", "Everything else in your user folder.", "folder.fill"},
 };
+
+static_assert(std::size(categoryTexts) == allStorageCategories.size());
 
 const CategoryTexts& textsOf(StorageCategory category) {
     return categoryTexts[static_cast<std::size_t>(rawValue(category))];

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/enum_cases.hpp"
+
 namespace velmora {
 
 // Where an item's bytes count in the category overview. The raw value identifies a category
@@ -41,6 +43,31 @@ inline constexpr std::array<StorageCategory, storageCategoryCount> allStorageCat
 constexpr int rawValue(StorageCategory category) {
     return static_cast<int>(category);
 }
+
+// Whether `category` is one of the cases; with no default, a new case must be added here, and
+// then to `allStorageCategories` and every table of categories.
+constexpr bool isStorageCategory(StorageCategory category) {
+    switch (category) {
+        case StorageCategory::apps:
+        case StorageCategory::photos:
+        case StorageCategory::videos:
+        case StorageCategory::music:
+        case StorageCategory::documents:
+        case StorageCategory::downloads:
+        case StorageCategory::cloud:
+        case StorageCategory::mail:
+        case StorageCategory::backups:
+        case StorageCategory::developer:
+        case StorageCategory::caches:
+        case StorageCategory::appData:
+        case StorageCategory::trash:
+        case StorageCategory::system:
+        case StorageCategory::other:
+            return true;
+    }
+    return false;
+}
+static_assert(listsEveryCase(allStorageCategories, isStorageCategory));
 
 // The category with raw value `raw`, or nothing outside 0...14.
 std::optional<StorageCategory> storageCategoryFromRaw(std::int64_t raw);

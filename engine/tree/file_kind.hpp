@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/enum_cases.hpp"
+
 namespace velmora {
 
 // What a file holds, chosen from its extension (or a package's extension). The raw value
@@ -32,6 +34,24 @@ inline constexpr std::array<FileKind, fileKindCount> allFileKinds = {
 constexpr int rawValue(FileKind kind) {
     return static_cast<int>(kind);
 }
+
+// Whether `kind` is one of the cases; with no default, a new case must be added here, and then
+// to `allFileKinds`, which sizes the per-kind totals.
+constexpr bool isFileKind(FileKind kind) {
+    switch (kind) {
+        case FileKind::video:
+        case FileKind::image:
+        case FileKind::audio:
+        case FileKind::archive:
+        case FileKind::app:
+        case FileKind::code:
+        case FileKind::document:
+        case FileKind::other:
+            return true;
+    }
+    return false;
+}
+static_assert(listsEveryCase(allFileKinds, isFileKind));
 
 // The plural title shown in the legend ("Videos", "Images", ...), localised.
 std::string_view title(FileKind kind);

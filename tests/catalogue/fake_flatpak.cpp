@@ -4,6 +4,8 @@
 //   remove   removes the folder named by VELMORA_FAKE_FLATPAK_REMOVE and exits 0
 //   succeed  exits 0 and touches nothing
 //   fail     writes flatpak-like lines to standard error and exits 1
+//   refuse   writes a long refusal of several lines (a progress line redrawn, blank lines,
+//            indented ones) to standard error and exits 1
 //   cancel   ends itself with SIGINT, as a user's interrupt does
 //   hang     waits two minutes
 //   stubborn ignores SIGTERM, starts a helper that ignores it too, writes its process id to the
@@ -70,6 +72,16 @@ int main(int argc, char** argv) {
     if (mode == "fail") {
         std::cerr << "Looking for matches…\n"
                   << "error: Flatpak system operation Uninstall not allowed for user\n\n";
+        return 1;
+    }
+    if (mode == "refuse") {
+        std::cerr
+            << "Uninstalling…\r\x1b[KUninstalling… 0%\r\x1b[KUninstalling… 100%\n"
+            << "Warning: Could not unmount revokefs-fuse filesystem at /var/tmp/flatpak-cache: "
+               "device or resource busy\n\n"
+            << "error: Failed to uninstall org.videolan.VLC: Flatpak system operation "
+               "Uninstall not allowed for user\n"
+            << "    Ask an administrator to remove it.\r\n";
         return 1;
     }
     if (mode == "cancel") {

@@ -125,7 +125,16 @@ TEST_F(FlatpakRemovalTest, ReportsWhatKeptTheAppInstalled) {
     };
     const std::vector<Case> cases = {
         {"fail", Result::failed(Result::Reason::flatpakError,
+                                "Looking for matches…\n"
                                 "Flatpak system operation Uninstall not allowed for user")},
+        // Every line it said, as a terminal last showed it, without escapes or blank lines.
+        {"refuse", Result::failed(Result::Reason::flatpakError,
+                                  "Uninstalling… 100%\n"
+                                  "Warning: Could not unmount revokefs-fuse filesystem at "
+                                  "/var/tmp/flatpak-cache: device or resource busy\n"
+                                  "Failed to uninstall org.videolan.VLC: Flatpak system operation "
+                                  "Uninstall not allowed for user\n"
+                                  "Ask an administrator to remove it.")},
         {"cancel", Result::cancelled()},
         {"succeed", Result::failed(Result::Reason::stillInstalled)},
     };

@@ -2,45 +2,55 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <unordered_set>
 
 namespace velmora {
 namespace {
 
-TEST(LeftoverKind, RawValuesTitlesAndSymbolsFollowTheTable) {
+// Every kind has its raw value, code name (the figures' word), title and symbol: a kind added
+// without them does not build, and this table says what each is.
+TEST(LeftoverKind, RawValuesNamesTitlesAndSymbolsFollowTheTable) {
     struct Row {
         Leftover::Kind kind;
         int raw;
+        std::string_view name;
         std::string_view title;
         std::string_view symbol;
     };
+    using Kind = Leftover::Kind;
     const Row rows[] = {
-        {Leftover::Kind::support, 0, "Data and support files", "folder.fill"},
-        {Leftover::Kind::container, 1, "App container", "folder.fill"},
-        {Leftover::Kind::groupContainer, 2, "Shared app data", "folder.fill"},
-        {Leftover::Kind::cache, 3, "Cache", "shippingbox.fill"},
-        {Leftover::Kind::preferences, 4, "Settings", "gearshape.fill"},
-        {Leftover::Kind::savedState, 5, "Saved window state", "macwindow"},
-        {Leftover::Kind::webData, 6, "Website data and cookies", "globe"},
-        {Leftover::Kind::logs, 7, "Logs", "doc.text.fill"},
-        {Leftover::Kind::launchItem, 8, "Starts automatically in the background",
+        {Kind::support, 0, "support", "Data and support files", "folder.fill"},
+        {Kind::container, 1, "container", "App container", "folder.fill"},
+        {Kind::groupContainer, 2, "groupContainer", "Shared app data", "folder.fill"},
+        {Kind::cache, 3, "cache", "Cache", "shippingbox.fill"},
+        {Kind::preferences, 4, "preferences", "Settings", "gearshape.fill"},
+        {Kind::savedState, 5, "savedState", "Saved window state", "macwindow"},
+        {Kind::webData, 6, "webData", "Website data and cookies", "globe"},
+        {Kind::logs, 7, "logs", "Logs", "doc.text.fill"},
+        {Kind::launchItem, 8, "launchItem", "Starts automatically in the background",
          "bolt.horizontal.circle.fill"},
-        {Leftover::Kind::helper, 9, "Helper tool", "wrench.and.screwdriver.fill"},
-        {Leftover::Kind::prefPane, 10, "System Settings pane", "switch.2"},
-        {Leftover::Kind::scripts, 11, "App scripts", "applescript.fill"},
-        {Leftover::Kind::command, 12, "Command that starts it", "terminal.fill"},
+        {Kind::helper, 9, "helper", "Helper tool", "wrench.and.screwdriver.fill"},
+        {Kind::prefPane, 10, "prefPane", "System Settings pane", "switch.2"},
+        {Kind::scripts, 11, "scripts", "App scripts", "applescript.fill"},
+        {Kind::command, 12, "command", "Command that starts it", "terminal.fill"},
+        {Kind::menuEntry, 13, "menuEntry", "Menu entry that starts it", "app.badge.fill"},
+        {Kind::icon, 14, "icon", "App icon", "photo.fill"},
     };
     ASSERT_EQ(std::size(rows), Leftover::allKinds.size());
+    std::set<std::string_view> names;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         EXPECT_EQ(Leftover::allKinds[i], row.kind);
         EXPECT_EQ(rawValue(row.kind), row.raw);
         EXPECT_EQ(Leftover::kindFromRaw(row.raw), row.kind);
+        EXPECT_EQ(codeName(row.kind), row.name);
         EXPECT_EQ(title(row.kind), row.title);
         EXPECT_EQ(symbol(row.kind), row.symbol);
+        EXPECT_TRUE(names.insert(codeName(row.kind)).second) << row.name;
     }
     for (std::int64_t raw :
-         {std::int64_t{-1}, std::int64_t{13}, std::int64_t{255}, std::int64_t{1} << 40}) {
+         {std::int64_t{-1}, std::int64_t{15}, std::int64_t{255}, std::int64_t{1} << 40}) {
         EXPECT_FALSE(Leftover::kindFromRaw(raw).has_value()) << raw;
     }
 }

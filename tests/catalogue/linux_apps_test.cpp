@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,43 @@ TEST(AppImage, ReadsItsFactsFromTheEntryThatIntegratedIt) {
     EXPECT_EQ(bare->version, "1.5.3");
     EXPECT_EQ(bare->bundleID, "obsidian");
     EXPECT_FALSE(bare->icon.has_value());
+}
+
+// The home is a link to its real folder. The entry that integrated the AppImage names it by the
+// home's path or by the real one: either way the app has the entry's name and icon, and the
+// entry and its icon are its leftovers, named for what they are.
+TEST(AppImage, AnEntryNamingTheRealPathOfALinkedHomeGivesTheSameFace) {
+    for (const bool byRealPath : {false, true}) {
+        SCOPED_TRACE(byRealPath);
+        CatalogueFixture machine;
+        const std::string realHome = machine.path("data/u");
+        makeFolder(realHome);
+        const std::string home = machine.path("homes/u");
+        makeLink(realHome, home);
+        makeAppImage(home + "/Applications/notes-3.2.AppImage");
+        const std::string named =
+            (byRealPath ? realHome : home) + "/Applications/notes-3.2.AppImage";
+        const std::string entry = home + "/.local/share/applications/appimagekit_9c-Notes.desktop";
+        writeFile(entry, "[Desktop Entry]\nName=Field Notes\nExec=" + named +
+                             " %U\nIcon=appimagekit_9c_notes\n");
+        const std::string icon =
+            home + "/.local/share/icons/hicolor/128x128/apps/appimagekit_9c_notes.png";
+        writeFile(icon, "png");
+
+        CatalogueEnvironment environment = machine.environment();
+        environment.home = home;
+        const std::vector<InstalledApp> apps = AppCatalog::installedApps(environment, {});
+        ASSERT_EQ(apps.size(), 1U);
+        EXPECT_EQ(apps[0].name, "Field Notes");
+        EXPECT_EQ(apps[0].icon, "appimagekit_9c_notes");
+        EXPECT_EQ(apps[0].bundleID, "appimagekit_9c-Notes");
+        std::map<std::string, Leftover::Kind> kinds;
+        for (const Leftover& leftover : apps[0].leftovers) {
+            kinds[leftover.url] = leftover.kind;
+        }
+        EXPECT_EQ(kinds, (std::map<std::string, Leftover::Kind>{{entry, Leftover::Kind::menuEntry},
+                                                                {icon, Leftover::Kind::icon}}));
+    }
 }
 
 TEST(AppImage, AGenericNameGivesNoId) {

@@ -111,9 +111,9 @@ TEST_F(LinuxLeftovers, FindsWhatEachKindLeftInTheLinuxPlaces) {
                   {".config/autostart/obsidian-sync.desktop", {Kind::launchItem, {}, false}},
                   {".config/obsidian", {Kind::preferences, {}, false}},
                   {".local/share/applications/appimagekit_4f2-Obsidian.desktop",
-                   {Kind::support, {}, false}},
+                   {Kind::menuEntry, {}, false}},
                   {".local/share/icons/hicolor/256x256/apps/appimagekit_4f2_obsidian.png",
-                   {Kind::support, {}, false}},
+                   {Kind::icon, {}, false}},
                   {".local/share/obsidian", {Kind::support, {}, false}},
                   // An XDG state folder is data kept between runs, titled as such.
                   {".local/state/obsidian", {Kind::support, {}, false}},
@@ -122,8 +122,8 @@ TEST_F(LinuxLeftovers, FindsWhatEachKindLeftInTheLinuxPlaces) {
         foundOf(named(apps, "GIMP"), root),
         (std::map<std::string, Found>{
             {".config/GIMP", {Kind::preferences, {}, false}},
-            {".local/share/applications/org.gimp.GIMP.desktop", {Kind::support, {}, false}},
-            {".local/share/icons/hicolor/48x48/apps/org.gimp.GIMP.png", {Kind::support, {}, false}},
+            {".local/share/applications/org.gimp.GIMP.desktop", {Kind::menuEntry, {}, false}},
+            {".local/share/icons/hicolor/48x48/apps/org.gimp.GIMP.png", {Kind::icon, {}, false}},
             {".var/app/org.gimp.GIMP", {Kind::container, {}, false}},
         }));
     EXPECT_EQ(foundOf(named(apps, "VLC"), root),

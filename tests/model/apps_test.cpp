@@ -198,6 +198,25 @@ TEST(Apps, AnApplicationDeletedByHandSaysWhatCameBackAndWhatIsInTheTrash) {
                           "the Trash. Empty the Trash to free that space for good."));
 }
 
+// Gone before the uninstall began, the app leaves the list, and the banner says so of it and
+// claims only what it left behind.
+TEST(Apps, AnApplicationGoneBeforehandLeavesTheListAndClaimsOnlyItsLeftovers) {
+    AppsModel a;
+    const std::string gone = a.applications() + "/Gone.app";
+    InstalledApp deleted = app(gone, "Gone", {"/x/config"});
+    deleted.size = 40'000'000;
+    a.model->setApps({deleted});
+    AppCatalog::Outcome outcome;
+    outcome.moved = {"/x/config"};
+    outcome.freed = 1'500'000;
+    outcome.appAlreadyGone = true;
+    a.model->appUninstalled(deleted, outcome);
+    EXPECT_TRUE(a.model->apps().empty());
+    EXPECT_EQ(a.model->lastUninstall(),
+              QString::fromUtf8("\u201cGone\u201d was already gone, and 1.5 MB it left behind "
+                                "went to the Trash. Empty the Trash to free that space for good."));
+}
+
 TEST(Apps, LeftoversRemovedFromAnApplicationStillInstalledLeaveOnlyItsRecord) {
     AppsModel a;
     const std::string tool = a.makeApp("Tool.app", 10'000);

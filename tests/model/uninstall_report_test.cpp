@@ -45,6 +45,25 @@ TEST(UninstallReport, AfterFlatpakTheAppsOwnBytesAreBackAtOnce) {
     }
 }
 
+TEST(UninstallReport, AnAppGoneBeforehandClaimsOnlyWhatItLeftBehind) {
+    struct Case {
+        std::int64_t freed;
+        std::int64_t erased;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 0, "\u201cTool\u201d was already gone."},
+        {1'500'000, 0,
+         "\u201cTool\u201d was already gone, and 1.5 MB it left behind went to the Trash. Empty "
+         "the Trash to free that space for good."},
+        {1'500'000, 1'500'000,
+         "\u201cTool\u201d was already gone, and you got back 1.5 MB it left behind."},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(alreadyGoneMessage("Tool", test.freed, test.erased), test.expected);
+    }
+}
+
 TEST(UninstallReport, TheSelectionStaysWhileItsApplicationIsListed) {
     std::vector<InstalledApp> apps(2);
     apps[0].url = "/Applications/Big.app";

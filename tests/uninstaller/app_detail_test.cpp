@@ -421,15 +421,29 @@ TEST(UninstallSheet, CancelEscapeAndTheWindowsCloseStopARunningFlatpak) {
     }
 }
 
-// flatpak's reason for a refusal can be long: the sheet shows every line of it, growing to what
-// the screen holds and scrolling beyond that, never cutting the text.
+// flatpak's reason for a refusal can be long, in one line or in many: the sheet shows every line
+// of it, growing to what the screen holds and scrolling beyond that, never cutting the text.
 TEST(UninstallSheet, ALongRefusalIsShownWhole) {
     using Result = FlatpakRemoval::Result;
     const QString sentence =
         "error: Failed to uninstall org.example.Foo: the system policy refuses this operation "
         "for the account that asked for it, see the administrator. ";
+    std::vector<QString> refusals;
     for (const int repeats : {3, 8, 80}) {
-        SCOPED_TRACE(repeats);
+        refusals.push_back(sentence.repeated(repeats).trimmed());
+    }
+    for (const int lines : {4, 60}) {
+        QStringList said;
+        for (int line = 1; line <= lines; ++line) {
+            said.push_back(QString("Warning: line %1 of what flatpak said about the runtime it "
+                                   "shares with other apps of this account")
+                               .arg(line));
+        }
+        said.push_back("Failed to uninstall org.example.Foo: not allowed for this account");
+        refusals.push_back(said.join('\n'));
+    }
+    for (const QString& refusal : refusals) {
+        SCOPED_TRACE(refusal.size());
         DetailFixture fixture;
         auto session = startedFlatpak(fixture);
         QWidget window;
@@ -437,8 +451,7 @@ TEST(UninstallSheet, ALongRefusalIsShownWhole) {
         auto* sheet = new UninstallSheet(session, &window);
         sheet->show();
         fixture.world.answerFlatpak(
-            0, Result::failed(Result::Reason::flatpakError,
-                              sentence.repeated(repeats).trimmed().toStdString()));
+            0, Result::failed(Result::Reason::flatpakError, refusal.toStdString()));
         QApplication::processEvents();
         QApplication::processEvents();
         ASSERT_EQ(session->step(), UninstallSession::Step::flatpakFailed);
@@ -451,7 +464,13 @@ TEST(UninstallSheet, ALongRefusalIsShownWhole) {
             }
         }
         ASSERT_NE(reason, nullptr);
-        EXPECT_TRUE(reason->text().contains(sentence.repeated(repeats).trimmed()));
+        // Each of flatpak's lines is a line of the text, whole.
+        const QStringList shown = reason->text().split(QChar::LineSeparator);
+        for (const QString& line : refusal.split('\n')) {
+            EXPECT_TRUE(shown.contains(line) ||
+                        (refusal.count('\n') == 0 && reason->text().contains(line)))
+                << line.toStdString();
+        }
         // Every line has its room: nothing is cut at the bottom of the text.
         EXPECT_GE(reason->height(), reason->heightForWidth(reason->width()));
         EXPECT_LE(sheet->height(), std::max(UninstallSheet::minimumTallest,

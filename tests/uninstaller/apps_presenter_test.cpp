@@ -232,8 +232,15 @@ TEST(AppDetailPresenter, TheConfirmationFollowsTheChosenLeftovers) {
         ASSERT_EQ(paragraphs.size(), 2) << c.chosen;
         EXPECT_EQ(paragraphs[1], c.second) << c.chosen;
     }
-    // Nothing left behind: nothing was unticked either.
-    EXPECT_EQ(confirmationMessage(app("Bare", 1000), 0, 1000).split("\n\n")[1], cases[0].second);
+    // Nothing left behind: no sentence about folders it does not have.
+    InstalledApp bareFlatpak = app("Bare", 1000);
+    bareFlatpak.kind = InstalledApp::Kind::userFlatpak;
+    for (const InstalledApp& bare : {app("Bare", 1000), bareFlatpak}) {
+        const QString message = confirmationMessage(bare, 0, 1000);
+        EXPECT_FALSE(message.contains("settings")) << message.toStdString();
+        EXPECT_FALSE(message.contains("left behind")) << message.toStdString();
+        EXPECT_EQ(message.split("\n\n")[1], "Documents you saved elsewhere stay.");
+    }
 }
 
 TEST(AppDetailPresenter, LeftoverRowNotesAndHome) {

@@ -23,6 +23,7 @@
 #include "support/linux_apps.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/system_uninstall_ports.hpp"
+#include "uninstaller/uninstall_sheet_presenter.hpp"
 
 namespace velmora {
 namespace {
@@ -246,6 +247,69 @@ TEST(UninstallRun, AHomeReachedThroughALinkListsTheAppOnceAndTakesEverything) {
         }
         session->finish();
     }
+}
+
+// The user deleted the AppImage by hand after the list was made, before uninstalling it: it is
+// gone, not refused, and what it left behind (its folders and the command link that now leads
+// nowhere) still goes to the Trash; the sheet says it was already gone.
+TEST(UninstallRun, AnAppDeletedBeforeItsUninstallStillTakesItsLeftovers) {
+    CatalogueFixture machine;
+    const std::string home = machine.home();
+    const std::string dataHome = machine.path("data");
+    const std::string file = makeAppImage(home + "/Applications/Goneapp-2.1.AppImage", mebibyte);
+    const std::string config = home + "/.config/Goneapp";
+    const std::string cache = home + "/.cache/goneapp";
+    const std::string command = home + "/.local/bin/goneapp";
+    writeSizedFile(config + "/settings", 4096);
+    writeSizedFile(cache + "/blob", 8192);
+    makeLink(file, command);
+
+    CatalogueEnvironment environment = machine.environment();
+    environment.trash = TrashOwner::forAccount(UserAccount{home, "tester", ::getuid()}, ::getgid(),
+                                               dataHome.c_str());
+    const std::vector<InstalledApp> apps = AppCatalog::installedApps(environment, {});
+    ASSERT_EQ(apps.size(), 1U);
+    const InstalledApp& goneapp = apps[0];
+    ASSERT_EQ(goneapp.leftovers.size(), 3U);
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+
+    FakeUninstallWorld world;
+    auto session = UninstallSession::create(
+        goneapp, goneapp.leftovers, world.model,
+        systemUninstallPorts(std::make_shared<const CatalogueEnvironment>(environment), nullptr));
+    session->start();
+    ASSERT_EQ(session->step(), UninstallSession::Step::done);
+    const AppCatalog::Outcome& outcome = session->outcome();
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_TRUE(outcome.appAlreadyGone);
+    EXPECT_FALSE(outcome.appDeleted);
+    std::multiset<std::string> origins;
+    for (const auto& [name, path] : trashInfoPaths(dataHome + "/Trash")) {
+        origins.insert(path);
+    }
+    EXPECT_EQ(origins, (std::multiset<std::string>{config, cache, command}));
+    for (const std::string& path : {config, cache, command}) {
+        EXPECT_FALSE(itemExistsForTest(path)) << path;
+    }
+    // Only the leftovers' bytes went to the Trash; the app's were gone before.
+    std::int64_t leftBehind = 0;
+    for (const Leftover& leftover : goneapp.leftovers) {
+        leftBehind += leftover.size;
+    }
+    EXPECT_EQ(outcome.freed, leftBehind);
+
+    const UninstallSheetContent sheet = uninstallSheetContent(UninstallSheetSnapshot::of(*session));
+    ASSERT_TRUE(sheet.summary.has_value());
+    EXPECT_EQ(sheet.summary->headline, QString("“Goneapp” was already gone."));
+    ASSERT_TRUE(sheet.summary->summary.has_value());
+    EXPECT_TRUE(sheet.summary->summary->startsWith(
+        "It was deleted before Velmora got to it, so it is not in the Trash."))
+        << sheet.summary->summary->toStdString();
+    EXPECT_FALSE(sheet.summary->failedNote.has_value());
+
+    session->finish();
+    ASSERT_EQ(world.model->reports.size(), 1U);
+    EXPECT_TRUE(world.model->reports[0].appAlreadyGone);
 }
 
 // A leftover that is a link to a folder this account may not change: moving the link changes

@@ -65,6 +65,7 @@ struct Scenario {
     bool needsAdmin = false;
     bool withLink = false;
     bool autostartGone = false;  // the protected autostart entry is not on the disk at the start
+    bool appGone = false;        // the user deleted the application before the uninstall
     std::vector<Leftover> leftovers = {};
     std::vector<std::string> refused = {};
     // What happens after the start: the helper's answers, the user's moves, the watcher's ticks.
@@ -79,7 +80,8 @@ struct Scenario {
     std::size_t helperRequests = 0;
     // Paths that must still be in place at the end.
     std::vector<std::string> stayed = {};
-    bool appDeleted = false;  // the application left without reaching a Trash
+    bool appDeleted = false;      // the application left without reaching a Trash
+    bool appAlreadyGone = false;  // it was not there to remove
 };
 
 const std::vector<Leftover> userLeftovers = {leftover(config, 100), leftover(cache, 10)};
@@ -221,6 +223,26 @@ const std::vector<Scenario>& scenarios() {
          .leftProtectedInTrash = false,
          .helperRequests = 1,
          .appDeleted = true},
+        // Gone before the uninstall began: no refusal, no password, no "moved elsewhere"; the
+        // link it was found through and its leftovers still go.
+        {.name = "AppGoneBeforehandStillTakesItsLeftovers",
+         .appGone = true,
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld&, auto&) {},
+         .step = Step::done,
+         .moved = {config, cache},
+         .freed = 110,
+         .appAlreadyGone = true},
+        {.name = "ProtectedAppGoneBeforehandNeedsNoPassword",
+         .needsAdmin = true,
+         .withLink = true,
+         .appGone = true,
+         .leftovers = userLeftovers,
+         .script = [](FakeUninstallWorld&, auto&) {},
+         .step = Step::done,
+         .moved = {linkPath, config, cache},
+         .freed = 110,
+         .appAlreadyGone = true},
         {.name = "HelperSaysMovedButTheAppIsNotInATrash",
          .needsAdmin = true,
          .leftovers = userLeftovers,
@@ -295,6 +317,21 @@ const std::vector<Scenario>& scenarios() {
     return table;
 }
 
+// The move itself finds the application gone (deleted after the start looked): the catalogue's
+// failure for it is no refusal, and the leftovers still go.
+TEST(UninstallSession, AnAppGoneWhenItsMoveCameIsNoRefusal) {
+    FakeUninstallWorld world;
+    for (const std::string& path : {config, cache}) {
+        world.add(path);
+    }
+    auto session = world.session(fooApp(false, false), userLeftovers);
+    session->run(true);
+    EXPECT_EQ(session->step(), Step::done);
+    EXPECT_TRUE(session->outcome().appAlreadyGone);
+    EXPECT_TRUE(session->outcome().failed.empty());
+    EXPECT_EQ(session->outcome().moved, (std::vector<std::string>{config, cache}));
+}
+
 TEST(UninstallSession, FollowsEveryScenario) {
     for (const Scenario& scenario : scenarios()) {
         SCOPED_TRACE(scenario.name);
@@ -308,6 +345,9 @@ TEST(UninstallSession, FollowsEveryScenario) {
         if (scenario.withLink) {
             world.add(linkPath, true);
         }
+        if (scenario.appGone) {
+            world.remove(appPath);
+        }
         world.refused.insert(scenario.refused.begin(), scenario.refused.end());
         auto session =
             world.session(fooApp(scenario.needsAdmin, scenario.withLink), scenario.leftovers);
@@ -319,6 +359,7 @@ TEST(UninstallSession, FollowsEveryScenario) {
         EXPECT_EQ(session->outcome().failed, scenario.failed);
         EXPECT_EQ(session->outcome().freed, scenario.freed);
         EXPECT_EQ(session->outcome().appDeleted, scenario.appDeleted);
+        EXPECT_EQ(session->outcome().appAlreadyGone, scenario.appAlreadyGone);
         EXPECT_TRUE(session->outcome().needsFinder.empty());
         EXPECT_EQ(session->leftProtectedInTrash(), scenario.leftProtectedInTrash);
         EXPECT_EQ(session->protectedItemsRemovedByHand(), scenario.protectedRemovedByHand);

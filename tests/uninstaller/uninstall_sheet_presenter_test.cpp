@@ -302,6 +302,14 @@ TEST(UninstallSheetContent, AFailedFlatpakSaysWhyLeavesTheRestAndOffersATry) {
     const std::vector<Case> cases = {
         {R::failed(R::Reason::flatpakError, "Flatpak system operation Uninstall not allowed"),
          "flatpak couldn't uninstall “GIMP”: Flatpak system operation Uninstall not allowed"},
+        // Several lines stay lines, each whole, in the text layout's own line breaks.
+        {R::failed(R::Reason::flatpakError,
+                   "Warning: Could not unmount revokefs-fuse filesystem\nFailed to uninstall "
+                   "org.gimp.GIMP: not allowed\nAsk an administrator"),
+         QString("flatpak couldn't uninstall “GIMP”. It said:") + QChar::LineSeparator +
+             "Warning: Could not unmount revokefs-fuse filesystem" + QChar::LineSeparator +
+             "Failed to uninstall org.gimp.GIMP: not allowed" + QChar::LineSeparator +
+             "Ask an administrator" + QChar::LineSeparator},
         {R::cancelled(), "flatpak was stopped before it uninstalled “GIMP”."},
         {R::failed(R::Reason::unavailable), "Velmora couldn't run flatpak"},
         {R::failed(R::Reason::timedOut), "flatpak didn't finish in time"},
@@ -325,11 +333,13 @@ TEST(UninstallSheetContent, AFailedFlatpakSaysWhyLeavesTheRestAndOffersATry) {
     }
 }
 
-// flatpak took the app away, or the user deleted it outright in the by-hand step: either way
-// none of its bytes are in the Trash, only what it left behind can be.
+// flatpak took the app away, the user deleted it outright in the by-hand step, or it was gone
+// before the uninstall began: none of its bytes are in the Trash, only what it left behind can
+// be.
 TEST(UninstallSheetContent, AfterFlatpakOnlyWhatItLeftBehindIsInTheTrash) {
-    for (const bool byHand : {false, true}) {
-        SCOPED_TRACE(byHand);
+    enum class Went { flatpak, byHand, before };
+    for (const Went went : {Went::flatpak, Went::byHand, Went::before}) {
+        SCOPED_TRACE(static_cast<int>(went));
         struct Case {
             std::int64_t freed;
             std::int64_t erasable;
@@ -338,9 +348,11 @@ TEST(UninstallSheetContent, AfterFlatpakOnlyWhatItLeftBehindIsInTheTrash) {
             std::optional<QString> summary;
             std::vector<SheetAction> trailing;
         };
-        const QString gone = byHand
-                                 ? "You deleted the app itself, so it is not in the Trash."
-                                 : "flatpak uninstalled the app itself, so it is not in the Trash.";
+        const QString gone =
+            went == Went::byHand ? "You deleted the app itself, so it is not in the Trash."
+            : went == Went::before
+                ? "It was deleted before Velmora got to it, so it is not in the Trash."
+                : "flatpak uninstalled the app itself, so it is not in the Trash.";
         const std::vector<Case> cases = {
             {0, 0, false, 0, gone, {SheetAction::done}},
             {300,
@@ -369,16 +381,19 @@ TEST(UninstallSheetContent, AfterFlatpakOnlyWhatItLeftBehindIsInTheTrash) {
         };
         for (const Case& c : cases) {
             UninstallSheetSnapshot snapshot = flatpakAt(UninstallSession::Step::done, false);
-            snapshot.isFlatpak = !byHand;
-            snapshot.flatpakUninstalled = !byHand;
-            snapshot.appDeleted = byHand;
+            snapshot.isFlatpak = went == Went::flatpak;
+            snapshot.flatpakUninstalled = went == Went::flatpak;
+            snapshot.appDeleted = went == Went::byHand;
+            snapshot.appAlreadyGone = went == Went::before;
             snapshot.freedBytes = c.freed;
             snapshot.erasableBytes = c.erasable;
             snapshot.didErase = c.didErase;
             snapshot.erasedBytes = c.erased;
             const UninstallSheetContent content = uninstallSheetContent(snapshot);
             ASSERT_TRUE(content.summary.has_value());
-            EXPECT_EQ(content.summary->headline, QString("“GIMP” was uninstalled."));
+            EXPECT_EQ(content.summary->headline, went == Went::before
+                                                     ? QString("“GIMP” was already gone.")
+                                                     : QString("“GIMP” was uninstalled."));
             EXPECT_EQ(content.summary->summary, c.summary);
             EXPECT_EQ(actions(content.trailingButtons), c.trailing);
         }

@@ -112,9 +112,9 @@ std::vector<InstalledApp> linuxApps() {
     apps[1].leftovers = {
         leftover("/home/ann/.config/obsidian", Leftover::Kind::preferences, 24'000'000),
         leftover("/home/ann/.local/share/applications/appimagekit_4f2-Obsidian.desktop",
-                 Leftover::Kind::support, 4'096),
+                 Leftover::Kind::menuEntry, 4'096),
         leftover("/home/ann/.local/share/icons/hicolor/256x256/apps/appimagekit_4f2_obsidian.png",
-                 Leftover::Kind::support, 40'960),
+                 Leftover::Kind::icon, 40'960),
         leftover("/home/ann/.local/bin/obsidian", Leftover::Kind::command, 0),
     };
     apps[2].needsAdmin = true;
