@@ -98,7 +98,6 @@ void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
 }
 
 void AppModel::releaseTreeReferences() {
-    tray_.setProtectedContents({});
     if (focus() != nullptr) {
         setFocus(nullptr);
     }
@@ -108,24 +107,9 @@ void AppModel::releaseTreeReferences() {
     if (selected() != nullptr) {
         setSelected(nullptr);
     }
-    if (!tray().empty()) {
-        setTray({});
-    }
-    if (!searchResults().empty()) {
-        setSearchResults({});
-    }
-    if (!largestFiles().empty()) {
-        setLargestFiles({});
-    }
-    if (!suggestions().empty()) {
-        setSuggestions({});
-    }
-    if (!overview().empty()) {
-        setOverview({});
-    }
-    if (!duplicateGroups().empty()) {
-        setDuplicateGroups({});
-    }
+    tray_.releaseTree();
+    searches_.releaseTree();
+    results_.releaseTree();
 }
 
 std::optional<VolumeInfo> AppModel::rootVolume() const {

@@ -9,6 +9,7 @@
 #include "model/app_model.hpp"
 #include "model/model_fixture.hpp"
 #include "platform/path_mapping.hpp"
+#include "support/model_states.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -197,13 +198,13 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
     model.setSelected(file);
     model.setHovered(file);
     model.setTray({file});
-    model.setLargestFiles({file});
+    ModelStates(model).setLargestFiles({file});
     model.setKindFilter(FileKind::video);
     model.setSearchText("a");
     model.setTool(AppModel::Tool::map);
-    model.setHiddenBytes(5);
-    model.setLastFreed(3);
-    model.setDuplicateState(AppModel::DuplicateState::finished());
+    ModelStates(model).setHiddenBytes(5);
+    ModelStates(model).setLastFreed(3);
+    ModelStates(model).setDuplicateState(AppModel::DuplicateState::finished());
 
     std::vector<std::string> order;
     auto note = [&](const char* name) {
@@ -258,8 +259,8 @@ TEST(Scan, ReplacingTheTreeClearsWhatPointsIntoTheOldOneBeforeItsRootIsAnnounced
     model.setFocus(old.lock()->root());
     model.setHovered(file);
     model.setSelected(file);
-    model.setSearchResults({file});
-    model.setDuplicateGroups({DuplicateGroup{"x", {file, file}}});
+    ModelStates(model).setSearchResults({file});
+    ModelStates(model).setDuplicateGroups({DuplicateGroup{"x", {file, file}}});
 
     bool announced = false;
     QObject::connect(&model, &AppModel::rootChanged, [&] {

@@ -15,6 +15,7 @@
 #include "model/model_fixture.hpp"
 #include "platform/trash/trash.hpp"
 #include "support/environment_override.hpp"
+#include "support/model_states.hpp"
 #include "support/tray_impact.hpp"
 
 namespace velmora {
@@ -110,7 +111,7 @@ TEST(Tray, ProtectedItemsAreRefusedAndReportedOnlyWhenAsked) {
     EXPECT_TRUE(model.tray().empty());
 
     // A drop of three items whose first and third are protected: only the first is reported.
-    model.setProtectedItem(std::nullopt);
+    ModelStates(model).setProtectedItem(std::nullopt);
     QSignalSpy reported(&model, &AppModel::protectedItemChanged);
     model.addURLsToTray({t.fixture.folder / ".local/share/Trash/files/older.txt",
                          t.fixture.folder / "docs/a.txt", t.fixture.folder / "elsewhere.txt",
@@ -173,7 +174,7 @@ TEST(Tray, AFolderHoldingAProtectedItemIsRefusedAsTheItemIs) {
             << shownText(model.protectedItem()->insight.explanation);
 
         // A drop, and the move's own check of an entry that got in by assignment.
-        model.setProtectedItem(std::nullopt);
+        ModelStates(model).setProtectedItem(std::nullopt);
         model.addURLsToTray({t.fixture.folder / c.folder});
         EXPECT_TRUE(model.tray().empty());
         EXPECT_TRUE(model.protectedItem());
@@ -212,7 +213,8 @@ TEST(Tray, RemovingAFileInsideATrayedFolderGivesBackTheRest) {
 TEST(Tray, AllDuplicatesLeaveTheNewestCopyOfEachGroup) {
     TrayModel t({{"one.bin", 10}, {"two.bin", 10}, {"three.bin", 10}});
     AppModel& model = *t.model;
-    model.setDuplicateGroups({{"g", {t.node("one.bin"), t.node("two.bin"), t.node("three.bin")}}});
+    ModelStates(model).setDuplicateGroups(
+        {{"g", {t.node("one.bin"), t.node("two.bin"), t.node("three.bin")}}});
     model.trayAllDuplicates();
     EXPECT_EQ(names(model.tray()), (Names{"two.bin", "three.bin"}));
     const auto impact = testing::impactByVerdict(
@@ -235,8 +237,9 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     model.setFocus(t.node("junk/sub"));
     model.setSelected(t.node("junk/a.bin"));
     model.setHovered(t.node("junk/sub/b.bin"));
-    model.setSearchResults({t.node("junk/a.bin"), t.node("docs/keep.txt")});
-    model.setDuplicateGroups({{"pair", {t.node("junk/a.bin"), t.node("docs/keep.txt")}}});
+    ModelStates(model).setSearchResults({t.node("junk/a.bin"), t.node("docs/keep.txt")});
+    ModelStates(model).setDuplicateGroups(
+        {{"pair", {t.node("junk/a.bin"), t.node("docs/keep.txt")}}});
     ASSERT_TRUE(model.addToTray(*junk, true));
     ASSERT_TRUE(model.addToTray(*t.node("changed.txt"), true));
     // Only a list handed in whole can hold a protected item; the move classifies again.
@@ -393,7 +396,7 @@ TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) 
     InstalledApp app;
     app.url = tool;
     app.name = "Tool";
-    model.setApps({app});
+    ModelStates(model).setApps({app});
 
     model.appUninstalled(app, outcome);
     t.fixture.runner.drain();

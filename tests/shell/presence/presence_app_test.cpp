@@ -15,6 +15,7 @@
 #include "shell/shell_fixture.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
+#include "support/model_states.hpp"
 
 namespace velmora {
 namespace {
@@ -219,10 +220,10 @@ TEST(PresenceApp, TheOpenPanelFollowsTheVolumes) {
     EXPECT_EQ(static_cast<std::size_t>(before.size()), volumes.size());
 
     volumes.push_back(VolumeInfo{"/media/ann/Stick", "Stick", 1000, 500, false});
-    model.setVolumes(volumes);
+    ModelStates(model).setVolumes(volumes);
     EXPECT_EQ(rowNames(), before + QStringList{QStringLiteral("Stick")});
     volumes.pop_back();
-    model.setVolumes(volumes);
+    ModelStates(model).setVolumes(volumes);
     EXPECT_EQ(rowNames(), before);
     EXPECT_EQ(run.app->tray().panel(), panel);
 }
