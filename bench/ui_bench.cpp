@@ -31,6 +31,7 @@
 #include "shell/scanning_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
+#include "tests/support/model_states.hpp"
 
 namespace {
 
@@ -115,8 +116,8 @@ int scanningFrames(int argc, char** argv, int frames) {
     progress.folders = 123'456;
     progress.bytes = 987'654'321'000;
     progress.current = "/home/ann/some/rather/long/path/of/folders/being/read/right/now";
-    model.setPhase(velmora::AppModel::Phase::scanning);
-    model.setProgress(progress);
+    velmora::ModelStates(model).setPhase(velmora::AppModel::Phase::scanning);
+    velmora::ModelStates(model).setProgress(progress);
     double seconds = 0;
     velmora::ShellScreens screens;
     screens.clock = [&seconds] {
@@ -124,7 +125,7 @@ int scanningFrames(int argc, char** argv, int frames) {
             std::chrono::duration<double>(seconds + 978'307'200.0)));
     };
     velmora::WindowList windows;
-    velmora::MainWindow window(model, screens, windows);
+    velmora::MainWindow window(velmora::ModelCommands(model), screens, windows);
     window.resize(1320, 840);
     window.show();
     QApplication::processEvents();

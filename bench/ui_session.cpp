@@ -19,7 +19,7 @@ UiSession::UiSession() {
     environment.historyFile = (folder_.path() + QStringLiteral("/history.json")).toStdString();
     model_ = std::make_unique<AppModel>(std::move(environment));
     screens_ = installedScreens();
-    window_ = std::make_unique<MainWindow>(*model_, screens_, windows_);
+    window_ = std::make_unique<MainWindow>(ModelCommands(*model_), screens_, windows_);
 }
 
 UiSession::~UiSession() = default;

@@ -90,7 +90,6 @@ void AppModel::setTree(std::shared_ptr<ScanTree> tree) {
 }
 
 void AppModel::releaseTreeReferences() {
-    tray_.setProtectedContents({});
     if (map_.focus() != nullptr) {
         map_.clearFocus();
     }
@@ -100,24 +99,9 @@ void AppModel::releaseTreeReferences() {
     if (map_.selected() != nullptr) {
         map_.setSelected(nullptr);
     }
-    if (!tray().empty()) {
-        setTray({});
-    }
-    if (!searchResults().empty()) {
-        setSearchResults({});
-    }
-    if (!largestFiles().empty()) {
-        setLargestFiles({});
-    }
-    if (!suggestions().empty()) {
-        setSuggestions({});
-    }
-    if (!overview().empty()) {
-        setOverview({});
-    }
-    if (!duplicateGroups().empty()) {
-        setDuplicateGroups({});
-    }
+    tray_.releaseTree();
+    searches_.releaseTree();
+    results_.releaseTree();
 }
 
 std::optional<VolumeInfo> AppModel::rootVolume() const {

@@ -51,11 +51,14 @@ namespace velmora {
 // The one application model: the state every screen shows and the operations they call. Created
 // once by the application object; lives on the main thread, and every member is called there.
 //
-// Each observable property has a getter, a setter and one NOTIFY signal, `<name>Changed()`. A
-// setter of a value that compares (enumerations, numbers, texts, paths, dates, volumes, saved
-// locations, task handles) stays silent when the new value equals the old one; the others (nodes,
-// lists of nodes and results, the protected item, the duplicate state, the progress copy and the
-// shared progress and flag) announce every write.
+// Each observable property has a getter and one NOTIFY signal, `<name>Changed()`; only what the
+// user sets directly (the tool, the search text, the tray, the chosen application, the error text
+// and the assistant's request) has a setter here, and the map's own properties live in
+// `MapState`. Everything else changes through the operations of the part that holds it, which
+// keeps its rules. A value that compares (enumerations, numbers, texts, paths, dates, volumes,
+// saved locations, task handles) is announced only when it changes; the others (nodes, lists of
+// nodes and results, the protected item, the duplicate state, the progress copy and the shared
+// progress and flag) on every write.
 //
 // The state lives in parts the model owns, each a small object in a header of its own with the
 // rules over what it holds, whose signals the model passes on as its own at once (the map's only
@@ -102,45 +105,45 @@ class AppModel : public QObject, public AppModelTypes {
     using DiskAccess = Permissions::Status;
 
     // clang-format off
-    Q_PROPERTY(velmora::AppModel::Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
+    Q_PROPERTY(velmora::AppModel::Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(velmora::AppModel::Tool tool READ tool WRITE setTool NOTIFY toolChanged)
     Q_PROPERTY(velmora::FileNode* root READ root NOTIFY rootChanged)
     Q_PROPERTY(velmora::FileNode* focus READ focus NOTIFY focusChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(velmora::AppModel::NodeList searchResults READ searchResults WRITE setSearchResults NOTIFY searchResultsChanged)
-    Q_PROPERTY(velmora::AppModel::NodeList largestFiles READ largestFiles WRITE setLargestFiles NOTIFY largestFilesChanged)
-    Q_PROPERTY(velmora::AppModel::Suggestions suggestions READ suggestions WRITE setSuggestions NOTIFY suggestionsChanged)
-    Q_PROPERTY(velmora::AppModel::Overview overview READ overview WRITE setOverview NOTIFY overviewChanged)
-    Q_PROPERTY(qint64 hiddenBytes READ hiddenBytes WRITE setHiddenBytes NOTIFY hiddenBytesChanged)
-    Q_PROPERTY(velmora::AppModel::MountedList systemVolumes READ systemVolumes WRITE setSystemVolumes NOTIFY systemVolumesChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalProtectedItem protectedItem READ protectedItem WRITE setProtectedItem NOTIFY protectedItemChanged)
-    Q_PROPERTY(velmora::AppModel::Apps apps READ apps WRITE setApps NOTIFY appsChanged)
-    Q_PROPERTY(velmora::AppModel::AppsState appsState READ appsState WRITE setAppsState NOTIFY appsStateChanged)
+    Q_PROPERTY(velmora::AppModel::NodeList searchResults READ searchResults NOTIFY searchResultsChanged)
+    Q_PROPERTY(velmora::AppModel::NodeList largestFiles READ largestFiles NOTIFY largestFilesChanged)
+    Q_PROPERTY(velmora::AppModel::Suggestions suggestions READ suggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(velmora::AppModel::Overview overview READ overview NOTIFY overviewChanged)
+    Q_PROPERTY(qint64 hiddenBytes READ hiddenBytes NOTIFY hiddenBytesChanged)
+    Q_PROPERTY(velmora::AppModel::MountedList systemVolumes READ systemVolumes NOTIFY systemVolumesChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalProtectedItem protectedItem READ protectedItem NOTIFY protectedItemChanged)
+    Q_PROPERTY(velmora::AppModel::Apps apps READ apps NOTIFY appsChanged)
+    Q_PROPERTY(velmora::AppModel::AppsState appsState READ appsState NOTIFY appsStateChanged)
     Q_PROPERTY(velmora::AppModel::OptionalPath selectedAppID READ selectedAppID WRITE setSelectedAppID NOTIFY selectedAppIDChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalPath startupAccess READ startupAccess WRITE setStartupAccess NOTIFY startupAccessChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalText lastUninstall READ lastUninstall WRITE setLastUninstall NOTIFY lastUninstallChanged)
-    Q_PROPERTY(velmora::AppModel::DuplicateState duplicateState READ duplicateState WRITE setDuplicateState NOTIFY duplicateStateChanged)
-    Q_PROPERTY(velmora::AppModel::DuplicateGroups duplicateGroups READ duplicateGroups WRITE setDuplicateGroups NOTIFY duplicateGroupsChanged)
-    Q_PROPERTY(velmora::AppModel::Changes changes READ changes WRITE setChanges NOTIFY changesChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalDate baselineDate READ baselineDate WRITE setBaselineDate NOTIFY baselineDateChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalBytes baselineTotal READ baselineTotal WRITE setBaselineTotal NOTIFY baselineTotalChanged)
-    Q_PROPERTY(velmora::AppModel::ProgressState progress READ progress WRITE setProgress NOTIFY progressChanged)
-    Q_PROPERTY(double scanDuration READ scanDuration WRITE setScanDuration NOTIFY scanDurationChanged)
-    Q_PROPERTY(qint64 deniedFolders READ deniedFolders WRITE setDeniedFolders NOTIFY deniedFoldersChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalPath startupAccess READ startupAccess NOTIFY startupAccessChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalText lastUninstall READ lastUninstall NOTIFY lastUninstallChanged)
+    Q_PROPERTY(velmora::AppModel::DuplicateState duplicateState READ duplicateState NOTIFY duplicateStateChanged)
+    Q_PROPERTY(velmora::AppModel::DuplicateGroups duplicateGroups READ duplicateGroups NOTIFY duplicateGroupsChanged)
+    Q_PROPERTY(velmora::AppModel::Changes changes READ changes NOTIFY changesChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalDate baselineDate READ baselineDate NOTIFY baselineDateChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalBytes baselineTotal READ baselineTotal NOTIFY baselineTotalChanged)
+    Q_PROPERTY(velmora::AppModel::ProgressState progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(double scanDuration READ scanDuration NOTIFY scanDurationChanged)
+    Q_PROPERTY(qint64 deniedFolders READ deniedFolders NOTIFY deniedFoldersChanged)
     Q_PROPERTY(velmora::AppModel::NodeList tray READ tray WRITE setTray NOTIFY trayChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalBytes lastFreed READ lastFreed WRITE setLastFreed NOTIFY lastFreedChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalBytes lastFreed READ lastFreed NOTIFY lastFreedChanged)
     Q_PROPERTY(velmora::AppModel::OptionalText errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(velmora::AppModel::DiskAccess diskAccess READ diskAccess WRITE setDiskAccess NOTIFY diskAccessChanged)
+    Q_PROPERTY(velmora::AppModel::DiskAccess diskAccess READ diskAccess NOTIFY diskAccessChanged)
     Q_PROPERTY(bool showPermissionAssistant READ showPermissionAssistant WRITE setShowPermissionAssistant NOTIFY showPermissionAssistantChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalPath pendingScan READ pendingScan WRITE setPendingScan NOTIFY pendingScanChanged)
-    Q_PROPERTY(velmora::AppModel::Volumes volumes READ volumes WRITE setVolumes NOTIFY volumesChanged)
-    Q_PROPERTY(velmora::AppModel::Locations recents READ recents WRITE setRecents NOTIFY recentsChanged)
-    Q_PROPERTY(velmora::AppModel::SharedProgress scanProgress READ scanProgress WRITE setScanProgress NOTIFY scanProgressChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalTask scanTask READ scanTask WRITE setScanTask NOTIFY scanTaskChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalTask searchTask READ searchTask WRITE setSearchTask NOTIFY searchTaskChanged)
-    Q_PROPERTY(velmora::AppModel::SharedFlag duplicateCancel READ duplicateCancel WRITE setDuplicateCancel NOTIFY duplicateCancelChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalTask duplicateTask READ duplicateTask WRITE setDuplicateTask NOTIFY duplicateTaskChanged)
-    Q_PROPERTY(velmora::AppModel::OptionalPath accessedURL READ accessedURL WRITE setAccessedURL NOTIFY accessedURLChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalPath pendingScan READ pendingScan NOTIFY pendingScanChanged)
+    Q_PROPERTY(velmora::AppModel::Volumes volumes READ volumes NOTIFY volumesChanged)
+    Q_PROPERTY(velmora::AppModel::Locations recents READ recents NOTIFY recentsChanged)
+    Q_PROPERTY(velmora::AppModel::SharedProgress scanProgress READ scanProgress NOTIFY scanProgressChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalTask scanTask READ scanTask NOTIFY scanTaskChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalTask searchTask READ searchTask NOTIFY searchTaskChanged)
+    Q_PROPERTY(velmora::AppModel::SharedFlag duplicateCancel READ duplicateCancel NOTIFY duplicateCancelChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalTask duplicateTask READ duplicateTask NOTIFY duplicateTaskChanged)
+    Q_PROPERTY(velmora::AppModel::OptionalPath accessedURL READ accessedURL NOTIFY accessedURLChanged)
     // clang-format on
 
     // Loads the saved locations and the history, lists the volumes, refreshes the disk access,
@@ -150,8 +153,8 @@ class AppModel : public QObject, public AppModelTypes {
 
     const ModelEnvironment& environment() const { return env_; }
 
-    // The parts that hold the state, for a binding that needs only one of them. What is written
-    // through a part is announced by the model as well.
+    // The parts that hold the state, for a binding that needs only one of them: their reads,
+    // signals and operations. What a part changes the model announces as well.
     ScanState& scanState() { return scan_; }
     ScanResults& scanResults() { return results_; }
     MapState& mapState() { return map_; }
@@ -170,7 +173,6 @@ class AppModel : public QObject, public AppModelTypes {
 
     // The scan (`ScanState`).
     Phase phase() const { return scan_.phase(); }
-    void setPhase(Phase value) { scan_.setPhase(value); }
     // The finished scan's root; null before the first scan and while a scan runs.
     FileNode* root() const { return scan_.root(); }
     // The tree that owns `root` and every node the model hands out.
@@ -181,44 +183,26 @@ class AppModel : public QObject, public AppModelTypes {
     // For the scan's publication, and for screens set up on a fixture tree.
     void setTree(std::shared_ptr<ScanTree> tree);
     const ProgressState& progress() const { return scan_.progress(); }
-    void setProgress(ProgressState value) { scan_.setProgress(std::move(value)); }
     double scanDuration() const { return scan_.scanDuration(); }
-    void setScanDuration(double seconds) { scan_.setScanDuration(seconds); }
     std::int64_t deniedFolders() const { return scan_.deniedFolders(); }
-    // `own`: how many of them the user owns (`ScanProgress::State::deniedOwn`), read beside
-    // `deniedFolders` and announced with it.
-    void setDeniedFolders(std::int64_t value, std::int64_t own = 0) {
-        scan_.setDeniedFolders(value, own);
-    }
+    // How many of them the user owns (`ScanProgress::State::deniedOwn`), announced with them.
     std::int64_t deniedOwnFolders() const { return scan_.deniedOwnFolders(); }
     const SharedProgress& scanProgress() const { return scan_.scanProgress(); }
-    void setScanProgress(SharedProgress value) { scan_.setScanProgress(std::move(value)); }
     const OptionalTask& scanTask() const { return scan_.scanTask(); }
-    void setScanTask(OptionalTask value) { scan_.setScanTask(std::move(value)); }
     const OptionalPath& accessedURL() const { return scan_.accessedURL(); }
-    void setAccessedURL(OptionalPath value) { scan_.setAccessedURL(std::move(value)); }
     const OptionalPath& pendingScan() const { return scan_.pendingScan(); }
-    void setPendingScan(OptionalPath value) { scan_.setPendingScan(std::move(value)); }
     bool showPermissionAssistant() const { return scan_.showPermissionAssistant(); }
     void setShowPermissionAssistant(bool value) { scan_.setShowPermissionAssistant(value); }
 
     // The scan's results (`ScanResults`).
     const NodeList& largestFiles() const { return results_.largestFiles(); }
-    void setLargestFiles(NodeList value) { results_.setLargestFiles(std::move(value)); }
     const Suggestions& suggestions() const { return results_.suggestions(); }
-    void setSuggestions(Suggestions value) { results_.setSuggestions(std::move(value)); }
     const Overview& overview() const { return results_.overview(); }
-    void setOverview(Overview value) { results_.setOverview(std::move(value)); }
     std::int64_t hiddenBytes() const { return results_.hiddenBytes(); }
-    void setHiddenBytes(std::int64_t value) { results_.setHiddenBytes(value); }
     const MountedList& systemVolumes() const { return results_.systemVolumes(); }
-    void setSystemVolumes(MountedList value) { results_.setSystemVolumes(std::move(value)); }
     const Changes& changes() const { return results_.changes(); }
-    void setChanges(Changes value) { results_.setChanges(std::move(value)); }
     const OptionalDate& baselineDate() const { return results_.baselineDate(); }
-    void setBaselineDate(OptionalDate value) { results_.setBaselineDate(value); }
     const OptionalBytes& baselineTotal() const { return results_.baselineTotal(); }
-    void setBaselineTotal(OptionalBytes value) { results_.setBaselineTotal(value); }
 
     // The map (`MapState`), whose own widgets read the rest of it there: the folder it shows.
     FileNode* focus() const { return map_.focus(); }
@@ -227,19 +211,11 @@ class AppModel : public QObject, public AppModelTypes {
     const QString& searchText() const { return searches_.searchText(); }
     void setSearchText(const QString& value) { searches_.setSearchText(value); }
     const NodeList& searchResults() const { return searches_.searchResults(); }
-    void setSearchResults(NodeList value) { searches_.setSearchResults(std::move(value)); }
     const OptionalTask& searchTask() const { return searches_.searchTask(); }
-    void setSearchTask(OptionalTask value) { searches_.setSearchTask(std::move(value)); }
     const DuplicateState& duplicateState() const { return searches_.duplicateState(); }
-    void setDuplicateState(DuplicateState value) { searches_.setDuplicateState(value); }
     const DuplicateGroups& duplicateGroups() const { return searches_.duplicateGroups(); }
-    void setDuplicateGroups(DuplicateGroups value) {
-        searches_.setDuplicateGroups(std::move(value));
-    }
     const SharedFlag& duplicateCancel() const { return searches_.duplicateCancel(); }
-    void setDuplicateCancel(SharedFlag value) { searches_.setDuplicateCancel(std::move(value)); }
     const OptionalTask& duplicateTask() const { return searches_.duplicateTask(); }
-    void setDuplicateTask(OptionalTask value) { searches_.setDuplicateTask(std::move(value)); }
 
     // The cleanup tray (`TrayState`). The tray keeps its rules on `setTray` too: what is outside
     // the tree, covered twice or protected is left out (silently: `addToTray` is the way that
@@ -247,29 +223,20 @@ class AppModel : public QObject, public AppModelTypes {
     const NodeList& tray() const { return tray_.tray(); }
     void setTray(const NodeList& value) { tray_.setTray(value); }
     const OptionalProtectedItem& protectedItem() const { return tray_.protectedItem(); }
-    void setProtectedItem(OptionalProtectedItem value) { tray_.setProtectedItem(std::move(value)); }
     const OptionalBytes& lastFreed() const { return tray_.lastFreed(); }
-    void setLastFreed(OptionalBytes value) { tray_.setLastFreed(value); }
 
     // The installed applications (`InstalledApps`).
     const Apps& apps() const { return apps_.apps(); }
-    void setApps(Apps value) { apps_.setApps(std::move(value)); }
     AppsState appsState() const { return apps_.appsState(); }
-    void setAppsState(AppsState value) { apps_.setAppsState(value); }
     const OptionalPath& selectedAppID() const { return apps_.selectedAppID(); }
     void setSelectedAppID(OptionalPath value) { apps_.setSelectedAppID(std::move(value)); }
     const OptionalPath& startupAccess() const { return apps_.startupAccess(); }
-    void setStartupAccess(OptionalPath value) { apps_.setStartupAccess(std::move(value)); }
     const OptionalText& lastUninstall() const { return apps_.lastUninstall(); }
-    void setLastUninstall(OptionalText value) { apps_.setLastUninstall(std::move(value)); }
 
     // The volumes and saved locations (`Places`).
     const Volumes& volumes() const { return places_.volumes(); }
-    void setVolumes(Volumes value) { places_.setVolumes(std::move(value)); }
     const Locations& recents() const { return places_.recents(); }
-    void setRecents(Locations value) { places_.setRecents(std::move(value)); }
     DiskAccess diskAccess() const { return places_.diskAccess(); }
-    void setDiskAccess(DiskAccess value) { places_.setDiskAccess(value); }
 
     // The stores and the monitor, made by the initialiser and never replaced.
     BookmarkStore& bookmarks() { return places_.bookmarks(); }
@@ -470,8 +437,9 @@ class AppModel : public QObject, public AppModelTypes {
     // and the change in the tree's files.
     std::pair<std::vector<FileNode*>, std::int64_t> keepWhereTheyWent(
         std::span<FileNode* const> moved, std::span<const TrashedFile> landed);
-    // Clears every property that points into the current tree (focus, hover, selection, tray,
-    // result lists), announcing only what held something.
+    // The one reset of what points into the current tree, before the tree goes: focus, hover and
+    // selection (announced when one was held), the tray and its protected contents, every result
+    // list (announced, as every write of them is).
     void releaseTreeReferences();
 
     // Passes every part's signals on as the model's own.

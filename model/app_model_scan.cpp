@@ -1,7 +1,5 @@
 // The road of one scan through the model: the request and its access gate, the reset, the
 // background scan with its progress copies, the analysis and the publication.
-#include <chrono>
-
 #include "engine/system/preference_keys.hpp"
 #include "model/app_model.hpp"
 #include "model/scan_gate.hpp"
@@ -21,40 +19,24 @@ void AppModel::startScan(const std::string& path) {
     cancelDuplicates();
     // A name search of the old tree would publish nodes of a tree that is about to go.
     searches_.cancelNameSearch();
-    // Linux needs no access started on a chosen place: taking it always succeeds.
-    setAccessedURL(std::nullopt);
-    setAccessedURL(target);
+    scan_.accessPlace(target);
     places_.remember(target);
 
     // Everything that points into the old tree is cleared while the tree is still alive, and only
     // then is the root announced: a view that rebuilds on the new root must find no node of the
     // old tree left to show. The tree goes at the end of this scope.
-    map_.clearFocus();
-    map_.setHovered(nullptr);
-    map_.setSelected(nullptr);
-    setTray({});
+    releaseTreeReferences();
+    // What the old scan found or was asked goes too. The protected item names a node's name and
+    // insight only, so it may outlive the tree.
     map_.setKindFilter(std::nullopt);
-    setSearchText(QString());
-    setSearchResults({});
-    setLargestFiles({});
-    setSuggestions({});
-    setOverview({});
-    setHiddenBytes(0);
-    setSystemVolumes({});
-    setDuplicateGroups({});
-    setDuplicateState(DuplicateState::notStarted());
-    setChanges({});
-    setBaselineDate(std::nullopt);
-    setBaselineTotal(std::nullopt);
-    setLastFreed(std::nullopt);
+    searches_.clear();
+    results_.clear();
+    tray_.forgetFreed();
     // Held to the end of this scope: the screens follow the tool and the phase below, and no
     // node they may still have been showing is freed before they have.
     const std::shared_ptr<ScanTree> oldTree = tree();
-    setTree(nullptr);
-    setProgress({});
+    scan_.setTree(nullptr);
     setTool(Tool::overview);
-    setPhase(Phase::scanning);
-    // The protected item names a node's name and insight only, so it may outlive the tree.
 
     scan_.start(target, [this](const std::shared_ptr<ScanJob>& job, std::shared_ptr<ScanTree> tree,
                                ScanAnalysis analysis) {
@@ -69,28 +51,18 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
         job->task.finish();
         return;
     }
-    history().add(analysis.record, job->target);
-    const ProgressState final = job->progress->state();
-    setProgress(final);
-    setDeniedFolders(final.denied, final.deniedOwn);
-    setScanDuration(std::chrono::duration<double>(env_.clock() - job->start).count());
-    // The startup disk is called by its name wherever the scan's title shows, never "/".
-    if (job->target == "/") {
-        tree->setRootName(places_.locationName(job->target));
-    }
-    FileNode* rootNode = tree->root();
-    setTree(std::move(tree));
-    tray_.setProtectedContents(std::move(analysis.protectedContents));
-    map_.showRoot(*rootNode);
-    setLargestFiles(std::move(analysis.largestFiles));
-    setSuggestions(std::move(analysis.suggestions));
-    setOverview(std::move(analysis.overview));
-    setHiddenBytes(velmora::hiddenBytes(analysis.usedBytes, rootNode->size()));
-    setSystemVolumes(std::move(analysis.systemVolumes));
-    setChanges(std::move(analysis.changes));
-    setBaselineDate(job->baseline ? OptionalDate(job->baseline->date) : std::nullopt);
-    setBaselineTotal(job->baseline ? OptionalBytes(job->baseline->total) : std::nullopt);
-    setPhase(Phase::done);
+    scan_.publish(*job, analysis.record, [&] {
+        // The startup disk is called by its name wherever the scan's title shows, never "/".
+        if (job->target == "/") {
+            tree->setRootName(places_.locationName(job->target));
+        }
+        FileNode* rootNode = tree->root();
+        setTree(std::move(tree));
+        tray_.setProtectedContents(std::move(analysis.protectedContents));
+        map_.showRoot(*rootNode);
+        results_.publish(analysis, velmora::hiddenBytes(analysis.usedBytes, rootNode->size()),
+                         job->baseline);
+    });
     refreshVolumes();
 
     // Offered once per user: the first scan that met unreadable folders without full access,
@@ -102,7 +74,7 @@ void AppModel::finishScan(const std::shared_ptr<ScanJob>& job, std::shared_ptr<S
         !preferences.boolean(PreferenceKeys::offeredAccessAfterScan) &&
         !preferences.boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
         preferences.setBoolean(PreferenceKeys::offeredAccessAfterScan, true);
-        setShowPermissionAssistant(true);
+        scan_.setShowPermissionAssistant(true);
     }
     job->task.finish();
 }
@@ -133,8 +105,7 @@ void AppModel::requestScan(const std::string& path) {
     refreshDiskAccess();
     if (needsFullDiskAccess(target, env_.home) && diskAccess() != DiskAccess::granted &&
         !env_.preferences->boolean(PreferenceKeys::scanWithoutFullDiskAccess)) {
-        setPendingScan(target);
-        setShowPermissionAssistant(true);
+        scan_.park(target);
         return;
     }
     startScan(target);

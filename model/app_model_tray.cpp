@@ -107,7 +107,7 @@ void AppModel::trashTrayItems(const std::vector<FileNode*>& snapshot) {
 
     const std::unordered_set<const FileNode*> confirmed(snapshot.begin(), snapshot.end());
     tray_.removeEntries([&](const FileNode& entry) { return confirmed.contains(&entry); });
-    setLastFreed(result.freedBytes);
+    tray_.recordFreed(result.freedBytes);
     if (!result.failures.empty()) {
         setErrorMessage(QString::fromStdString(trashFailureMessage(result.failures)));
     }
@@ -204,9 +204,7 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
         tray_.protectedContents().forget(*node);
     }
     nodes.insert(nodes.end(), displaced.begin(), displaced.end());
-    ProgressState counted = progress();
-    counted.files = std::max<std::int64_t>(saturatingAdd(counted.files, files), 0);
-    setProgress(counted);
+    scan_.addFiles(files);
     const RemovedNodes removed(nodes);
     // No screen may go on describing an item that is gone.
     if (map_.hovered() != nullptr && removed.covers(*map_.hovered())) {
@@ -215,14 +213,9 @@ void AppModel::updateAfterRemoval(std::vector<FileNode*> nodes,
     if (map_.selected() != nullptr && removed.covers(*map_.selected())) {
         map_.setSelected(nullptr);
     }
-    NodeList largest = largestFiles();
-    pruneRemoved(largest, removed);
-    setLargestFiles(std::move(largest));
-    NodeList results = searchResults();
-    pruneRemoved(results, removed);
-    setSearchResults(std::move(results));
+    results_.prune(removed);
+    searches_.prune(removed);
     tray_.prune(removed);
-    setDuplicateGroups(prunedGroups(duplicateGroups(), removed));
     if (FileNode* top = root()) {
         results_.reanalyse(*top);
     }

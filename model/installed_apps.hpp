@@ -37,15 +37,14 @@ class InstalledApps : public QObject {
                   BookmarkStore& bookmarks, QObject* parent = nullptr);
 
     const Apps& apps() const { return apps_; }
-    void setApps(Apps value);
     AppsState appsState() const { return appsState_; }
-    void setAppsState(AppsState value);
+    // The chosen application's bundle path; the user's choice, so any path may be chosen.
     const OptionalPath& selectedAppID() const { return selectedAppID_; }
     void setSelectedAppID(OptionalPath value);
     const OptionalPath& startupAccess() const { return startupAccess_; }
-    void setStartupAccess(OptionalPath value);
+    // The banner after an uninstall; nothing once the user closed it.
     const OptionalText& lastUninstall() const { return lastUninstall_; }
-    void setLastUninstall(OptionalText value);
+    void closeLastUninstall() { setLastUninstall(std::nullopt); }
 
     // Every application's size and its leftovers', a leftover shared by several counted once,
     // for the first of them.
@@ -70,6 +69,14 @@ class InstalledApps : public QObject {
     void lastUninstallChanged();
 
   private:
+    // Tests put a listing in place without running one.
+    friend struct ModelStates;
+
+    void setApps(Apps value);
+    void setAppsState(AppsState value);
+    void setStartupAccess(OptionalPath value);
+    void setLastUninstall(OptionalText value);
+
     const ModelEnvironment& env_;
     TaskScheduler& scheduler_;
     BookmarkStore& bookmarks_;

@@ -43,11 +43,8 @@ class Places : public QObject {
     void start();
 
     const Volumes& volumes() const { return volumes_; }
-    void setVolumes(Volumes value);
     const Locations& recents() const { return recents_; }
-    void setRecents(Locations value);
     DiskAccess diskAccess() const { return diskAccess_; }
-    void setDiskAccess(DiskAccess value);
 
     // The store and the monitor, made with the places and never replaced.
     BookmarkStore& bookmarks() { return *bookmarks_; }
@@ -83,6 +80,12 @@ class Places : public QObject {
     void diskAccessChanged();
 
   private:
+    // Tests put volumes, locations and an access status in place without the system's.
+    friend struct ModelStates;
+
+    void setVolumes(Volumes value);
+    void setRecents(Locations value);
+    void setDiskAccess(DiskAccess value);
     void startLowSpaceChecks();
 
     const ModelEnvironment& env_;

@@ -1,6 +1,7 @@
 #include "model/scan_results.hpp"
 
 #include "model/overview_totals.hpp"
+#include "model/removed_nodes.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/store_on_change.hpp"
 
@@ -42,6 +43,38 @@ void ScanResults::setBaselineTotal(OptionalBytes value) {
     if (storeOnChange(baselineTotal_, value)) {
         emit baselineTotalChanged();
     }
+}
+
+void ScanResults::publish(ScanAnalysis& analysis, std::int64_t hiddenBytes,
+                          const std::optional<ScanRecord>& baseline) {
+    setLargestFiles(std::move(analysis.largestFiles));
+    setSuggestions(std::move(analysis.suggestions));
+    setOverview(std::move(analysis.overview));
+    setHiddenBytes(hiddenBytes);
+    setSystemVolumes(std::move(analysis.systemVolumes));
+    setChanges(std::move(analysis.changes));
+    setBaselineDate(baseline ? OptionalDate(baseline->date) : std::nullopt);
+    setBaselineTotal(baseline ? OptionalBytes(baseline->total) : std::nullopt);
+}
+
+void ScanResults::clear() {
+    setHiddenBytes(0);
+    setSystemVolumes({});
+    setChanges({});
+    setBaselineDate(std::nullopt);
+    setBaselineTotal(std::nullopt);
+}
+
+void ScanResults::releaseTree() {
+    setLargestFiles({});
+    setSuggestions({});
+    setOverview({});
+}
+
+void ScanResults::prune(const RemovedNodes& removed) {
+    NodeList largest = largestFiles_;
+    pruneRemoved(largest, removed);
+    setLargestFiles(std::move(largest));
 }
 
 std::int64_t ScanResults::accountedBytes(std::int64_t rootBytes) const {

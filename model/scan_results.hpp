@@ -8,12 +8,16 @@
 #include "engine/analyses/category_usage.hpp"
 #include "engine/analyses/suggestion.hpp"
 #include "engine/history/change_entry.hpp"
+#include "engine/history/scan_record.hpp"
 #include "engine/system/volume_usage.hpp"
 #include "engine/tree/file_node.hpp"
 #include "model/model_environment.hpp"
+#include "model/scan_analysis.hpp"
 #include "platform/clock.hpp"
 
 namespace velmora {
+
+class RemovedNodes;
 
 // What the application model shows of a finished scan's analysis: the largest files, the
 // suggestions, the category overview, the bytes no folder holds, the system volumes, and the
@@ -39,21 +43,24 @@ class ScanResults : public QObject {
         : QObject(parent), env_(environment) {}
 
     const NodeList& largestFiles() const { return largestFiles_; }
-    void setLargestFiles(NodeList value);
     const Suggestions& suggestions() const { return suggestions_; }
-    void setSuggestions(Suggestions value);
     const Overview& overview() const { return overview_; }
-    void setOverview(Overview value);
     std::int64_t hiddenBytes() const { return hiddenBytes_; }
-    void setHiddenBytes(std::int64_t value);
     const MountedList& systemVolumes() const { return systemVolumes_; }
-    void setSystemVolumes(MountedList value);
     const Changes& changes() const { return changes_; }
-    void setChanges(Changes value);
     const OptionalDate& baselineDate() const { return baselineDate_; }
-    void setBaselineDate(OptionalDate value);
     const OptionalBytes& baselineTotal() const { return baselineTotal_; }
-    void setBaselineTotal(OptionalBytes value);
+
+    // Shows a finished scan's analysis (its lists are moved out), the bytes no folder holds and
+    // the earlier scan it was compared with, if any.
+    void publish(ScanAnalysis& analysis, std::int64_t hiddenBytes,
+                 const std::optional<ScanRecord>& baseline);
+    // Before a new scan, besides `releaseTree`: no figures, no changes, no baseline.
+    void clear();
+    // Before the tree goes: the lists that point into it are emptied.
+    void releaseTree();
+    // After nodes left the tree: the largest files without them.
+    void prune(const RemovedNodes& removed);
 
     // `rootBytes` + hiddenBytes + the used bytes of systemVolumes, added without overflow.
     std::int64_t accountedBytes(std::int64_t rootBytes) const;
@@ -74,6 +81,18 @@ class ScanResults : public QObject {
     void baselineTotalChanged();
 
   private:
+    // Tests put results in place without a scan.
+    friend struct ModelStates;
+
+    void setLargestFiles(NodeList value);
+    void setSuggestions(Suggestions value);
+    void setOverview(Overview value);
+    void setHiddenBytes(std::int64_t value);
+    void setSystemVolumes(MountedList value);
+    void setChanges(Changes value);
+    void setBaselineDate(OptionalDate value);
+    void setBaselineTotal(OptionalBytes value);
+
     const ModelEnvironment& env_;
     NodeList largestFiles_;
     Suggestions suggestions_;

@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <utility>
 
 #include "model/store_on_change.hpp"
+#include "platform/saturating_math.hpp"
 
 namespace velmora {
 
@@ -121,7 +124,14 @@ void ScanState::inBackground(Work work, Then then) {
     });
 }
 
+void ScanState::accessPlace(const std::string& target) {
+    setAccessedURL(std::nullopt);
+    setAccessedURL(target);
+}
+
 void ScanState::start(const std::string& target, Analysed analysed) {
+    setProgress({});
+    setPhase(Phase::scanning);
     auto job = std::make_shared<ScanJob>();
     job->target = target;
     job->progress = std::make_shared<ScanProgress>();
@@ -169,6 +179,23 @@ void ScanState::scanEnded(const std::shared_ptr<ScanJob>& job,
         });
 }
 
+void ScanState::publish(const ScanJob& job, const ScanRecord& record,
+                        const std::function<void()>& showResults) {
+    history_->add(record, job.target);
+    const ProgressState final = job.progress->state();
+    setProgress(final);
+    setDeniedFolders(final.denied, final.deniedOwn);
+    setScanDuration(std::chrono::duration<double>(env_.clock() - job.start).count());
+    showResults();
+    setPhase(Phase::done);
+}
+
+void ScanState::addFiles(std::int64_t files) {
+    ProgressState counted = progress_;
+    counted.files = std::max<std::int64_t>(saturatingAdd(counted.files, files), 0);
+    setProgress(counted);
+}
+
 void ScanState::cancel() {
     if (scanProgress_) {
         scanProgress_->cancel();
@@ -184,6 +211,16 @@ void ScanState::cancel() {
 
 bool ScanState::isCurrent(const ScanJob& job) const {
     return !job.progress->isCancelled() && !job.task.isCancelled() && scanProgress_ == job.progress;
+}
+
+void ScanState::park(const std::string& target) {
+    setPendingScan(target);
+    setShowPermissionAssistant(true);
+}
+
+void ScanState::closePermissionAssistant() {
+    setShowPermissionAssistant(false);
+    setPendingScan(std::nullopt);
 }
 
 ScanState::OptionalPath ScanState::takePendingScan() {

@@ -60,7 +60,6 @@ class ScanState : public QObject {
     ScanState& operator=(const ScanState&) = delete;
 
     Phase phase() const { return phase_; }
-    void setPhase(Phase value);
     // The finished scan's root; null before the first scan and while a scan runs.
     FileNode* root() const { return tree_ ? tree_->root() : nullptr; }
     const std::shared_ptr<ScanTree>& tree() const { return tree_; }
@@ -68,40 +67,48 @@ class ScanState : public QObject {
     // has first cleared what points into that one.
     void setTree(std::shared_ptr<ScanTree> tree);
     const ProgressState& progress() const { return progress_; }
-    void setProgress(ProgressState value);
     double scanDuration() const { return scanDuration_; }
-    // A NaN on either side counts as a change.
-    void setScanDuration(double seconds);
     std::int64_t deniedFolders() const { return deniedFolders_; }
+    // How many of them the user owns, announced with them.
     std::int64_t deniedOwnFolders() const { return deniedOwnFolders_; }
-    // `own`: how many of them the user owns, announced with them.
-    void setDeniedFolders(std::int64_t value, std::int64_t own = 0);
     const SharedProgress& scanProgress() const { return scanProgress_; }
-    void setScanProgress(SharedProgress value);
     const OptionalTask& scanTask() const { return scanTask_; }
-    void setScanTask(OptionalTask value);
     const OptionalPath& accessedURL() const { return accessedURL_; }
-    void setAccessedURL(OptionalPath value);
     const OptionalPath& pendingScan() const { return pendingScan_; }
-    void setPendingScan(OptionalPath value);
+    // Whether the permission assistant is asked for; the user's own request ("Set Up Access…")
+    // sets it too.
     bool showPermissionAssistant() const { return showPermissionAssistant_; }
     void setShowPermissionAssistant(bool value);
 
     // The scan-history store, made with the scan and never replaced.
     HistoryStore& history() { return *history_; }
 
-    // Starts the scan of the standardized `target` with a new progress and task (announced),
-    // its baseline taken from the history, and copies its counters into `progress` on a timer
-    // while it runs. Once it ends, unless it was cancelled, the tree is analysed in the
-    // background and `analysed` gets both on the main thread.
+    // Takes the chosen place for the scan (Linux needs no access started on it: taking it
+    // always succeeds), announced as `accessedURL` even when it is the same place again.
+    void accessPlace(const std::string& target);
+    // Starts the scan of the standardized `target`: empty counters and the scanning phase, then
+    // a new progress and task (announced), its baseline taken from the history; its counters are
+    // copied into `progress` on a timer while it runs. Once it ends, unless it was cancelled,
+    // the tree is analysed in the background and `analysed` gets both on the main thread.
     void start(const std::string& target, Analysed analysed);
+    // Publishes the finished `job`: records `record` in the history, copies the final counters
+    // and the duration, then `showResults` puts the tree and everything found in place, and
+    // only then is the phase done, so whoever follows the phase finds every result there.
+    void publish(const ScanJob& job, const ScanRecord& record,
+                 const std::function<void()>& showResults);
+    // After items left the tree: the files counted change by `files` (never below 0).
+    void addFiles(std::int64_t files);
     // Stops the running scan, whose result is then dropped; a scanning phase goes back to done
     // with a tree, else idle.
     void cancel();
     // Whether `job` is the current scan and neither it nor its task was cancelled.
     bool isCurrent(const ScanJob& job) const;
+    // Parks the request for `target` behind the access gate and asks for the assistant.
+    void park(const std::string& target);
     // The parked request, cleared; nothing when none is parked.
     OptionalPath takePendingScan();
+    // The assistant went away, however: a parked request goes with it.
+    void closePermissionAssistant();
 
   signals:
     void phaseChanged();
@@ -116,6 +123,18 @@ class ScanState : public QObject {
     void showPermissionAssistantChanged();
 
   private:
+    // Tests put a scan's state in place without running one.
+    friend struct ModelStates;
+
+    void setPhase(Phase value);
+    void setProgress(ProgressState value);
+    // A NaN on either side counts as a change.
+    void setScanDuration(double seconds);
+    void setDeniedFolders(std::int64_t value, std::int64_t own = 0);
+    void setScanProgress(SharedProgress value);
+    void setScanTask(OptionalTask value);
+    void setAccessedURL(OptionalPath value);
+    void setPendingScan(OptionalPath value);
     void copyProgress(const SharedProgress& progress);
     void scanEnded(const std::shared_ptr<ScanJob>& job, const std::shared_ptr<ScanTree>& tree,
                    Analysed analysed);

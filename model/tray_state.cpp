@@ -59,6 +59,11 @@ bool TrayState::add(FileNode& node, bool reportProtected) {
     return true;
 }
 
+void TrayState::releaseTree() {
+    protectedContents_ = {};
+    setTray({});
+}
+
 void TrayState::remove(FileNode& node) {
     if (!tray_.covers(node)) {
         return;

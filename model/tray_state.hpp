@@ -42,10 +42,15 @@ class TrayState : public QObject {
     // What is outside the tree, covered twice or protected is left out (silently: `add` is the
     // way that reports a refusal).
     void setTray(const NodeList& value);
+    // The item last refused or explained; nothing once the user closed its alert.
     const OptionalProtectedItem& protectedItem() const { return protectedItem_; }
-    void setProtectedItem(OptionalProtectedItem value);
+    void dismissProtectedItem() { setProtectedItem(std::nullopt); }
+    // The bytes the last move to the Trash freed; nothing before a move of this scan.
     const OptionalBytes& lastFreed() const { return lastFreed_; }
-    void setLastFreed(OptionalBytes value);
+    void recordFreed(std::int64_t bytes) { setLastFreed(bytes); }
+    void forgetFreed() { setLastFreed(std::nullopt); }
+    // Before the tree goes: no entries and no protected contents.
+    void releaseTree();
 
     // What the classifier says of a node of the tree, through the environment's path mapping.
     Insight classify(const FileNode& node) const;
@@ -90,6 +95,11 @@ class TrayState : public QObject {
   private:
     // Tests reach a tray that holds what the rules refuse, to exercise the move's own check.
     friend struct TrayTestAccess;
+    // Tests put a refusal or a move's figure in place without making one.
+    friend struct ModelStates;
+
+    void setProtectedItem(OptionalProtectedItem value);
+    void setLastFreed(OptionalBytes value);
 
     const ModelEnvironment& env_;
     CleanupTray tray_;

@@ -5,6 +5,7 @@
 
 #include "engine/analyses/duplicate_finder.hpp"
 #include "engine/classifier/insight.hpp"
+#include "model/removed_nodes.hpp"
 #include "model/store_on_change.hpp"
 
 namespace velmora {
@@ -119,6 +120,23 @@ void TreeSearches::cancelDuplicates() {
     if (duplicateState_.isRunning()) {
         setDuplicateState(DuplicateState::notStarted());
     }
+}
+
+void TreeSearches::releaseTree() {
+    setSearchResults({});
+    setDuplicateGroups({});
+}
+
+void TreeSearches::clear() {
+    setSearchText(QString());
+    setDuplicateState(DuplicateState::notStarted());
+}
+
+void TreeSearches::prune(const RemovedNodes& removed) {
+    NodeList results = searchResults_;
+    pruneRemoved(results, removed);
+    setSearchResults(std::move(results));
+    setDuplicateGroups(prunedGroups(duplicateGroups_, removed));
 }
 
 void TreeSearches::whenIdle(std::function<void()> change) {

@@ -21,6 +21,8 @@
 
 namespace velmora {
 
+class RemovedNodes;
+
 // The application model's two searches of the scanned tree: the name search behind the search
 // field and the duplicate search, with their texts, results, tasks and states, and the count of
 // the background work reading the tree (`TreeReaders`), so a change of the tree can wait for
@@ -47,20 +49,15 @@ class TreeSearches : public QObject {
     TreeSearches(const TreeSearches&) = delete;
     TreeSearches& operator=(const TreeSearches&) = delete;
 
+    // The search field's text; `runSearch` searches for it.
     const QString& searchText() const { return searchText_; }
     void setSearchText(const QString& value);
     const NodeList& searchResults() const { return searchResults_; }
-    void setSearchResults(NodeList value);
     const OptionalTask& searchTask() const { return searchTask_; }
-    void setSearchTask(OptionalTask value);
     const DuplicateState& duplicateState() const { return duplicateState_; }
-    void setDuplicateState(DuplicateState value);
     const DuplicateGroups& duplicateGroups() const { return duplicateGroups_; }
-    void setDuplicateGroups(DuplicateGroups value);
     const SharedFlag& duplicateCancel() const { return duplicateCancel_; }
-    void setDuplicateCancel(SharedFlag value);
     const OptionalTask& duplicateTask() const { return duplicateTask_; }
-    void setDuplicateTask(OptionalTask value);
 
     // Searches `tree` for `searchText` after a pause in typing; blank text or no tree clears the
     // results at once. A later call or `cancelNameSearch` drops this search's result.
@@ -76,6 +73,13 @@ class TreeSearches : public QObject {
     // does).
     void whenIdle(std::function<void()> change);
 
+    // Before the tree goes: no results and no duplicate groups.
+    void releaseTree();
+    // Before a new scan, besides `releaseTree`: no search text, no duplicate search.
+    void clear();
+    // After nodes left the tree: the results and the groups without them.
+    void prune(const RemovedNodes& removed);
+
   signals:
     void searchTextChanged();
     void searchResultsChanged();
@@ -86,6 +90,15 @@ class TreeSearches : public QObject {
     void duplicateTaskChanged();
 
   private:
+    // Tests put results in place without running a search.
+    friend struct ModelStates;
+
+    void setSearchResults(NodeList value);
+    void setSearchTask(OptionalTask value);
+    void setDuplicateState(DuplicateState value);
+    void setDuplicateGroups(DuplicateGroups value);
+    void setDuplicateCancel(SharedFlag value);
+    void setDuplicateTask(OptionalTask value);
     void reportDuplicateProgress(double fraction);
 
     const ModelEnvironment& env_;

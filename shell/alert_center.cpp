@@ -11,7 +11,6 @@
 
 #include "kit/display_text.hpp"
 #include "kit/message_box_text.hpp"
-#include "model/app_model.hpp"
 #include "shell/main_window_presenter.hpp"
 #include "shell/window_list.hpp"
 
@@ -34,13 +33,10 @@ QMessageBox* makeAlert(QWidget* host, const QString& title, const QString& messa
 
 }  // namespace
 
-AlertCenter::AlertCenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
+AlertCenter::AlertCenter(ModelCommands model, WindowList& windows, const ShellScreens& screens,
                          QObject* parent)
     : QObject(parent), model_(model), windows_(windows), screens_(screens) {
-    for (const auto signal : {&AppModel::errorMessageChanged, &AppModel::protectedItemChanged,
-                              &AppModel::showPermissionAssistantChanged}) {
-        update_.follow(&model_, signal);
-    }
+    model_.followAlerts(*this, [this] { update_.request(); });
 }
 
 void AlertCenter::updateNow() {
@@ -70,8 +66,7 @@ void AlertCenter::updateError(QWidget* host) {
         return;
     }
     errorAlert_ = makeAlert(host, uiText("Something went wrong"), *message);
-    connect(errorAlert_, &QDialog::finished, this,
-            [this] { model_.setErrorMessage(std::nullopt); });
+    connect(errorAlert_, &QDialog::finished, this, [this] { model_.dismissError(); });
     errorAlert_->open();
 }
 
@@ -93,8 +88,7 @@ void AlertCenter::updateProtected(QWidget* host) {
     }
     protectedAlert_ = makeAlert(host, protectedItemTitle(*item), protectedItemMessage(*item));
     protectedAlert_->setIcon(QMessageBox::Information);
-    connect(protectedAlert_, &QDialog::finished, this,
-            [this] { model_.setProtectedItem(std::nullopt); });
+    connect(protectedAlert_, &QDialog::finished, this, [this] { model_.dismissProtectedItem(); });
     protectedAlert_->open();
 }
 
@@ -109,7 +103,7 @@ QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& s
 }
 
 void AlertCenter::updateAssistant(QWidget* host) {
-    if (!model_.showPermissionAssistant()) {
+    if (!model_.showsPermissionAssistant()) {
         if (assistantSheet_) {
             assistantSheet_->close();
         }
@@ -126,7 +120,7 @@ void AlertCenter::updateAssistant(QWidget* host) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto dismiss = [sheet] { sheet->close(); };
     QWidget* content = screens_.permissionAssistant
-                           ? screens_.permissionAssistant(model_, dismiss, sheet)
+                           ? screens_.permissionAssistant(model_.model(), dismiss, sheet)
                            : makeEmptyView(uiText("Full Disk Access"), "lock.shield.fill", sheet);
     layout->addWidget(content);
     if (!screens_.permissionAssistant) {
@@ -136,10 +130,7 @@ void AlertCenter::updateAssistant(QWidget* host) {
         sheet->resize(520, 420);
     }
     // However the sheet goes away, a scan the access gate parked is dropped with it.
-    connect(sheet, &QDialog::finished, this, [this] {
-        model_.setShowPermissionAssistant(false);
-        model_.setPendingScan(std::nullopt);
-    });
+    connect(sheet, &QDialog::finished, this, [this] { model_.closePermissionAssistant(); });
     assistantSheet_ = sheet;
     sheet->adjustSize();
     QWidget* window = host->window();

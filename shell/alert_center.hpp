@@ -8,11 +8,11 @@
 #include <QRect>
 
 #include "kit/coalesced_refresh.hpp"
+#include "shell/model_commands.hpp"
 #include "shell/shell_screens.hpp"
 
 namespace velmora {
 
-class AppModel;
 class WindowList;
 
 // Where a sheet of `size` goes: centred over its window's frame, kept on `screen`. Window
@@ -26,7 +26,7 @@ QPoint sheetPosition(const QRect& windowFrame, const QSize& size, const QRect& s
 // sheet also drops a parked scan); clearing the property closes it.
 class AlertCenter : public QObject {
   public:
-    AlertCenter(AppModel& model, WindowList& windows, const ShellScreens& screens,
+    AlertCenter(ModelCommands model, WindowList& windows, const ShellScreens& screens,
                 QObject* parent = nullptr);
 
     QMessageBox* errorAlert() const { return errorAlert_; }
@@ -41,7 +41,7 @@ class AlertCenter : public QObject {
     void updateProtected(QWidget* host);
     void updateAssistant(QWidget* host);
 
-    AppModel& model_;
+    ModelCommands model_;
     WindowList& windows_;
     const ShellScreens& screens_;
     QPointer<QMessageBox> errorAlert_;

@@ -5,21 +5,16 @@
 #include <QMenuBar>
 
 #include "kit/display_text.hpp"
-#include "shell/model_commands.hpp"
 
 namespace velmora {
 
-AppCommands::AppCommands(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+AppCommands::AppCommands(ModelCommands model, QObject* parent) : QObject(parent), model_(model) {
     scanFolder_ = makeAction(uiText("Scan Folder…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(scanFolder_, &QAction::triggered, this, [this] { model_.chooseAndScan(); });
 
     // A new scan of the same place at once, without the access gate.
     scanAgain_ = makeAction(uiText("Scan Again"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(scanAgain_, &QAction::triggered, this, [this] {
-        if (const FileNode* root = model_.root()) {
-            model_.startScan(root->url());
-        }
-    });
+    connect(scanAgain_, &QAction::triggered, this, [this] { model_.scanAgain(); });
 
     settings_ = makeAction(uiText("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settings_->setMenuRole(QAction::PreferencesRole);
@@ -31,12 +26,12 @@ AppCommands::AppCommands(AppModel& model, QObject* parent) : QObject(parent), mo
 
     for (const GoMenuItem& item : goMenuItems()) {
         QAction* action = makeAction(item.title, item.shortcut);
-        const AppModel::Tool tool = item.tool;
-        connect(action, &QAction::triggered, this, [this, tool] { chooseTool(model_, tool); });
+        const AppModelTypes::Tool tool = item.tool;
+        connect(action, &QAction::triggered, this, [this, tool] { model_.chooseTool(tool); });
         tools_[tool] = action;
     }
     enclosingFolder_ = makeAction(uiText("Enclosing Folder"), QKeySequence(Qt::ALT | Qt::Key_Up));
-    connect(enclosingFolder_, &QAction::triggered, this, [this] { model_.mapState().zoomOut(); });
+    connect(enclosingFolder_, &QAction::triggered, this, [this] { model_.showEnclosingFolder(); });
 
     about_ = makeAction(uiText("About Velmora"), {});
     about_->setMenuRole(QAction::AboutRole);
@@ -45,8 +40,7 @@ AppCommands::AppCommands(AppModel& model, QObject* parent) : QObject(parent), mo
     checkForUpdates_ = makeAction(uiText("Check for Updates…"), {});
     checkForUpdates_->setEnabled(false);
 
-    connect(&model_, &AppModel::rootChanged, this, &AppCommands::updateEnabling);
-    connect(&model_, &AppModel::focusChanged, this, &AppCommands::updateEnabling);
+    model_.followEnabling(*this, [this] { updateEnabling(); });
     updateEnabling();
 }
 
@@ -60,7 +54,7 @@ QAction* AppCommands::makeAction(const QString& title, const QKeySequence& short
 }
 
 void AppCommands::updateEnabling() {
-    const CommandEnabling enabling = commandEnablingOf(model_);
+    const CommandEnabling enabling = model_.commandEnabling();
     scanFolder_->setEnabled(enabling.scanFolder);
     scanAgain_->setEnabled(enabling.scanAgain);
     for (const auto& [tool, action] : tools_) {
@@ -80,7 +74,7 @@ void AppCommands::installMenus(QMainWindow* window) {
     file->addAction(quit_);
 
     QMenu* go = bar->addMenu(uiText("&Go"));
-    for (const AppModel::Tool tool : AppModel::allTools) {
+    for (const AppModelTypes::Tool tool : AppModelTypes::allTools) {
         go->addAction(tools_.at(tool));
     }
     go->addSeparator();

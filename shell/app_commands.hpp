@@ -5,7 +5,8 @@
 #include <QAction>
 #include <QObject>
 
-#include "model/app_model.hpp"
+#include "model/app_model_types.hpp"
+#include "shell/model_commands.hpp"
 
 class QMainWindow;
 
@@ -18,7 +19,7 @@ class AppCommands : public QObject {
     Q_OBJECT
 
   public:
-    explicit AppCommands(AppModel& model, QObject* parent = nullptr);
+    explicit AppCommands(ModelCommands model, QObject* parent = nullptr);
 
     // Adds the three menus, holding these commands, to `window`'s menu bar.
     void installMenus(QMainWindow* window);
@@ -27,7 +28,7 @@ class AppCommands : public QObject {
     QAction* scanAgain() const { return scanAgain_; }
     QAction* settings() const { return settings_; }
     QAction* quit() const { return quit_; }
-    QAction* tool(AppModel::Tool tool) const { return tools_.at(tool); }
+    QAction* tool(AppModelTypes::Tool tool) const { return tools_.at(tool); }
     QAction* enclosingFolder() const { return enclosingFolder_; }
     QAction* about() const { return about_; }
     QAction* checkForUpdates() const { return checkForUpdates_; }
@@ -42,12 +43,12 @@ class AppCommands : public QObject {
   private:
     QAction* makeAction(const QString& title, const QKeySequence& shortcut);
 
-    AppModel& model_;
+    ModelCommands model_;
     QAction* scanFolder_;
     QAction* scanAgain_;
     QAction* settings_;
     QAction* quit_;
-    std::map<AppModel::Tool, QAction*> tools_;
+    std::map<AppModelTypes::Tool, QAction*> tools_;
     QAction* enclosingFolder_;
     QAction* about_;
     QAction* checkForUpdates_;

@@ -15,7 +15,6 @@
 #include "kit/kept_focus.hpp"
 #include "kit/motion.hpp"
 #include "kit/theme.hpp"
-#include "model/app_model.hpp"
 #include "shell/scanning_view.hpp"
 #include "shell/sidebar_view.hpp"
 #include "shell/tool_presentation.hpp"
@@ -32,29 +31,29 @@ const char* screenSymbol(DetailScreen screen) {
         case DetailScreen::scanning:
             return "magnifyingglass";
         case DetailScreen::overview:
-            return toolSymbol(AppModel::Tool::overview);
+            return toolSymbol(AppModelTypes::Tool::overview);
         case DetailScreen::map:
-            return toolSymbol(AppModel::Tool::map);
+            return toolSymbol(AppModelTypes::Tool::map);
         case DetailScreen::suggestions:
-            return toolSymbol(AppModel::Tool::suggestions);
+            return toolSymbol(AppModelTypes::Tool::suggestions);
         case DetailScreen::duplicates:
-            return toolSymbol(AppModel::Tool::duplicates);
+            return toolSymbol(AppModelTypes::Tool::duplicates);
         case DetailScreen::changes:
-            return toolSymbol(AppModel::Tool::changes);
+            return toolSymbol(AppModelTypes::Tool::changes);
         case DetailScreen::apps:
             break;
     }
-    return toolSymbol(AppModel::Tool::apps);
+    return toolSymbol(AppModelTypes::Tool::apps);
 }
 
 }  // namespace
 
-DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* parent)
+DetailArea::DetailArea(ModelCommands model, const ShellScreens& screens, QWidget* parent)
     : QWidget(parent),
       model_(model),
       screens_(screens),
-      current_(detailScreen(model.phase(), model.tool())),
-      lastPhase_(model.phase()) {
+      current_(detailScreen(model.shown().phase, model.shown().tool)),
+      lastPhase_(model.shown().phase) {
     // The backdrop covers every pixel: nothing beneath it needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     cover_ = new BackdropCover(this);
@@ -62,13 +61,11 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
     stack_->setContentsMargins(0, 0, 0, 0);
     screen_ = keptScreen(current_);
     stack_->setCurrentWidget(screen_);
-    glowFocus_ = model.focus();
-    glow_ = backdropGlow(model.phase(), model.tool(), model.focus(), Theme::accent(palette()));
+    const ModelCommands::Shown shown = model.shown();
+    glowFocus_ = shown.focus;
+    glow_ = backdropGlow(shown.phase, shown.tool, shown.focus, Theme::accent(palette()));
 
-    for (const auto signal :
-         {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::focusChanged}) {
-        refresh_.follow(&model_, signal);
-    }
+    model_.followShown(*this, [this] { refresh_.requestRebuild(); });
     // After the new phase's first paints and its fade: the build then takes no frame from them.
     prebuildTimer_.setSingleShot(true);
     prebuildTimer_.setInterval(100);
@@ -76,7 +73,7 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
 }
 
 void DetailArea::prebuildMap() {
-    if (detailScreen(model_.phase(), AppModel::Tool::map) != DetailScreen::map ||
+    if (detailScreen(model_.shown().phase, AppModelTypes::Tool::map) != DetailScreen::map ||
         kept_.contains(DetailScreen::map) || !isVisible()) {
         return;
     }
@@ -97,10 +94,10 @@ void DetailArea::prebuildMap() {
 
 QWidget* DetailArea::makeScreen(DetailScreen screen) {
     if (const auto it = screens_.screens.find(screen); it != screens_.screens.end() && it->second) {
-        return it->second(model_, this);
+        return it->second(model_.model(), this);
     }
     if (screen == DetailScreen::scanning) {
-        return new ScanningView(model_, screens_.clock, this);
+        return new ScanningView(model_.scanState(), screens_.clock, this);
     }
     return makeEmptyView(detailScreenTitle(screen), screenSymbol(screen), this);
 }
@@ -139,12 +136,13 @@ void DetailArea::buildMapAheadNow() {
 }
 
 void DetailArea::refreshNow() {
-    refresh_.runNow();
+    refresh_.rebuildNow();
 }
 
 void DetailArea::refresh() {
-    const AppModel::Phase phase = model_.phase();
-    const AppModel::Tool tool = model_.tool();
+    const ModelCommands::Shown shown = model_.shown();
+    const AppModelTypes::Phase phase = shown.phase;
+    const AppModelTypes::Tool tool = shown.tool;
     // The springs: a new focus settles the glow in 0.6 s, a new phase moves everything in
     // 0.35 s, a new tool in 0.3 s.
     Spring spring{0.3, 1.0};
@@ -186,7 +184,7 @@ void DetailArea::refresh() {
         });
     }
 
-    const FileNode* focus = model_.focus();
+    const FileNode* focus = shown.focus;
     if (focus != glowFocus_) {
         spring = {0.6, 1.0};
     }
@@ -238,7 +236,7 @@ void DetailArea::paintBackdrop(QPainter& painter, QRect area) {
     backdrop_.draw(painter, area, size(), devicePixelRatioF(), glow_, palette());
 }
 
-MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,
+MainWindow::MainWindow(ModelCommands model, const ShellScreens& screens, WindowList& windows,
                        QWidget* parent)
     : QMainWindow(parent), windows_(windows) {
     setWindowTitle(QStringLiteral("Velmora"));

@@ -6,8 +6,9 @@
 #include <QMainWindow>
 
 #include "kit/backdrop_picture.hpp"
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
 #include "shell/main_window_presenter.hpp"
+#include "shell/model_commands.hpp"
 #include "shell/shell_screens.hpp"
 
 class QPainter;
@@ -16,7 +17,6 @@ class QStackedLayout;
 
 namespace velmora {
 
-class AppModel;
 class SidebarView;
 class WindowList;
 
@@ -27,7 +27,7 @@ class WindowList;
 // its result) starts every screen afresh.
 class DetailArea : public QWidget {
   public:
-    DetailArea(AppModel& model, const ShellScreens& screens, QWidget* parent = nullptr);
+    DetailArea(ModelCommands model, const ShellScreens& screens, QWidget* parent = nullptr);
 
     DetailScreen currentScreen() const { return current_; }
     // Whether the screen for `screen` has been built in this phase (shown or built ahead).
@@ -79,7 +79,7 @@ class DetailArea : public QWidget {
     // off screen, so its first visit costs what a later one does.
     void prebuildMap();
 
-    AppModel& model_;
+    ModelCommands model_;
     const ShellScreens& screens_;
     DetailScreen current_;
     QWidget* screen_ = nullptr;
@@ -90,7 +90,7 @@ class DetailArea : public QWidget {
     BackdropPicture backdrop_;
     const FileNode* glowFocus_ = nullptr;
     AppModelTypes::Phase lastPhase_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { refresh(); }};
     QTimer prebuildTimer_;
 };
 
@@ -99,7 +99,7 @@ class DetailArea : public QWidget {
 // access gate, the first scan with unreadable folders, "Set Up Access…"), never by itself.
 class MainWindow : public QMainWindow {
   public:
-    MainWindow(AppModel& model, const ShellScreens& screens, WindowList& windows,
+    MainWindow(ModelCommands model, const ShellScreens& screens, WindowList& windows,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 

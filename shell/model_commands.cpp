@@ -1,14 +1,40 @@
 #include "shell/model_commands.hpp"
 
+#include <QObject>
+
+#include "model/app_model.hpp"
+
 namespace velmora {
 
-CommandEnabling commandEnablingOf(const AppModel& model) {
-    const FileNode* focus = model.focus();
-    return CommandEnabling::of(model.root() != nullptr,
-                               focus != nullptr && focus->parent() != nullptr);
+namespace {
+
+// Calls `changed` on each of `announcements` of the model while `receiver` lives.
+template <typename... Signals>
+void follow(const AppModel& model, QObject& receiver, const std::function<void()>& changed,
+            Signals... announcements) {
+    (QObject::connect(&model, announcements, &receiver, changed), ...);
 }
 
-BadgeInputs badgeInputsOf(const AppModel& model) {
+}  // namespace
+
+Places& ModelCommands::places() const {
+    return model_->places();
+}
+
+ScanState& ModelCommands::scanState() const {
+    return model_->scanState();
+}
+
+std::optional<ToolsSection> ModelCommands::toolsSection() const {
+    return velmora::toolsSection(model_->phase(), model_->root());
+}
+
+std::optional<ModelCommands::Tool> ModelCommands::selectedTool() const {
+    return sidebarSelection(model_->phase(), model_->tool());
+}
+
+BadgeInputs ModelCommands::badgeInputs() const {
+    const AppModel& model = *model_;
     BadgeInputs inputs;
     if (const FileNode* root = model.root()) {
         inputs.rootSize = root->size();
@@ -27,10 +53,91 @@ BadgeInputs badgeInputsOf(const AppModel& model) {
     return inputs;
 }
 
-void chooseTool(AppModel& model, AppModel::Tool tool) {
-    if (model.tool() != tool) {
-        model.setTool(tool);
+bool ModelCommands::isScanDone() const {
+    return model_->phase() == Phase::done;
+}
+
+void ModelCommands::followTools(QObject& receiver, const std::function<void()>& changed) const {
+    follow(*model_, receiver, changed, &AppModel::phaseChanged, &AppModel::toolChanged,
+           &AppModel::rootChanged, &AppModel::suggestionsChanged, &AppModel::duplicateStateChanged,
+           &AppModel::duplicateGroupsChanged, &AppModel::baselineTotalChanged,
+           &AppModel::appsStateChanged, &AppModel::appsChanged);
+}
+
+ModelCommands::Shown ModelCommands::shown() const {
+    return {model_->phase(), model_->tool(), model_->focus()};
+}
+
+void ModelCommands::followShown(QObject& receiver, const std::function<void()>& changed) const {
+    follow(*model_, receiver, changed, &AppModel::phaseChanged, &AppModel::toolChanged,
+           &AppModel::focusChanged);
+}
+
+CommandEnabling ModelCommands::commandEnabling() const {
+    const FileNode* focus = model_->focus();
+    return CommandEnabling::of(model_->root() != nullptr,
+                               focus != nullptr && focus->parent() != nullptr);
+}
+
+void ModelCommands::followEnabling(QObject& receiver, const std::function<void()>& changed) const {
+    follow(*model_, receiver, changed, &AppModel::rootChanged, &AppModel::focusChanged);
+}
+
+const std::optional<QString>& ModelCommands::errorMessage() const {
+    return model_->errorMessage();
+}
+
+void ModelCommands::dismissError() const {
+    model_->setErrorMessage(std::nullopt);
+}
+
+const std::optional<ModelCommands::ProtectedItem>& ModelCommands::protectedItem() const {
+    return model_->protectedItem();
+}
+
+void ModelCommands::dismissProtectedItem() const {
+    model_->trayState().dismissProtectedItem();
+}
+
+bool ModelCommands::showsPermissionAssistant() const {
+    return model_->showPermissionAssistant();
+}
+
+void ModelCommands::closePermissionAssistant() const {
+    model_->scanState().closePermissionAssistant();
+}
+
+void ModelCommands::followAlerts(QObject& receiver, const std::function<void()>& changed) const {
+    follow(*model_, receiver, changed, &AppModel::errorMessageChanged,
+           &AppModel::protectedItemChanged, &AppModel::showPermissionAssistantChanged);
+}
+
+void ModelCommands::chooseTool(Tool tool) const {
+    if (model_->tool() != tool) {
+        model_->setTool(tool);
     }
+}
+
+void ModelCommands::chooseAndScan() const {
+    model_->chooseAndScan();
+}
+
+void ModelCommands::scanAgain() const {
+    if (const FileNode* root = model_->root()) {
+        model_->startScan(root->url());
+    }
+}
+
+void ModelCommands::scanVolume(const std::string& url) const {
+    model_->scanVolume(url);
+}
+
+void ModelCommands::scanSavedLocation(const SavedLocation& location) const {
+    model_->scanSavedLocation(location);
+}
+
+void ModelCommands::showEnclosingFolder() const {
+    model_->mapState().zoomOut();
 }
 
 }  // namespace velmora

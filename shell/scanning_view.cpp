@@ -20,7 +20,7 @@
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
-#include "model/app_model.hpp"
+#include "model/scan_state.hpp"
 #include "shell/scanning_presenter.hpp"
 
 namespace velmora {
@@ -115,8 +115,8 @@ void SpinnerView::hideEvent(QHideEvent*) {
     ticker_.stop();
 }
 
-ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
-    : QWidget(parent), model_(model), bytesCounter_(this, [this](std::int64_t bytes) {
+ScanningView::ScanningView(ScanState& scan, Clock clock, QWidget* parent)
+    : QWidget(parent), scan_(scan), bytesCounter_(this, [this](std::int64_t bytes) {
           bytes_->setText(velmora::bytesText(std::max<std::int64_t>(bytes, 0)));
       }) {
     auto* column = new QVBoxLayout(this);
@@ -155,7 +155,7 @@ ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
 
     auto* cancel = new QPushButton(menuSafe(uiText("Cancel")), this);
     applyGlassButtonStyle(cancel, true);
-    connect(cancel, &QPushButton::clicked, this, [this] { model_.cancelScan(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { scan_.cancel(); });
     // Escape stops the scan from anywhere in the window while this screen shows.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
@@ -163,17 +163,17 @@ ScanningView::ScanningView(AppModel& model, Clock clock, QWidget* parent)
     column->addStretch(1);
 
     // The model copies progress every 0.12 s; changes are gathered into one refresh.
-    refresh_.follow(&model_, &AppModel::progressChanged);
-    bytesCounter_.rollTo(model_.progress().bytes, false);
+    refresh_.followRebuild(&scan_, &ScanState::progressChanged);
+    bytesCounter_.rollTo(scan_.progress().bytes, false);
     refresh();
 }
 
 void ScanningView::refresh() {
-    const ScanningTexts texts = scanningTexts(model_.progress(), locale());
+    const ScanningTexts texts = scanningTexts(scan_.progress(), locale());
     files_->setText(texts.files);
     folders_->setText(texts.folders);
     path_->setText(texts.path);
-    bytesCounter_.rollTo(model_.progress().bytes);
+    bytesCounter_.rollTo(scan_.progress().bytes);
 }
 
 QString ScanningView::bytesText() const {

@@ -5,8 +5,8 @@
 
 #include "engine/tree/scan_progress.hpp"
 #include "kit/byte_counter.hpp"
-#include "kit/coalesced_refresh.hpp"
 #include "kit/frame_ticker.hpp"
+#include "kit/screen_refresh.hpp"
 #include "platform/clock.hpp"
 
 class QLabel;
@@ -14,8 +14,8 @@ class QPainter;
 
 namespace velmora {
 
-class AppModel;
 class ElidedLabel;
+class ScanState;
 
 // The turning spinner of five kind-coloured arcs over a soft accent glow, 180 points square.
 // Every frame is drawn from the clock alone; it redraws each display frame while visible and
@@ -44,10 +44,10 @@ class SpinnerView : public QWidget {
 
 // The detail area while a scan runs: the spinner, the bytes measured so far, the files and
 // folders counted, the folder being read (one line, cut in the middle) and "Cancel". It reads
-// the model's copy of the progress and keeps nothing of its own.
+// the scan's copy of the progress and keeps nothing of its own; `scan` must outlive it.
 class ScanningView : public QWidget {
   public:
-    ScanningView(AppModel& model, Clock clock, QWidget* parent = nullptr);
+    ScanningView(ScanState& scan, Clock clock, QWidget* parent = nullptr);
 
     // The texts as shown now (for tests).
     QString bytesText() const;
@@ -59,13 +59,13 @@ class ScanningView : public QWidget {
   private:
     void refresh();
 
-    AppModel& model_;
+    ScanState& scan_;
     SpinnerView* spinner_;
     QLabel* bytes_;
     QLabel* files_;
     QLabel* folders_;
     ElidedLabel* path_;
-    CoalescedRefresh refresh_{[this] { refresh(); }};
+    ScreenRefresh refresh_{*this, [this] { refresh(); }};
     ByteCounter bytesCounter_;
 };
 

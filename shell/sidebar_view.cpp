@@ -22,7 +22,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
-#include "shell/model_commands.hpp"
+#include "model/places.hpp"
 #include "shell/sidebar_presenter.hpp"
 #include "shell/tool_presentation.hpp"
 
@@ -198,11 +198,12 @@ void SidebarRow::paintEvent(QPaintEvent*) {
                      captionMetrics.elidedText(content_.subtitle, Qt::ElideRight, textWidth));
 }
 
-SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* parent)
+SidebarView::SidebarView(ModelCommands model, TrayFactory trayFactory, QWidget* parent)
     : QWidget(parent),
       model_(model),
+      places_(model.places()),
       trayFactory_(std::move(trayFactory)),
-      refresh_([this] { rebuild(); }) {
+      refresh_(*this, [this] { rebuild(); }) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -237,16 +238,15 @@ SidebarView::SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* pare
 
     rows_ = std::make_unique<KeyedRows>(listLayout_);
     listLayout_->addStretch(1);
-    refresh_.follow(&model_, &AppModel::phaseChanged, &AppModel::toolChanged,
-                    &AppModel::rootChanged, &AppModel::volumesChanged, &AppModel::recentsChanged,
-                    &AppModel::suggestionsChanged, &AppModel::duplicateStateChanged,
-                    &AppModel::duplicateGroupsChanged, &AppModel::baselineTotalChanged,
-                    &AppModel::appsStateChanged, &AppModel::appsChanged);
+    model_.followTools(*this, [this] { refresh_.requestRebuild(); });
+    refresh_.followRebuild(&places_, &Places::volumesChanged, &Places::recentsChanged);
     rebuild();
 }
 
+// A row that goes (a forgotten location, a tool while scanning) hands the focus on: the refresh
+// keeps the keyboard's place.
 void SidebarView::rebuildNow() {
-    refresh_.runNow();
+    refresh_.rebuildNow();
 }
 
 SidebarRow* SidebarView::addRow(const QString& key, SidebarRow::Content content,
@@ -268,15 +268,11 @@ void SidebarView::showForgetMenu(SidebarRow* row, const std::string& path, QPoin
     auto* menu = new QMenu(row);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* forget = menu->addAction(menuSafe(uiText("Forget")));
-    connect(forget, &QAction::triggered, this, [this, path] { model_.forgetLocation(path); });
+    connect(forget, &QAction::triggered, this, [this, path] { places_.forget(path); });
     menu->popup(row->mapToGlobal(at));
 }
 
 void SidebarView::rebuild() {
-    refresh_.cancel();
-    // A row that goes (a forgotten location, a tool while scanning) hands the focus on.
-    const KeptFocus kept(*list_);
-    const AppModel::Phase phase = model_.phase();
     int placed = 0;  // the first header sits at the top edge
     const auto header = [&](const QString& key, const QString& text) {
         auto* label = rows_->row<QLabel>(QStringLiteral("header:") + key, [this] {
@@ -298,11 +294,11 @@ void SidebarView::rebuild() {
         return addRow(key, std::move(content), made);
     };
 
-    if (const auto section = toolsSection(phase, model_.root())) {
+    if (const auto section = model_.toolsSection()) {
         header(QStringLiteral("tools"), section->header);
-        const BadgeInputs inputs = badgeInputsOf(model_);
-        const auto selection = sidebarSelection(phase, model_.tool());
-        for (const AppModel::Tool tool : section->tools) {
+        const BadgeInputs inputs = model_.badgeInputs();
+        const auto selection = model_.selectedTool();
+        for (const AppModelTypes::Tool tool : section->tools) {
             SidebarRow* made =
                 row(QStringLiteral("tool:%1").arg(static_cast<int>(tool)), {toolSymbol(tool),
                                                                             std::nullopt,
@@ -311,12 +307,12 @@ void SidebarView::rebuild() {
                                                                             toolBadge(tool, inputs),
                                                                             true});
             made->setSelected(selection == tool);
-            made->setAction([this, tool] { chooseTool(model_, tool); });
+            made->setAction([this, tool] { model_.chooseTool(tool); });
         }
     }
 
     header(QStringLiteral("locations"), uiText("Locations"));
-    for (const VolumeInfo& volume : model_.locations()) {
+    for (const VolumeInfo& volume : places_.locations()) {
         SidebarRow* made = row(QStringLiteral("volume:") + QString::fromStdString(volume.url),
                                {{},
                                 usedShare(volume),
@@ -332,9 +328,9 @@ void SidebarView::rebuild() {
             {"folder.badge.plus", std::nullopt, uiText("Choose Folder…"), {}, std::nullopt, false});
     choose->setAction([this] { model_.chooseAndScan(); });
 
-    if (!model_.recents().empty()) {
+    if (!places_.recents().empty()) {
         header(QStringLiteral("recent"), uiText("Recent"));
-        for (const SavedLocation& location : model_.recents()) {
+        for (const SavedLocation& location : places_.recents()) {
             const QString key = QStringLiteral("recent:") + QString::fromStdString(location.path);
             // The Forget menu is wired once, when the row is made: the row's key is its path.
             const auto forgettable = [this, path = location.path](SidebarRow& fresh) {
@@ -379,12 +375,12 @@ int SidebarView::neededWidth() const {
 }
 
 void SidebarView::updateTray() {
-    const bool wanted = model_.phase() == AppModel::Phase::done && trayFactory_;
+    const bool wanted = model_.isScanDone() && trayFactory_;
     if (wanted == trayBox_->isIn() && (tray_ != nullptr) == wanted) {
         return;
     }
     if (wanted && tray_ == nullptr) {
-        tray_ = trayFactory_(model_, trayHost_);
+        tray_ = trayFactory_(model_.model(), trayHost_);
         trayHost_->layout()->addWidget(tray_);
     }
     if (!isVisible()) {

@@ -9,9 +9,9 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "kit/coalesced_refresh.hpp"
 #include "kit/keyed_rows.hpp"
-#include "model/app_model.hpp"
+#include "kit/screen_refresh.hpp"
+#include "shell/model_commands.hpp"
 
 class QVBoxLayout;
 
@@ -66,7 +66,8 @@ class SidebarRow : public QAbstractButton {
 // The main window's left column: the tools (once a scan is done, or the apps tool while
 // idle), the mounted volumes with their usage, "Choose Folder…", the recent locations with
 // "Forget", and at the foot, once a scan is done, the cleanup tray. Everything it shows is read
-// from the model; it refreshes once per turn of the event loop after the model changes, in place:
+// from the model's `Places` and, for the tools, through `ModelCommands`; it refreshes once per
+// turn of the event loop after they change, in place:
 // a row that still stands for the same thing keeps its widget, so its hover and focus survive. The
 // tray moves in from the bottom edge while it fades in, and leaves the same way.
 class SidebarView : public QWidget {
@@ -74,7 +75,7 @@ class SidebarView : public QWidget {
     // Makes the cleanup tray shown at the foot while a scan is done; null shows none.
     using TrayFactory = std::function<QWidget*(AppModel&, QWidget* parent)>;
 
-    SidebarView(AppModel& model, TrayFactory trayFactory, QWidget* parent = nullptr);
+    SidebarView(ModelCommands model, TrayFactory trayFactory, QWidget* parent = nullptr);
 
     // The rows as shown now, top to bottom, and the section headers (for tests and scenes).
     std::vector<SidebarRow*> rows() const;
@@ -97,7 +98,8 @@ class SidebarView : public QWidget {
     void showForgetMenu(SidebarRow* row, const std::string& path, QPoint at);
     void updateTray();
 
-    AppModel& model_;
+    ModelCommands model_;
+    Places& places_;
     TrayFactory trayFactory_;
     std::function<void(int)> widthNeeded_;
     QWidget* list_;
@@ -106,7 +108,7 @@ class SidebarView : public QWidget {
     QWidget* trayHost_;
     QWidget* tray_ = nullptr;
     std::unique_ptr<KeyedRows> rows_;
-    CoalescedRefresh refresh_;
+    ScreenRefresh refresh_;
 };
 
 }  // namespace velmora

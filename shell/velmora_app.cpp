@@ -43,13 +43,13 @@ VelmoraApp::VelmoraApp(ModelEnvironment environment, ShellScreens screens, QObje
             [windows = windows_.get()]() -> QWidget* { return windows->mostRecentlyActive(); });
     }
     model_ = std::make_unique<AppModel>(std::move(environment));
-    commands_ = std::make_unique<AppCommands>(*model_);
-    alerts_ = std::make_unique<AlertCenter>(*model_, *windows_, screens_);
+    commands_ = std::make_unique<AppCommands>(ModelCommands(*model_));
+    alerts_ = std::make_unique<AlertCenter>(ModelCommands(*model_), *windows_, screens_);
     connect(commands_.get(), &AppCommands::settingsRequested, this, &VelmoraApp::showSettings);
     connect(commands_.get(), &AppCommands::aboutRequested, this, &VelmoraApp::showAbout);
 
     tray_ = std::make_unique<StatusTray>(
-        *model_,
+        model_->places(),
         MenuBarActions{[this] { activate(); }, [this] { scanStartupDisk(); },
                        [this] { showSettings(); }, [] { QApplication::quit(); }},
         [this] { return model_->environment().preferences->boolean(PreferenceKeys::showMenuBar); },
@@ -97,7 +97,7 @@ VelmoraApp::~VelmoraApp() {
 }
 
 MainWindow* VelmoraApp::openMainWindow() {
-    auto* window = new MainWindow(*model_, screens_, *windows_);
+    auto* window = new MainWindow(ModelCommands(*model_), screens_, *windows_);
     // The presence tells main windows apart by this name.
     window->setObjectName(QStringLiteral("main"));
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -23,6 +23,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "model/installed_apps.hpp"
 #include "uninstaller/app_icon.hpp"
 #include "uninstaller/uninstall_sheet_presenter.hpp"
 
@@ -206,8 +207,9 @@ class SearchCapsule : public QWidget {
 
 }  // namespace
 
-AppsScreen::AppsScreen(AppsHost& model, AppDetailPorts detailPorts, QWidget* parent)
-    : QWidget(parent), model_(model), detailPorts_(std::move(detailPorts)) {
+AppsScreen::AppsScreen(InstalledApps& apps, AppsScreenLink& link, AppDetailPorts detailPorts,
+                       QWidget* parent)
+    : QWidget(parent), apps_(apps), link_(link), detailPorts_(std::move(detailPorts)) {
     setObjectName("appsScreen");
     setWindowTitle(uiText("Uninstall Apps"));
     column_ = new QVBoxLayout(this);
@@ -225,23 +227,25 @@ AppsScreen::AppsScreen(AppsHost& model, AppDetailPorts detailPorts, QWidget* par
     column_->addWidget(banner_);
     header_ =
         new ScreenHeader("xmark.app.fill", Theme::hsb(0.99, 0.62, 0.92), uiText("Uninstall Apps"),
-                         appsIntroduction(model_.apps()), makeTrailing(), this);
+                         appsIntroduction(apps_.apps()), makeTrailing(), this);
     column_->insertWidget(0, header_);
-    connect(&model_, &AppsHost::appsChanged, this, [this] {
+    connect(&apps_, &InstalledApps::appsChanged, this, [this] {
         // The shown list points into the model's list, which is gone now.
         shown_.clear();
         appsChanged_ = true;
-        rebuild_.request();
+        refresh_.requestRebuild();
     });
-    rebuild_.follow(&model_, &AppsHost::appsStateChanged, &AppsHost::selectedAppIDChanged,
-                    &AppsHost::lastUninstallChanged, &AppsHost::phaseChanged);
+    refresh_.followRebuild(&apps_, &InstalledApps::appsStateChanged,
+                           &InstalledApps::selectedAppIDChanged,
+                           &InstalledApps::lastUninstallChanged);
+    refresh_.followRebuild(&link_, &AppsScreenLink::scanPhaseChanged);
     rebuild();
 }
 
 void AppsScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (model_.appsState() == AppModelTypes::AppsState::notLoaded) {
-        model_.loadApps();
+    if (apps_.appsState() == AppModelTypes::AppsState::notLoaded) {
+        apps_.load();
     }
 }
 
@@ -264,11 +268,11 @@ void AppsScreen::hideEvent(QHideEvent* event) {
     // The detail is made anew, so the leftovers the user unticked are ticked as at first. Later,
     // not here: a window that closes hides its screens while the model may be gone.
     appsChanged_ = true;
-    rebuild_.request();
+    refresh_.requestRebuild();
 }
 
 void AppsScreen::rebuildNow() {
-    rebuild_.runNow();
+    refresh_.rebuildNow();
 }
 
 void AppsScreen::setSort(AppSort sort) {
@@ -293,10 +297,10 @@ QWidget* AppsScreen::makeTrailing() {
     trailing_ = new QHBoxLayout(trailing);
     trailing_->setContentsMargins(0, 0, 0, 0);
     trailing_->setSpacing(14);
-    refresh_ = symbolButton("arrow.clockwise", uiText("Look for apps again"), trailing);
-    refresh_->setObjectName("refreshButton");
-    connect(refresh_, &QToolButton::clicked, this, [this] { model_.loadApps(); });
-    trailing_->addWidget(refresh_, 0, Qt::AlignVCenter);
+    lookAgain_ = symbolButton("arrow.clockwise", uiText("Look for apps again"), trailing);
+    lookAgain_->setObjectName("refreshButton");
+    connect(lookAgain_, &QToolButton::clicked, this, [this] { apps_.load(); });
+    trailing_->addWidget(lookAgain_, 0, Qt::AlignVCenter);
     auto* figures = new QVBoxLayout;
     figures->setSpacing(4);
     total_ = new ToneLabel({}, scaledFont(26, QFont::Bold), TextTone::primary, trailing);
@@ -311,26 +315,25 @@ QWidget* AppsScreen::makeTrailing() {
 
 void AppsScreen::updateHeader() {
     // Back to the welcome screen only before a scan.
-    const bool backWanted = model_.phase() == AppModelTypes::Phase::idle;
+    const bool backWanted = link_.isBeforeScan();
     if (backWanted && back_ == nullptr) {
-        QWidget* trailing = refresh_->parentWidget();
+        QWidget* trailing = lookAgain_->parentWidget();
         back_ = new QPushButton(symbolIcon("chevron.backward", 14, Theme::primary(palette())),
                                 uiText("Back"), trailing);
         back_->setObjectName("backButton");
         applyGlassButtonStyle(back_);
         back_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        connect(back_, &QPushButton::clicked, this, [this] { model_.showOverview(); });
+        connect(back_, &QPushButton::clicked, this, [this] { link_.showOverview(); });
         trailing_->insertWidget(0, back_, 0, Qt::AlignVCenter);
     } else if (!backWanted && back_ != nullptr) {
         delete back_;
         back_ = nullptr;
     }
-    header_->setSubtitle(appsIntroduction(model_.apps()));
-    refresh_->setEnabled(model_.appsState() != AppModelTypes::AppsState::loading);
-    const bool loaded = model_.appsState() == AppModelTypes::AppsState::loaded;
+    header_->setSubtitle(appsIntroduction(apps_.apps()));
+    lookAgain_->setEnabled(apps_.appsState() != AppModelTypes::AppsState::loading);
+    const bool loaded = apps_.appsState() == AppModelTypes::AppsState::loaded;
     if (loaded) {
-        const AppsHeaderTotals totals =
-            appsHeaderTotals(model_.appsTotalSize(), model_.apps().size());
+        const AppsHeaderTotals totals = appsHeaderTotals(apps_.totalSize(), apps_.apps().size());
         total_->setText(totals.total);
         count_->setText(totals.count);
     }
@@ -354,7 +357,7 @@ QWidget* AppsScreen::makeBanner(const QString& message) {
         if (close->hasFocus()) {
             focusNextChild();
         }
-        model_.setLastUninstall(std::nullopt);
+        apps_.closeLastUninstall();
     });
     row->addWidget(close);
     glass->contentLayout()->addLayout(row, 1);
@@ -385,7 +388,7 @@ void AppsScreen::placeBannerInTabOrder() {
 }
 
 void AppsScreen::followBanner() {
-    const std::optional<QString>& message = model_.lastUninstall();
+    const std::optional<QString>& message = apps_.lastUninstall();
     if (message == bannerMessage_) {
         return;
     }
@@ -404,13 +407,12 @@ void AppsScreen::followBanner() {
 }
 
 void AppsScreen::rebuild() {
-    rebuild_.cancel();
     updateHeader();
     followBanner();
 
     // The content is made anew only when what it is changes; the list and the detail then keep
     // their widgets, with the search text, the scroll position, the focus and any open question.
-    const ContentKind kind = model_.appsState() == AppModelTypes::AppsState::loaded
+    const ContentKind kind = apps_.appsState() == AppModelTypes::AppsState::loaded
                                  ? ContentKind::apps
                                  : ContentKind::loading;
     if (kind == shownContent_) {
@@ -470,7 +472,7 @@ void AppsScreen::rebuild() {
         auto* sorts = new QComboBox(card);
         sorts->setObjectName("appSort");
         sorts->setAccessibleName(uiText("Sort"));
-        for (AppSort sort : availableSorts(model_.apps())) {
+        for (AppSort sort : availableSorts(apps_.apps())) {
             sorts->addItem(appSortTitle(sort));
         }
         sorts->setCurrentIndex(static_cast<int>(sort_));
@@ -490,7 +492,7 @@ void AppsScreen::rebuild() {
         holder->setAutoFillBackground(false);
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
-        list_ = new AppListView([this](const std::string& url) { model_.setSelectedAppID(url); },
+        list_ = new AppListView([this](const std::string& url) { apps_.setSelectedAppID(url); },
                                 holder);
         holderLayout->addWidget(list_);
         noMatch_ = new ToneLabel({}, textFont(TextStyle::callout), TextTone::secondary, holder);
@@ -515,9 +517,9 @@ void AppsScreen::rebuild() {
 
 void AppsScreen::updateDetail() {
     // The detail: made anew for another application or another record of it.
-    const auto& apps = model_.apps();
+    const auto& apps = apps_.apps();
     auto selected = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) {
-        return model_.selectedAppID() == app.url;
+        return apps_.selectedAppID() == app.url;
     });
     // A search that hides every app hides the chosen one's detail too: nothing on screen would
     // say which app it is.
@@ -578,7 +580,7 @@ void AppsScreen::updateDetail() {
 
 void AppsScreen::rebuildList() {
     // "Least Used" comes and goes with the dates: the menu offers only what can order the list.
-    const std::vector<AppSort> sorts = availableSorts(model_.apps());
+    const std::vector<AppSort> sorts = availableSorts(apps_.apps());
     if (std::find(sorts.begin(), sorts.end(), sort_) == sorts.end()) {
         sort_ = AppSort::size;
     }
@@ -591,7 +593,7 @@ void AppsScreen::rebuildList() {
         }
         menu->setCurrentIndex(static_cast<int>(sort_));
     }
-    shown_ = shownApps(model_.apps(), query_, sort_);
+    shown_ = shownApps(apps_.apps(), query_, sort_);
     if (noMatch_ != nullptr) {
         const bool none = shown_.empty() && !query_.isEmpty();
         if (none) {
@@ -600,7 +602,7 @@ void AppsScreen::rebuildList() {
         noMatch_->setVisible(none);
     }
     if (list_ != nullptr) {
-        list_->setRows(shown_, rowFractions(shown_), model_.selectedAppID(),
+        list_->setRows(shown_, rowFractions(shown_), apps_.selectedAppID(),
                        detailPorts_.now ? detailPorts_.now() : std::chrono::system_clock::now());
     }
 }

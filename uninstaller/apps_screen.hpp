@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/coalesced_refresh.hpp"
+#include "kit/screen_refresh.hpp"
 #include "uninstaller/app_detail.hpp"
-#include "uninstaller/apps_host.hpp"
 #include "uninstaller/apps_presenter.hpp"
+#include "uninstaller/apps_screen_link.hpp"
 
 class QComboBox;
 class QHBoxLayout;
@@ -22,21 +22,24 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class InstalledApps;
 class ScreenHeader;
 class ToneLabel;
 
 // The uninstaller's screen: the header with the total of every application, the result banner,
 // and the searchable, sortable list of installed applications beside the chosen one's detail.
-// It keeps only its sort and its search; everything else is the model's, and it refreshes once
-// per turn of the event loop after the model changed, in place: the header, the list and the
-// detail keep their widgets while they show the same thing.
+// It keeps only its sort and its search; everything else is the installed applications' (the
+// model's part) and the link's, and it refreshes once per turn of the event loop after they
+// changed, in place: the header, the list and the detail keep their widgets while they show the
+// same thing. `apps` and `link` must outlive the screen.
 class AppsScreen : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int listWidth = 360;
 
-    AppsScreen(AppsHost& model, AppDetailPorts detailPorts, QWidget* parent = nullptr);
+    AppsScreen(InstalledApps& apps, AppsScreenLink& link, AppDetailPorts detailPorts,
+               QWidget* parent = nullptr);
 
     AppSort sort() const { return sort_; }
     void setSort(AppSort sort);
@@ -66,19 +69,20 @@ class AppsScreen : public QWidget {
     void followBanner();
     void placeBannerInTabOrder();
 
-    AppsHost& model_;
+    InstalledApps& apps_;
+    AppsScreenLink& link_;
     AppDetailPorts detailPorts_;
     AppSort sort_ = AppSort::size;
     QString query_;
     std::vector<const InstalledApp*> shown_;
     bool appsChanged_ = false;
-    CoalescedRefresh rebuild_{[this] { rebuild(); }};
+    ScreenRefresh refresh_{*this, [this] { rebuild(); }};
 
     QVBoxLayout* column_;
     ScreenHeader* header_ = nullptr;
     QHBoxLayout* trailing_ = nullptr;
     QPushButton* back_ = nullptr;
-    QToolButton* refresh_ = nullptr;
+    QToolButton* lookAgain_ = nullptr;
     ToneLabel* total_ = nullptr;
     ToneLabel* count_ = nullptr;
     ContentKind shownContent_ = ContentKind::none;

@@ -16,7 +16,7 @@
 #include "platform/file_hold.hpp"
 #include "platform/trash/exact_file_identity.hpp"
 #include "uninstaller/apps_screen.hpp"
-#include "uninstaller/model_apps_host.hpp"
+#include "uninstaller/model_apps_link.hpp"
 #include "uninstaller/trash_lookup.hpp"
 
 namespace velmora {
@@ -202,10 +202,11 @@ AppDetailPorts systemDetailPorts(AppModel& model, const std::shared_ptr<Workspac
 
 QWidget* makeAppsScreen(AppModel& model, const std::shared_ptr<Workspace>& workspace,
                         QWidget* parent) {
-    auto* host = new ModelAppsHost(model);
-    auto* screen = new AppsScreen(*host, systemDetailPorts(model, workspace), parent);
-    // A child made after the screen's widgets goes after them, so none outlives its host.
-    host->setParent(screen);
+    auto* link = new ModelAppsLink(model);
+    auto* screen =
+        new AppsScreen(model.installedApps(), *link, systemDetailPorts(model, workspace), parent);
+    // A child made after the screen's widgets goes after them, so none outlives its link.
+    link->setParent(screen);
     return screen;
 }
 

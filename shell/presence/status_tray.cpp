@@ -11,20 +11,20 @@
 
 #include "kit/display_text.hpp"
 #include "kit/symbol_table.hpp"
-#include "model/app_model.hpp"
+#include "model/places.hpp"
 #include "shell/presence/tray_icon.hpp"
 
 namespace velmora {
 
-StatusTray::StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
+StatusTray::StatusTray(Places& places, MenuBarActions actions, std::function<bool()> wanted,
                        MarkFactory mark, std::function<bool()> trayAvailable, QObject* parent)
     : QObject(parent),
-      model_(model),
+      places_(places),
       actions_(std::move(actions)),
       wanted_(std::move(wanted)),
       mark_(std::move(mark)),
       trayAvailable_(std::move(trayAvailable)) {
-    connect(&model_, &AppModel::volumesChanged, this, [this] {
+    connect(&places_, &Places::volumesChanged, this, [this] {
         updateIcon();
         rebuildMenu();
         refreshPanel();
@@ -68,7 +68,7 @@ void StatusTray::sync() {
 
 void StatusTray::updateIcon() {
     if (icon_) {
-        icon_->setIcon(trayIcon(model_.startupVolume(), QApplication::palette()));
+        icon_->setIcon(trayIcon(places_.startupVolume(), QApplication::palette()));
     }
 }
 
@@ -88,7 +88,7 @@ void StatusTray::rebuildMenu() {
         });
     };
     add(uiText("Open Velmora"), "macwindow", actions_.openMainWindow);
-    if (model_.startupVolume()) {
+    if (places_.startupVolume()) {
         add(uiText("Scan Startup Disk"), "internaldrive", actions_.scanStartupDisk);
     }
     add(uiText("Settings…"), "gearshape", actions_.openSettings);
@@ -111,7 +111,7 @@ MenuBarView* StatusTray::panelView(QWidget* popup) {
     const MenuBarActions actions{closing(actions_.openMainWindow),
                                  closing(actions_.scanStartupDisk), closing(actions_.openSettings),
                                  closing(actions_.quit)};
-    return new MenuBarView(model_.volumes(), model_.startupVolume().has_value(), actions, mark_,
+    return new MenuBarView(places_.volumes(), places_.startupVolume().has_value(), actions, mark_,
                            popup);
 }
 
@@ -138,7 +138,7 @@ void StatusTray::placePanel() {
 
 void StatusTray::showPanel() {
     delete panel_;
-    model_.refreshVolumes();
+    places_.refreshVolumes();
     // A panel has no frame on any desktop: the place it is moved to is its own.
     auto* popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
     popup->setAttribute(Qt::WA_DeleteOnClose);

@@ -16,14 +16,15 @@ class QSystemTrayIcon;
 
 namespace velmora {
 
-class AppModel;
+class Places;
 
 // The tray item: the pie icon of the startup volume, its panel on a click and a context menu
 // with the same actions. Shown only while `wanted` says so (the "showMenuBar" preference) and
-// `trayAvailable` says the desktop has a tray.
+// `trayAvailable` says the desktop has a tray. It reads the model's volumes (`places`, which must
+// outlive it).
 class StatusTray : public QObject {
   public:
-    StatusTray(AppModel& model, MenuBarActions actions, std::function<bool()> wanted,
+    StatusTray(Places& places, MenuBarActions actions, std::function<bool()> wanted,
                MarkFactory mark, std::function<bool()> trayAvailable, QObject* parent = nullptr);
     ~StatusTray() override;
 
@@ -45,7 +46,7 @@ class StatusTray : public QObject {
     // Puts the panel by the icon, whole on the screen it opened on.
     void placePanel();
 
-    AppModel& model_;
+    Places& places_;
     MenuBarActions actions_;
     std::function<bool()> wanted_;
     MarkFactory mark_;

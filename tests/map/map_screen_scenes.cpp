@@ -13,6 +13,7 @@
 #include "map_fixture.hpp"
 #include "model/scan_analysis.hpp"
 #include "support/fake_workspace.hpp"
+#include "support/model_states.hpp"
 #include "tests/kit/screenshots/screenshot_scene.hpp"
 
 namespace velmora::screenshots {
@@ -52,15 +53,16 @@ class MapScreenPage : public QMainWindow {
   public:
     MapScreenPage(State state, const SceneContext& context) : sample_(testing::sampleTree()) {
         AppModel& model = fixture_.model();
-        model.setVolumes({VolumeInfo{.url = "/home", .name = "Home", .total = 512'000'000'000}});
+        ModelStates(model).setVolumes(
+            {VolumeInfo{.url = "/home", .name = "Home", .total = 512'000'000'000}});
         fixture_.show(sample_.tree);
         ScanProgress::State progress;
         progress.files = 1'204'551;
-        model.setProgress(progress);
-        model.setScanDuration(38.24);
-        model.setPhase(AppModel::Phase::done);
+        ModelStates(model).setProgress(progress);
+        ModelStates(model).setScanDuration(38.24);
+        ModelStates(model).setPhase(AppModel::Phase::done);
         model.setTool(AppModel::Tool::map);
-        model.setLargestFiles(largestFiles(*sample_.root));
+        ModelStates(model).setLargestFiles(largestFiles(*sample_.root));
 
         switch (state) {
             case State::sunburst:
@@ -81,7 +83,7 @@ class MapScreenPage : public QMainWindow {
                 }
                 results.push_back(sample_.videos->child("Clips"));
                 sortBySize(results);
-                model.setSearchResults(results);
+                ModelStates(model).setSearchResults(results);
                 break;
             }
             case State::largest:
@@ -94,7 +96,7 @@ class MapScreenPage : public QMainWindow {
                 model.mapState().setVisualization(AppModel::Visualization::treemap);
                 break;
             case State::denied:
-                model.setDeniedFolders(1'204);
+                ModelStates(model).setDeniedFolders(1'204);
                 break;
             case State::hoverFile:
                 MapTestAccess::focusOn(model.mapState(), sample_.videos);

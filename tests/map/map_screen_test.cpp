@@ -29,6 +29,7 @@
 #include "map/treemap_view.hpp"
 #include "map_fixture.hpp"
 #include "support/desktop_font_size.hpp"
+#include "support/model_states.hpp"
 
 namespace velmora {
 namespace {
@@ -84,8 +85,8 @@ struct Screen {
     void setScanFigures(std::int64_t files, double seconds) {
         ScanProgress::State progress;
         progress.files = files;
-        model().setProgress(progress);
-        model().setScanDuration(seconds);
+        ModelStates(model()).setProgress(progress);
+        ModelStates(model()).setScanDuration(seconds);
         settle();
     }
 
@@ -167,7 +168,7 @@ TEST(MapScreen, EveryPartFitsAtLargerFonts) {
             SCOPED_TRACE(::testing::Message() << points << " pt, " << screenSize.width());
             Screen s;
             AppModel& model = s.model();
-            model.setVolumes(
+            ModelStates(model).setVolumes(
                 {VolumeInfo{.url = "/home", .name = "Debian GNU/Linux", .total = 512'000'000'000}});
             s.screen->resize(screenSize);
             s.screen->header()->refresh();
@@ -222,14 +223,14 @@ TEST(MapScreen, DeniedBannerComesAndGoesWithTheCountAndTakesRoomFromTheMap) {
     Screen s;
     EXPECT_EQ(s.screen->deniedBanner(), nullptr);
     const int fullHeight = s.screen->mapArea()->height();
-    s.model().setDeniedFolders(1204);
+    ModelStates(s.model()).setDeniedFolders(1204);
     settle();
     ASSERT_NE(s.screen->deniedBanner(), nullptr);
     EXPECT_TRUE(s.screen->deniedBanner()->text().startsWith("1,204 folders couldn't be read."));
     EXPECT_LT(s.screen->mapArea()->height(), fullHeight);
     s.screen->deniedBanner()->button()->click();
     EXPECT_TRUE(s.model().showPermissionAssistant());
-    s.model().setDeniedFolders(0);
+    ModelStates(s.model()).setDeniedFolders(0);
     settle();
     EXPECT_EQ(s.screen->deniedBanner(), nullptr);
     EXPECT_EQ(s.screen->mapArea()->height(), fullHeight);
@@ -413,12 +414,12 @@ TEST(KindLegend, ChipsWrapOntoRowsWhole) {
 TEST(MapScreen, VolumeChipSharesTheFocusOfTheVolumeUnclamped) {
     Screen s;
     AppModel& model = s.model();
-    model.setVolumes({VolumeInfo{.url = "/home", .name = "Home", .total = 1'000'000}});
+    ModelStates(model).setVolumes({VolumeInfo{.url = "/home", .name = "Home", .total = 1'000'000}});
     s.screen->header()->refresh();
     EXPECT_TRUE(s.screen->header()->hasVolumeChip());
     EXPECT_TRUE(s.screen->header()->volumeShareText().endsWith("%"));
     EXPECT_GT(s.screen->header()->volumeShareText().size(), 6) << "far over 100 %, not clamped";
-    model.setVolumes({});
+    ModelStates(model).setVolumes({});
     s.screen->header()->refresh();
     EXPECT_FALSE(s.screen->header()->hasVolumeChip());
 }
@@ -474,7 +475,7 @@ TEST(ItemList, HoverLeavesWithItsRowWhateverChangedUnderThePointer) {
     FileNode* first = list.rows().nodeAt(0);
     ASSERT_EQ(model.mapState().hovered(), first);
     model.setSearchText(QStringLiteral("x"));
-    model.setSearchResults({first});  // the same item stays under the pointer
+    ModelStates(model).setSearchResults({first});  // the same item stays under the pointer
     list.refresh();
     EXPECT_EQ(model.mapState().hovered(), first);
     QEvent leave(QEvent::Leave);
@@ -522,7 +523,7 @@ TEST(ItemList, ADoubleClickedSearchResultIsShownInTheMapInItsOwnFolder) {
     ItemListView& list = *s.screen->itemList();
     MapTestAccess::focusOn(model.mapState(), s.sample.projects);
     model.setSearchText(QStringLiteral("Holiday"));
-    model.setSearchResults({s.sample.movie});
+    ModelStates(model).setSearchResults({s.sample.movie});
     list.refresh();
     QWidget& rows = *list.list()->viewport();
     send(rows, QEvent::MouseButtonPress, list.rowRect(0).center(), Qt::LeftButton);
@@ -553,7 +554,7 @@ TEST(ItemList, HeaderAndEmptyStatesFollowTheSearch) {
     EXPECT_TRUE(list.isShowingPicker());
     list.picker()->setCurrent(0);
     model.mapState().setListMode(AppModel::ListMode::largest);
-    model.setLargestFiles({s.sample.movie});
+    ModelStates(model).setLargestFiles({s.sample.movie});
     list.refresh();
     EXPECT_TRUE(list.rows().listing().showsPath);
     EXPECT_EQ(list.picker()->current(), 1);
@@ -565,7 +566,7 @@ TEST(ItemList, HeaderAndEmptyStatesFollowTheSearch) {
     EXPECT_TRUE(list.isShowingEmptyState());
     EXPECT_EQ(list.emptyTitle(), "Nothing found");
 
-    model.setSearchResults({s.sample.movie, s.sample.videos});
+    ModelStates(model).setSearchResults({s.sample.movie, s.sample.videos});
     list.refresh();
     EXPECT_EQ(list.resultsText(), "Results: 2");
     EXPECT_FALSE(list.isShowingEmptyState());
@@ -676,18 +677,18 @@ TEST(ItemList, ANewListingKeepsTheCurrentRowOnItsItemOrTheNext) {
     ItemRows& rows = focusedRows(s);
     const std::vector<FileNode*> three = {s.sample.videos, s.sample.projects, s.sample.app};
     model.setSearchText(QStringLiteral("a"));
-    model.setSearchResults(three);
+    ModelStates(model).setSearchResults(three);
     list.refresh();
     rows.setCurrentIndex(list.rows().index(1));
-    model.setSearchResults({s.sample.videos, s.sample.app});
+    ModelStates(model).setSearchResults({s.sample.videos, s.sample.app});
     list.refresh();
     EXPECT_TRUE(rows.hasFocus());
     ASSERT_EQ(rows.currentIndex().row(), 1);
     EXPECT_EQ(list.rows().nodeAt(1), s.sample.app) << "the next item";
-    model.setSearchResults({s.sample.movie, s.sample.app});
+    ModelStates(model).setSearchResults({s.sample.movie, s.sample.app});
     list.refresh();
     EXPECT_EQ(list.rows().nodeAt(rows.currentIndex().row()), s.sample.app);
-    model.setSearchResults({s.sample.movie});
+    ModelStates(model).setSearchResults({s.sample.movie});
     list.refresh();
     EXPECT_EQ(rows.currentIndex().row(), 0);
 }

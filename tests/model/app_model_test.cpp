@@ -11,6 +11,7 @@
 
 #include "engine/system/preference_keys.hpp"
 #include "model/model_fixture.hpp"
+#include "support/model_states.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -183,6 +184,51 @@ TEST(AppModel, WritingTheHeldValueAnnouncesOnlyForPropertiesWithoutEquality) {
             EXPECT_EQ(spy.count(), always ? 1 : 0) << property.name();
         }
     }
+    // The others change only through their part's operations; written as tests build them.
+    ModelStates states(model);
+    const std::vector<std::pair<std::string, std::function<void()>>> heldWrites = {
+        {"phase", [&] { states.setPhase(model.phase()); }},
+        {"largestFiles", [&] { states.setLargestFiles(model.largestFiles()); }},
+        {"suggestions", [&] { states.setSuggestions(model.suggestions()); }},
+        {"overview", [&] { states.setOverview(model.overview()); }},
+        {"hiddenBytes", [&] { states.setHiddenBytes(model.hiddenBytes()); }},
+        {"systemVolumes", [&] { states.setSystemVolumes(model.systemVolumes()); }},
+        {"protectedItem", [&] { states.setProtectedItem(model.protectedItem()); }},
+        {"apps", [&] { states.setApps(model.apps()); }},
+        {"appsState", [&] { states.setAppsState(model.appsState()); }},
+        {"startupAccess", [&] { states.setStartupAccess(model.startupAccess()); }},
+        {"lastUninstall", [&] { states.setLastUninstall(model.lastUninstall()); }},
+        {"duplicateState", [&] { states.setDuplicateState(model.duplicateState()); }},
+        {"duplicateGroups", [&] { states.setDuplicateGroups(model.duplicateGroups()); }},
+        {"changes", [&] { states.setChanges(model.changes()); }},
+        {"baselineDate", [&] { states.setBaselineDate(model.baselineDate()); }},
+        {"baselineTotal", [&] { states.setBaselineTotal(model.baselineTotal()); }},
+        {"progress", [&] { states.setProgress(model.progress()); }},
+        {"scanDuration", [&] { states.setScanDuration(model.scanDuration()); }},
+        {"deniedFolders",
+         [&] { states.setDeniedFolders(model.deniedFolders(), model.deniedOwnFolders()); }},
+        {"lastFreed", [&] { states.setLastFreed(model.lastFreed()); }},
+        {"diskAccess", [&] { states.setDiskAccess(model.diskAccess()); }},
+        {"pendingScan", [&] { states.setPendingScan(model.pendingScan()); }},
+        {"volumes", [&] { states.setVolumes(model.volumes()); }},
+        {"recents", [&] { states.setRecents(model.recents()); }},
+        {"searchResults", [&] { states.setSearchResults(model.searchResults()); }},
+        {"scanProgress", [&] { states.setScanProgress(model.scanProgress()); }},
+        {"scanTask", [&] { states.setScanTask(model.scanTask()); }},
+        {"searchTask", [&] { states.setSearchTask(model.searchTask()); }},
+        {"duplicateCancel", [&] { states.setDuplicateCancel(model.duplicateCancel()); }},
+        {"duplicateTask", [&] { states.setDuplicateTask(model.duplicateTask()); }},
+        {"accessedURL", [&] { states.setAccessedURL(model.accessedURL()); }},
+    };
+    const QMetaObject& meta = *model.metaObject();
+    for (const auto& [name, write] : heldWrites) {
+        const QMetaProperty property = meta.property(meta.indexOfProperty(name.c_str()));
+        ASSERT_FALSE(property.isWritable()) << name;
+        QSignalSpy spy(&model, property.notifySignal());
+        write();
+        const bool always = announcedOnEveryWrite.contains(name);
+        EXPECT_EQ(spy.count(), always ? 1 : 0) << name;
+    }
 }
 
 TEST(AppModel, WritingANewValueAnnouncesOnce) {
@@ -195,18 +241,18 @@ TEST(AppModel, WritingANewValueAnnouncesOnce) {
     model.setTool(AppModel::Tool::map);
     model.setTool(AppModel::Tool::map);
     model.setSearchText("a");
-    model.setPendingScan("/x");
-    model.setPendingScan("/x");
+    ModelStates(model).setPendingScan("/x");
+    ModelStates(model).setPendingScan("/x");
     EXPECT_EQ(tool.count(), 1);
     EXPECT_EQ(search.count(), 1);
     EXPECT_EQ(pending.count(), 1);
 
     // A duration that is not a number never equals anything, itself included.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    model.setScanDuration(nan);
-    model.setScanDuration(nan);
-    model.setScanDuration(2);
-    model.setScanDuration(2);
+    ModelStates(model).setScanDuration(nan);
+    ModelStates(model).setScanDuration(nan);
+    ModelStates(model).setScanDuration(2);
+    ModelStates(model).setScanDuration(2);
     EXPECT_EQ(duration.count(), 3);
 }
 
@@ -282,8 +328,8 @@ TEST(AppModel, FocusGoesOnlyWhereTheNavigationLeads) {
 TEST(AppModel, AccountedBytesAddsTreeHiddenAndSystemVolumes) {
     ModelFixture fixture;
     AppModel model(fixture.environment());
-    model.setHiddenBytes(7);
-    model.setSystemVolumes({{"/a", "/dev/disk1s2", 100}, {"/b", "/dev/disk1s3", 20}});
+    ModelStates(model).setHiddenBytes(7);
+    ModelStates(model).setSystemVolumes({{"/a", "/dev/disk1s2", 100}, {"/b", "/dev/disk1s3", 20}});
     EXPECT_EQ(model.accountedBytes(), 127);
     TreeBuilder builder;
     builder.file(builder.root(), "a.bin", 1000);
@@ -302,7 +348,7 @@ TEST(AppModel, AppsTotalCountsASharedLeftoverOnceForTheFirstApp) {
     second.url = "/opt/Second.app";
     second.size = 200;
     second.leftovers = {{.url = "/shared", .size = 30}};
-    model.setApps({first, second});
+    ModelStates(model).setApps({first, second});
     EXPECT_EQ(model.appsTotalSize(), 335);
 }
 
@@ -315,7 +361,7 @@ TEST(AppModel, VisibleCategoriesStartAtFiftyMillionBytes) {
     CategoryUsage large;
     large.category = StorageCategory::videos;
     large.bytes = 50'000'000;
-    model.setOverview({large, small});
+    ModelStates(model).setOverview({large, small});
     const auto visible = model.visibleCategories();
     ASSERT_EQ(visible.size(), 1u);
     EXPECT_EQ(visible[0].category, StorageCategory::videos);
@@ -362,9 +408,9 @@ TEST(AppModel, StartupVolumeIsTheRootMountElseTheFirst) {
     fixture.volumes = {{"/mnt/a", "A", 10, 1, false}, {"/", "System", 10, 1, true}};
     AppModel model(fixture.environment());
     EXPECT_EQ(model.startupVolume()->name, "System");
-    model.setVolumes({{"/mnt/a", "A", 10, 1, false}, {"/mnt/b", "B", 10, 1, false}});
+    ModelStates(model).setVolumes({{"/mnt/a", "A", 10, 1, false}, {"/mnt/b", "B", 10, 1, false}});
     EXPECT_EQ(model.startupVolume()->name, "A");
-    model.setVolumes({});
+    ModelStates(model).setVolumes({});
     EXPECT_FALSE(model.startupVolume());
 }
 

@@ -8,6 +8,7 @@
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
+#include "support/model_states.hpp"
 
 namespace velmora {
 namespace {
@@ -116,7 +117,8 @@ TEST(Apps, AnUninstalledApplicationLeavesTheListAndTheTree) {
     ASSERT_NE(cacheNode, nullptr);
     const std::int64_t before = a.model->root()->size();
     a.model->addToTray(*cacheNode, true);
-    a.model->setApps({app(gone, "Gone"), app(a.applications() + "/Other.app", "Other")});
+    ModelStates(*a.model).setApps(
+        {app(gone, "Gone"), app(a.applications() + "/Other.app", "Other")});
     a.model->setSelectedAppID(gone);
 
     AppCatalog::Outcome outcome;
@@ -138,7 +140,8 @@ TEST(Apps, AnUninstalledApplicationLeavesTheListAndTheTree) {
     // With bytes erased for good the banner tells those.
     outcome.erased = 2'000'000;
     outcome.moved = {a.applications() + "/Other.app"};
-    a.model->setApps({app(a.applications() + "/Other.app", "Other"), app(gone, "Gone")});
+    ModelStates(*a.model).setApps(
+        {app(a.applications() + "/Other.app", "Other"), app(gone, "Gone")});
     a.model->setSelectedAppID(gone);
     a.model->appUninstalled(app(a.applications() + "/Other.app", "Other"), outcome);
     EXPECT_EQ(a.model->lastUninstall(),
@@ -156,8 +159,8 @@ TEST(Apps, AFlatpakLeavesTheListOnceItsDeploymentIsGone) {
     InstalledApp tool = app(folder, "Tool");
     tool.kind = InstalledApp::Kind::userFlatpak;
     tool.size = 40'000'000;
-    a.model->setApps({tool});
-    a.model->setLastUninstall(QString("earlier"));
+    ModelStates(*a.model).setApps({tool});
+    ModelStates(*a.model).setLastUninstall(QString("earlier"));
 
     AppCatalog::Outcome outcome;
     a.model->appUninstalled(tool, outcome);  // flatpak failed: still deployed
@@ -181,7 +184,7 @@ TEST(Apps, AnApplicationDeletedByHandSaysWhatCameBackAndWhatIsInTheTrash) {
     const std::string gone = a.applications() + "/Gone.app";
     InstalledApp deleted = app(gone, "Gone");
     deleted.size = 4096;
-    a.model->setApps({deleted});
+    ModelStates(*a.model).setApps({deleted});
     AppCatalog::Outcome outcome;
     outcome.moved = {gone};
     outcome.appDeleted = true;
@@ -189,7 +192,7 @@ TEST(Apps, AnApplicationDeletedByHandSaysWhatCameBackAndWhatIsInTheTrash) {
     EXPECT_EQ(a.model->lastUninstall(),
               QString::fromUtf8("\u201cGone\u201d was uninstalled and you got back 4 KB."));
 
-    a.model->setApps({deleted});
+    ModelStates(*a.model).setApps({deleted});
     outcome.freed = 1'500'000;
     a.model->appUninstalled(deleted, outcome);
     EXPECT_EQ(
@@ -205,7 +208,7 @@ TEST(Apps, AnApplicationGoneBeforehandLeavesTheListAndClaimsOnlyItsLeftovers) {
     const std::string gone = a.applications() + "/Gone.app";
     InstalledApp deleted = app(gone, "Gone", {"/x/config"});
     deleted.size = 40'000'000;
-    a.model->setApps({deleted});
+    ModelStates(*a.model).setApps({deleted});
     AppCatalog::Outcome outcome;
     outcome.moved = {"/x/config"};
     outcome.freed = 1'500'000;
@@ -220,9 +223,9 @@ TEST(Apps, AnApplicationGoneBeforehandLeavesTheListAndClaimsOnlyItsLeftovers) {
 TEST(Apps, LeftoversRemovedFromAnApplicationStillInstalledLeaveOnlyItsRecord) {
     AppsModel a;
     const std::string tool = a.makeApp("Tool.app", 10'000);
-    a.model->setApps({app(tool, "Tool", {"/x/one", "/x/two", "/x/three"})});
+    ModelStates(*a.model).setApps({app(tool, "Tool", {"/x/one", "/x/two", "/x/three"})});
     a.model->setSelectedAppID(tool);
-    a.model->setLastUninstall(QString("earlier"));
+    ModelStates(*a.model).setLastUninstall(QString("earlier"));
     AppCatalog::Outcome outcome;
     outcome.moved = {"/x/two", "/x/one"};
     QSignalSpy apps(a.model.get(), &AppModel::appsChanged);

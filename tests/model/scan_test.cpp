@@ -10,6 +10,7 @@
 #include "model/model_fixture.hpp"
 #include "platform/path_mapping.hpp"
 #include "support/map_test_access.hpp"
+#include "support/model_states.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -264,13 +265,13 @@ TEST(Scan, StartingAScanClearsEverythingBeforeDroppingTheOldTree) {
     model.mapState().setSelected(file);
     model.mapState().setHovered(file);
     model.setTray({file});
-    model.setLargestFiles({file});
+    ModelStates(model).setLargestFiles({file});
     model.mapState().setKindFilter(FileKind::video);
     model.setSearchText("a");
     model.setTool(AppModel::Tool::map);
-    model.setHiddenBytes(5);
-    model.setLastFreed(3);
-    model.setDuplicateState(AppModel::DuplicateState::finished());
+    ModelStates(model).setHiddenBytes(5);
+    ModelStates(model).setLastFreed(3);
+    ModelStates(model).setDuplicateState(AppModel::DuplicateState::finished());
 
     std::vector<std::string> order;
     auto note = [&](const char* name) {
@@ -325,8 +326,8 @@ TEST(Scan, ReplacingTheTreeClearsWhatPointsIntoTheOldOneBeforeItsRootIsAnnounced
     MapTestAccess::focusOn(model.mapState(), old.lock()->root());
     model.mapState().setHovered(file);
     model.mapState().setSelected(file);
-    model.setSearchResults({file});
-    model.setDuplicateGroups({DuplicateGroup{"x", {file, file}}});
+    ModelStates(model).setSearchResults({file});
+    ModelStates(model).setDuplicateGroups({DuplicateGroup{"x", {file, file}}});
 
     bool announced = false;
     QObject::connect(&model, &AppModel::rootChanged, [&] {

@@ -19,6 +19,7 @@
 #include "support/environment_override.hpp"
 #include "support/map_test_access.hpp"
 #include "support/tray_impact.hpp"
+#include "support/model_states.hpp"
 
 namespace velmora {
 
@@ -115,7 +116,7 @@ TEST(Tray, ProtectedItemsAreRefusedAndReportedOnlyWhenAsked) {
     EXPECT_TRUE(model.tray().empty());
 
     // A drop of three items whose first and third are protected: only the first is reported.
-    model.setProtectedItem(std::nullopt);
+    ModelStates(model).setProtectedItem(std::nullopt);
     QSignalSpy reported(&model, &AppModel::protectedItemChanged);
     model.addURLsToTray({t.fixture.folder / ".local/share/Trash/files/older.txt",
                          t.fixture.folder / "docs/a.txt", t.fixture.folder / "elsewhere.txt",
@@ -178,7 +179,7 @@ TEST(Tray, AFolderHoldingAProtectedItemIsRefusedAsTheItemIs) {
             << shownText(model.protectedItem()->insight.explanation);
 
         // A drop, and the move's own check of an entry that got in by assignment.
-        model.setProtectedItem(std::nullopt);
+        ModelStates(model).setProtectedItem(std::nullopt);
         model.addURLsToTray({t.fixture.folder / c.folder});
         EXPECT_TRUE(model.tray().empty());
         EXPECT_TRUE(model.protectedItem());
@@ -217,7 +218,7 @@ TEST(Tray, RemovingAFileInsideATrayedFolderGivesBackTheRest) {
 TEST(Tray, AllDuplicatesLeaveTheNewestCopyOfEachGroup) {
     TrayModel t({{"one.bin", 10}, {"two.bin", 10}, {"three.bin", 10}});
     AppModel& model = *t.model;
-    model.setDuplicateGroups({{"g", {t.node("one.bin"), t.node("two.bin"), t.node("three.bin")}}});
+    ModelStates(model).setDuplicateGroups({{"g", {t.node("one.bin"), t.node("two.bin"), t.node("three.bin")}}});
     model.trayAllDuplicates();
     EXPECT_EQ(names(model.tray()), (Names{"two.bin", "three.bin"}));
     const auto impact = testing::impactByVerdict(
@@ -240,8 +241,8 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     MapTestAccess::focusOn(model.mapState(), t.node("junk/sub"));
     model.mapState().setSelected(t.node("junk/a.bin"));
     model.mapState().setHovered(t.node("junk/sub/b.bin"));
-    model.setSearchResults({t.node("junk/a.bin"), t.node("docs/keep.txt")});
-    model.setDuplicateGroups({{"pair", {t.node("junk/a.bin"), t.node("docs/keep.txt")}}});
+    ModelStates(model).setSearchResults({t.node("junk/a.bin"), t.node("docs/keep.txt")});
+    ModelStates(model).setDuplicateGroups({{"pair", {t.node("junk/a.bin"), t.node("docs/keep.txt")}}});
     ASSERT_TRUE(model.addToTray(*junk, true));
     ASSERT_TRUE(model.addToTray(*t.node("changed.txt"), true));
     // Only a list handed in whole can hold a protected item; the move classifies again.
@@ -386,7 +387,7 @@ TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) 
         InstalledApp app;
         app.url = tool;
         app.name = "Tool";
-        model.setApps({app});
+        ModelStates(model).setApps({app});
         t.fixture.calls.clear();
 
         model.appUninstalled(app, outcome);

@@ -11,6 +11,7 @@
 #include "model/model_fixture.hpp"
 #include "onboarding/permission_assistant.hpp"
 #include "onboarding/welcome_view.hpp"
+#include "support/model_states.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora {
@@ -60,7 +61,7 @@ struct Sheet {
             model,
             [this] {
                 ++dismissals;
-                model.setPendingScan(std::nullopt);
+                ModelStates(model).setPendingScan(std::nullopt);
                 model.setShowPermissionAssistant(false);
             },
             nullptr));
@@ -123,7 +124,8 @@ TEST(OnboardingModelBindings, WelcomeCardsFollowTheVolumesAndRequestScans) {
     ASSERT_EQ(welcome.grid().cards().size(), 2U);
     EXPECT_EQ(welcome.grid().cards()[1]->volume().url, "/home/ann");
     EXPECT_EQ(welcome.grid().cards()[1]->volume().total, 1000);
-    model.setVolumes({{"/", "System", 1000, 400, true}, {"/media/ann/USB", "USB", 10, 5, false}});
+    ModelStates(model).setVolumes(
+        {{"/", "System", 1000, 400, true}, {"/media/ann/USB", "USB", 10, 5, false}});
     EXPECT_EQ(welcome.grid().cards().size(), 3U);
     // The startup disk is held back for the assistant; the welcome screen stays.
     VolumeCard* card = welcome.grid().cards()[0];

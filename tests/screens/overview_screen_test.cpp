@@ -10,6 +10,7 @@
 #include "model/model_fixture.hpp"
 #include "overview_fixture.hpp"
 #include "screens/overview_view.hpp"
+#include "support/model_states.hpp"
 
 namespace velmora {
 namespace {
@@ -21,8 +22,8 @@ TEST(OverviewScreen, FollowsTheModelOnceATurnAndAsksItForChanges) {
     OverviewScreen screen(model);
     EXPECT_NE(screen.view().findChild<QWidget*>(QStringLiteral("nothingToShow")), nullptr);
 
-    model.setOverview(fixture.data.overview);
-    model.setHiddenBytes(fixture.data.hiddenBytes);
+    ModelStates(model).setOverview(fixture.data.overview);
+    ModelStates(model).setHiddenBytes(fixture.data.hiddenBytes);
     // Nothing is rebuilt until the event loop turns, then once for both changes.
     EXPECT_EQ(screen.view().card(QStringLiteral("hidden")), nullptr);
     QApplication::processEvents();

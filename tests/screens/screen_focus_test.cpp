@@ -25,6 +25,7 @@
 #include "screens/suggestions_view.hpp"
 #include "screens/tool_screens.hpp"
 #include "support/focus_probe.hpp"
+#include "support/model_states.hpp"
 #include "tool_fixture.hpp"
 #include "tool_model.hpp"
 
@@ -170,7 +171,7 @@ TEST(ScreenFocus, TheNextCardTakesTheFocusWhenTheFocusedOneWent) {
     ToolModel t(homeFiles());
     AppModel& model = *t.model;
     testing::SuggestionsFixture fixture;
-    model.setSuggestions(fixture.suggestions);
+    ModelStates(model).setSuggestions(fixture.suggestions);
     auto* screen = new SuggestionsScreen(model);
     Shown shown(screen);
     const std::vector<SuggestionCard*>& cards = screen->view().cards();
@@ -181,7 +182,7 @@ TEST(ScreenFocus, TheNextCardTakesTheFocusWhenTheFocusedOneWent) {
     map->setFocus();
     std::vector<Suggestion> fewer = fixture.suggestions;
     fewer.erase(fewer.begin());
-    model.setSuggestions(fewer);
+    ModelStates(model).setSuggestions(fewer);
     Shown::settle();
     ASSERT_NE(shown.focused(), nullptr);
     QWidget* card = shown.focused();

@@ -10,6 +10,7 @@
 #include "platform/path_mapping.hpp"
 #include "support/fake_application_lookup.hpp"
 #include "support/map_test_access.hpp"
+#include "support/model_states.hpp"
 #include "support/tree_builder.hpp"
 
 namespace velmora::testing {
@@ -56,20 +57,21 @@ inline std::shared_ptr<ScanTree> installFinishedScan(AppModel& model) {
     progress.files = 1'204'551;
     progress.folders = 98'765;
     progress.bytes = tree->root()->size();
-    model.setProgress(progress);
-    model.setScanDuration(38.24);
+    ModelStates(model).setProgress(progress);
+    ModelStates(model).setScanDuration(38.24);
     model.setTree(tree);
     MapTestAccess::focusOn(model.mapState(), tree->root());
-    model.setLargestFiles(std::move(analysis.largestFiles));
-    model.setSuggestions(std::move(analysis.suggestions));
-    model.setOverview(std::move(analysis.overview));
-    model.setHiddenBytes(hiddenBytes(std::int64_t{60'000'000'000}, tree->root()->size()));
-    model.setChanges(std::move(analysis.changes));
-    model.setBaselineDate(baseline.date);
-    model.setBaselineTotal(baseline.total);
-    model.setDuplicateGroups({DuplicateGroup{"a-4200000000", {film, copy}}});
-    model.setDuplicateState(AppModel::DuplicateState::finished());
-    model.setPhase(AppModel::Phase::done);
+    ModelStates(model).setLargestFiles(std::move(analysis.largestFiles));
+    ModelStates(model).setSuggestions(std::move(analysis.suggestions));
+    ModelStates(model).setOverview(std::move(analysis.overview));
+    ModelStates(model).setHiddenBytes(
+        hiddenBytes(std::int64_t{60'000'000'000}, tree->root()->size()));
+    ModelStates(model).setChanges(std::move(analysis.changes));
+    ModelStates(model).setBaselineDate(baseline.date);
+    ModelStates(model).setBaselineTotal(baseline.total);
+    ModelStates(model).setDuplicateGroups({DuplicateGroup{"a-4200000000", {film, copy}}});
+    ModelStates(model).setDuplicateState(AppModel::DuplicateState::finished());
+    ModelStates(model).setPhase(AppModel::Phase::done);
     return tree;
 }
 

@@ -18,6 +18,7 @@
 #include "onboarding/welcome_view.hpp"
 #include "shell/sidebar_view.hpp"
 #include "support/focus_probe.hpp"
+#include "support/model_states.hpp"
 #include "window_cleanup.hpp"
 
 namespace velmora {
@@ -202,7 +203,7 @@ TEST(KeyboardJob, TheFocusFollowsAScanStartedFromACard) {
     home.name = "Home";
     home.total = 1'000'000'000;
     home.available = 500'000'000;
-    model.setVolumes({home});
+    ModelStates(model).setVolumes({home});
     job.settle();
     ASSERT_TRUE(tabTo(window, [](QWidget& w) { return dynamic_cast<VolumeCard*>(&w) != nullptr; }));
     pressOnFocus(Qt::Key_Return);

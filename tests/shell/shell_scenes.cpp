@@ -9,6 +9,7 @@
 #include "shell/sidebar_view.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
+#include "support/model_states.hpp"
 #include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "tests/shell/finished_scan.hpp"
 #include "tests/shell/sample_apps.hpp"
@@ -37,8 +38,8 @@ class WindowScene : public QWidget {
             std::filesystem::create_directory(path);
             model_->bookmarks().remember(path, name);
         }
-        model_->setRecents(model_->bookmarks().locations());
-        window_ = std::make_unique<MainWindow>(*model_, screens_, windows_, this);
+        ModelStates(*model_).setRecents(model_->bookmarks().locations());
+        window_ = std::make_unique<MainWindow>(ModelCommands(*model_), screens_, windows_, this);
         window_->setWindowFlags(Qt::Widget);
     }
 
@@ -60,8 +61,8 @@ class WindowScene : public QWidget {
         progress.current =
             "/home/ann/Projects/velmora-archive/2025/photos/raw/exports/very/long/path/that/"
             "keeps/going/and/going/until/it/needs/cutting/in/the/middle/IMG_4711.CR3";
-        model_->setPhase(AppModel::Phase::scanning);
-        model_->setProgress(progress);
+        ModelStates(*model_).setPhase(AppModel::Phase::scanning);
+        ModelStates(*model_).setProgress(progress);
     }
 
     // Two Flatpak applications, the chosen one with a long name and two leftovers.
@@ -69,8 +70,8 @@ class WindowScene : public QWidget {
         std::vector<InstalledApp> apps =
             testing::sampleFlatpakApps("/home/ann/.config/GIMP/2.10/sessionrc");
         const std::string chosen = apps[0].url;
-        model_->setApps(std::move(apps));
-        model_->setAppsState(AppModel::AppsState::loaded);
+        ModelStates(*model_).setApps(std::move(apps));
+        ModelStates(*model_).setAppsState(AppModel::AppsState::loaded);
         model_->setSelectedAppID(chosen);
     }
 

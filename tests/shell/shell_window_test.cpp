@@ -31,6 +31,7 @@
 #include "shell/window_list.hpp"
 #include "support/desktop_font_size.hpp"
 #include "support/map_test_access.hpp"
+#include "support/model_states.hpp"
 #include "support/tree_builder.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -59,7 +60,7 @@ QString emptyViewTitle(QWidget* screen) {
 void installTree(AppModel& model, const std::shared_ptr<ScanTree>& tree) {
     model.setTree(tree);
     MapTestAccess::focusOn(model.mapState(), tree->root());
-    model.setPhase(Phase::done);
+    ModelStates(model).setPhase(Phase::done);
 }
 
 TEST(AppCommands, EnablingFollowsTheScan) {
@@ -141,7 +142,7 @@ TEST(MainWindow, DetailAreaShowsTheScreenOfPhaseAndTool) {
     detail->refreshNow();
     EXPECT_EQ(emptyViewTitle(detail->screenWidget()), QStringLiteral("Uninstall Apps"));
 
-    app.model().setPhase(Phase::scanning);
+    ModelStates(app.model()).setPhase(Phase::scanning);
     detail->refreshNow();
     EXPECT_NE(dynamic_cast<ScanningView*>(detail->screenWidget()), nullptr);
 
@@ -167,7 +168,7 @@ TEST(MainWindow, ScreensGivenByOtherLayersReplaceTheEmptyViews) {
         return label;
     };
     WindowList windows;
-    MainWindow window(app.model(), app.screens, windows);
+    MainWindow window(ModelCommands(app.model()), app.screens, windows);
     EXPECT_EQ(window.detail()->screenWidget()->objectName(), QStringLiteral("realWelcome"));
 }
 
@@ -181,7 +182,7 @@ TEST(MainWindow, KeepsBuiltScreensWhileThePhaseLasts) {
         };
     }
     WindowList windows;
-    MainWindow window(app.model(), app.screens, windows);
+    MainWindow window(ModelCommands(app.model()), app.screens, windows);
     DetailArea* detail = window.detail();
     testing::TreeBuilder builder;
     installTree(app.model(), builder.finish());
@@ -199,9 +200,9 @@ TEST(MainWindow, KeepsBuiltScreensWhileThePhaseLasts) {
     EXPECT_EQ(built[DetailScreen::map], 1);
 
     // A new scan and its result start every screen afresh.
-    app.model().setPhase(Phase::scanning);
+    ModelStates(app.model()).setPhase(Phase::scanning);
     detail->refreshNow();
-    app.model().setPhase(Phase::done);
+    ModelStates(app.model()).setPhase(Phase::done);
     detail->refreshNow();
     EXPECT_EQ(built[DetailScreen::overview], 2);
 }
@@ -227,7 +228,7 @@ TEST(MainWindow, BuildsTheMapAheadOfItsFirstVisit) {
         return new Painted(paintedAt, parent);
     };
     WindowList windows;
-    MainWindow window(app.model(), app.screens, windows);
+    MainWindow window(ModelCommands(app.model()), app.screens, windows);
     window.show();
     DetailArea* detail = window.detail();
     detail->buildMapAheadNow();
@@ -253,7 +254,7 @@ TEST(MainWindow, BuildsTheMapAheadOfItsFirstVisit) {
 TEST(MainWindow, ANewPhaseFadesInOverTheBackdropAndANewToolShowsWholeAtOnce) {
     App app;
     WindowList windows;
-    MainWindow window(app.model(), app.screens, windows);
+    MainWindow window(ModelCommands(app.model()), app.screens, windows);
     window.show();
     DetailArea* detail = window.detail();
     testing::TreeBuilder builder;
@@ -275,7 +276,7 @@ TEST(MainWindow, ANewPhaseFadesInOverTheBackdropAndANewToolShowsWholeAtOnce) {
     EXPECT_EQ(runningSpring(detail, "fade"), nullptr);
 
     // A new phase does fade in over the backdrop.
-    app.model().setPhase(Phase::scanning);
+    ModelStates(app.model()).setPhase(Phase::scanning);
     detail->refreshNow();
     EXPECT_FALSE(detail->screenWidget()->isHidden()) << "shown at once, under the cover";
     ASSERT_TRUE(testing::springAt(detail, "fade", 0));
@@ -289,7 +290,7 @@ TEST(MainWindow, ANewPhaseFadesInOverTheBackdropAndANewToolShowsWholeAtOnce) {
 
 TEST(Sidebar, TheTraySlidesInWhenAScanIsDoneAndGoesOnceItSlidOut) {
     App app;
-    SidebarView sidebar(app.model(), [](AppModel&, QWidget* parent) {
+    SidebarView sidebar(ModelCommands(app.model()), [](AppModel&, QWidget* parent) {
         return new QLabel(QStringLiteral("tray"), parent);
     });
     sidebar.resize(264, 700);
@@ -306,7 +307,7 @@ TEST(Sidebar, TheTraySlidesInWhenAScanIsDoneAndGoesOnceItSlidOut) {
     testing::springToEnd(box, "slide");
     EXPECT_EQ(box->fraction(), 1);
 
-    app.model().setPhase(Phase::scanning);
+    ModelStates(app.model()).setPhase(Phase::scanning);
     sidebar.rebuildNow();
     ASSERT_TRUE(testing::springAt(box, "slide", 150));
     EXPECT_NE(sidebar.tray(), nullptr) << "seen while it slides out";
@@ -323,7 +324,7 @@ TEST(MainWindow, WidensToWhatItsScreensNeed) {
         return wide;
     };
     WindowList windows;
-    MainWindow window(app.model(), app.screens, windows);
+    MainWindow window(ModelCommands(app.model()), app.screens, windows);
     window.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.minimumWidth(), 1040);
@@ -416,7 +417,7 @@ TEST(Alerts, ProtectedItemAlertAndAssistantSheet) {
     AppModel::ProtectedItem item;
     item.name = "Trash";
     item.insight.category = StorageCategory::trash;
-    app.model().setProtectedItem(item);
+    ModelStates(app.model()).setProtectedItem(item);
     app.app->alerts().updateNow();
     QMessageBox* alert = app.app->alerts().protectedAlert();
     ASSERT_NE(alert, nullptr);
@@ -424,7 +425,7 @@ TEST(Alerts, ProtectedItemAlertAndAssistantSheet) {
     alert->reject();
     EXPECT_FALSE(app.model().protectedItem());
 
-    app.model().setPendingScan(std::string("/"));
+    ModelStates(app.model()).setPendingScan(std::string("/"));
     app.model().setShowPermissionAssistant(true);
     app.app->alerts().updateNow();
     QDialog* sheet = app.app->alerts().assistantSheet();
@@ -449,7 +450,7 @@ TEST(Sidebar, SectionsFollowThePhase) {
     App app;
     app.fixture.volumes.push_back({"/media/ann/USB", "USB", 100, 150, false});
     app.app = std::make_unique<VelmoraApp>(app.fixture.environment(), app.screens);
-    SidebarView sidebar(app.model(), {});
+    SidebarView sidebar(ModelCommands(app.model()), {});
     EXPECT_EQ(sidebar.sectionHeaders(), QStringList({"Tools", "Locations"}));
     SidebarRow* apps = rowTitled(sidebar, QStringLiteral("Uninstall Apps"));
     ASSERT_NE(apps, nullptr);
@@ -465,7 +466,7 @@ TEST(Sidebar, SectionsFollowThePhase) {
     EXPECT_EQ(usb->content().ringFraction, 0.0);
     EXPECT_NE(rowTitled(sidebar, QStringLiteral("Choose Folder…")), nullptr);
 
-    app.model().setPhase(Phase::scanning);
+    ModelStates(app.model()).setPhase(Phase::scanning);
     sidebar.rebuildNow();
     EXPECT_EQ(sidebar.sectionHeaders(), QStringList({"Locations"}));
 }
@@ -473,14 +474,14 @@ TEST(Sidebar, SectionsFollowThePhase) {
 TEST(Sidebar, DoneShowsTheRootsToolsWithBadgesAndTheTray) {
     App app;
     int trays = 0;
-    SidebarView sidebar(app.model(), [&trays](AppModel&, QWidget* parent) {
+    SidebarView sidebar(ModelCommands(app.model()), [&trays](AppModel&, QWidget* parent) {
         ++trays;
         return new QLabel(QStringLiteral("tray"), parent);
     });
     testing::TreeBuilder builder("/data/Projects", "Projects");
     builder.file(builder.root(), "a.mov", 3'000'000);
     installTree(app.model(), builder.finish());
-    app.model().setBaselineTotal(3'000'000 + 2'000'000'000);
+    ModelStates(app.model()).setBaselineTotal(3'000'000 + 2'000'000'000);
     sidebar.rebuildNow();
     EXPECT_EQ(sidebar.sectionHeaders().front(), QStringLiteral("Projects"));
     // Six tools, the startup disk, the home on it, "Choose Folder…".
@@ -598,10 +599,10 @@ TEST(Sidebar, TheSelectedRowReadsAndShowsItsFocusRing) {
 TEST(Sidebar, TabWalksTheRowsInTheirOrderOnScreen) {
     App app;
     std::vector<testing::TemporaryFolder> places(3);
-    SidebarView sidebar(app.model(), {});
+    SidebarView sidebar(ModelCommands(app.model()), {});
     for (std::size_t i = 0; i < places.size(); ++i) {
         app.model().bookmarks().remember(places[i].path(), "Place " + std::to_string(i));
-        app.model().setRecents(app.model().bookmarks().locations());
+        ModelStates(app.model()).setRecents(app.model().bookmarks().locations());
         sidebar.rebuildNow();
     }
     const std::vector<SidebarRow*> rows = sidebar.rows();
@@ -620,8 +621,8 @@ TEST(Sidebar, ForgettingTheLastRecentRemovesTheSection) {
     App app;
     testing::TemporaryFolder place;
     app.model().bookmarks().remember(place.path(), "Place");
-    app.model().setRecents(app.model().bookmarks().locations());
-    SidebarView sidebar(app.model(), {});
+    ModelStates(app.model()).setRecents(app.model().bookmarks().locations());
+    SidebarView sidebar(ModelCommands(app.model()), {});
     EXPECT_TRUE(sidebar.sectionHeaders().contains(QStringLiteral("Recent")));
     EXPECT_NE(rowTitled(sidebar, QStringLiteral("Place")), nullptr);
     app.model().forgetLocation(place.path());

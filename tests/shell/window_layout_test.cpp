@@ -21,6 +21,7 @@
 #include "shell/velmora_app.hpp"
 #include "support/desktop_font_size.hpp"
 #include "support/layout_faults.hpp"
+#include "support/model_states.hpp"
 #include "tests/shell/finished_scan.hpp"
 #include "tests/shell/sample_apps.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -63,8 +64,8 @@ void showApps(Program& program, Phase phase, bool selected) {
     }
     std::vector<InstalledApp> apps = installedApps();
     const std::string first = apps.front().url;
-    program.model().setApps(std::move(apps));
-    program.model().setAppsState(AppModel::AppsState::loaded);
+    ModelStates(program.model()).setApps(std::move(apps));
+    ModelStates(program.model()).setAppsState(AppModel::AppsState::loaded);
     program.model().setSelectedAppID(selected ? std::optional(first) : std::nullopt);
 }
 
@@ -101,8 +102,8 @@ const std::vector<ScreenCase>& screenCases() {
              progress.current =
                  "/home/ann/Projects/velmora/build/debug/a/long/path/that/keeps/"
                  "going/until/it/must/be/cut/IMG_4711.CR3";
-             p.model().setPhase(Phase::scanning);
-             p.model().setProgress(progress);
+             ModelStates(p.model()).setPhase(Phase::scanning);
+             ModelStates(p.model()).setProgress(progress);
          },
          DetailScreen::scanning, 1040},
         {"overview", [](Program& p) { p.finishScan(Tool::overview); }, DetailScreen::overview,
@@ -123,7 +124,7 @@ const std::vector<ScreenCase>& screenCases() {
          [](Program& p) {
              p.finishScan(Tool::map);
              p.model().mapState().setVisualization(Visualization::orbit);
-             p.model().setDeniedFolders(12);
+             ModelStates(p.model()).setDeniedFolders(12);
          },
          DetailScreen::map, mapMinimumWidth},
         {"suggestions", [](Program& p) { p.finishScan(Tool::suggestions); },

@@ -14,6 +14,7 @@
 
 #include "onboarding/welcome_view.hpp"
 #include "shell/sidebar_view.hpp"
+#include "support/model_states.hpp"
 #include "tests/shell/sample_apps.hpp"
 #include "uninstaller/apps_screen.hpp"
 #include "window_cleanup.hpp"
@@ -187,7 +188,8 @@ std::vector<Change> everyChange() {
         {"a duplicate-search progress report",
          [](LifetimeWindow& w) {
              for (const double fraction : {0.25, 0.5, 0.75}) {
-                 w.model().setDuplicateState(AppModel::DuplicateState::running(fraction));
+                 ModelStates(w.model()).setDuplicateState(
+                     AppModel::DuplicateState::running(fraction));
                  QCoreApplication::processEvents();
              }
              w.model().startDuplicateSearch();
@@ -195,10 +197,11 @@ std::vector<Change> everyChange() {
          }},
         {"the apps list arriving",
          [](LifetimeWindow& w) {
-             w.model().setAppsState(AppModel::AppsState::loading);
+             ModelStates(w.model()).setAppsState(AppModel::AppsState::loading);
              QCoreApplication::processEvents();
-             w.model().setApps(testing::sampleFlatpakApps("/home/ann/.config/gimp/gimprc"));
-             w.model().setAppsState(AppModel::AppsState::loaded);
+             ModelStates(w.model()).setApps(
+                 testing::sampleFlatpakApps("/home/ann/.config/gimp/gimprc"));
+             ModelStates(w.model()).setAppsState(AppModel::AppsState::loaded);
              w.turn();
          }},
     };
@@ -232,8 +235,8 @@ class WindowLifetimeOnEveryScreen : public ::testing::TestWithParam<Screen> {};
 TEST_P(WindowLifetimeOnEveryScreen, LivesThroughEveryChangeOfTheModel) {
     const Screen screen = GetParam();
     LifetimeWindow w;
-    w.model().setApps(testing::sampleFlatpakApps("/home/ann/.config/gimp/gimprc"));
-    w.model().setAppsState(AppModel::AppsState::loaded);
+    ModelStates(w.model()).setApps(testing::sampleFlatpakApps("/home/ann/.config/gimp/gimprc"));
+    ModelStates(w.model()).setAppsState(AppModel::AppsState::loaded);
     w.app->showSettings();
     ASSERT_NE(w.app->settingsWindow(), nullptr);
     for (const Change& change : everyChange()) {
@@ -285,7 +288,7 @@ TEST(WindowLifetime, TheSidebarKeepsItsRowsFocusAndHoverAcrossRefreshes) {
     QApplication::setActiveWindow(w.window);
     const QString title = focused->content().title;
     for (const double fraction : {0.1, 0.2, 0.3}) {
-        w.model().setDuplicateState(AppModel::DuplicateState::running(fraction));
+        ModelStates(w.model()).setDuplicateState(AppModel::DuplicateState::running(fraction));
         w.turn();
     }
     w.fixture.volumes.push_back({"/media/ann/USB", "USB", 64'000'000'000, 3'000'000'000});

@@ -12,10 +12,11 @@
 #include "kit/slide_in_box.hpp"
 #include "model/app_model.hpp"
 #include "support/layout_faults.hpp"
+#include "support/model_states.hpp"
 #include "tests/kit/motion_on.hpp"
 #include "tests/model/model_fixture.hpp"
 #include "uninstaller/banner.hpp"
-#include "uninstaller/model_apps_host.hpp"
+#include "uninstaller/model_apps_link.hpp"
 
 namespace velmora {
 namespace {
@@ -31,7 +32,7 @@ InstalledApp app(const std::string& name, std::int64_t size) {
 struct ScreenFixture {
     testing::ModelFixture fixture;
     AppModel model{fixture.environment()};
-    ModelAppsHost host{model};
+    ModelAppsLink link{model};
     AppDetailPorts ports() {
         AppDetailPorts ports;
         ports.now = [now = fixture.now] { return *now; };
@@ -42,9 +43,9 @@ struct ScreenFixture {
 
 TEST(AppsScreen, ListFollowsTheModelAndKeepsItsOwnSortAndSearch) {
     ScreenFixture s;
-    s.model.setApps({app("Small", 10), app("Big", 100), app("Middle", 50)});
-    s.model.setAppsState(AppModel::AppsState::loaded);
-    AppsScreen screen(s.host, s.ports());
+    ModelStates(s.model).setApps({app("Small", 10), app("Big", 100), app("Middle", 50)});
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
     screen.rebuildNow();
     auto names = [&] {
         std::vector<std::string> result;
@@ -71,10 +72,10 @@ TEST(AppsScreen, ListFollowsTheModelAndKeepsItsOwnSortAndSearch) {
 // A search that finds nothing says so in the list, and shows no detail of an app it hides.
 TEST(AppsScreen, ASearchThatFindsNothingSaysSoAndShowsNoDetail) {
     ScreenFixture s;
-    s.model.setApps({app("Small", 10), app("Big", 100)});
-    s.model.setAppsState(AppModel::AppsState::loaded);
+    ModelStates(s.model).setApps({app("Small", 10), app("Big", 100)});
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
     s.model.setSelectedAppID(s.model.apps()[1].url);
-    AppsScreen screen(s.host, s.ports());
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
     screen.resize(1000, 700);
     screen.show();
     screen.rebuildNow();
@@ -101,10 +102,10 @@ TEST(AppsScreen, SwitchingToAnotherToolAndBackStartsAfresh) {
     ScreenFixture s;
     InstalledApp big = app("Big", 100);
     big.leftovers = {Leftover{.url = "/home/ann/.config/Big", .size = 5}};
-    s.model.setApps({app("Small", 10), big});
-    s.model.setAppsState(AppModel::AppsState::loaded);
+    ModelStates(s.model).setApps({app("Small", 10), big});
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
     s.model.setSelectedAppID(big.url);
-    AppsScreen screen(s.host, s.ports());
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
     screen.show();
     screen.rebuildNow();
     screen.setSort(AppSort::name);
@@ -125,9 +126,9 @@ TEST(AppsScreen, SwitchingToAnotherToolAndBackStartsAfresh) {
 
 TEST(AppsScreen, BackOnlyBeforeAScanAndTheBannerCloses) {
     ScreenFixture s;
-    s.model.setAppsState(AppModel::AppsState::loaded);
-    s.model.setLastUninstall(QString("done"));
-    AppsScreen screen(s.host, s.ports());
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
+    ModelStates(s.model).setLastUninstall(QString("done"));
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
     screen.rebuildNow();
     EXPECT_NE(screen.findChild<QPushButton*>("backButton"), nullptr);
     auto* close = screen.findChild<QToolButton*>("closeBanner");
@@ -135,7 +136,7 @@ TEST(AppsScreen, BackOnlyBeforeAScanAndTheBannerCloses) {
     close->click();
     EXPECT_FALSE(s.model.lastUninstall());
 
-    s.model.setPhase(AppModel::Phase::done);
+    ModelStates(s.model).setPhase(AppModel::Phase::done);
     screen.rebuildNow();
     QApplication::processEvents();
     EXPECT_EQ(screen.findChild<QPushButton*>("backButton"), nullptr);
@@ -143,15 +144,15 @@ TEST(AppsScreen, BackOnlyBeforeAScanAndTheBannerCloses) {
 
 TEST(AppsScreen, TheResultBannerSlidesInFromTheTopAndOutAgain) {
     ScreenFixture s;
-    s.model.setAppsState(AppModel::AppsState::loaded);
-    AppsScreen screen(s.host, s.ports());
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
     screen.resize(1000, 700);
     screen.show();
     auto* banner = screen.findChild<SlideInBox*>("resultBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->isHidden());
     testing::MotionOn motion;
-    s.model.setLastUninstall(QString("Foo was moved to the Trash."));
+    ModelStates(s.model).setLastUninstall(QString("Foo was moved to the Trash."));
     screen.rebuildNow();
     ASSERT_TRUE(testing::springAt(banner, "slide", 120));
     EXPECT_GT(banner->fraction(), 0);
@@ -173,12 +174,12 @@ TEST(AppsScreen, TheResultBannerSlidesInFromTheTopAndOutAgain) {
 // the screen was made; closing it from the keyboard hands the focus on to the search field.
 TEST(AppsScreen, TheBannerComesBeforeTheListInTabOrder) {
     ScreenFixture s;
-    s.model.setAppsState(AppModel::AppsState::loaded);
-    AppsScreen screen(s.host, s.ports());
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
     screen.resize(1000, 700);
     screen.show();
     QApplication::processEvents();
-    s.model.setLastUninstall(QString("Foo was moved to the Trash."));
+    ModelStates(s.model).setLastUninstall(QString("Foo was moved to the Trash."));
     screen.rebuildNow();
     auto* close = screen.findChild<QToolButton*>("closeBanner");
     auto* search = screen.findChild<QLineEdit*>("appSearch");
@@ -203,8 +204,8 @@ TEST(AppsScreen, TheBannerComesBeforeTheListInTabOrder) {
 
 TEST(AppsScreen, RefreshIsOffWhileLoading) {
     ScreenFixture s;
-    s.model.setAppsState(AppModel::AppsState::loading);
-    AppsScreen screen(s.host, s.ports());
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loading);
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
     screen.rebuildNow();
     auto* refresh = screen.findChild<QToolButton*>("refreshButton");
     ASSERT_NE(refresh, nullptr);
@@ -242,11 +243,12 @@ TEST(AppsScreen, TheDetailFitsBesideTheListInTheSmallestWindow) {
         data.size = 42'000'000'000;
         data.sharedWith = "Another App With A Long Name";
         chosen.leftovers = {data};
-        s.model.setApps({chosen, app("VLC", 240'000'000)});
-        s.model.setAppsState(AppModel::AppsState::loaded);
+        ModelStates(s.model).setApps({chosen, app("VLC", 240'000'000)});
+        ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
         s.model.setSelectedAppID(chosen.url);
         if (c.banner) {
-            s.model.setLastUninstall(QString("“VLC” and what it left behind went to the Trash."));
+            ModelStates(s.model).setLastUninstall(
+                QString("“VLC” and what it left behind went to the Trash."));
         }
         AppDetailPorts ports = s.ports();
         ports.runningInstances = [&c](const InstalledApp&) {
@@ -257,7 +259,7 @@ TEST(AppsScreen, TheDetailFitsBesideTheListInTheSmallestWindow) {
             return running;
         };
         ports.quitRecheck = std::chrono::milliseconds(0);
-        AppsScreen screen(s.host, ports);
+        AppsScreen screen(s.model.installedApps(), s.link, ports);
         screen.rebuildNow();
         ASSERT_NE(screen.detail(), nullptr);
         if (c.quitFailed) {

@@ -5,11 +5,12 @@
 
 #include "kit/painted_list.hpp"
 #include "model/app_model.hpp"
+#include "support/model_states.hpp"
 #include "tests/kit/screenshots/screenshot_scene.hpp"
 #include "tests/model/model_fixture.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/apps_screen.hpp"
-#include "uninstaller/model_apps_host.hpp"
+#include "uninstaller/model_apps_link.hpp"
 #include "uninstaller/uninstall_sheet.hpp"
 
 namespace velmora::screenshots {
@@ -138,8 +139,8 @@ class AppsScene : public QWidget {
               std::optional<std::string> selected)
         : model_(fixture_.environment()) {
         *fixture_.now = context.now;
-        model_.setApps(std::move(apps));
-        model_.setAppsState(AppModel::AppsState::loaded);
+        ModelStates(model_).setApps(std::move(apps));
+        ModelStates(model_).setAppsState(AppModel::AppsState::loaded);
         model_.setSelectedAppID(std::move(selected));
         AppDetailPorts ports;
         ports.runningInstances = [](const InstalledApp& app) {
@@ -153,7 +154,7 @@ class AppsScene : public QWidget {
         ports.home = "/home/ann";
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        screen_ = new AppsScreen(host_, ports, this);
+        screen_ = new AppsScreen(model_.installedApps(), link_, ports, this);
         layout->addWidget(screen_);
     }
     AppsScreen& screen() { return *screen_; }
@@ -162,7 +163,7 @@ class AppsScene : public QWidget {
   private:
     testing::ModelFixture fixture_;
     AppModel model_;
-    ModelAppsHost host_{model_};
+    ModelAppsLink link_{model_};
     AppsScreen* screen_;
 };
 
@@ -195,8 +196,8 @@ const bool appsResult =
         auto apps = fixtureApps(c.now);
         const std::string selected = apps[0].url;
         auto scene = std::make_unique<AppsScene>(c, std::move(apps), selected);
-        scene->model().setLastUninstall(
-            QStringLiteral("“Chat” was uninstalled. 1.2 GB went to the Trash."));
+        ModelStates(scene->model())
+            .setLastUninstall(QStringLiteral("“Chat” was uninstalled. 1.2 GB went to the Trash."));
         return scene;
     });
 

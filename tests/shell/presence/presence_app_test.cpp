@@ -18,6 +18,7 @@
 #include "shell/shell_fixture.hpp"
 #include "shell/velmora_app.hpp"
 #include "shell/window_list.hpp"
+#include "support/model_states.hpp"
 
 namespace velmora {
 namespace {
@@ -222,10 +223,10 @@ TEST(PresenceApp, TheOpenPanelFollowsTheVolumes) {
     EXPECT_EQ(static_cast<std::size_t>(before.size()), volumes.size());
 
     volumes.push_back(VolumeInfo{"/media/ann/Stick", "Stick", 1000, 500, false});
-    model.setVolumes(volumes);
+    ModelStates(model).setVolumes(volumes);
     EXPECT_EQ(rowNames(), before + QStringList{QStringLiteral("Stick")});
     volumes.pop_back();
-    model.setVolumes(volumes);
+    ModelStates(model).setVolumes(volumes);
     EXPECT_EQ(rowNames(), before);
     EXPECT_EQ(run.app->tray().panel(), panel);
 }
@@ -258,12 +259,12 @@ TEST(PresenceApp, TheOpenPanelStaysWhereItOpenedWhenTheVolumesChange) {
         // The periodic refresh: the same disks, other numbers.
         AppModel::Volumes volumes = model.volumes();
         volumes.front().available -= 1'000'000;
-        model.setVolumes(volumes);
+        ModelStates(model).setVolumes(volumes);
         EXPECT_EQ(settled(), opened) << bottom;
 
         // A disk mounted: one row more, the edge at the icon kept.
         volumes.push_back(VolumeInfo{"/media/ann/Stick", "Stick", 1000, 500, false});
-        model.setVolumes(volumes);
+        ModelStates(model).setVolumes(volumes);
         const QRect grown = settled();
         EXPECT_TRUE(screen.contains(grown)) << bottom;
         EXPECT_GT(grown.height(), opened.height());
@@ -272,7 +273,7 @@ TEST(PresenceApp, TheOpenPanelStaysWhereItOpenedWhenTheVolumesChange) {
 
         // And removed again: back where it opened.
         volumes.pop_back();
-        model.setVolumes(volumes);
+        ModelStates(model).setVolumes(volumes);
         EXPECT_EQ(settled(), opened) << bottom;
         panel->close();
     }
