@@ -157,10 +157,6 @@ void DetailArea::refresh() {
     // the model, so it is shown whole at once: a fade from the backdrop would show a blank frame
     // first, and one from the old screen would cost a picture of it per switch.
     const bool replacing = screen_ != nullptr && phase != lastPhase_;
-    // The keyboard held a control of the screen that leaves (a welcome card that started a scan,
-    // the scan's Stop): it goes on in the screen that comes, not wherever Qt sends it.
-    const QWidget* focused = QApplication::focusWidget();
-    const bool focusHere = focused != nullptr && isAncestorOf(focused);
     // Screens read the tree of their phase: a new phase builds them again, once each.
     if (phase != lastPhase_) {
         dropKeptScreens();
@@ -170,9 +166,11 @@ void DetailArea::refresh() {
         stack_->setCurrentWidget(screen_);
         current_ = wanted;
         updateGeometry();
-        if (focusHere) {
-            focusFirstStop(*screen_);
-        }
+        // The keyboard goes on in the screen that comes, wherever in the window it was (a
+        // welcome card or a Locations row that started a scan, a sidebar row that chose a tool,
+        // the scan's Stop): a ring left on a sidebar row would no longer say what Space does.
+        // A new window starts there too.
+        focusFirstStop(*screen_);
     }
     if (replacing) {
         // The new phase's screen fades in over the backdrop while the old one leaves at once: a
@@ -225,6 +223,15 @@ void DetailArea::BackdropCover::paintEvent(QPaintEvent* event) {
 void DetailArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     cover_->setGeometry(rect());
+}
+
+void DetailArea::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window that opens (again, from the tray) starts in its screen: left to itself, the
+    // window would give the focus to the first sidebar row, whatever tool is chosen.
+    if (window()->focusWidget() == nullptr) {
+        focusFirstStop(*screen_);
+    }
 }
 
 void DetailArea::paintEvent(QPaintEvent* event) {

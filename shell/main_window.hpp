@@ -49,6 +49,7 @@ class DetailArea : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // The backdrop's picture over a screen that fades in, thinning out as it comes.
