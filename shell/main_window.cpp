@@ -69,6 +69,15 @@ DetailArea::DetailArea(AppModel& model, const ShellScreens& screens, QWidget* pa
          {&AppModel::phaseChanged, &AppModel::toolChanged, &AppModel::focusChanged}) {
         refresh_.follow(&model_, signal);
     }
+    // A control of the shown screen that turns off with the focus (the apps' refresh while they
+    // load) would hand it out of the screen: the screen keeps it for its next control.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (screen_ != nullptr && old != nullptr && now != nullptr && !old->isEnabled() &&
+            screen_->isAncestorOf(old) && !screen_->isAncestorOf(now) &&
+            now->window() == window()) {
+            focusScreen();
+        }
+    });
     // After the new phase's first paints and its fade: the build then takes no frame from them.
     prebuildTimer_.setSingleShot(true);
     prebuildTimer_.setInterval(100);
@@ -170,7 +179,7 @@ void DetailArea::refresh() {
         // welcome card or a Locations row that started a scan, a sidebar row that chose a tool,
         // the scan's Stop): a ring left on a sidebar row would no longer say what Space does.
         // A new window starts there too.
-        focusFirstStop(*screen_);
+        focusScreen();
     }
     if (replacing) {
         // The new phase's screen fades in over the backdrop while the old one leaves at once: a
@@ -230,8 +239,34 @@ void DetailArea::showEvent(QShowEvent* event) {
     // A window that opens (again, from the tray) starts in its screen: left to itself, the
     // window would give the focus to the first sidebar row, whatever tool is chosen.
     if (window()->focusWidget() == nullptr) {
-        focusFirstStop(*screen_);
+        focusScreen();
     }
+}
+
+void DetailArea::focusScreen() {
+    focusFirstStop(*screen_);
+    QWidget* now = window()->focusWidget();
+    focusWaits_ = now == nullptr || !screen_->isAncestorOf(now);
+    focusLeftOn_ = now;
+    if (focusWaits_) {
+        // Whatever the screen shows next is painted through its window.
+        window()->installEventFilter(this);
+    }
+}
+
+bool DetailArea::eventFilter(QObject* watched, QEvent* event) {
+    // The window paints what changed: the control the focus waits for may have come.
+    if (focusWaits_ && watched == window() && event->type() == QEvent::UpdateRequest) {
+        if (window()->focusWidget() == focusLeftOn_) {
+            focusScreen();
+        } else {
+            focusWaits_ = false;
+        }
+        if (!focusWaits_) {
+            window()->removeEventFilter(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DetailArea::paintEvent(QPaintEvent* event) {

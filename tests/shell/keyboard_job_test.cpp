@@ -257,6 +257,8 @@ TEST(KeyboardJob, TheFocusGoesToTheFirstControlOfTheScreenThatComes) {
     ASSERT_EQ(model.phase(), AppModel::Phase::done);
     EXPECT_EQ(onTheScreen(*job.window), "") << "after a scan started from a Locations row";
 
+    // The apps screen comes with its list still loading: its first control comes with the list.
+    ASSERT_NE(model.appsState(), AppModel::AppsState::loaded);
     row(QStringLiteral("Overview"))->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(row(QStringLiteral("Uninstall Apps")), Qt::LeftButton);
     job.settle();
