@@ -132,19 +132,36 @@ StoreRead::State readWhole(int fd, std::size_t maxBytes, std::optional<uid_t> ow
     }
 }
 
-constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+
+StoreRead readOpened(const std::string& path, std::size_t maxBytes, int flags,
+                     std::optional<uid_t> owner) {
+    using State = StoreRead::State;
+    FileDescriptor fd(::open(path.c_str(), flags));
+    if (fd.get() < 0) {
+        return {errno == ENOENT || errno == ENOTDIR ? State::missing : State::unreadable, {}};
+    }
+    StoreRead result;
+    result.state = readWhole(fd.get(), maxBytes, owner, result.text);
+    if (result.state != State::read) {
+        result.text.clear();
+    }
+    return result;
+}
 
 }  // namespace
 
-std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
-    FileDescriptor fd(::open(path.c_str(), readFlags));
-    if (fd.get() < 0) {
-        return std::nullopt;
-    }
-    std::string contents;
-    return readWhole(fd.get(), maxBytes, std::nullopt, contents) == StoreRead::State::read
-               ? std::optional(std::move(contents))
-               : std::nullopt;
+StoreRead readBoundedFile(const std::string& path, std::size_t maxBytes, LastLink links) {
+    return readOpened(path, maxBytes,
+                      links == LastLink::follow ? readFlags & ~O_NOFOLLOW : readFlags,
+                      std::nullopt);
+}
+
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes,
+                                         LastLink links) {
+    StoreRead found = readBoundedFile(path, maxBytes, links);
+    return found.state == StoreRead::State::read ? std::optional(std::move(found.text))
+                                                 : std::nullopt;
 }
 
 std::optional<std::string> storeTarget(const std::string& path) {
@@ -171,19 +188,9 @@ StoreRead readStore(const std::string& path, std::size_t maxBytes) {
     if (!target) {
         return {State::refused, {}};
     }
-    FileDescriptor fd(::open(target->c_str(), readFlags));
-    if (fd.get() < 0) {
-        return {errno == ENOENT ? State::missing : State::unreadable, {}};
-    }
-    StoreRead result;
     // A file reached through a link must still be the user's own when it is read.
-    result.state =
-        readWhole(fd.get(), maxBytes, *target == path ? std::nullopt : std::optional(::geteuid()),
-                  result.text);
-    if (result.state != State::read) {
-        result.text.clear();
-    }
-    return result;
+    return readOpened(*target, maxBytes, readFlags,
+                      *target == path ? std::nullopt : std::optional(::geteuid()));
 }
 
 std::optional<std::string> readStoreFile(const std::string& path, std::size_t maxBytes) {

@@ -23,10 +23,6 @@ bool makeFolders(const std::string& folder);
 // write) makes it false, so nothing of ours is ever created there.
 bool isOwnFolder(const std::string& folder);
 
-// The whole file, or nothing when it is missing, unreadable, not a regular file or larger than
-// `maxBytes`. Links are not followed in the last component.
-std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes);
-
 // A store the program keeps (preferences, history, the login item's entry, the notification
 // picture's copy) may be a symbolic link to a file elsewhere, as dotfile managers install them.
 // Such a link is followed to a regular file of this process's user and the store lives there:
@@ -52,6 +48,20 @@ struct StoreRead {
     State state = State::missing;
     std::string text;
 };
+
+// Whether a read follows a link in the path's last component. Files of our own are read where
+// they are; files the desktop installs (menu entries) are often links into other packages.
+enum class LastLink { refuse, follow };
+
+// The one bounded read of a small file: the whole of a regular file of at most `maxBytes`,
+// opened without blocking (a FIFO or a device is refused, never waited on) and read to its end
+// through interruptions. `missing` only when nothing is at `path`.
+StoreRead readBoundedFile(const std::string& path, std::size_t maxBytes,
+                          LastLink links = LastLink::refuse);
+
+// The whole file, or nothing when `readBoundedFile` could not read it.
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes,
+                                         LastLink links = LastLink::refuse);
 
 // Reads the store at `storeTarget(path)` as `readSmallFile` does (never blocking, at most
 // `maxBytes`), telling apart why nothing could be read.

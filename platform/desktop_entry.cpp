@@ -1,22 +1,14 @@
 #include "platform/desktop_entry.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <utility>
 
-#include "platform/file_descriptor.hpp"
+#include "platform/atomic_file.hpp"
 
 namespace velmora {
 namespace {
-
-// Desktop entries are small; anything larger is not one.
-constexpr std::size_t maxEntryBytes = std::size_t{256} * 1024;
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -200,35 +192,8 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text, std::stri
 }
 
 std::optional<DesktopEntry> DesktopEntry::readFile(const std::string& path) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) > maxEntryBytes) {
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[16384];
-    while (true) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        // The file may have grown since fstat.
-        if (text.size() + static_cast<std::size_t>(got) > maxEntryBytes) {
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return parse(text);
+    const std::optional<std::string> text = readSmallFile(path, maxFileBytes, LastLink::follow);
+    return text ? parse(*text) : std::nullopt;
 }
 
 const DesktopEntry::Line* DesktopEntry::find(std::string_view key, std::string_view locale) const {

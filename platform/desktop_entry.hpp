@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,11 @@ class DesktopEntry {
     static std::optional<DesktopEntry> parse(std::string_view text,
                                              std::string_view group = "Desktop Entry");
 
-    // The entry in a regular file of at most 256 KiB. Links are followed (exported entries are
-    // often links into the package that owns them); the file is opened without blocking, so a
+    // Desktop entries are small; anything larger is not one.
+    static constexpr std::size_t maxFileBytes = std::size_t{256} * 1024;
+
+    // The entry in a regular file of at most `maxFileBytes`. Links are followed (exported entries
+    // are often links into the package that owns them); the file is opened without blocking, so a
     // FIFO or device is refused rather than waited on. Nothing when missing, unreadable, not a
     // regular file, too large or not an entry.
     static std::optional<DesktopEntry> readFile(const std::string& path);

@@ -53,10 +53,17 @@ const LayerTable fixture = *parseLayerTable(R"(
 | engine/tree | platform | no |
 | engine/system | platform | no |
 | kit | engine/*, platform | yes |
-| map | kit, platform | yes |
+| map | kit, model, platform | yes |
 | screens | kit | yes |
+| model | engine/*, platform | yes |
 | tests | * | yes |
 <!-- /layers -->
+<!-- bindings -->
+| file | binds |
+|---|---|
+| model/ | the model itself |
+| `map/map_binding.cpp` | the map |
+<!-- /bindings -->
 )");
 
 TEST(IncludeLayering, ReportsWhatItsRowDoesNotAllow) {
@@ -82,6 +89,17 @@ TEST(IncludeLayering, ReportsWhatItsRowDoesNotAllow) {
          0},
         {"kit/theme.cpp", "#include \"engine/tree/file_node.hpp\"\n", 0},  // "engine/*"
         {"map/x.cpp", "// #include \"screens/y.hpp\"\n", 0},               // a comment
+        {"map/x.cpp", "#include \"map/../screens/y.hpp\"\n", 1},           // climbs sideways
+        {"map/x.cpp", "#include \"../kit/theme.hpp\"\n", 1},               // climbs at all
+        {"tests/x.cpp", "#include \"tests/../screens/y.hpp\"\n", 1},       // even where all goes
+        {"map/x.cpp", "#include \"kit/..theme.hpp\"\n", 0},                // only a whole ".."
+        {"map/map_binding.cpp", "#include \"model/app_model.hpp\"\n", 0},  // a binding file
+        {"model/scan_state.cpp", "#include \"model/app_model.hpp\"\n",
+         0},                                                            // below a binding folder
+        {"map/map_view.cpp", "#include \"model/app_model.hpp\"\n", 1},  // not a binding
+        {"map/map_view.h", "#include <model/app_model.hpp>\n", 1},      // angled, a .h file
+        {"tests/x_test.cpp", "#include \"model/app_model.hpp\"\n", 1},  // even where all goes
+        {"map/map_view.cpp", "#include \"model/map_state.hpp\"\n", 0},  // a part is no face
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkFile(c.file, c.text, fixture).size(), c.violations)
@@ -107,20 +125,25 @@ TEST(IncludeLayering, ReadsEveryFolderButBuildAndHiddenOnes) {
     };
     write("kit/theme.cpp", "#include <vector>\n");
     write("tools/x.cpp", "#include <vector>\n");
+    write("map/old_style.h", "#include \"screens/y.hpp\"\n");
     write("build/debug/CMakeCache.txt", "");
     write("build/debug/gen/moc_x.cpp", "#include \"screens/y.hpp\"\n");
     write(".cache/y.cpp", "#include \"screens/y.hpp\"\n");
     const auto violations = checkTree(root, fixture);
     std::filesystem::remove_all(root);
-    ASSERT_EQ(violations.size(), 1U) << described(violations);
-    EXPECT_EQ(violations[0].file, "tools/x.cpp");
-    EXPECT_EQ(violations[0].reason, "in no row of the layer table");
+    ASSERT_EQ(violations.size(), 2U) << described(violations);
+    EXPECT_EQ(violations[0].file, "map/old_style.h");
+    EXPECT_EQ(violations[0].reason, "map may not include screens");
+    EXPECT_EQ(violations[1].file, "tools/x.cpp");
+    EXPECT_EQ(violations[1].reason, "in no row of the layer table");
 }
 
 TEST(IncludeLayering, ATableWithoutMarkersOrRowsIsNoTable) {
     EXPECT_FALSE(parseLayerTable("| folder | may include | Qt |\n| kit | — | yes |\n"));
     EXPECT_FALSE(parseLayerTable("<!-- layers -->\n<!-- /layers -->\n"));
     EXPECT_FALSE(parseLayerTable("<!-- layers -->\n| kit | — |\n<!-- /layers -->\n"));
+    // The layers without the binding files leave the model's face open to every folder.
+    EXPECT_FALSE(parseLayerTable("<!-- layers -->\n| kit | — | yes |\n<!-- /layers -->\n"));
 }
 
 }  // namespace

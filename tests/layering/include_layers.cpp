@@ -60,6 +60,23 @@ bool isQtHeader(std::string_view name) {
            (std::isupper(static_cast<unsigned char>(name[1])) != 0 || name.starts_with("Qt"));
 }
 
+// A name with a ".." component reaches whatever folder it likes whatever its first folder says.
+bool climbs(std::string_view name) {
+    for (std::string_view part : split(name, '/')) {
+        if (part == "..")
+            return true;
+    }
+    return false;
+}
+
+bool isModelBinding(std::string_view relativePath, const std::set<std::string>& bindings) {
+    return std::any_of(bindings.begin(), bindings.end(), [&](const std::string& binding) {
+        return binding.ends_with('/') ? relativePath.starts_with(binding) : relativePath == binding;
+    });
+}
+
+constexpr std::string_view modelFace = "model/app_model.hpp";
+
 bool isHidden(const std::filesystem::path& folder) {
     return folder.filename().string().starts_with('.');
 }
@@ -80,18 +97,39 @@ bool isBuildTree(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<LayerTable> parseLayerTable(std::string_view markdown) {
-    const auto begin = markdown.find("<!-- layers -->");
-    const auto end = markdown.find("<!-- /layers -->");
+namespace {
+
+// The cells of the table rows between `open` and `close`, each row split at '|'. Nothing when the
+// markers are missing or out of order.
+std::optional<std::vector<std::vector<std::string_view>>> tableRows(std::string_view markdown,
+                                                                    std::string_view open,
+                                                                    std::string_view close) {
+    const auto begin = markdown.find(open);
+    const auto end = markdown.find(close);
     if (begin == std::string_view::npos || end == std::string_view::npos || end < begin) {
         return std::nullopt;
     }
-    LayerTable table;
+    std::vector<std::vector<std::string_view>> rows;
     for (std::string_view line : split(markdown.substr(begin, end - begin), '\n')) {
-        if (!line.starts_with('|') || line.starts_with("|---") || line.starts_with("| folder")) {
+        if (!line.starts_with('|') || line.starts_with("|---") || line.starts_with("| folder") ||
+            line.starts_with("| file")) {
             continue;
         }
-        const auto cells = split(line.substr(1, line.size() - (line.ends_with('|') ? 2 : 1)), '|');
+        rows.push_back(split(line.substr(1, line.size() - (line.ends_with('|') ? 2 : 1)), '|'));
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::optional<LayerTable> parseLayerTable(std::string_view markdown) {
+    const auto layerRows = tableRows(markdown, "<!-- layers -->", "<!-- /layers -->");
+    const auto bindingRows = tableRows(markdown, "<!-- bindings -->", "<!-- /bindings -->");
+    if (!layerRows || layerRows->empty() || !bindingRows || bindingRows->empty()) {
+        return std::nullopt;
+    }
+    LayerTable table;
+    for (const auto& cells : *layerRows) {
         if (cells.size() != 3)
             return std::nullopt;
         const std::string folder{trimmed(cells[0])};
@@ -103,8 +141,15 @@ std::optional<LayerTable> parseLayerTable(std::string_view markdown) {
         layer.usesQt = cells[2] == "yes";
         table.layers.emplace(folder, std::move(layer));
     }
-    if (table.layers.empty())
-        return std::nullopt;
+    for (const auto& cells : *bindingRows) {
+        if (cells.size() != 2)
+            return std::nullopt;
+        // Written as code in the document: `shell/model_commands.cpp`.
+        std::string_view file = cells[0];
+        if (file.size() > 1 && file.front() == '`' && file.back() == '`')
+            file = file.substr(1, file.size() - 2);
+        table.modelBindings.emplace(file);
+    }
     return table;
 }
 
@@ -135,6 +180,16 @@ std::vector<Violation> checkFile(std::string_view relativePath, std::string_view
         if (!included)
             continue;
         const auto [name, angled] = *included;
+        if (climbs(name)) {
+            found.push_back({std::string(relativePath), number, std::string(name),
+                             "climbs out of its folder with \"..\""});
+            continue;
+        }
+        if (name == modelFace && !isModelBinding(relativePath, table.modelBindings)) {
+            found.push_back({std::string(relativePath), number, std::string(name),
+                             "includes the model's face outside a binding file"});
+            continue;
+        }
         if (layer.mayInclude.contains("*"))
             continue;
         if (angled && !layer.usesQt && isQtHeader(name)) {
@@ -172,7 +227,8 @@ std::vector<Violation> checkTree(const std::filesystem::path& sourceRoot, const 
             continue;
         }
         const auto extension = it->path().extension();
-        if (it->is_regular_file() && (extension == ".cpp" || extension == ".hpp"))
+        if (it->is_regular_file() &&
+            (extension == ".cpp" || extension == ".hpp" || extension == ".h"))
             files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());

@@ -21,11 +21,15 @@ struct Layer {
 
 struct LayerTable {
     std::map<std::string, Layer> layers;  // keyed by folder, "engine/tree", "kit", ...
+    // The files that may include the model's face (`model/app_model.hpp`): exact paths, or
+    // folders written with a trailing '/' for every file below them.
+    std::set<std::string> modelBindings;
 };
 
 // The table between the "<!-- layers -->" and "<!-- /layers -->" markers: rows of
-// `| folder | folders it may include, comma-separated, or — | yes or no |`. Empty when the
-// markers or the rows are missing.
+// `| folder | folders it may include, comma-separated, or — | yes or no |`, and the binding files
+// between "<!-- bindings -->" and "<!-- /bindings -->": rows of `| file or folder/ | what it
+// binds |`. Empty when either pair of markers or its rows are missing.
 std::optional<LayerTable> parseLayerTable(std::string_view markdown);
 
 // The folder of the table that holds a file, the longest that is a prefix of its path
@@ -40,13 +44,14 @@ struct Violation {
 };
 
 // The includes of one file (its path relative to the source root, and its text) that its
-// layer may not name: a folder outside its row, quoted or angled, or a Qt header in a layer
-// without Qt. A file in no row of the table is one violation.
+// layer may not name: a folder outside its row, quoted or angled, a Qt header in a layer
+// without Qt, a name that climbs with "..", or the model's face outside a binding file. A file
+// in no row of the table is one violation.
 std::vector<Violation> checkFile(std::string_view relativePath, std::string_view text,
                                  const LayerTable& table);
 
-// Every C++ file below `sourceRoot`, build folders and hidden folders aside, so a folder the
-// table does not name is reported rather than skipped.
+// Every C++ file (sources and headers, .h among them) below `sourceRoot`, build folders and hidden
+// folders aside, so a folder the table does not name is reported rather than skipped.
 std::vector<Violation> checkTree(const std::filesystem::path& sourceRoot, const LayerTable& table);
 
 }  // namespace velmora::layering
