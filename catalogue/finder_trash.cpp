@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
 #include <thread>
 
+#include "catalogue/trash_reply.hpp"
 #include "platform/child_process.hpp"
 #include "platform/file_path.hpp"
+#include "platform/standardized_path.hpp"
 
 namespace velmora::FinderTrash {
 namespace {
@@ -22,6 +25,46 @@ constexpr int notAuthorisedStatus = 127;
 
 bool isExecutable(const std::string& path) {
     return !path.empty() && path.front() == '/' && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A reply larger than this is cut; the items it leaves out are found in the Trash another way.
+constexpr std::size_t replyLimit = std::size_t{1} << 20;
+
+std::optional<FileIdentity> identityAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The reply's places that the disk confirms: the requested item was `before[i]` and the same file
+// now lies at the reported place, directly in the files/ folder of one of `trash`'s trash
+// directories. The record's place follows from the item's; the reply is not asked for it.
+std::vector<Landing> confirmedLandings(const std::vector<std::string>& urls,
+                                       const std::vector<std::optional<FileIdentity>>& before,
+                                       std::string_view reply, const Trash& trash) {
+    std::vector<Landing> landed;
+    for (TrashReplyEntry& entry : parseTrashReply(reply)) {
+        const auto requested = std::find(urls.begin(), urls.end(), entry.requested);
+        if (requested == urls.end() || !trash.holds(entry.landed)) {
+            continue;
+        }
+        const std::optional<FileIdentity>& identity =
+            before[static_cast<std::size_t>(requested - urls.begin())];
+        const std::optional<ExactFileIdentity> there = ExactFileIdentity::ofPath(entry.landed);
+        if (!identity || !there || there->file != *identity) {
+            continue;
+        }
+        const std::string name(lastPathComponent(entry.landed));
+        TrashedFile trashed;
+        trashed.infoPath = parentPath(parentPath(entry.landed)) + "/info/" + name + ".trashinfo";
+        trashed.path = std::move(entry.landed);
+        trashed.identity = there;
+        landed.push_back(Landing{std::move(entry.requested), std::move(trashed)});
+    }
+    return landed;
 }
 
 bool anyRemains(const std::vector<std::string>& urls) {
@@ -93,13 +136,26 @@ Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& el
         // A failure shows as the helper's own refusal.
         Trash(*elevation.helperTrash).makeHomeTrash();
     }
+    std::vector<std::optional<FileIdentity>> before;
+    before.reserve(urls.size());
+    for (const std::string& url : urls) {
+        before.push_back(identityAt(url));
+    }
+    std::string reply;
+    ChildProcessOptions options;
+    options.output = &reply;
+    options.outputLimit = replyLimit;
     const ChildProcessOutcome outcome =
-        runChildProcess(elevation.command, request, elevation.timeout);
+        runChildProcess(elevation.command, request, elevation.timeout, options);
     if (outcome.kind == ChildProcessOutcome::Kind::notStarted) {
         return Result::failed("unavailable");
     }
     if (!anyRemains(urls)) {
-        return Result::moved();
+        Result moved = Result::moved();
+        if (elevation.helperTrash) {
+            moved.landed = confirmedLandings(urls, before, reply, Trash(*elevation.helperTrash));
+        }
+        return moved;
     }
     switch (outcome.kind) {
         case ChildProcessOutcome::Kind::exited:

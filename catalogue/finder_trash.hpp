@@ -14,6 +14,12 @@
 // none of its items is left in place, whatever the helper answered. No state.
 namespace velmora::FinderTrash {
 
+// Where the helper put one requested item.
+struct Landing {
+    std::string original;  // the requested path
+    TrashedFile trashed;   // its place in a trash's files/ folder, the record's beside it
+};
+
 // The outcome of one request.
 struct Result {
     enum class Kind {
@@ -30,6 +36,10 @@ struct Result {
     // "unavailable" only: what this system lacks for the password prompt, as `Elevation` found
     // it ("polkit", "pkexec", "velmora-trash-helper"); empty when that is not known.
     std::string missing = {};
+    // moved only: where the helper said it put items, each confirmed on the disk (the item there
+    // is the one that was requested, in one of the user's trashes); an item it said nothing of
+    // is not here.
+    std::vector<Landing> landed = {};
 
     static Result failed(std::string reason) { return Result{Kind::failed, std::move(reason)}; }
     static Result unavailable(std::string missing) {
@@ -39,7 +49,10 @@ struct Result {
     static Result cancelled() { return Result{Kind::cancelled, {}}; }
     static Result notAllowed() { return Result{Kind::notAllowed, {}}; }
 
-    bool operator==(const Result&) const = default;
+    // Where the items went is no part of what a result is.
+    bool operator==(const Result& other) const {
+        return kind == other.kind && reason == other.reason && missing == other.missing;
+    }
 };
 
 // How the helper is started: the program and arguments (argv, never a shell) to which the
@@ -67,9 +80,11 @@ struct Elevation {
     static std::string systemBusSocketPath();
 };
 
-// Runs one request and waits for it: the paths go to the helper NUL-ended on standard input.
-// Blocking; meant for a background thread. pkexec's own statuses decide the result when items
-// remain: 126 → cancelled, 127 → notAllowed.
+// Runs one request and waits for it: the paths go to the helper NUL-ended on standard input, and
+// its reply (catalogue/trash_reply.hpp) says where they went, which counts only for an item
+// found there as the file that was requested, in `elevation.helperTrash`'s trashes. Blocking;
+// meant for a background thread. pkexec's own statuses decide the result when items remain:
+// 126 → cancelled, 127 → notAllowed.
 Result sendDeleteEvent(const std::vector<std::string>& urls, const Elevation& elevation);
 
 // An empty list answers `moved` at once without starting anything. Otherwise the request runs on

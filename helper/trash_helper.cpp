@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 
+#include "catalogue/trash_reply.hpp"
 #include "platform/file_path.hpp"
 #include "platform/standardized_path.hpp"
 
@@ -90,7 +91,7 @@ std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input
 }
 
 TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash,
-                                const UninstallPlaces& places) {
+                                const UninstallPlaces& places, std::string* reply) {
     // Textual, and so sound only for paths without links: each moved path is checked for links
     // on the disk below, and one with a link in it is not moved.
     for (const std::string& path : paths) {
@@ -101,9 +102,16 @@ TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Tra
     TrashHelperExit exit = TrashHelperExit::allMoved;
     for (const std::string& path : paths) {
         FileDescriptor parent;
-        if (checkTrashRequestPath(path, parent) != TrashRequestCheck::accepted ||
-            !trash.putAt(parent.get(), std::string(lastPathComponent(path)), path).trashed) {
+        if (checkTrashRequestPath(path, parent) != TrashRequestCheck::accepted) {
             exit = TrashHelperExit::someNotMoved;
+            continue;
+        }
+        const TrashResult moved =
+            trash.putAt(parent.get(), std::string(lastPathComponent(path)), path);
+        if (!moved.trashed) {
+            exit = TrashHelperExit::someNotMoved;
+        } else if (reply != nullptr) {
+            appendTrashReply(*reply, path, moved.trashed->path);
         }
     }
     return exit;

@@ -16,7 +16,8 @@ namespace velmora {
 // The elevated trash helper: a separate small program that the desktop's elevation service
 // (pkexec) runs as root for items the user may not move. It reads absolute paths, each ended by
 // a NUL byte, from standard input, checks each one again itself, and moves each that passes into
-// the calling user's trash (the user pkexec names in PKEXEC_UID). It never runs a shell.
+// the calling user's trash (the user pkexec names in PKEXEC_UID); on standard output it says
+// where each moved item went. It never runs a shell.
 
 // The helper's exit status. pkexec keeps 126 (dismissed) and 127 (not authorised) for itself.
 enum class TrashHelperExit : int {
@@ -62,9 +63,10 @@ std::optional<std::vector<std::string>> parseTrashRequest(std::string_view input
 
 // Checks and moves every path of a request into `trash`, in order; a failure does not stop the
 // others. One password approves the whole list, so before anything moves every path must lie
-// where an uninstall can need it (`places`); otherwise nothing moves at all.
+// where an uninstall can need it (`places`); otherwise nothing moves at all. Each moved item's
+// record goes to `reply` (catalogue/trash_reply.hpp), when given: where it went.
 TrashHelperExit runTrashRequest(const std::vector<std::string>& paths, const Trash& trash,
-                                const UninstallPlaces& places);
+                                const UninstallPlaces& places, std::string* reply = nullptr);
 
 // The calling user of the elevation service, from the value of PKEXEC_UID: the user database's
 // entry, its home with links resolved. Nothing when the value is missing, not a number, or names

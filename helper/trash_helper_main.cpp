@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "helper/trash_helper.hpp"
 
@@ -31,6 +33,22 @@ std::optional<std::string> readRequest() {
     return input;
 }
 
+// Writes the whole reply; a reader that went away only loses it, and the exit status still
+// tells what was done.
+void writeReply(std::string_view reply) {
+    ::signal(SIGPIPE, SIG_IGN);
+    while (!reply.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, reply.data(), reply.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        reply.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
 int exitWith(velmora::TrashHelperExit exit) {
     return static_cast<int>(exit);
 }
@@ -51,6 +69,9 @@ int main() {
     if (!paths) {
         return exitWith(TrashHelperExit::badRequest);
     }
-    return exitWith(velmora::runTrashRequest(*paths, velmora::Trash(caller->trashOwner()),
-                                             caller->uninstallPlaces()));
+    std::string reply;
+    const TrashHelperExit exit = velmora::runTrashRequest(
+        *paths, velmora::Trash(caller->trashOwner()), caller->uninstallPlaces(), &reply);
+    writeReply(reply);
+    return exitWith(exit);
 }

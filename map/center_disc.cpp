@@ -59,11 +59,20 @@ void paintCenterDiscContent(QPainter& painter, const MapHost& model, const Sunbu
     const double width = std::max(1.0, side - 2 * padding);
 
     const double symbolSize = 0.2 * R;
-    const QFont nameFont = scaledFont(std::max(11.0, 0.11 * R), QFont::DemiBold);
-    QFont sizeFont = scaledFont(std::max(14.0, 0.18 * R), QFont::Bold);
-    sizeFont.setStyleHint(QFont::SansSerif);
     const QString name = nodeName(*node);
     const QString size = nodeSizeText(*node);
+    const double namePoints = std::max(11.0, 0.11 * R);
+    const double sizePoints = std::max(14.0, 0.18 * R);
+    // The fonts follow the desktop's size, the disc does not: where a word of the name or the
+    // size is wider than the disc, both shrink together, to 60 % at most, rather than break a
+    // word or spill over the rings.
+    const double shrink =
+        shrinkToFit({widestWordWidth(name, scaledFont(namePoints, QFont::DemiBold)),
+                     QFontMetricsF(scaledFont(sizePoints, QFont::Bold)).horizontalAdvance(size)},
+                    width, 0.6);
+    const QFont nameFont = scaledFont(namePoints * shrink, QFont::DemiBold);
+    QFont sizeFont = scaledFont(sizePoints * shrink, QFont::Bold);
+    sizeFont.setStyleHint(QFont::SansSerif);
 
     enum class Footer { none, back, share };
     Footer footer = Footer::none;

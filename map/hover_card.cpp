@@ -213,10 +213,26 @@ void HoverCard::fitHeight() {
     resize(width(), heightForWidth(width()));
 }
 
-int HoverCard::shownWidth() const {
-    // No wider than the map's area, where that is narrower than the grown card.
+int HoverCard::shownWidth() {
     const int room = parentWidget() != nullptr ? parentWidget()->width() : width_;
-    return std::min(width_, std::max(cardWidth, room));
+    const HoverCardPlacement placement =
+        hoverCardPlacement(cardWidth, width_, room, keepClear_,
+                           [this](int width) { return layout()->totalHeightForWidth(width); });
+    if (placement.coversCenter != coversCenter_) {
+        coversCenter_ = placement.coversCenter;
+        update();
+    }
+    return placement.width;
+}
+
+void HoverCard::setKeepClear(const QRectF& area) {
+    if (area == keepClear_) {
+        return;
+    }
+    keepClear_ = area;
+    if (!isHidden()) {
+        fitHeight();
+    }
 }
 
 QString HoverCard::nameText() const {
@@ -238,8 +254,13 @@ QString HoverCard::insightTitle() const {
 void HoverCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintGlassBackground(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                         SurfaceShape::roundedRect(18), palette());
+    const QRectF surface = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (coversCenter_) {
+        // Over the map's centre the glass would let that text show through the card's own.
+        painter.fillPath(surfacePath(surface, SurfaceShape::roundedRect(18)),
+                         Theme::windowBackground(palette()));
+    }
+    paintGlassBackground(painter, surface, SurfaceShape::roundedRect(18), palette());
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 
 #include "kit/coalesced_refresh.hpp"
@@ -34,19 +35,28 @@ class HoverCard : public QWidget {
     // The card's width at the design size; a larger desktop font widens it alike.
     static constexpr int cardWidth = 340;
 
+    // The part of the map area the card keeps clear of where it can: the map's centre and its
+    // text (`hoverCardPlacement`). Empty: nothing to keep clear of.
+    void setKeepClear(const QRectF& area);
+    // Whether no width keeps the card clear of that part, so it covers it with an opaque surface.
+    bool coversCenter() const { return coversCenter_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void fitHeight();
-    // The grown width, or the map area's where that is less (never below the design width).
-    int shownWidth() const;
+    // The grown width, or the map area's where that is less (never below the design width), or
+    // less where that keeps the card clear of the map's centre.
+    int shownWidth();
 
     MapHost& model_;
     TileIcon* icon_;
     QLabel* name_;
     ElidedLabel* path_;
     int width_;
+    QRectF keepClear_;
+    bool coversCenter_ = false;
     class FlowLayout* factsRow_;
     QWidget* badgeSlot_;
     QHBoxLayout* badgeRow_;

@@ -1,5 +1,8 @@
 #include "map/hover_card_presenter.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/date_text.hpp"
 #include "kit/display_text.hpp"
 #include "kit/percent_text.hpp"
@@ -46,6 +49,25 @@ std::vector<CardFact> hoverCardFacts(const FileNode& node, const FileNode& focus
 
 QString shortDateText(FileNode::Date date, const QLocale& locale) {
     return skeletonDateText(date, "yMMMd", locale.name().toStdString());
+}
+
+HoverCardPlacement hoverCardPlacement(int design, int grown, int areaWidth, const QRectF& keepClear,
+                                      const std::function<int(int)>& heightFor) {
+    constexpr int gap = 8;
+    const auto clear = [&](int width) {
+        return keepClear.isEmpty() ||
+               !QRectF(0, 0, width + gap, heightFor(width) + gap).intersects(keepClear);
+    };
+    const int widest = std::min(grown, std::max(design, areaWidth));
+    if (clear(widest)) {
+        return {widest, false};
+    }
+    // A narrower card is taller: only standing beside the centre can clear it.
+    const int beside = static_cast<int>(std::floor(keepClear.left())) - gap;
+    if (beside >= design && beside < widest && clear(beside)) {
+        return {beside, false};
+    }
+    return {widest, true};
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include "kit/display_text.hpp"
 #include "kit/percent_text.hpp"
@@ -25,6 +26,8 @@ constexpr double lineGap = 2;
 constexpr double rowInset = 2;
 constexpr double contentInset = 6;
 constexpr double listShareOfScreen = 0.42;
+// The least room of a name beside the size at the design size, grown with the font.
+constexpr double nameDesignRoom = 120;
 
 }  // namespace
 
@@ -96,6 +99,7 @@ ItemRowMeasures itemRowMeasures(const QString& sizeText) {
         .lineHeight = captionMetrics.height(),
         .percentWidth =
             std::max(percentMinimumWidth, captionMetrics.horizontalAdvance(percentText(1.0, 1))),
+        .nameRoom = nameDesignRoom * std::max(1.0, fontScale(QGuiApplication::font())),
     };
 }
 
@@ -138,6 +142,22 @@ ItemRowGeometry itemRowGeometry(const QRectF& row, const ItemRowMeasures& measur
     parts.name = QRectF(left, top, parts.text.width(), measures.nameHeight);
     parts.line =
         QRectF(left, parts.name.bottom() + lineGap, parts.text.width(), measures.lineHeight);
+    if (parts.text.width() < measures.nameRoom) {
+        // The mark and the size move down to the second line, and the name takes the row up to
+        // the tray button.
+        parts.text.setRight(std::max(left, parts.button.left() - stackSpacing));
+        parts.name.setWidth(parts.text.width());
+        parts.size = QRectF(parts.button.left() - stackSpacing - measures.sizeWidth,
+                            parts.line.top(), measures.sizeWidth, parts.line.height());
+        double lineRight = parts.size.left() - stackSpacing;
+        if (marked) {
+            parts.mark = QRectF(lineRight - measures.markSize,
+                                parts.line.center().y() - measures.markSize / 2, measures.markSize,
+                                measures.markSize);
+            lineRight = parts.mark.left() - stackSpacing;
+        }
+        parts.line.setWidth(std::max(0.0, lineRight - left));
+    }
     const double barWidth = std::max(0.0, parts.line.width() - barSpacing - measures.percentWidth);
     parts.bar = QRectF(left, parts.line.center().y() - barHeight / 2, barWidth, barHeight);
     parts.percent = QRectF(parts.bar.right() + barSpacing, parts.line.top(), measures.percentWidth,

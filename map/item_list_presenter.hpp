@@ -59,7 +59,8 @@ QString verdictMarkHelp(const Insight& insight);
 inline constexpr int itemRowHeight = 46;
 
 // How large a row's measured parts are: the tray button, the verdict mark, the size column, the
-// name's and the second line's heights and the share's percentage column.
+// name's and the second line's heights and the share's percentage column; and the least room a
+// name keeps beside the size before the row gives way (0: it never does).
 struct ItemRowMeasures {
     double buttonSize = 0;
     double markSize = 0;
@@ -67,11 +68,13 @@ struct ItemRowMeasures {
     double nameHeight = 0;
     double lineHeight = 0;
     double percentWidth = 0;
+    double nameRoom = 0;
 };
 
 // The measures of the row fonts for a row showing `sizeText`. The size column is as wide as the
 // usual size texts at least, so the share bars of all rows end at the same place. The percentage
 // column is 40 wide, or as wide as the widest share, "100.0%", where a larger font needs more.
+// A name's room is 120 at the design size, grown with the desktop's font.
 ItemRowMeasures itemRowMeasures(const QString& sizeText);
 
 // The height of a row's band: `itemRowHeight`, or more where the name over the second line and
@@ -103,7 +106,9 @@ struct ItemRowGeometry {
 // 6, the mark when `marked`, the size and the tray button at the trailing edge. The text holds
 // the name over the second line, 2 apart, centred together; the second line ends in the
 // percentage's column, 6 before it the bar. The bar gives way to the percentage: in a narrow
-// row it shrinks to nothing while the column keeps its width.
+// row it shrinks to nothing while the column keeps its width. Where that leaves the name less
+// than `nameRoom` (a larger font in a list that cannot grow), the mark and the size move to the
+// end of the second line and the name runs on to the tray button.
 ItemRowGeometry itemRowGeometry(const QRectF& row, const ItemRowMeasures& measures, bool marked);
 
 // The filled part of the share bar `bar` for a share of `fraction`: from its leading edge, at

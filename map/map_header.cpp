@@ -15,6 +15,7 @@
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
+#include "map/map_header_presenter.hpp"
 #include "map/map_host.hpp"
 #include "map/map_text.hpp"
 
@@ -158,9 +159,18 @@ void BreadcrumbBar::itemClicked(std::size_t index) {
 
 MapHeader::MapHeader(MapHost& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("mapHeader"));
-    auto* row = new QHBoxLayout(this);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    auto* row = new QHBoxLayout();
+    row_ = row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
+    rows->addLayout(row);
+    // The chip's own row, empty (and without height) while the chip stands beside the title.
+    chipRow_ = new QHBoxLayout();
+    chipRow_->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(chipRow_);
 
     auto* column = new QVBoxLayout();
     column->setSpacing(8);
@@ -179,7 +189,8 @@ MapHeader::MapHeader(MapHost& model, QWidget* parent) : QWidget(parent), model_(
     titleRow->addStretch(1);
     column->addLayout(titleRow);
     row->addLayout(column, 1);
-    row->addSpacing(12);
+    chipGap_ = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addItem(chipGap_);
 
     chip_ = new GlassSurface(SurfaceShape::capsule(), 0, this);
     chip_->contentLayout()->setContentsMargins(12, 8, 12, 8);
@@ -225,6 +236,46 @@ void MapHeader::refresh() {
         share_->setText(percentText(*share, 1));
         volumeName_->setText(uiText("of %1", {displayLine(volume->name)}));
     }
+    placeChip();
+}
+
+void MapHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeChip();
+}
+
+void MapHeader::placeChip() {
+    const QFontMetricsF nameMetrics(name_->font());
+    MapHeaderMeasures measures;
+    measures.name = nameMetrics.horizontalAdvance(name_->text());
+    // A name cut to a few letters says nothing: the chip makes way before that.
+    measures.nameMinimum = 6 * nameMetrics.averageCharWidth();
+    measures.size = size_->sizeHint().width();
+    // Measured from its parts: a chip just shown still has its hidden size cached.
+    const auto textWidth = [](const QLabel* label) {
+        return QFontMetricsF(label->font()).horizontalAdvance(label->text());
+    };
+    const QMargins padding = chip_->contentLayout()->contentsMargins();
+    measures.chip =
+        chip_->isHidden()
+            ? 0
+            : std::ceil(padding.left() + gauge_->width() + chip_->contentLayout()->spacing() +
+                        std::max(textWidth(share_), textWidth(volumeName_)) + padding.right()) +
+                  1;
+    const bool below = mapHeaderFit(width(), measures).chipBelow;
+    if (below == chipBelow_) {
+        return;
+    }
+    chipBelow_ = below;
+    if (below) {
+        row_->removeWidget(chip_);
+        row_->removeItem(chipGap_);
+        chipRow_->addWidget(chip_, 0, Qt::AlignLeft);
+    } else {
+        chipRow_->removeWidget(chip_);
+        row_->addItem(chipGap_);
+        row_->addWidget(chip_, 0, Qt::AlignBottom);
+    }
 }
 
 QString MapHeader::nameText() const {
@@ -233,6 +284,10 @@ QString MapHeader::nameText() const {
 
 QString MapHeader::sizeText() const {
     return size_->text();
+}
+
+QWidget* MapHeader::volumeChip() const {
+    return chip_;
 }
 
 bool MapHeader::hasVolumeChip() const {

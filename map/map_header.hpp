@@ -8,6 +8,9 @@
 
 class QLabel;
 
+class QHBoxLayout;
+class QSpacerItem;
+
 namespace velmora {
 
 class MapHost;
@@ -62,11 +65,26 @@ class MapHeader : public QWidget {
     bool hasVolumeChip() const;
     QString volumeShareText() const;
 
+    // Whether the chip stands on a row of its own under the title, where the row cannot hold
+    // both (`mapHeaderFit`).
+    bool isChipBelow() const { return chipBelow_; }
+    QWidget* volumeChip() const;
+    ElidedLabel* nameLabel() const { return name_; }
+
     // Applies the model's state now instead of on the next turn of the event loop.
     void refresh();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void placeChip();
+
     MapHost& model_;
+    QHBoxLayout* row_;
+    QSpacerItem* chipGap_;
+    QHBoxLayout* chipRow_;
+    bool chipBelow_ = false;
     BreadcrumbBar* crumbs_;
     ElidedLabel* name_;
     QLabel* size_;

@@ -49,6 +49,20 @@ std::optional<double> volumeShare(std::int64_t focusBytes,
     return static_cast<double>(focusBytes) / static_cast<double>(volume->total);
 }
 
+MapHeaderFit mapHeaderFit(double width, const MapHeaderMeasures& measures) {
+    const double title = measures.size + mapHeaderTitleSpacing;
+    const double besideChip = width - title - mapHeaderChipGap - measures.chip;
+    MapHeaderFit fit;
+    if (measures.chip > 0 && besideChip < std::min(measures.name, measures.nameMinimum)) {
+        fit.chipBelow = true;
+        fit.nameWidth = std::max(0.0, std::min(measures.name, width - title));
+    } else {
+        fit.nameWidth =
+            std::max(0.0, std::min(measures.name, measures.chip > 0 ? besideChip : width - title));
+    }
+    return fit;
+}
+
 std::vector<LegendChip> legendChips(const FileNode* focus, std::optional<FileKind> filter) {
     std::vector<LegendChip> chips;
     if (focus == nullptr) {

@@ -42,6 +42,27 @@ std::vector<Crumb> breadcrumbs(FileNode* focus);
 // The focus's share of its volume, not clamped; nothing without a volume or for a total below 1.
 std::optional<double> volumeShare(std::int64_t focusBytes, const std::optional<VolumeInfo>& volume);
 
+// How the header's title row and the volume chip share the header's width. The chip stands
+// beside the title while the name keeps at least `nameMinimum` there; otherwise it takes a row of
+// its own under the title, and the name gets the title row less the size beside it.
+struct MapHeaderMeasures {
+    double name = 0;         // the focus's name, whole
+    double nameMinimum = 0;  // the least the name keeps beside the chip
+    double size = 0;         // the focus's size
+    double chip = 0;         // the volume chip; 0 without one
+};
+
+struct MapHeaderFit {
+    bool chipBelow = false;
+    double nameWidth = 0;  // the room for the name; less than its width shortens it
+};
+
+inline constexpr double mapHeaderTitleSpacing = 10;
+// The row's spacing on both sides of its spacer of at least 12.
+inline constexpr double mapHeaderChipGap = 16 + 12 + 16;
+
+MapHeaderFit mapHeaderFit(double width, const MapHeaderMeasures& measures);
+
 // One chip of the kind legend.
 struct LegendChip {
     FileKind kind = FileKind::other;

@@ -172,6 +172,7 @@ void MapScreen::showVisualization() {
     view_->setItemMenu(itemMenu_);
     view_->setGeometry(mapArea_->rect());
     view_->show();
+    card_->setKeepClear(view_->centerArea());
     card_->raise();
 }
 
@@ -192,6 +193,7 @@ void MapScreen::followDenied() {
 bool MapScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mapArea_ && event->type() == QEvent::Resize && view_ != nullptr) {
         view_->setGeometry(mapArea_->rect());
+        card_->setKeepClear(view_->centerArea());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,7 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+
+#include <algorithm>
 
 #include "engine/tree/file_node.hpp"
 #include "kit/display_text.hpp"
@@ -16,6 +19,30 @@ QString nodeName(const FileNode& node) {
 
 QString nodeSizeText(const FileNode& node) {
     return bytesText(node.size());
+}
+
+double widestWordWidth(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (words.toNextBoundary() != -1) {
+        const qsizetype end = words.position();
+        widest =
+            std::max(widest, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+        start = end;
+    }
+    return widest;
+}
+
+double shrinkToFit(std::initializer_list<double> widths, double width, double least) {
+    double scale = 1;
+    for (const double needed : widths) {
+        if (needed > width && needed > 0) {
+            scale = std::min(scale, width / needed);
+        }
+    }
+    return std::clamp(scale, std::min(least, 1.0), 1.0);
 }
 
 double drawWrappedText(QPainter* painter, const QString& text, const QFont& font,

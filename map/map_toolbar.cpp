@@ -1,6 +1,11 @@
 #include "map/map_toolbar.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <QActionGroup>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +19,7 @@
 #include "kit/theme.hpp"
 #include "map/map_header_presenter.hpp"
 #include "map/map_host.hpp"
+#include "map/map_toolbar_presenter.hpp"
 #include "map/segmented_picker.hpp"
 
 namespace velmora {
@@ -28,6 +34,23 @@ QToolButton* toolButton(const QString& title, std::string_view symbol, const QSt
     button->setToolTip(plainToolTip(help));
     button->setAutoRaise(true);
     return button;
+}
+
+constexpr int titleMargin = 8;
+constexpr int searchWidth = 220;
+// Kept free at the row's end, so a rounding in the widgets' own measures cannot push the last
+// control behind the extension button.
+constexpr int contentSlack = 2;
+
+// A tool button's width with its text beside its symbol, and with its symbol alone.
+std::pair<int, int> buttonWidths(QToolButton* button) {
+    const Qt::ToolButtonStyle shown = button->toolButtonStyle();
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const int full = button->sizeHint().width();
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const int compact = button->sizeHint().width();
+    button->setToolButtonStyle(shown);
+    return {full, compact};
 }
 
 int visualizationIndex(MapHost::Visualization visualization) {
@@ -57,16 +80,16 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
     connect(back_, &QToolButton::clicked, this, [this] { model_.zoomOut(); });
     addWidget(back_);
 
-    auto* titles = new QWidget(this);
-    auto* titleColumn = new QVBoxLayout(titles);
-    titleColumn->setContentsMargins(8, 0, 8, 0);
+    titles_ = new QWidget(this);
+    auto* titleColumn = new QVBoxLayout(titles_);
+    titleColumn->setContentsMargins(titleMargin, 0, titleMargin, 0);
     titleColumn->setSpacing(0);
-    title_ = plainLabel({}, textFont(TextStyle::headline), titles);
-    subtitle_ = plainLabel({}, textFont(TextStyle::caption), titles);
+    title_ = plainLabel({}, textFont(TextStyle::headline), titles_);
+    subtitle_ = plainLabel({}, textFont(TextStyle::caption), titles_);
     setTextColor(subtitle_, Theme::secondary(palette()));
     titleColumn->addWidget(title_);
     titleColumn->addWidget(subtitle_);
-    addWidget(titles);
+    addWidget(titles_);
 
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -118,7 +141,7 @@ MapToolbar::MapToolbar(MapHost& model, QWidget* parent) : QToolBar(parent), mode
     search_->setClearButtonEnabled(true);
     search_->addAction(symbolIcon("magnifyingglass", 16, Theme::secondary(palette())),
                        QLineEdit::LeadingPosition);
-    search_->setFixedWidth(220);
+    search_->setFixedWidth(searchWidth);
     search_->setText(model_.searchText());
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         // Only a real edit searches: the model's own text coming back here is no change.
@@ -143,9 +166,10 @@ void MapToolbar::refresh() {
     refresh_.cancel();
     const FileNode* root = model_.root();
     back_->setEnabled(canGoBack(model_.focus()));
-    title_->setText(mapTitle(root));
-    subtitle_->setText(
-        mapSubtitle(root, model_.progress().files, model_.scanDuration(), QLocale()));
+    fullTitle_ = mapTitle(root);
+    fullSubtitle_ = mapSubtitle(root, model_.progress().files, model_.scanDuration(), QLocale());
+    title_->setText(fullTitle_);
+    subtitle_->setText(fullSubtitle_);
     subtitle_->setVisible(root != nullptr);
     views_->setCurrent(visualizationIndex(model_.visualization()));
     byFolder_->setChecked(model_.colorMode() == MapHost::ColorMode::byFolder);
@@ -153,14 +177,86 @@ void MapToolbar::refresh() {
     if (search_->text() != model_.searchText()) {
         search_->setText(model_.searchText());
     }
+    fitToWidth();
+}
+
+void MapToolbar::resizeEvent(QResizeEvent* event) {
+    QToolBar::resizeEvent(event);
+    fitToWidth();
+}
+
+void MapToolbar::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitToWidth();
+    }
+}
+
+void MapToolbar::fitToWidth() {
+    if (layout() == nullptr || width() <= 0) {
+        return;
+    }
+    const QFontMetricsF titleMetrics(title_->font());
+    const QFontMetricsF subtitleMetrics(subtitle_->font());
+    const double titleText =
+        std::max(titleMetrics.horizontalAdvance(fullTitle_),
+                 subtitle_->isHidden() ? 0.0 : subtitleMetrics.horizontalAdvance(fullSubtitle_));
+    const auto [colorsFull, colorsCompact] = buttonWidths(colors_);
+    const auto [scanFull, scanCompact] = buttonWidths(scanAgain_);
+    const QFontMetricsF searchMetrics(search_->font());
+
+    MapToolbarMeasures measures;
+    // What the parts ask for now, taken from the whole row, leaves what never gives way.
+    measures.fixed = layout()->sizeHint().width() - titles_->sizeHint().width() -
+                     views_->sizeHint().width() - colors_->sizeHint().width() -
+                     scanAgain_->sizeHint().width() - search_->minimumWidth();
+    // The column's margins, and a point for the labels' rounding.
+    const double titleExtra = 2 * titleMargin + 1;
+    measures.title = std::ceil(titleText) + titleExtra;
+    measures.titleMinimum =
+        std::min(measures.title, titleExtra + 10 * subtitleMetrics.averageCharWidth());
+    measures.picker = views_->naturalWidth(false);
+    measures.pickerCompact = views_->naturalWidth(true);
+    measures.buttons = colorsFull + scanFull;
+    measures.buttonsCompact = colorsCompact + scanCompact;
+    measures.search = searchWidth;
+    // The placeholder stays whole between the search symbol and the clear button.
+    measures.searchMinimum =
+        std::min<double>(searchWidth, searchMetrics.horizontalAdvance(search_->placeholderText()) +
+                                          2 * searchMetrics.height() + 24);
+    const MapToolbarFit fit = mapToolbarFit(width() - contentSlack, measures);
+
+    const Qt::ToolButtonStyle buttonStyle =
+        fit.compactButtons ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    colors_->setToolButtonStyle(buttonStyle);
+    scanAgain_->setToolButtonStyle(buttonStyle);
+    views_->setCompact(fit.compactPicker);
+    const int search = static_cast<int>(std::floor(fit.searchWidth));
+    if (search_->minimumWidth() != search) {
+        search_->setFixedWidth(search);
+    }
+    showTitles(fit.titleWidth - titleExtra);
+}
+
+void MapToolbar::showTitles(double width) {
+    const QFontMetricsF titleMetrics(title_->font());
+    const QFontMetricsF subtitleMetrics(subtitle_->font());
+    const QString title = titleMetrics.elidedText(fullTitle_, Qt::ElideMiddle, width);
+    const QString subtitle = subtitleMetrics.elidedText(fullSubtitle_, Qt::ElideRight, width);
+    if (title_->text() != title) {
+        title_->setText(title);
+    }
+    if (subtitle_->text() != subtitle) {
+        subtitle_->setText(subtitle);
+    }
 }
 
 QString MapToolbar::titleText() const {
-    return title_->text();
+    return fullTitle_;
 }
 
 QString MapToolbar::subtitleText() const {
-    return subtitle_->isHidden() ? QString() : subtitle_->text();
+    return subtitle_->isHidden() ? QString() : fullSubtitle_;
 }
 
 }  // namespace velmora

@@ -32,11 +32,23 @@ class MapToolbar : public QToolBar {
     // Applies the model's state now instead of on the next turn of the event loop.
     void refresh();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Lets the parts give way (`mapToolbarFit`) until the row fits the toolbar's width, so no
+    // control goes behind the toolbar's extension button.
+    void fitToWidth();
+    void showTitles(double width);
+
     MapHost& model_;
     QToolButton* back_;
+    QWidget* titles_;
     QLabel* title_;
     QLabel* subtitle_;
+    QString fullTitle_;
+    QString fullSubtitle_;
     SegmentedPicker* views_;
     QToolButton* colors_;
     QAction* byFolder_;

@@ -36,6 +36,10 @@ class MapView : public QWidget {
     // redraw).
     virtual void invalidateLayers() = 0;
 
+    // The map's centre with the text it writes there (the rings' disc, the orbit's sun), which
+    // the hover card keeps clear of where it can; empty for a map without one.
+    virtual QRectF centerArea() const { return {}; }
+
   protected:
     // What lies under a point of the view.
     struct Target {

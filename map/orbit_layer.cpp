@@ -183,12 +183,16 @@ QImage OrbitLayer::makeMoonSprite(const OrbitPlanet& planet, double radius,
     return canvas.image;
 }
 
-MapRect OrbitLayer::drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
-                              double labelOpacity, QSizeF canvas, const OrbitLabelText& text,
-                              std::span<const MapRect> placed) const {
+std::optional<MapRect> OrbitLayer::drawLabel(QPainter& painter, const OrbitPlanet& planet,
+                                             QPointF center, double labelOpacity, QSizeF canvas,
+                                             const OrbitLabelText& text,
+                                             std::span<const MapRect> placed) const {
     const auto placement = orbit::placeLabel(planet, {center.x(), center.y()},
                                              {text.width, text.nameHeight, text.sizeHeight},
                                              {0, 0, canvas.width(), canvas.height()}, placed);
+    if (!placement.isClear) {
+        return std::nullopt;
+    }
     const double w = text.width + 2;
     double left = placement.x;
     Qt::Alignment align = Qt::AlignLeft;
@@ -224,9 +228,14 @@ void OrbitLayer::drawPlanets(
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QPointF sun = toQt(layout->center);
-    // The labels drawn so far in this frame, which the later ones keep clear of.
-    std::array<MapRect, OrbitLayout::maximumPlanets> placed{};
-    std::size_t placedCount = 0;
+    // The sun and the labels drawn so far in this frame, which the later ones keep clear of.
+    std::array<MapRect, OrbitLayout::maximumPlanets + 2> placed{};
+    const double sunRadius = orbit::sunDrawnRadius(*layout, reveal);
+    placed[0] = {sun.x() - sunRadius, sun.y() - sunRadius, 2 * sunRadius, 2 * sunRadius};
+    std::size_t placedCount = 1;
+    if (note.width > 0) {
+        placed[placedCount++] = note;
+    }
     for (const OrbitPlanet& planet : layout->planets) {
         const FileNode& node = *planet.node;
         const QPointF at = toQt(orbit::planetDrawnCenter(*layout, planet, reveal));
@@ -305,10 +314,13 @@ void OrbitLayer::drawPlanets(
         }
         if (planet.showsLabel && orbit::showsLabels(reveal) &&
             static_cast<std::size_t>(planet.index) < labels.size() && placedCount < placed.size()) {
-            placed[placedCount] = drawLabel(painter, planet, at, e.labelOpacity, canvas,
-                                            labels[static_cast<std::size_t>(planet.index)],
-                                            std::span<const MapRect>(placed.data(), placedCount));
-            ++placedCount;
+            if (const auto drawn =
+                    drawLabel(painter, planet, at, e.labelOpacity, canvas,
+                              labels[static_cast<std::size_t>(planet.index)],
+                              std::span<const MapRect>(placed.data(), placedCount))) {
+                placed[placedCount] = *drawn;
+                ++placedCount;
+            }
         }
     }
     painter.restore();

@@ -44,6 +44,9 @@ struct OrbitLayer {
     std::function<Tint(const OrbitPlanet&)> tint;
     QColor primary;
     QColor secondary;
+    // The corner note of the children without a planet, which the labels keep clear of; empty
+    // without one.
+    MapRect note;
 
     // The star field (dark only), the orbit ring and the sun.
     void drawBackground(QPainter& painter, QSizeF canvas) const;
@@ -59,11 +62,11 @@ struct OrbitLayer {
                      const std::vector<OrbitLabelText>& labels) const;
     // Three faint stripes across a large planet.
     static void drawBands(QPainter& painter, QPointF center, double radius, double opacity);
-    // The label of `planet` drawn at `center`, clear of the `placed` labels where it can be;
-    // returns where it went.
-    MapRect drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
-                      double labelOpacity, QSizeF canvas, const OrbitLabelText& text,
-                      std::span<const MapRect> placed) const;
+    // The label of `planet` drawn at `center`, clear of the `placed` labels and the sun; returns
+    // where it went, or nothing where no place is clear and it was left out.
+    std::optional<MapRect> drawLabel(QPainter& painter, const OrbitPlanet& planet, QPointF center,
+                                     double labelOpacity, QSizeF canvas, const OrbitLabelText& text,
+                                     std::span<const MapRect> placed) const;
 
     // A planet's glow, body and bands at full opacity, drawn at its final place: the picture the
     // view caches once the orbit is open. Its centre is the picture's centre.

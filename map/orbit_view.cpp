@@ -107,7 +107,30 @@ OrbitLayer OrbitView::layer() const {
     layer.tint = [&m](const OrbitPlanet& planet) { return m.tint(*planet.node, 1, planet.index); };
     layer.primary = Theme::primary(palette());
     layer.secondary = Theme::secondary(palette());
+    if (const std::optional<QRectF> note = noteRect()) {
+        layer.note = {note->x(), note->y(), note->width(), note->height()};
+    }
     return layer;
+}
+
+QString OrbitView::noteText() const {
+    const OrbitLayout& l = layout();
+    if (l.hiddenCount < 1) {
+        return {};
+    }
+    return uiPlural(l.hiddenCount, "+ %1 smaller item \u00B7 %2", "+ %1 smaller items \u00B7 %2",
+                    {bytesText(l.hiddenBytes)});
+}
+
+std::optional<QRectF> OrbitView::noteRect() const {
+    const QString text = noteText();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    const QFontMetricsF metrics(textFont(TextStyle::caption, QFont::Medium));
+    const QRectF room = QRectF(rect()).adjusted(10, 10, -10, -10);
+    const double width = std::min(metrics.horizontalAdvance(text), room.width());
+    return QRectF(room.right() - width, room.bottom() - metrics.height(), width, metrics.height());
 }
 
 MapView::Target OrbitView::targetAt(QPointF point) const {
@@ -134,12 +157,22 @@ void OrbitView::paintOverlays(QPainter& painter) const {
         const double r = l.sunRadius;
         const double side = 1.8 * r;
         const double inner = std::max(1.0, side - 2 * 0.12 * r);
-        const QFont nameFont = scaledFont(std::max(0.17 * r, 11.0), QFont::Bold);
-        const QFont sizeFont = scaledFont(std::max(0.15 * r, 10.0), QFont::DemiBold);
+        const QString name = nodeName(*focus);
+        const QString size = nodeSizeText(*focus);
+        const double namePoints = std::max(0.17 * r, 11.0);
+        const double sizePoints = std::max(0.15 * r, 10.0);
+        // The fonts follow the desktop's size, the sun does not: where a word of the name or the
+        // figure is wider than the sun, both shrink together, to 60 % at most, rather than break
+        // a word or cut the figure.
+        const double shrink = shrinkToFit(
+            {widestWordWidth(name, scaledFont(namePoints, QFont::Bold)),
+             QFontMetricsF(scaledFont(sizePoints, QFont::DemiBold)).horizontalAdvance(size)},
+            inner, 0.6);
+        const QFont nameFont = scaledFont(namePoints * shrink, QFont::Bold);
+        const QFont sizeFont = scaledFont(sizePoints * shrink, QFont::DemiBold);
         const double arrow = std::max(0.11 * r, 9.0);
         const bool canGoUp = focus->parent() != nullptr;
         const double spacing = 0.04 * r;
-        const QString name = nodeName(*focus);
         const double nameHeight = drawWrappedText(nullptr, name, nameFont, {}, inner, 2);
         const double sizeHeight = QFontMetricsF(sizeFont).height();
         double height = nameHeight + spacing + sizeHeight;
@@ -152,9 +185,7 @@ void OrbitView::paintOverlays(QPainter& painter) const {
         painter.setPen(ink);
         drawWrappedText(&painter, name, nameFont, QPointF(c.x(), y), inner, 2);
         y += nameHeight + spacing;
-        // The fonts follow the desktop's size, the sun does not: at a large desktop font the
-        // figure shrinks to the sun's width rather than be cut at its edges.
-        const QString size = nodeSizeText(*focus);
+        // A figure still wider than the sun shrinks further on its own rather than be cut.
         const QFont sizeShown = fittedFont(sizeFont, size, inner, 0.6);
         painter.setFont(sizeShown);
         painter.drawText(QRectF(c.x() - inner / 2, y, inner, sizeHeight),
@@ -167,8 +198,7 @@ void OrbitView::paintOverlays(QPainter& painter) const {
         }
     }
     if (l.hiddenCount >= 1) {
-        const QString text = uiPlural(l.hiddenCount, "+ %1 smaller item \u00B7 %2",
-                                      "+ %1 smaller items \u00B7 %2", {bytesText(l.hiddenBytes)});
+        const QString text = noteText();
         const QFont font = textFont(TextStyle::caption, QFont::Medium);
         painter.setFont(font);
         painter.setPen(Theme::secondary(palette()));
@@ -301,6 +331,12 @@ void OrbitView::changeEvent(QEvent* event) {
         invalidateLayers();
     }
     MapView::changeEvent(event);
+}
+
+QRectF OrbitView::centerArea() const {
+    const OrbitLayout& l = layout();
+    const double r = l.sunRadius;
+    return r > 0 ? QRectF(l.center.x - r, l.center.y - r, 2 * r, 2 * r) : QRectF();
 }
 
 }  // namespace velmora

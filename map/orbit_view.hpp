@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class OrbitView : public MapView {
     double spinNow() const;
     bool isTicking() const { return ticker_.isActive(); }
     void invalidateLayers() override;
+    QRectF centerArea() const override;
 
   protected:
     Target targetAt(QPointF point) const override;
@@ -50,6 +52,9 @@ class OrbitView : public MapView {
     void treeChanged() override;
 
   private:
+    // The note of the children without a planet, at the bottom right, and where it stands.
+    QString noteText() const;
+    std::optional<QRectF> noteRect() const;
     OrbitLayer layer() const;
     void nextFrame();
     void updateTimer();

@@ -16,6 +16,10 @@ constexpr double inset = 2;
 constexpr double paddingX = 10;
 constexpr double symbolGap = 5;
 
+QString shownTitle(const SegmentedPicker::Segment& segment, bool compact) {
+    return compact && !segment.symbol.empty() ? QString() : segment.title;
+}
+
 QFont segmentFont() {
     return textFont(TextStyle::body, QFont::Medium);
 }
@@ -36,11 +40,20 @@ void SegmentedPicker::setCurrent(int index) {
     }
 }
 
-double SegmentedPicker::segmentWidth(const Segment& segment) const {
+void SegmentedPicker::setCompact(bool compact) {
+    if (compact != compact_) {
+        compact_ = compact;
+        updateGeometry();
+        update();
+    }
+}
+
+double SegmentedPicker::segmentWidth(const Segment& segment, bool compact) const {
     const QFontMetricsF metrics(segmentFont());
-    double width = metrics.horizontalAdvance(segment.title) + 2 * paddingX;
+    const QString title = shownTitle(segment, compact);
+    double width = metrics.horizontalAdvance(title) + 2 * paddingX;
     if (!segment.symbol.empty()) {
-        width += metrics.height() + symbolGap;
+        width += metrics.height() + (title.isEmpty() ? 0 : symbolGap);
     }
     return width;
 }
@@ -49,7 +62,7 @@ std::vector<QRectF> SegmentedPicker::segmentRects() const {
     std::vector<QRectF> rects;
     double natural = 0;
     for (const Segment& segment : segments_) {
-        natural += segmentWidth(segment);
+        natural += segmentWidth(segment, compact_);
     }
     // Extra width, when the picker is stretched, is shared out evenly.
     const double extra = segments_.empty()
@@ -58,20 +71,24 @@ std::vector<QRectF> SegmentedPicker::segmentRects() const {
                                                  static_cast<double>(segments_.size()));
     double x = inset;
     for (const Segment& segment : segments_) {
-        const double w = segmentWidth(segment) + extra;
+        const double w = segmentWidth(segment, compact_) + extra;
         rects.emplace_back(x, inset, w, height() - 2 * inset);
         x += w;
     }
     return rects;
 }
 
-QSize SegmentedPicker::sizeHint() const {
+int SegmentedPicker::naturalWidth(bool compact) const {
     double width = 2 * inset;
     for (const Segment& segment : segments_) {
-        width += segmentWidth(segment);
+        width += segmentWidth(segment, compact);
     }
+    return static_cast<int>(std::ceil(width));
+}
+
+QSize SegmentedPicker::sizeHint() const {
     const double height = QFontMetricsF(segmentFont()).height() + 10 + 2 * inset;
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+    return {naturalWidth(compact_), static_cast<int>(std::ceil(height))};
 }
 
 void SegmentedPicker::paintEvent(QPaintEvent*) {
@@ -96,9 +113,10 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
         }
         const QColor ink = chosen ? Theme::primary(colors) : Theme::secondary(colors);
         const Segment& segment = segments_[i];
-        double contentWidth = metrics.horizontalAdvance(segment.title);
+        const QString title = shownTitle(segment, compact_);
+        double contentWidth = metrics.horizontalAdvance(title);
         if (!segment.symbol.empty()) {
-            contentWidth += metrics.height() + symbolGap;
+            contentWidth += metrics.height() + (title.isEmpty() ? 0 : symbolGap);
         }
         double x = rects[i].center().x() - contentWidth / 2;
         if (!segment.symbol.empty()) {
@@ -110,7 +128,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(ink);
         painter.drawText(QRectF(x, rects[i].top(), contentWidth, rects[i].height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, segment.title);
+                         Qt::AlignLeft | Qt::AlignVCenter, title);
     }
     if (hasFocus() && current_ >= 0 && static_cast<std::size_t>(current_) < rects.size()) {
         paintFocusRing(painter, rects[static_cast<std::size_t>(current_)].adjusted(-1, -1, 1, 1),

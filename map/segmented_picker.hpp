@@ -25,10 +25,15 @@ class SegmentedPicker : public QWidget {
     void setCurrent(int index);
     // Called with the segment the user chose (also when it was chosen already: not called).
     void setOnChoose(std::function<void(int)> choose) { choose_ = std::move(choose); }
+    // Compact, the segments that have a symbol show it alone, without their titles.
+    void setCompact(bool compact);
+    bool isCompact() const { return compact_; }
     // Each segment's rectangle in the widget.
     std::vector<QRectF> segmentRects() const;
 
     QSize sizeHint() const override;
+    // The width the picker asks for with its titles, or compact.
+    int naturalWidth(bool compact) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,11 +41,12 @@ class SegmentedPicker : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    double segmentWidth(const Segment& segment) const;
+    double segmentWidth(const Segment& segment, bool compact) const;
     void choose(int index);
 
     std::vector<Segment> segments_;
     int current_ = 0;
+    bool compact_ = false;
     std::function<void(int)> choose_;
 };
 

@@ -340,4 +340,10 @@ void SunburstView::treeChanged() {
     update();
 }
 
+QRectF SunburstView::centerArea() const {
+    const SunburstGeometry geo = geometry();
+    const double r = geo.innerRadius;
+    return {geo.center.x - r, geo.center.y - r, 2 * r, 2 * r};
+}
+
 }  // namespace velmora

@@ -23,6 +23,7 @@ class SunburstView : public MapView {
     // The rings in the view's coordinates (the largest centred square).
     SunburstGeometry geometry() const;
     void invalidateLayers() override;
+    QRectF centerArea() const override;
 
     // While a resize goes on, the kept pictures are shown scaled to the new size; once the size
     // has held still for `settleDelay`, they are made again at that size. `settleResize` does it

@@ -509,8 +509,10 @@ class AppModel : public QObject, public AppModelTypes {
     // Moved bytes are counted where they are on disk: a detached node whose item went into a
     // trash folder inside the scanned folder hangs there in the tree again with the trash's
     // record of it (folders above it, the root included, keep its bytes), as a new scan would
-    // find them, all in one pass; one that left the scanned folder stays detached. Returns the
-    // nodes the arrivals displaced (see `ScanTree::moveInto`) and the change in the tree's files.
+    // find them, all in one pass; one that left the scanned folder, or is no longer where it
+    // landed (erased for good since), stays detached, and the trash folders it leaves are kept,
+    // as the disk keeps them. Returns the nodes the arrivals displaced (see `ScanTree::moveInto`)
+    // and the change in the tree's files.
     std::pair<std::vector<FileNode*>, std::int64_t> keepWhereTheyWent(
         std::span<FileNode* const> moved, std::span<const TrashedFile> landed);
     // Clears every property that points into the current tree (focus, hover, selection, tray,

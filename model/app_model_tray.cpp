@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include "engine/tree/tree_walk.hpp"
@@ -16,6 +17,23 @@
 namespace velmora {
 
 namespace {
+
+// Whether the item is still where the Trash put it: erased for good, put back or replaced since,
+// it is not, and a new scan would not find it there.
+bool isStillWhereItLanded(const TrashedFile& landed) {
+    struct stat facts {};
+    if (::lstat(landed.path.c_str(), &facts) != 0) {
+        return false;
+    }
+    return !landed.identity ||
+           landed.identity->file == FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                                                 static_cast<std::uint64_t>(facts.st_ino)};
+}
+
+bool isFolder(const std::string& path) {
+    struct stat facts {};
+    return ::lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
 
 // What the scan counted as files in the node's subtree: every entry that is not a folder.
 std::int64_t filesIn(const FileNode& node) {
@@ -118,11 +136,16 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
         return std::nullopt;
     };
     std::vector<ScanTree::Arrival> arrivals;
-    std::vector<FileNode*> movedBack;  // the arrivals' nodes, the trash's records included
+    std::set<std::string> leftFolders;  // trash folders that stay where their items left them
     for (std::size_t i = 0; i < moved.size() && i < landed.size(); ++i) {
         const std::optional<std::string_view> relative = below(landed[i].path);
         if (!relative) {
             continue;  // out of the scanned folder: a new scan would not count it either
+        }
+        if (!isStillWhereItLanded(landed[i])) {
+            leftFolders.insert(parentPath(landed[i].path));
+            leftFolders.insert(parentPath(landed[i].infoPath));
+            continue;
         }
         // The trash's record of the item, <trash>/info/<name>.trashinfo, is on disk too.
         const std::string& info = landed[i].infoPath;
@@ -132,19 +155,23 @@ std::pair<std::vector<FileNode*>, std::int64_t> AppModel::keepWhereTheyWent(
             FileNode* record = tree()->makeFile(lastPathComponent(info),
                                                 static_cast<std::int64_t>(facts.st_blocks) * 512);
             arrivals.push_back({record, *infoRelative});
-            movedBack.push_back(record);
         }
         arrivals.push_back({moved[i], *relative});
-        movedBack.push_back(moved[i]);
+    }
+    for (const std::string& folder : leftFolders) {
+        if (const auto relative = below(folder); relative && isFolder(folder)) {
+            arrivals.push_back({nullptr, *relative});
+        }
     }
     const ScanTree::Arrived arrived = tree()->moveInto(arrivals);
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
-        FileNode& node = *arrivals[i].node;
-        if (node.parent() != nullptr) {
-            files += filesIn(node);
+        const FileNode* node = arrivals[i].node;
+        if (node != nullptr && node->parent() != nullptr) {
+            files += filesIn(*node);
         }
         // A trash folder the scan did not see (it came with this move) is protected there.
-        for (const FileNode* folder = node.parent();
+        for (const FileNode* folder = node != nullptr ? node->parent()
+                                                      : top->descendant(arrivals[i].relativePath);
              arrived.firstMade[i] != nullptr && folder != nullptr && folder != top;
              folder = folder->parent()) {
             if (classify(*folder).isProtected()) {

@@ -28,6 +28,7 @@ namespace velmora {
 namespace {
 
 constexpr int sheetWidth = 640;
+constexpr int sheetPadding = 24;
 constexpr Spring stepSpring{0.5, 1.0};
 
 QFrame* divider() {
@@ -147,7 +148,7 @@ void StepIndicator::setLooks(const std::array<IndicatorLook, assistantStepCount>
 }
 
 QSize StepIndicator::sizeHint() const {
-    return QSize(sheetWidth, 26);
+    return QSize(sheetWidth - 2 * sheetPadding, 26);
 }
 
 void StepIndicator::paintEvent(QPaintEvent*) {
@@ -163,7 +164,7 @@ void StepIndicator::paintEvent(QPaintEvent*) {
         itemsWidth += widths[i];
     }
     // Connectors share what is left, at most 60 points each, with 10 points on either side.
-    const double available = width() - 48 - itemsWidth - 4 * 10;
+    const double available = width() - itemsWidth - 4 * 10;
     const double connector = std::clamp(available / 2, 0.0, 60.0);
     const double total = itemsWidth + 2 * connector + 4 * 10;
     double x = (width() - total) / 2;
@@ -209,25 +210,31 @@ PermissionAssistant::PermissionAssistant(AssistantHost& host, QWidget* parent)
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(24, 24, 24, 0);
+    // Every row is as wide as the sheet: a row that asked for more would widen the whole sheet
+    // past its steps and footer.
+    auto* headerRow = new QWidget;
+    headerRow->setFixedWidth(sheetWidth);
+    auto* header = new QHBoxLayout(headerRow);
+    header->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, 0);
     header->setSpacing(16);
     header->addWidget(new TileIcon("lock.shield.fill", Theme::hsb(0.6, 0.6, 0.95), 48), 0,
                       Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(plainLabel(uiText("Let Velmora see your whole disk"),
-                                 textFont(TextStyle::title2, QFont::Bold)));
+    auto* title = plainLabel(uiText("Let Velmora see your whole disk"),
+                             textFont(TextStyle::title2, QFont::Bold));
+    title->setWordWrap(true);
+    titles->addWidget(title);
     subtitle_ = plainLabel(QString(), textFont(TextStyle::callout));
     subtitle_->setWordWrap(true);
     setTextColor(subtitle_, Theme::secondary(subtitle_->palette()));
     titles->addWidget(subtitle_);
     header->addLayout(titles, 1);
-    column->addLayout(header);
+    column->addWidget(headerRow);
 
     indicator_ = new StepIndicator;
     auto* indicatorRow = new QVBoxLayout;
-    indicatorRow->setContentsMargins(24, 18, 24, 18);
+    indicatorRow->setContentsMargins(sheetPadding, 18, sheetPadding, 18);
     indicatorRow->addWidget(indicator_);
     column->addLayout(indicatorRow);
     column->addWidget(divider());

@@ -22,12 +22,15 @@ WelcomeGridBounds welcomeGridBounds(double fontScale) {
             grown(welcomeGridMaxWidth, 3 * fixed + 2 * welcomeGridSpacing)};
 }
 
-WelcomeGrid welcomeGrid(double availableWidth, double fontScale) {
+WelcomeGrid welcomeGrid(double availableWidth, double fontScale, std::size_t cardCount) {
     const WelcomeGridBounds bounds = welcomeGridBounds(fontScale);
     WelcomeGrid grid;
     grid.width = std::clamp(availableWidth, 0.0, bounds.maxWidth);
     grid.columns = adaptiveColumns(grid.width, bounds.minColumn, welcomeGridSpacing);
-    const double shared = (grid.width - welcomeGridSpacing * (grid.columns - 1)) / grid.columns;
+    grid.shownColumns = static_cast<int>(
+        std::clamp<std::size_t>(cardCount, 1, static_cast<std::size_t>(grid.columns)));
+    const double shared =
+        (grid.width - welcomeGridSpacing * (grid.shownColumns - 1)) / grid.shownColumns;
     grid.columnWidth = std::min(shared, bounds.maxColumn);
     return grid;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,8 @@ namespace velmora {
 // lengths; the rest holds the card's texts, and a larger desktop font widens that part by its
 // scale, so a card has room for the same texts. A smaller font keeps the design's bounds.
 struct WelcomeGrid {
-    int columns = 1;
+    int columns = 1;         // the columns that fit
+    int shownColumns = 1;    // the columns the cards fill: no more than there are cards
     double columnWidth = 0;  // each column's width; at most the maximum column
     double width = 0;        // the grid's own width, at most the maximum width
 };
@@ -44,10 +47,13 @@ struct WelcomeGridBounds {
 
 WelcomeGridBounds welcomeGridBounds(double fontScale);
 
-// The grid for `availableWidth` points at `fontScale`: as many columns as fit at the minimum
-// width (at least one), each sharing the width up to the maximum. The grid is never wider than
-// `availableWidth`: a narrow window gets fewer columns, or one narrower than the minimum.
-WelcomeGrid welcomeGrid(double availableWidth, double fontScale);
+// The grid of `cardCount` cards for `availableWidth` points at `fontScale`: as many columns as
+// fit at the minimum width (at least one); the columns the cards fill share the width up to the
+// maximum, so fewer cards than columns get wider columns, centred as a row. The grid is never
+// wider than `availableWidth`: a narrow window gets fewer columns, or one narrower than the
+// minimum.
+WelcomeGrid welcomeGrid(double availableWidth, double fontScale,
+                        std::size_t cardCount = std::numeric_limits<std::size_t>::max());
 
 // What a volume card shows.
 struct VolumeCardContent {

@@ -58,8 +58,8 @@ WelcomeGridBounds gridBounds() {
     return welcomeGridBounds(fontScale(QGuiApplication::font()));
 }
 
-WelcomeGrid gridFor(double width) {
-    return welcomeGrid(width, fontScale(QGuiApplication::font()));
+WelcomeGrid gridFor(double width, std::size_t cards) {
+    return welcomeGrid(width, fontScale(QGuiApplication::font()), cards);
 }
 
 // The shadow and the hover scale reach past the card; the widget reserves room for both.
@@ -267,14 +267,14 @@ void VolumeGrid::setVolumes(const std::vector<VolumeInfo>& volumes,
 }
 
 int VolumeGrid::columns() const {
-    return gridFor(width()).columns;
+    return gridFor(width(), cards_.size()).columns;
 }
 
 int VolumeGrid::heightForWidth(int width) const {
     if (cards_.empty()) {
         return 0;
     }
-    const int columns = gridFor(width).columns;
+    const int columns = gridFor(width, cards_.size()).shownColumns;
     const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
     return static_cast<int>(std::ceil(rows * VolumeCard::cardHeight() +
                                       (rows - 1) * welcomeGridSpacing + cardRoom().top() +
@@ -292,15 +292,15 @@ void VolumeGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void VolumeGrid::placeCards() {
-    const WelcomeGrid grid = gridFor(width());
+    const WelcomeGrid grid = gridFor(width(), cards_.size());
     const QMarginsF room = cardRoom();
     const double rowWidth =
-        grid.columns * grid.columnWidth + (grid.columns - 1) * welcomeGridSpacing;
+        grid.shownColumns * grid.columnWidth + (grid.shownColumns - 1) * welcomeGridSpacing;
     const double left = (width() - rowWidth) / 2;
     const double height = VolumeCard::cardHeight();
     for (std::size_t i = 0; i < cards_.size(); ++i) {
-        const int column = static_cast<int>(i) % grid.columns;
-        const int row = static_cast<int>(i) / grid.columns;
+        const int column = static_cast<int>(i) % grid.shownColumns;
+        const int row = static_cast<int>(i) / grid.shownColumns;
         const QRectF card(left + column * (grid.columnWidth + welcomeGridSpacing),
                           room.top() + row * (height + welcomeGridSpacing), grid.columnWidth,
                           height);

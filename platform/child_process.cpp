@@ -52,16 +52,43 @@ bool hasEnded(pid_t pid) {
     return result == 0 && info.si_pid == pid;
 }
 
+// One of the child's output streams that is kept: the pipe's end to read, and where its first
+// `limit` bytes go; the rest is read and dropped so the child never blocks on it.
+struct KeptStream {
+    FileDescriptor read;
+    std::string* into = nullptr;
+    std::size_t limit = 0;
+
+    // Reads what the child wrote so far; false once the pipe is closed.
+    bool drain() {
+        char buffer[4096];
+        while (true) {
+            const ssize_t got = ::read(read.get(), buffer, sizeof buffer);
+            if (got > 0) {
+                const std::size_t room = limit - std::min(limit, into->size());
+                into->append(buffer, std::min(room, static_cast<std::size_t>(got)));
+                continue;
+            }
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return got < 0;  // EAGAIN: open and empty for now
+        }
+    }
+};
+
 // The ends of a run's channels: a socket for the child's standard input (ours to write, theirs
-// to hand over) and, when its standard error is kept, a pipe to read it from.
+// to hand over) and, for each output stream that is kept, a pipe to read it from.
 struct ChildChannels {
     FileDescriptor ours;
     FileDescriptor theirs;
-    FileDescriptor errorRead;
+    KeptStream errors;
     FileDescriptor errorWrite;
+    KeptStream output;
+    FileDescriptor outputWrite;
     int error = 0;  // the errno of a failed opening; then some ends are not open
 
-    static ChildChannels open(bool keepErrors) {
+    static ChildChannels open(const ChildProcessOptions& options) {
         ChildChannels channels;
         // A socket rather than a pipe: `send` with MSG_NOSIGNAL cannot raise SIGPIPE in this
         // process when the child stops reading.
@@ -72,17 +99,32 @@ struct ChildChannels {
         }
         channels.ours = FileDescriptor(sockets[0]);
         channels.theirs = FileDescriptor(sockets[1]);
-        if (keepErrors) {
-            int pipeEnds[2];
-            if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-                channels.error = errno;
-                return channels;
-            }
-            channels.errorRead = FileDescriptor(pipeEnds[0]);
-            channels.errorWrite = FileDescriptor(pipeEnds[1]);
-            ::fcntl(channels.errorRead.get(), F_SETFL, O_NONBLOCK);
+        if (options.errorOutput != nullptr &&
+            !channels.keep(channels.errors, channels.errorWrite, options.errorOutput,
+                           options.errorOutputLimit)) {
+            return channels;
+        }
+        if (options.output != nullptr) {
+            channels.keep(channels.output, channels.outputWrite, options.output,
+                          options.outputLimit);
         }
         return channels;
+    }
+
+  private:
+    bool keep(KeptStream& stream, FileDescriptor& write, std::string* into, std::size_t limit) {
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            error = errno;
+            return false;
+        }
+        stream.read = FileDescriptor(pipeEnds[0]);
+        write = FileDescriptor(pipeEnds[1]);
+        ::fcntl(stream.read.get(), F_SETFL, O_NONBLOCK);
+        into->clear();
+        stream.into = into;
+        stream.limit = limit;
+        return true;
     }
 };
 
@@ -112,16 +154,16 @@ void stopChild(pid_t pid, std::chrono::milliseconds grace) {
     std::thread([pid] { reaped(pid, true); }).detach();
 }
 
-// A started child until it has ended or was stopped: fed its input, its standard error kept
+// A started child until it has ended or was stopped: fed its input, its output streams kept
 // when asked, stopped at the deadline or once the caller's flag is set.
 class RunningChild {
   public:
-    RunningChild(pid_t pid, FileDescriptor input, FileDescriptor errors, std::string_view text,
-                 const ChildProcessOptions& options)
+    RunningChild(pid_t pid, FileDescriptor input, KeptStream errors, KeptStream output,
+                 std::string_view text, const ChildProcessOptions& options)
         : pid_(pid),
           processFd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))),
           input_(std::move(input)),
-          errors_(std::move(errors)),
+          streams_{std::move(errors), std::move(output)},
           text_(text),
           options_(options) {
         if (text_.empty()) {
@@ -135,8 +177,10 @@ class RunningChild {
         ChildProcessOutcome::Kind stoppedAs = ChildProcessOutcome::Kind::timedOut;
         while (true) {
             if (std::optional<ChildProcessOutcome> outcome = reaped(pid_, false)) {
-                if (errors_) {
-                    drainErrors();  // what is left in the pipe after the child ended
+                for (KeptStream& stream : streams_) {
+                    if (stream.read) {
+                        stream.drain();  // what is left in the pipe after the child ended
+                    }
                 }
                 return *outcome;
             }
@@ -148,8 +192,11 @@ class RunningChild {
             if (now >= deadline || !awaitChange(deadline - now)) {
                 break;
             }
-            if (errors_ && !drainErrors()) {
-                errors_.reset();  // closed: the child (and whatever inherited it) is done writing
+            for (KeptStream& stream : streams_) {
+                if (stream.read && !stream.drain()) {
+                    // Closed: the child (and whatever inherited it) is done writing.
+                    stream.read.reset();
+                }
             }
             if (writing_) {
                 feedInput();
@@ -164,8 +211,8 @@ class RunningChild {
     }
 
   private:
-    // Waits, at most `left` and a slice, for the child's end, room for its input or its error
-    // output. False when the wait itself failed.
+    // Waits, at most `left` and a slice, for the child's end, room for its input or its output.
+    // False when the wait itself failed.
     bool awaitChange(Clock::duration left) const {
         auto wait = std::chrono::ceil<std::chrono::milliseconds>(left);
         if (!processFd_) {
@@ -174,7 +221,7 @@ class RunningChild {
         if (options_.cancellation != nullptr) {
             wait = std::min(wait, cancellationSlice);
         }
-        pollfd watched[3];
+        pollfd watched[4];
         nfds_t count = 0;
         if (processFd_) {
             watched[count++] = pollfd{processFd_.get(), POLLIN, 0};
@@ -182,29 +229,12 @@ class RunningChild {
         if (writing_) {
             watched[count++] = pollfd{input_.get(), POLLOUT, 0};
         }
-        if (errors_) {
-            watched[count++] = pollfd{errors_.get(), POLLIN, 0};
+        for (const KeptStream& stream : streams_) {
+            if (stream.read) {
+                watched[count++] = pollfd{stream.read.get(), POLLIN, 0};
+            }
         }
         return ::poll(watched, count, static_cast<int>(wait.count())) >= 0 || errno == EINTR;
-    }
-
-    // Reads what the child wrote to its standard error so far; false once the pipe is closed.
-    bool drainErrors() {
-        char buffer[4096];
-        while (true) {
-            const ssize_t got = ::read(errors_.get(), buffer, sizeof buffer);
-            if (got > 0) {
-                std::string& kept = *options_.errorOutput;
-                const std::size_t room =
-                    options_.errorOutputLimit - std::min(options_.errorOutputLimit, kept.size());
-                kept.append(buffer, std::min(room, static_cast<std::size_t>(got)));
-                continue;
-            }
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            return got < 0;  // EAGAIN: open and empty for now
-        }
     }
 
     // Writes what the socket takes now; once all is written its end is closed for writing.
@@ -225,7 +255,7 @@ class RunningChild {
     pid_t pid_;
     FileDescriptor processFd_;  // not open where the system has no process descriptors
     FileDescriptor input_;
-    FileDescriptor errors_;
+    KeptStream streams_[2];  // standard error and output, each open only when kept
     std::string_view text_;  // what is still to be written
     bool writing_ = true;
     ChildProcessOptions options_;
@@ -244,26 +274,25 @@ ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::s
     if (argv.empty() || argv.front().empty() || argv.front().front() != '/') {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, EINVAL};
     }
-    ChildChannels channels = ChildChannels::open(options.errorOutput != nullptr);
+    ChildChannels channels = ChildChannels::open(options);
     if (channels.error != 0) {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, channels.error};
-    }
-    if (options.errorOutput != nullptr) {
-        options.errorOutput->clear();
     }
     const SpawnedProcess started = spawnProcess(
         argv.front(), argv,
         SpawnOptions{.input = channels.theirs.get(),
-                     .discardOutput = true,
+                     .discardOutput = !channels.outputWrite,
+                     .output = channels.outputWrite ? channels.outputWrite.get() : -1,
                      .errorOutput = channels.errorWrite ? channels.errorWrite.get() : -1,
                      .ownProcessGroup = options.ownProcessGroup});
     channels.theirs.reset();
     channels.errorWrite.reset();
+    channels.outputWrite.reset();
     if (started.pid < 0) {
         return ChildProcessOutcome{ChildProcessOutcome::Kind::notStarted, started.error};
     }
-    RunningChild child(started.pid, std::move(channels.ours), std::move(channels.errorRead), input,
-                       options);
+    RunningChild child(started.pid, std::move(channels.ours), std::move(channels.errors),
+                       std::move(channels.output), input, options);
     return child.runUntil(Clock::now() + timeout);
 }
 

@@ -25,8 +25,8 @@ struct ChildProcessOutcome {
 // Runs a program with `input` on its standard input and waits for it, at most `timeout`.
 // `argv[0]` must be an absolute path: no search through PATH and never a shell, so nothing in
 // the arguments or the input can change what runs. Standard output is discarded, standard error
-// is shared, the environment is this process's, and signals start with their default handling.
-// Blocks the calling thread.
+// is shared (unless `ChildProcessOptions` keeps them), the environment is this process's, and
+// signals start with their default handling. Blocks the calling thread.
 ChildProcessOutcome runChildProcess(const std::vector<std::string>& argv, std::string_view input,
                                     std::chrono::milliseconds timeout);
 
@@ -39,6 +39,9 @@ struct ChildProcessOptions {
     // `errorOutputLimit` bytes; the rest is read and dropped so the child never blocks on it.
     std::string* errorOutput = nullptr;
     std::size_t errorOutputLimit = std::size_t{64} * 1024;
+    // The same for the child's standard output, which is otherwise discarded.
+    std::string* output = nullptr;
+    std::size_t outputLimit = std::size_t{64} * 1024;
     // With `ownProcessGroup` the child leads a process group of its own, and a stop (deadline or
     // cancellation) ends the whole group for sure: SIGTERM, then SIGKILL after `stopGrace`, and
     // the child is reaped before the call returns. Without it only the child is asked to stop

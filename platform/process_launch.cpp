@@ -58,6 +58,8 @@ class SpawnSettings {
         if (error == 0 && options.discardOutput) {
             error = ::posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null",
                                                        O_WRONLY, 0);
+        } else if (error == 0 && options.output >= 0) {
+            error = ::posix_spawn_file_actions_adddup2(&actions_, options.output, STDOUT_FILENO);
         }
         if (error == 0 && options.errorOutput >= 0) {
             error =

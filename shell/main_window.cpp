@@ -294,14 +294,26 @@ MainWindow::MainWindow(AppModel& model, const ShellScreens& screens, WindowList&
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(1);
     sidebar_ = new SidebarView(model, screens.cleanupTray, splitter_);
-    sidebar_->setMinimumWidth(240);
-    sidebar_->setMaximumWidth(330);
+    sidebar_->setMinimumWidth(sidebarMinimumWidth);
+    sidebar_->setMaximumWidth(sidebarMaximumWidth);
     detail_ = new DetailArea(model, screens, splitter_);
     splitter_->addWidget(sidebar_);
     splitter_->addWidget(detail_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({264, size.width() - 264});
+    splitter_->setSizes({sidebarIdealWidth, size.width() - sidebarIdealWidth});
+    // Rows a larger desktop font makes wider than the column widen it where the window has room.
+    sidebar_->setOnWidthNeeded([this](int needed) {
+        const QList<int> sizes = splitter_->sizes();
+        if (sizes.size() != 2) {
+            return;
+        }
+        const int total = sizes[0] + sizes[1];
+        const int width = sidebarWidth(needed, sizes[0], total, detail_->minimumSizeHint().width());
+        if (width != sizes[0]) {
+            splitter_->setSizes({width, total - width});
+        }
+    });
     setCentralWidget(splitter_);
 
     windows_.add(this);

@@ -1,5 +1,8 @@
 #include "shell/main_window_presenter.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/display_text.hpp"
 #include "kit/theme.hpp"
 #include "model/node_tint.hpp"
@@ -59,6 +62,12 @@ QString protectedItemTitle(const AppModelTypes::ProtectedItem& item) {
 QString protectedItemMessage(const AppModelTypes::ProtectedItem& item) {
     return QString::fromStdString(shownText(item.insight.explanation) + "\n\n" +
                                   shownText(item.insight.impact));
+}
+
+int sidebarWidth(int needed, int current, int total, int detailMinimum) {
+    const int wanted = std::min(needed, sidebarMaximumWidth);
+    const int room = total - detailMinimum;
+    return std::max(current, std::min(wanted, room));
 }
 
 }  // namespace velmora

@@ -48,4 +48,13 @@ inline constexpr QSize windowFrameAllowance{0, 40};
 // below the smallest size.
 QSize firstWindowSize(QSize available);
 
+// The sidebar's width when its rows need `needed` to show whole: it widens from `current`, up to
+// its widest (330), as far as the detail area keeps `detailMinimum` of the `total` the two share;
+// it never narrows here, so a width the user chose stays. A narrow window still takes it down to
+// 240, so the window's least width does not change.
+inline constexpr int sidebarIdealWidth = 264;
+inline constexpr int sidebarMinimumWidth = 240;
+inline constexpr int sidebarMaximumWidth = 330;
+int sidebarWidth(int needed, int current, int total, int detailMinimum);
+
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "engine/system/volume_share.hpp"
@@ -67,6 +68,17 @@ void SidebarRow::setSelected(bool selected) {
         selected_ = selected;
         update();
     }
+}
+
+double SidebarRow::neededWidth() const {
+    // As the row paints: its highlight's inset, the icon and the title, then the badge.
+    double width = 2 * (4 + rowInset) + iconSide + iconGap +
+                   QFontMetricsF(font()).horizontalAdvance(content_.title);
+    if (content_.badge) {
+        const QFontMetricsF badge(textFont(TextStyle::caption, QFont::Medium));
+        width += 8 + badge.horizontalAdvance(*content_.badge);
+    }
+    return width;
 }
 
 QSize SidebarRow::sizeHint() const {
@@ -346,6 +358,24 @@ void SidebarView::rebuild() {
     }
     rows_->finish();
     updateTray();
+    if (widthNeeded_) {
+        widthNeeded_(neededWidth());
+    }
+}
+
+int SidebarView::neededWidth() const {
+    double widest = 0;
+    for (const SidebarRow* row : rows()) {
+        widest = std::max(widest, row->neededWidth());
+    }
+    // What lies around a row: the list's margins and, when the list scrolls, its scroll bar.
+    const QMargins margins = listLayout_->contentsMargins();
+    int around = margins.left() + margins.right();
+    if (auto* scroll = qobject_cast<const QScrollArea*>(list_->parentWidget()->parentWidget());
+        scroll != nullptr && scroll->verticalScrollBar()->isVisible()) {
+        around += scroll->verticalScrollBar()->width();
+    }
+    return static_cast<int>(std::ceil(widest)) + around;
 }
 
 void SidebarView::updateTray() {

@@ -47,6 +47,8 @@ class SidebarRow : public QAbstractButton {
     bool isSelected() const { return selected_; }
 
     QSize sizeHint() const override;
+    // The width that shows the title and the badge whole.
+    double neededWidth() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,6 +84,10 @@ class SidebarView : public QWidget {
     SlideInBox* trayBox() const { return trayBox_; }
     // Refreshes at once instead of on the next turn of the event loop.
     void rebuildNow();
+    // The width the rows need to show their titles and badges whole, at the desktop's font.
+    int neededWidth() const;
+    // Told the needed width after each refresh, so the window can widen the column.
+    void setOnWidthNeeded(std::function<void(int)> told) { widthNeeded_ = std::move(told); }
 
   private:
     void rebuild();
@@ -93,6 +99,7 @@ class SidebarView : public QWidget {
 
     AppModel& model_;
     TrayFactory trayFactory_;
+    std::function<void(int)> widthNeeded_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
     SlideInBox* trayBox_;

@@ -146,8 +146,8 @@ UninstallPorts systemUninstallPorts(const std::shared_ptr<const CatalogueEnviron
         }
         return std::nullopt;
     };
-    ports.isInUsersTrash = [catalogue](const FileIdentity& identity, const std::string& original) {
-        return trashHoldsIdentity(catalogue->trash, identity, original);
+    ports.trashPlace = [catalogue](const FileIdentity& identity, const std::string& original) {
+        return trashPlaceOf(catalogue->trash, identity, original);
     };
     ports.schedule = [](std::chrono::milliseconds delay, std::function<void()> call) {
         return std::unique_ptr<ScheduledCall>(new TimerCall(delay, std::move(call)));

@@ -140,8 +140,10 @@ void UninstallSession::run(bool includeApp) {
         return;
     }
     pendingAdmin_.clear();
+    pendingIdentities_.clear();
     for (std::string& path : needsFinder) {
         if (path != app_.url && path != app_.link) {
+            pendingIdentities_.push_back(ports_.identity(path));
             pendingAdmin_.push_back(std::move(path));
         }
     }
@@ -190,6 +192,7 @@ void UninstallSession::askFinderForItems() {
 void UninstallSession::askFinder(std::vector<std::string> paths, void (UninstallSession::*moved)(),
                                  void (UninstallSession::*otherwise)()) {
     const std::uint64_t generation = stepGeneration_;
+    reportedLandings_.clear();
     ports_.elevatedTrash(std::move(paths), [weak = weak_from_this(), generation, moved,
                                             otherwise](FinderTrash::Result r) {
         const std::shared_ptr<UninstallSession> self = weak.lock();
@@ -197,6 +200,7 @@ void UninstallSession::askFinder(std::vector<std::string> paths, void (Uninstall
             return;
         }
         if (r.kind == FinderTrash::Result::Kind::moved) {
+            self->reportedLandings_ = std::move(r.landed);
             (self.get()->*moved)();
             return;
         }
@@ -283,8 +287,22 @@ bool UninstallSession::pendingItemsAreGone() const {
 // session began) sits in one of the user's trashes. A path test would take a folder named like a
 // trash for one, and "its folder still exists" would take an application the user moved
 // elsewhere for trashed and then trash its leftovers.
-bool UninstallSession::appIsInTrash() const {
-    return appIdentity_ && ports_.isInUsersTrash(*appIdentity_, app_.url);
+std::optional<TrashedFile> UninstallSession::appInTrash() const {
+    return appIdentity_ ? landingOf(app_.url, appIdentity_) : std::nullopt;
+}
+
+std::optional<TrashedFile> UninstallSession::landingOf(
+    const std::string& path, const std::optional<FileIdentity>& identity) const {
+    if (!identity) {
+        return std::nullopt;
+    }
+    for (const FinderTrash::Landing& landing : reportedLandings_) {
+        if (landing.original == path && landing.trashed.identity &&
+            landing.trashed.identity->file == *identity) {
+            return landing.trashed;
+        }
+    }
+    return ports_.trashPlace(*identity, path);
 }
 
 // Deleted outright (or the Trash emptied meanwhile), the application has no name left anywhere:
@@ -294,12 +312,12 @@ bool UninstallSession::appWasDeleted() const {
 }
 
 void UninstallSession::appLeft() {
-    const bool inTrash = appIsInTrash();
-    const bool gone = inTrash || appWasDeleted();
+    const std::optional<TrashedFile> landing = appInTrash();
+    const bool gone = landing || appWasDeleted();
     appDeleted_ = nullptr;
     if (gone) {
-        appDeletedOutright_ = !inTrash;
-        appTrashedByFinder();
+        appDeletedOutright_ = !landing;
+        appTrashedByFinder(landing);
         return;
     }
     cancelWatcher();
@@ -307,15 +325,16 @@ void UninstallSession::appLeft() {
     changed();
 }
 
-void UninstallSession::appTrashedByFinder() {
+void UninstallSession::appTrashedByFinder(const std::optional<TrashedFile>& landing) {
     // Deleted outright, the application gave its bytes back at once: none went to the Trash.
     if (appDeletedOutright_) {
         outcome_.appDeleted = true;
     } else {
         outcome_.freed = saturatingAdd(outcome_.freed, app_.size);
     }
+    outcome_.landed.resize(outcome_.moved.size());
     outcome_.moved.push_back(app_.url);
-    outcome_.landed.resize(outcome_.moved.size());  // the helper does not say where
+    outcome_.landed.push_back(landing.value_or(TrashedFile{}));
     leftProtectedInTrash_ = !appDeletedOutright_;
     if (app_.link && ports_.isSymbolicLink(*app_.link)) {
         // A link that cannot be moved stays; it no longer leads anywhere.
@@ -325,8 +344,14 @@ void UninstallSession::appTrashedByFinder() {
 }
 
 void UninstallSession::itemsTrashedByFinder() {
-    outcome_.moved.insert(outcome_.moved.end(), pendingAdmin_.begin(), pendingAdmin_.end());
     outcome_.landed.resize(outcome_.moved.size());
+    for (std::size_t i = 0; i < pendingAdmin_.size(); ++i) {
+        // Deleted outright by hand, an item is found in no Trash: its place stays unknown.
+        const std::optional<TrashedFile> landing = landingOf(
+            pendingAdmin_[i], i < pendingIdentities_.size() ? pendingIdentities_[i] : std::nullopt);
+        outcome_.moved.push_back(pendingAdmin_[i]);
+        outcome_.landed.push_back(landing.value_or(TrashedFile{}));
+    }
     leftProtectedInTrash_ = true;
     setStep(Step::done);
     changed();

@@ -66,10 +66,12 @@ struct UninstallPorts {
     std::function<bool(const std::string& path)> exists;
     std::function<bool(const std::string& path)> isSymbolicLink;
     std::function<std::optional<FileIdentity>(const std::string& path)> identity;
-    // Whether an item with this identity lies directly in the files/ folder of one of the user's
-    // trashes; `originalPath` is where it was, so the trash of its volume can be looked at.
-    std::function<bool(const FileIdentity& identity, const std::string& originalPath)>
-        isInUsersTrash;
+    // Where an item with this identity lies, when it lies directly in the files/ folder of one of
+    // the user's trashes; `originalPath` is where it was, so the trash of its volume can be
+    // looked at.
+    std::function<std::optional<TrashedFile>(const FileIdentity& identity,
+                                             const std::string& originalPath)>
+        trashPlace;
     // Holds the item and gives a check that answers later whether it was deleted outright (it
     // has no name left anywhere) rather than moved; may be empty, then nothing is held.
     std::function<std::function<bool()>(const std::string& path)> holdForDeletion;
@@ -191,10 +193,15 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
                    void (UninstallSession::*action)());
     bool appIsGone() const;
     bool pendingItemsAreGone() const;
-    bool appIsInTrash() const;
+    // Where the application lies in a Trash, if it does.
+    std::optional<TrashedFile> appInTrash() const;
     bool appWasDeleted() const;
+    // Where `path` went in the Trash: where the helper said it put it, when it said so for the
+    // file with `identity`; else where that file is found in one of the user's trashes.
+    std::optional<TrashedFile> landingOf(const std::string& path,
+                                         const std::optional<FileIdentity>& identity) const;
     void appLeft();
-    void appTrashedByFinder();
+    void appTrashedByFinder(const std::optional<TrashedFile>& landing);
     void itemsTrashedByFinder();
     void itemsLeftByHand();
 
@@ -209,6 +216,10 @@ class UninstallSession : public std::enable_shared_from_this<UninstallSession> {
     Step step_ = Step::removing;
     AppCatalog::Outcome outcome_;
     std::vector<std::string> pendingAdmin_;
+    // Each pending item's identity, read before it left: what finds it in a Trash later.
+    std::vector<std::optional<FileIdentity>> pendingIdentities_;
+    // Where the helper said the items of its last request went.
+    std::vector<FinderTrash::Landing> reportedLandings_;
     bool leftProtectedInTrash_ = false;
     bool appDeletedOutright_ = false;
     bool itemsRemovedByHand_ = false;

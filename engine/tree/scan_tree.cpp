@@ -162,16 +162,18 @@ ScanTree::Arrived ScanTree::moveInto(std::span<const Arrival> arrivals) {
     std::unordered_set<const FileNode*> placed;
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
         FileNode* node = arrivals[i].node;
-        if (node == nullptr || node == root_ || node->parent() != nullptr ||
-            placed.contains(node)) {
+        const bool foldersOnly = node == nullptr;
+        if (!foldersOnly && (node == root_ || node->parent() != nullptr || placed.contains(node))) {
             continue;
         }
         FileNode* folder = root_;
         std::string_view rest = arrivals[i].relativePath;
-        for (auto slash = rest.find('/'); folder != nullptr && slash != std::string_view::npos;
+        // The folders on the way; without a node, the path's last name is one of them too.
+        for (auto slash = rest.find('/'); folder != nullptr && (slash != std::string_view::npos ||
+                                                                (foldersOnly && !rest.empty()));
              slash = rest.find('/')) {
             const std::string_view name = rest.substr(0, slash);
-            rest.remove_prefix(slash + 1);
+            rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
             if (name.empty()) {
                 continue;
             }
@@ -192,7 +194,7 @@ ScanTree::Arrived ScanTree::moveInto(std::span<const Arrival> arrivals) {
                 folder = nullptr;  // not a folder the item can be in: left uncounted
             }
         }
-        if (folder == nullptr || rest.empty()) {
+        if (foldersOnly || folder == nullptr || rest.empty()) {
             continue;
         }
         Taking& parent = takingOf(folder);

@@ -81,7 +81,7 @@ class ScanTree {
 
     // A node whose item moved on disk to `relativePath` ("a/b/name", below the root).
     struct Arrival {
-        FileNode* node;  // detached from this tree
+        FileNode* node;  // detached from this tree; null: only the folders of the path
         std::string_view relativePath;
     };
     // What `moveInto` did to the tree besides hanging the nodes.
@@ -97,8 +97,9 @@ class ScanTree {
     // path's last name, a node of that name already there is detached, and every folder above it
     // grows by its bytes, as a new scan would count them. One pass: each folder that takes nodes
     // gets one new child array, whatever their number. A node already attached, or whose path
-    // runs through a file or a package, stays out. Main thread, while no other thread reads the
-    // tree.
+    // runs through a file or a package, stays out. An arrival without a node only makes the
+    // folders of its whole path that the tree lacks (the folder an item came with, which stays
+    // after the item left). Main thread, while no other thread reads the tree.
     Arrived moveInto(std::span<const Arrival> arrivals);
     // A detached file node of `size` allocated bytes, for an item that came into being after the
     // scan; `moveInto` hangs it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "map/geometry/label_text.hpp"
 
@@ -186,6 +188,41 @@ bool clearOf(const MapRect& r, std::span<const MapRect> placed) {
                         [&r](const MapRect& other) { return overlaps(r, other); });
 }
 
+LabelPlacement shifted(LabelPlacement placement, double dy) {
+    placement.nameY += dy;
+    placement.sizeY += dy;
+    placement.bounds.y += dy;
+    return placement;
+}
+
+// The nearest place of `side` moved up or down by at most its height where it is whole and
+// clear of `placed` and of the planet's own square `body`.
+std::optional<LabelPlacement> slid(const LabelPlacement& side, const MapRect& canvas,
+                                   std::span<const MapRect> placed, const MapRect& body) {
+    const MapRect& b = side.bounds;
+    // Where the label's edge meets an obstacle's far edge, or the canvas's.
+    std::vector<double> shifts{canvas.minY() - b.minY(), canvas.maxY() - b.maxY()};
+    const auto edgesOf = [&](const MapRect& o) {
+        shifts.push_back(o.minY() - b.maxY());
+        shifts.push_back(o.maxY() - b.minY());
+    };
+    std::for_each(placed.begin(), placed.end(), edgesOf);
+    edgesOf(body);
+    std::sort(shifts.begin(), shifts.end(),
+              [](double a, double c) { return std::abs(a) < std::abs(c); });
+    for (const double dy : shifts) {
+        if (dy == 0 || std::abs(dy) > b.height) {
+            continue;
+        }
+        const LabelPlacement moved = shifted(side, dy);
+        if (fitsVertically(moved.bounds, canvas) && clearOf(moved.bounds, placed) &&
+            !overlaps(moved.bounds, body)) {
+            return moved;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, const LabelBox& box,
@@ -202,20 +239,33 @@ LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, const
     if (inwardFits && clearOf(inward.bounds, placed)) {
         return inward;
     }
-    if (outwardFits) {
-        return outward;
+    const double reach = planet.reach();
+    const MapRect body{drawnCenter.x - reach, drawnCenter.y - reach, 2 * reach, 2 * reach};
+    for (const LabelPlacement& side : {outward, inward}) {
+        if (const auto moved = slid(side, canvas, placed, body)) {
+            return *moved;
+        }
     }
-    if (inwardFits) {
-        return inward;
+    // Across the orbit: beside the planet, on one hand or the other.
+    for (const double turn : {fullTurn / 4, -fullTurn / 4}) {
+        const LabelPlacement across =
+            labelToward(planet, planet.angle + turn, drawnCenter, box, canvas);
+        if (fitsVertically(across.bounds, canvas) && clearOf(across.bounds, placed) &&
+            !overlaps(across.bounds, body)) {
+            return across;
+        }
     }
-    // Too tall for the canvas at either side: moved in, its top kept in sight first.
-    LabelPlacement moved = outward;
-    double shift = canvas.maxY() - moved.bounds.maxY();
-    shift = std::max(std::min(shift, 0.0), canvas.minY() - moved.bounds.minY());
-    moved.nameY += shift;
-    moved.sizeY += shift;
-    moved.bounds.y += shift;
-    return moved;
+    LabelPlacement kept = outward;
+    if (!outwardFits && inwardFits) {
+        kept = inward;
+    } else if (!outwardFits) {
+        // Too tall for the canvas at either side: moved in, its top kept in sight first.
+        double shift = canvas.maxY() - kept.bounds.maxY();
+        shift = std::max(std::min(shift, 0.0), canvas.minY() - kept.bounds.minY());
+        kept = shifted(kept, shift);
+    }
+    kept.isClear = clearOf(kept.bounds, placed);
+    return kept;
 }
 
 std::string labelName(std::string_view displayName) {

@@ -61,6 +61,9 @@ struct LabelPlacement {
     double nameY = 0;  // the vertical middle of the name line
     double sizeY = 0;  // the vertical middle of the size line
     MapRect bounds;    // the text's width, from the name line's top to the size line's bottom
+    // False where no place near the planet keeps the label whole and clear of the others: such
+    // a label is left out rather than printed across another.
+    bool isClear = true;
 };
 // The measured label: the wider line's width and each line's height in its own font.
 struct LabelBox {
@@ -70,10 +73,14 @@ struct LabelBox {
 };
 // The label stands outward from the sun, beside or (at the top and bottom of the orbit) above or
 // below the planet. Where it would leave the canvas at the top or bottom, or cover one of the
-// `placed` labels, it goes to the planet's other side if it is whole and clear there; failing
-// that the side that keeps it whole wins, and a label whole on neither is moved in (top first).
+// `placed` rectangles (the labels drawn before, in the planets' order, and the sun), it goes to
+// the planet's other side if it is whole and clear there; failing that it slides up or down on
+// either side, by no more than its own height and never over its planet, to the nearest place
+// that is whole and clear, or else stands beside the planet along the orbit, on one hand or the
+// other. Where there is no such place it is not clear (`isClear`), and stands where it
+// would have stood: the side that keeps it whole, or moved in (top first) when whole on neither.
 // The lines stand 15 pt apart, or their average height where that is more. `drawnCenter` is the
-// planet's drawn position; `placed` the labels drawn before, in the planets' order.
+// planet's drawn position.
 LabelPlacement placeLabel(const OrbitPlanet& planet, MapPoint drawnCenter, const LabelBox& box,
                           const MapRect& canvas, std::span<const MapRect> placed = {});
 // The name as written: whole below 25 characters, else its first 22 and "…".

@@ -4,6 +4,10 @@
 //   remove-first STATUS  removes the first path only
 //   keep STATUS          touches nothing
 //   record FILE STATUS   copies the request into FILE, then removes every path
+//   trash DIR STATUS     moves every path into the trash directory DIR (files/ and info/ made
+//                        there) and replies where each went, as the helper does
+//   trash-quiet DIR STATUS        the same without a reply, as a helper that says nothing
+//   trash-claiming DIR FILE STATUS  the same, but replies the content of FILE instead
 //   hang                 never answers
 #include <unistd.h>
 
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +49,34 @@ void remove(const std::vector<std::string>& paths, std::size_t count) {
     }
 }
 
+// Moves each path into `trash` as a Trash would (a record in info/, the item renamed into files/)
+// and returns the reply the helper would give.
+std::string moveInto(const std::string& trash, const std::vector<std::string>& paths) {
+    std::filesystem::create_directories(trash + "/files");
+    std::filesystem::create_directories(trash + "/info");
+    std::string reply;
+    for (const std::string& path : paths) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        std::ofstream(trash + "/info/" + name + ".trashinfo")
+            << "[Trash Info]\nPath=" << path << "\n";
+        std::error_code error;
+        std::filesystem::rename(path, trash + "/files/" + name, error);
+        if (!error) {
+            for (const std::string& field :
+                 {std::string("moved"), path, trash + "/files/" + name}) {
+                reply += field;
+                reply += '\0';
+            }
+        }
+    }
+    return reply;
+}
+
+void answer(const std::string& reply) {
+    std::cout.write(reply.data(), static_cast<std::streamsize>(reply.size()));
+    std::cout.flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +94,14 @@ int main(int argc, char** argv) {
     } else if (arguments.size() == 3 && arguments[0] == "record") {
         std::ofstream(arguments[1], std::ios::binary) << input;
         remove(paths, paths.size());
+    } else if (arguments.size() == 3 && arguments[0] == "trash") {
+        answer(moveInto(arguments[1], paths));
+    } else if (arguments.size() == 3 && arguments[0] == "trash-quiet") {
+        moveInto(arguments[1], paths);
+    } else if (arguments.size() == 4 && arguments[0] == "trash-claiming") {
+        moveInto(arguments[1], paths);
+        std::ifstream claim(arguments[2], std::ios::binary);
+        answer(std::string(std::istreambuf_iterator<char>(claim), {}));
     } else if (!(arguments.size() == 2 && arguments[0] == "keep")) {
         std::cerr << "fake elevation: unknown script\n";
         return 99;

@@ -6,7 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,92 @@ TEST_F(FinderTrashTest, RefusesAPathWithANulInside) {
     EXPECT_EQ(FinderTrash::sendDeleteEvent({smuggled}, fake({"record", record, "0"})),
               Result::failed("invalid"));
     EXPECT_FALSE(exists(record));
+}
+
+// The helper's reply says where the items went; only what the disk confirms is taken: a place
+// that holds the very file that was requested, in one of the user's trashes. An older helper
+// replies nothing, and its items are simply moved with no place known.
+TEST_F(FinderTrashTest, TakesOnlyTheLandingsTheDiskConfirms) {
+    ASSERT_EQ(::mkdir((folder_ / "home").c_str(), 0700), 0);
+    const std::string trash = folder_ / "home/.local/share/Trash";
+    const auto identityOf = [](const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return FileIdentity{info.st_dev, info.st_ino};
+    };
+    const auto record = [](std::initializer_list<std::string> fields) {
+        std::string text;
+        for (const std::string& field : fields) {
+            text += field;
+            text += '\0';
+        }
+        return text;
+    };
+    const std::string elsewhere = folder_ / "elsewhere";
+    std::ofstream(elsewhere) << "not trashed";
+    std::ofstream(folder_ / "unrequested") << "x";
+    struct Case {
+        const char* what;
+        std::vector<std::string> script;
+        std::function<std::string(const std::vector<std::string>& paths)> claim;
+        std::vector<std::string> confirmed;  // names of the requested items whose place is known
+    };
+    const std::vector<Case> cases = {
+        {"the helper's own reply", {"trash", trash, "0"}, nullptr, {"one", "two"}},
+        {"an older helper that says nothing", {"trash-quiet", trash, "0"}, nullptr, {}},
+        {"a place outside the trash, another item's place and an unrequested path",
+         {},
+         [&](const std::vector<std::string>& paths) {
+             return record({"moved", paths[0], elsewhere}) +
+                    record({"moved", paths[1], trash + "/files/one"}) +
+                    record({"moved", folder_ / "unrequested", trash + "/files/two"});
+         },
+         {}},
+        {"an unknown record ends the reading",
+         {},
+         [&](const std::vector<std::string>& paths) {
+             return record({"moved", paths[0], trash + "/files/one"}) + record({"kept", paths[1]}) +
+                    record({"moved", paths[1], trash + "/files/two"});
+         },
+         {"one"}},
+        {"a record cut short",
+         {},
+         [&](const std::vector<std::string>& paths) {
+             return record({"moved", paths[1], trash + "/files/two"}) + "moved" + '\0' + paths[0] +
+                    '\0' + trash + "/files/one";
+         },
+         {"two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(trash);
+        const std::vector<std::string> paths = files({"one", "two"});
+        const std::vector<FileIdentity> before = {identityOf(paths[0]), identityOf(paths[1])};
+        std::vector<std::string> script = c.script;
+        if (c.claim) {
+            const std::string claimed = folder_ / "claim";
+            std::ofstream(claimed, std::ios::binary) << c.claim(paths);
+            script = {"trash-claiming", trash, claimed, "0"};
+        }
+        Elevation elevation = fake(script);
+        elevation.helperTrash = TrashOwner::forAccount(
+            UserAccount{folder_ / "home", "tester", ::getuid()}, ::getgid(), nullptr);
+
+        const Result result = FinderTrash::sendDeleteEvent(paths, elevation);
+        ASSERT_EQ(result, Result::moved());
+        std::vector<std::string> confirmed;
+        for (const FinderTrash::Landing& landing : result.landed) {
+            const std::string name = std::filesystem::path(landing.original).filename();
+            confirmed.push_back(name);
+            const std::size_t index = name == "one" ? 0 : 1;
+            EXPECT_EQ(landing.original, paths[index]);
+            EXPECT_EQ(landing.trashed.path, trash + "/files/" + name);
+            EXPECT_EQ(landing.trashed.infoPath, trash + "/info/" + name + ".trashinfo");
+            ASSERT_TRUE(landing.trashed.identity);
+            EXPECT_EQ(landing.trashed.identity->file, before[index]);
+        }
+        EXPECT_EQ(confirmed, c.confirmed);
+    }
 }
 
 TEST(FinderTrashResult, FailedResultsCompareByReason) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/trash_reply.hpp"
 #include "platform/child_process.hpp"
 #include "support/environment_override.hpp"
 #include "support/trash_fixture.hpp"
@@ -150,10 +151,21 @@ TEST(TrashRequest, SplitsOnNulAndRefusesOversizedInput) {
 TEST_F(TrashHelper, MovesWhatPassesAndReportsTheRest) {
     writeFile(work("one"), "1");
     writeFile(work("two\nlines"), "2");
+    ASSERT_EQ(::mkdir(work("earlier").c_str(), 0700), 0);
+    writeFile(work("earlier/one"), "an earlier item of that name");
+    ASSERT_TRUE(trash_.put(work("earlier/one")).trashed);
     const std::vector<std::string> paths = {work("one"), work("missing"), work("two\nlines")};
-    EXPECT_EQ(runTrashRequest(paths, trash_, places_), TrashHelperExit::someNotMoved);
-    EXPECT_TRUE(existsHere(homeFiles() + "/one"));
+    std::string reply;
+    EXPECT_EQ(runTrashRequest(paths, trash_, places_, &reply), TrashHelperExit::someNotMoved);
     EXPECT_TRUE(existsHere(homeFiles() + "/two\nlines"));
+    // The reply says where each moved item is now, under the name the trash gave it.
+    const std::vector<TrashReplyEntry> moved = parseTrashReply(reply);
+    ASSERT_EQ(moved.size(), 2U);
+    EXPECT_EQ(moved[0].requested, work("one"));
+    EXPECT_NE(moved[0].landed, homeFiles() + "/one");
+    EXPECT_EQ(parentPath(moved[0].landed), homeFiles());
+    EXPECT_TRUE(existsHere(moved[0].landed));
+    EXPECT_EQ(moved[1], (TrashReplyEntry{work("two\nlines"), homeFiles() + "/two\nlines"}));
     writeFile(work("three"), "3");
     EXPECT_EQ(runTrashRequest({work("three")}, trash_, places_), TrashHelperExit::allMoved);
 }

@@ -69,5 +69,42 @@ TEST(HoverCardRules, FactsShareAgainstTheFocusUncappedAndLeaveOutWhatIsMissing) 
               QString::fromUtf8("14. März 2026"));
 }
 
+// The card at the map area's top-leading corner against the map's centre: it grows, narrows to
+// stand beside the centre, or covers it only where no width between the design's and the grown
+// one keeps it clear. A narrower card is taller, as its texts take more lines.
+TEST(HoverCardRules, TheCardKeepsClearOfTheMapsCentreWhereAWidthAllows) {
+    const auto heightFor = [](int width) { return 90'000 / width; };
+    struct Case {
+        const char* what;
+        int design;
+        int grown;
+        int area;
+        QRectF centre;
+        int width;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"nothing to keep clear", 340, 490, 556, {}, 490, false},
+        {"no wider than the area", 340, 490, 420, {}, 420, false},
+        {"never below the design", 340, 490, 300, {}, 340, false},
+        // 14 pt at 1320 × 840: the grown card would reach over the disc's top.
+        {"above the centre", 340, 490, 556, {218, 200, 120, 120}, 490, false},
+        {"beside the centre", 340, 490, 900, {400, 100, 120, 120}, 392, false},
+        {"no width clears", 340, 490, 556, {218, 100, 120, 120}, 490, true},
+        // At the design font the card cannot narrow.
+        {"design, clear", 340, 340, 556, {218, 300, 120, 120}, 340, false},
+        {"design, over the centre", 340, 340, 385, {140, 180, 104, 104}, 340, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HoverCardPlacement placement =
+            hoverCardPlacement(c.design, c.grown, c.area, c.centre, heightFor);
+        EXPECT_EQ(placement.width, c.width);
+        EXPECT_EQ(placement.coversCenter, c.covers);
+        const QRectF card(0, 0, placement.width, heightFor(placement.width));
+        EXPECT_EQ(card.intersects(c.centre), c.covers);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -234,5 +234,42 @@ TEST(ItemRowGeometry, NamesKeepTheirRoomAtLargerFonts) {
     }
 }
 
+bool apart(const QRectF& a, const QRectF& b) {
+    return a.isEmpty() || b.isEmpty() || !a.intersects(b);
+}
+
+// In the list's design width, which is all a smallest window gives it, a larger font moves the
+// mark and the size down to the second line, so the home's folder names show whole; at the
+// design size the row keeps its columns. No part covers another either way.
+TEST(ItemRowGeometry, NamesShowWholeInTheDesignWidthAtLargerFonts) {
+    const char* const names[] = {"Téléchargements", "Applications", "Documents",
+                                 "Musique",         "Bureau",       ".local"};
+    for (const double points : {9.0, 10.0, 12.0, 14.0}) {
+        const testing::DesktopFontSize size(points);
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const QFontMetricsF body(textFont(TextStyle::body));
+        const ItemRowMeasures measures = itemRowMeasures(QStringLiteral("159.5 MB"));
+        const int band = itemRowBandHeight(measures);
+        for (const bool marked : {false, true}) {
+            const ItemRowGeometry parts =
+                itemRowGeometry(QRectF(0, 0, itemListDesignWidth, band), measures, marked);
+            const bool stacked = parts.size.top() > parts.name.top();
+            EXPECT_EQ(stacked, points > 10);
+            for (const char* name : names) {
+                EXPECT_LE(body.horizontalAdvance(QString::fromUtf8(name)), parts.name.width())
+                    << name;
+            }
+            for (const QRectF& part : {parts.tile, parts.mark, parts.size, parts.button}) {
+                EXPECT_TRUE(apart(parts.name, part));
+                EXPECT_TRUE(apart(parts.line, part));
+                EXPECT_TRUE(parts.background.contains(part) || part.isEmpty());
+            }
+            EXPECT_TRUE(apart(parts.size, parts.button));
+            EXPECT_TRUE(apart(parts.mark, parts.size));
+            EXPECT_LE(parts.percent.right(), parts.line.right() + 1e-9);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

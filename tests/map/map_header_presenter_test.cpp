@@ -80,6 +80,46 @@ TEST(MapHeaderRules, VolumeShareIsNotClampedAndNeedsACapacity) {
     EXPECT_FALSE(volumeShare(10, VolumeInfo{.url = "/", .name = "disk", .total = 0}));
 }
 
+// The header's title row (name, 10, size) and the chip (after a gap of 44) in a header of a given
+// width: the chip makes way for the name before the name is cut to a few letters.
+TEST(MapHeaderRules, TheChipTakesARowOfItsOwnBeforeTheNameIsCut) {
+    struct Case {
+        const char* what;
+        double width;
+        MapHeaderMeasures measures;
+        bool chipBelow;
+        double nameWidth;
+    };
+    const Case cases[] = {
+        // 9 pt in the smallest window: "home", "7.48 GB" and the chip in 408.
+        {"all beside", 408, {62, 62, 80, 194}, false, 62},
+        {"just fits", 62 + 10 + 80 + 44 + 194, {62, 62, 80, 194}, false, 62},
+        {"a point short", 62 + 10 + 80 + 44 + 193, {62, 62, 80, 194}, true, 62},
+        // 14 pt there: the name would be cut to nothing beside the chip.
+        {"14 pt, small window", 408, {116, 140, 121, 262}, true, 116},
+        {"14 pt, wide", 1000, {116, 140, 121, 262}, false, 116},
+        // A long name keeps its few letters beside the chip and is cut there.
+        {"long name beside", 408, {600, 80, 80, 194}, false, 408 - 90 - 44 - 194},
+        {"long name, no room", 300, {600, 80, 80, 194}, true, 300 - 90},
+        // Without a chip the name takes the row.
+        {"no chip", 300, {600, 80, 80, 0}, false, 210},
+        {"nothing left", 50, {600, 80, 80, 0}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MapHeaderFit fit = mapHeaderFit(c.width, c.measures);
+        EXPECT_EQ(fit.chipBelow, c.chipBelow);
+        EXPECT_DOUBLE_EQ(fit.nameWidth, c.nameWidth);
+        // What stands on the title row fits it, and nothing overlaps the chip beside it.
+        const double row =
+            fit.nameWidth + mapHeaderTitleSpacing + c.measures.size +
+            (fit.chipBelow || c.measures.chip == 0 ? 0 : mapHeaderChipGap + c.measures.chip);
+        if (fit.nameWidth > 0) {
+            EXPECT_LE(row, c.width + 1e-9);
+        }
+    }
+}
+
 TEST(MapHeaderRules, LegendShowsOnlyKindsWithBytesAndDimsTheOthersUnderAFilter) {
     TreeBuilder b("/m", "m");
     b.file(b.root(), "a.jpg", 2 * MiB);

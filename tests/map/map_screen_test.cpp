@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "kit/elided_label.hpp"
 #include "kit/text_style.hpp"
 #include "map/denied_banner.hpp"
 #include "map/hover_card.hpp"
@@ -149,6 +150,58 @@ TEST(MapScreen, TheListGrowsWithTheFontAndShrinksWithTheScreen) {
     }
     EXPECT_EQ(s.screen->minimumSizeHint().width(),
               MapScreen::mapColumnMinimumWidth + 1 + MapScreen::listWidth);
+}
+
+QRect inside(const QWidget& widget, const QWidget& ancestor) {
+    return QRect(widget.mapTo(&ancestor, QPoint(0, 0)), widget.size());
+}
+
+// At 12 and 14 pt, in the map screen of the smallest window (1040 less the narrowest sidebar) and
+// of a 1320 × 840 one: the toolbar keeps every control out of its extension menu, the header's
+// name, size and chip stand apart and whole, and the hover card keeps clear of the rings' centre
+// or hides it.
+TEST(MapScreen, EveryPartFitsAtLargerFonts) {
+    for (const double points : {12.0, 14.0}) {
+        const testing::DesktopFontSize size(points);
+        for (const QSize screenSize : {QSize(799, 640), QSize(1320 - 330 - 1, 800)}) {
+            SCOPED_TRACE(::testing::Message() << points << " pt, " << screenSize.width());
+            Screen s;
+            AppModel& model = s.model();
+            model.setVolumes(
+                {VolumeInfo{.url = "/home", .name = "Debian GNU/Linux", .total = 512'000'000'000}});
+            s.screen->resize(screenSize);
+            s.screen->header()->refresh();
+            s.screen->toolbar()->refresh();
+            settle();
+
+            MapToolbar& bar = *s.screen->toolbar();
+            const auto* extension = bar.findChild<QToolButton*>("qt_toolbar_ext_button");
+            EXPECT_TRUE(extension == nullptr || extension->isHidden());
+            for (QWidget* control : std::initializer_list<QWidget*>{
+                     bar.backButton(), bar.viewPicker(), bar.colorsButton(), bar.scanAgainButton(),
+                     bar.searchField()}) {
+                EXPECT_TRUE(control->isVisible()) << control->metaObject()->className();
+                EXPECT_LE(inside(*control, bar).right(), bar.width());
+            }
+
+            MapHeader& header = *s.screen->header();
+            ASSERT_TRUE(header.hasVolumeChip());
+            EXPECT_EQ(header.nameLabel()->shownText(), header.nameText());
+            const QRect chip = inside(*header.volumeChip(), header);
+            EXPECT_FALSE(chip.intersects(inside(*header.nameLabel(), header)));
+            EXPECT_GE(header.volumeChip()->width(), header.volumeChip()->sizeHint().width());
+            EXPECT_LE(chip.right(), header.width());
+            EXPECT_EQ(header.isChipBelow(), screenSize.width() == 799);
+
+            model.setHovered(s.sample.movie);
+            settle();
+            const HoverCard& card = *s.screen->hoverCard();
+            ASSERT_TRUE(card.isVisible());
+            const QRectF centre = s.screen->mapView()->centerArea();
+            EXPECT_EQ(QRectF(card.geometry()).intersects(centre), card.coversCenter());
+            EXPECT_LE(card.geometry().right(), s.screen->mapArea()->width());
+        }
+    }
 }
 
 // Items that left the scanned folder leave the subtitle's figures too: it follows the tree.

@@ -232,6 +232,76 @@ TEST(OrbitLabel, TurnsToThePlanetsOtherSideToKeepClearOfAPlacedLabel) {
     EXPECT_EQ(clear.bounds, a.bounds);
 }
 
+TEST(OrbitLabel, SlidesAlongItsSideWhereBothSidesAreTaken) {
+    const MapRect canvas{0, 0, 1000, 700};
+    const auto right = layoutWithPlanet(pi / 2, 10);
+    const MapPoint center{700, 350};
+    const auto alone = orbit::placeLabel(right.planets[0], center, tallLabel, canvas);
+    // A label over the top of this one's place, and the whole sun's side of the planet taken.
+    const MapRect taken[] = {{alone.bounds.x, alone.bounds.y - 30, alone.bounds.width, 40},
+                             {0, 0, center.x - 60, 700}};
+    const auto slid = orbit::placeLabel(right.planets[0], center, tallLabel, canvas, taken);
+    EXPECT_TRUE(slid.isClear);
+    EXPECT_EQ(slid.anchor, alone.anchor);
+    EXPECT_DOUBLE_EQ(slid.bounds.x, alone.bounds.x);
+    EXPECT_DOUBLE_EQ(slid.bounds.minY(), taken[0].maxY());  // down, just clear of it
+    EXPECT_DOUBLE_EQ(slid.nameY - alone.nameY, slid.bounds.y - alone.bounds.y);
+    // Taken all round, the label is not clear and is left out.
+    const MapRect everywhere[] = {canvas};
+    EXPECT_FALSE(
+        orbit::placeLabel(right.planets[0], center, tallLabel, canvas, everywhere).isClear);
+    EXPECT_TRUE(alone.isClear);
+}
+
+// Planets around a small orbit at 14 pt, their labels placed in the planets' order around the
+// sun as the drawing does: no label that is drawn covers another or the sun, or leaves the canvas.
+TEST(OrbitLabel, DrawnLabelsNeverCoverEachOtherOrTheSun) {
+    const struct {
+        const char* what;
+        MapRect canvas;
+        double orbit;
+        int planets;
+    } cases[] = {
+        {"14 pt, smallest window", {0, 0, 385, 420}, 100, 9},
+        {"14 pt, 1320 × 840", {0, 0, 556, 560}, 150, 14},
+        {"12 pt, smallest window", {0, 0, 400, 440}, 110, 12},
+        {"large", {0, 0, 1000, 700}, 270, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MapPoint sun{c.canvas.midX(), c.canvas.midY()};
+        const double sunRadius = 0.3 * c.orbit;
+        std::vector<MapRect> placed{
+            {sun.x - sunRadius, sun.y - sunRadius, 2 * sunRadius, 2 * sunRadius}};
+        int drawn = 0;
+        for (int i = 0; i < c.planets; ++i) {
+            const double angle = fullTurn * i / c.planets + 0.1;
+            OrbitPlanet planet;
+            planet.angle = angle;
+            planet.radius = 14 - 0.5 * i;
+            planet.center = pointAt(sun, c.orbit, angle);
+            const auto label =
+                orbit::placeLabel(planet, planet.center, tallLabel, c.canvas, placed);
+            if (!label.isClear) {
+                continue;
+            }
+            ++drawn;
+            const MapRect& r = label.bounds;
+            EXPECT_GE(r.minY(), c.canvas.minY());
+            EXPECT_LE(r.maxY(), c.canvas.maxY());
+            EXPECT_GE(r.minX(), c.canvas.minX() + 6);
+            EXPECT_LE(r.maxX(), c.canvas.maxX() - 6);
+            for (const MapRect& other : placed) {
+                EXPECT_TRUE(r.maxX() <= other.minX() || other.maxX() <= r.minX() ||
+                            r.maxY() <= other.minY() || other.maxY() <= r.minY())
+                    << "planet " << i;
+            }
+            placed.push_back(r);
+        }
+        EXPECT_GE(drawn, c.planets / 2);
+    }
+}
+
 TEST(OrbitLabel, CutsNamesOfTwentyFiveCharactersOrMore) {
     EXPECT_EQ(orbit::labelName("abcdefghijklmnopqrstuvwx"), "abcdefghijklmnopqrstuvwx");
     EXPECT_EQ(orbit::labelName("abcdefghijklmnopqrstuvwxy"), "abcdefghijklmnopqrstuv\u2026");

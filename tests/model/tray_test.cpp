@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "model/app_model.hpp"
 #include "model/home_environment.hpp"
 #include "model/model_fixture.hpp"
+#include "model/scan_figures.hpp"
 #include "platform/trash/trash.hpp"
 #include "support/environment_override.hpp"
 #include "support/tray_impact.hpp"
@@ -34,6 +36,8 @@ struct TrayTestAccess {
 
 namespace {
 
+using testing::Figures;
+using testing::figuresOf;
 using testing::homeEnvironment;
 using testing::ModelFixture;
 using namespace std::chrono_literals;
@@ -281,59 +285,6 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     EXPECT_EQ(t.fixture.calls, (std::vector<std::string>{"volumes"}));
 }
 
-// What every screen shows of a scan: the overview's rows, the map's folders (every folder's size
-// by path), the root's size that the sidebar and the changes' header show, and the tray's total.
-struct Figures {
-    std::vector<std::pair<StorageCategory, std::int64_t>> overview;
-    std::map<std::string, std::int64_t> folders;
-    std::int64_t root = 0;
-    std::int64_t accounted = 0;
-    std::int64_t trayTotal = 0;
-    std::optional<std::int64_t> sinceBaseline;
-    std::int64_t files = 0;  // with the root's size, what the window's subtitle shows
-    bool operator==(const Figures&) const = default;
-};
-
-void PrintTo(const Figures& figures, std::ostream* out) {
-    *out << "root " << figures.root << ", files " << figures.files << ", accounted "
-         << figures.accounted << ", tray " << figures.trayTotal << "; overview";
-    for (const auto& [category, bytes] : figures.overview) {
-        *out << " " << rawValue(category) << ":" << bytes;
-    }
-    *out << "; folders";
-    for (const auto& [path, bytes] : figures.folders) {
-        *out << " " << path << ":" << bytes;
-    }
-}
-
-Figures figuresOf(const AppModel& model) {
-    Figures figures;
-    for (const CategoryUsage& row : model.overview()) {
-        figures.overview.emplace_back(row.category, row.bytes);
-    }
-    std::vector<std::pair<std::string, const FileNode*>> stack{{"", model.root()}};
-    while (!stack.empty()) {
-        auto [path, node] = stack.back();
-        stack.pop_back();
-        figures.folders[path] = node->size();
-        for (const FileNode* child : node->children()) {
-            if (child->isDirectory()) {
-                stack.emplace_back(path + "/" + std::string(child->name()), child);
-            }
-        }
-    }
-    figures.root = model.root()->size();
-    figures.files = model.progress().files;
-    figures.accounted = model.accountedBytes();
-    for (const FileNode* entry : model.tray()) {
-        figures.trayTotal += entry->size();
-    }
-    if (model.baselineTotal()) {
-        figures.sinceBaseline = figures.root - *model.baselineTotal();
-    }
-    return figures;
-}
-
 // Moved bytes are counted where they now are: in a scan of the home, an item moved to the Trash
 // is still in the home, in its Trash, until the Trash is emptied. Every figure after the move is
 // the one a new scan shows; one that left the scanned folder is gone from every figure.
@@ -375,34 +326,82 @@ TEST(MoveToTrash, EveryFigureAfterAMoveIsTheOneANewScanShows) {
     }
 }
 
-// An uninstall says where each item it moved landed: in a trash inside the scanned folder the
-// items are counted there, as after a tray move, and every figure is the one a new scan shows.
-TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) {
-    TrayModel t({{"Applications/Tool/tool.bin", 60'000},
-                 {".config/tool/settings", 7'000},
-                 {"keep/b.bin", 9'000}});
+// The paths below the scanned folder that a new name search for `text` lists, in order.
+std::vector<std::string> foundPaths(TrayModel& t, const char* text) {
     AppModel& model = *t.model;
-    t.rescan(2);  // the model's stores settle in the folder; the first record is the baseline
-    const std::string tool = t.fixture.folder / "Applications/Tool";
-    CatalogueEnvironment catalogue;
-    catalogue.trash = TrashOwner::current();
-    AppCatalog::Outcome outcome;
-    ASSERT_TRUE(AppCatalog::trashItem(catalogue, tool, 60'000, outcome));
-    ASSERT_TRUE(
-        AppCatalog::trashItem(catalogue, t.fixture.folder / ".config/tool", 7'000, outcome));
-    InstalledApp app;
-    app.url = tool;
-    app.name = "Tool";
-    model.setApps({app});
-
-    model.appUninstalled(app, outcome);
+    model.setSearchText(QString::fromUtf8(text));
+    model.runSearch();
+    t.fixture.timers.tick(180ms);
     t.fixture.runner.drain();
-    ASSERT_TRUE(t.inTrash("Tool"));
-    EXPECT_NE(t.node(".local/share/Trash/files/tool"), nullptr);
-    const Figures afterUninstall = figuresOf(model);
+    std::vector<std::string> paths;
+    for (const FileNode* node : model.searchResults()) {
+        paths.push_back(node->url().substr(t.fixture.folder.path().size()));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
-    t.rescan();
-    EXPECT_EQ(afterUninstall, figuresOf(model));
+// An uninstall says where each item it moved landed: in a trash inside the scanned folder the
+// items are counted there, as after a tray move; erased for good before the uninstall ends, they
+// are gone from it, and the trash's folders stay as the disk keeps them. Every figure, and the
+// name search, is the one a new scan shows.
+TEST(MoveToTrash, AnUninstallIntoATrashInsideTheScanLeavesTheFiguresOfANewScan) {
+    struct Case {
+        const char* what;
+        bool trashBefore;  // the Trash was there at the scan; else the uninstall made it
+        bool erase;
+    };
+    const Case cases[] = {
+        {"kept in the Trash", true, false},
+        {"erased for good", true, true},
+        {"erased from a Trash the uninstall made", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::size_t>> files = {
+            {"Applications/Tool/tool.bin", 60'000},
+            {".config/tool/settings", 7'000},
+            {"keep/b.bin", 9'000}};
+        if (c.trashBefore) {
+            files.emplace_back(".local/share/Trash/files/old tool notes", 8'000);
+        }
+        TrayModel t(files);
+        AppModel& model = *t.model;
+        t.rescan(2);  // the model's stores settle in the folder; the first record is the baseline
+        const std::string tool = t.fixture.folder / "Applications/Tool";
+        CatalogueEnvironment catalogue;
+        catalogue.trash = TrashOwner::current();
+        AppCatalog::Outcome outcome;
+        ASSERT_TRUE(AppCatalog::trashItem(catalogue, tool, 60'000, outcome));
+        ASSERT_TRUE(
+            AppCatalog::trashItem(catalogue, t.fixture.folder / ".config/tool", 7'000, outcome));
+        if (c.erase) {
+            const AppCatalog::EraseSummary erased =
+                AppCatalog::eraseForGood(catalogue, outcome.inTrash);
+            ASSERT_TRUE(erased.failed.empty());
+            outcome.erased = erased.erased;
+            outcome.inTrash.clear();
+        }
+        InstalledApp app;
+        app.url = tool;
+        app.name = "Tool";
+        model.setApps({app});
+        t.fixture.calls.clear();
+
+        model.appUninstalled(app, outcome);
+        t.fixture.runner.drain();
+        EXPECT_EQ(t.inTrash("Tool"), !c.erase);
+        EXPECT_EQ(t.node(".local/share/Trash/files/tool") != nullptr, !c.erase);
+        EXPECT_NE(std::find(t.fixture.calls.begin(), t.fixture.calls.end(), "volumes"),
+                  t.fixture.calls.end())
+            << "the volumes are published again";
+        const Figures afterUninstall = figuresOf(model);
+        const std::vector<std::string> foundAfterUninstall = foundPaths(t, "tool");
+
+        t.rescan();
+        EXPECT_EQ(afterUninstall, figuresOf(model));
+        EXPECT_EQ(foundAfterUninstall, foundPaths(t, "tool"));
+    }
 }
 
 // Another program emptied the Trash after a move: a new move of an item of the same name takes

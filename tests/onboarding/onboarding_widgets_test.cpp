@@ -130,6 +130,26 @@ TEST(PermissionAssistantWidget, TheDiskStepShowsItDone) {
     }
 }
 
+// The sheet is as wide as its steps and its footer at every font size, with or without access,
+// so the footer's last button ends at the sheet's edge and a step stands in its middle.
+TEST(PermissionAssistantWidget, TheSheetIsAsWideAsItsStepsAndFooter) {
+    for (const double points : {9.0, 12.0, 14.0}) {
+        const testing::DesktopFontSize size(points);
+        for (const bool granted : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << points << " pt, granted " << granted);
+            RecordingHost host;
+            host.state.accessGranted = granted;
+            PermissionAssistant assistant(host);
+            assistant.show();
+            QApplication::processEvents();
+            EXPECT_EQ(assistant.width(), 640);
+            QPushButton* last = assistant.button(AssistantButton::proceed);
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(640 - last->mapTo(&assistant, QPoint(last->width(), 0)).x(), 16);
+        }
+    }
+}
+
 TEST(PermissionAssistantWidget, RefreshFollowsTheHostsFacts) {
     RecordingHost host;
     PermissionAssistant assistant(host);
@@ -238,6 +258,25 @@ TEST(VolumeGridWidget, CardsHoldTypicalTextsAtTheDesktopsFontSizes) {
                     << content.freeText;
             }
         }
+    }
+}
+
+// A lone volume's card stands in the middle, like the button under it.
+TEST(WelcomeViewWidget, ALoneCardIsCentredLikeTheButton) {
+    for (const double points : {9.0, 14.0}) {
+        const testing::DesktopFontSize size(points);
+        SCOPED_TRACE(points);
+        WelcomeView view(WelcomeActions{}, nullptr, [] { return Date{}; });
+        view.resize(1056, 800);
+        view.setVolumes({volume("/", "Debian GNU/Linux")});
+        view.show();
+        QApplication::processEvents();
+        ASSERT_EQ(view.grid().cards().size(), 1U);
+        const VolumeCard* card = view.grid().cards()[0];
+        const int cardMiddle = card->mapTo(&view, card->rect().center()).x();
+        const QWidget* button = &view.chooseFolderButton();
+        const int buttonMiddle = button->mapTo(&view, button->rect().center()).x();
+        EXPECT_LE(std::abs(cardMiddle - buttonMiddle), 1);
     }
 }
 

@@ -57,6 +57,42 @@ TEST(WelcomePresenter, GridFitsAtMostThreeColumnsOfTheMinimumWidth) {
     }
 }
 
+// Fewer cards than columns fill only the columns they need, each as wide as the maximum allows,
+// so a lone card stands centred like the button under it and a name gets the room of the free
+// column.
+TEST(WelcomePresenter, FewerCardsThanColumnsShareTheirColumnsOnly) {
+    struct Case {
+        double scale;
+        double width;
+        std::size_t cards;
+        int shown;
+        double columnWidth;
+    };
+    const Case cases[] = {
+        {1, 820, 1, 1, 320},
+        {1, 820, 2, 2, 320},
+        {1, 820, 3, 3, (820 - 32) / 3.0},
+        {1, 820, 7, 3, (820 - 32) / 3.0},
+        {1, 532, 1, 1, 320},
+        {1, 532, 5, 2, 258},
+        {1, 200, 1, 1, 200},
+        {1, 820, 0, 1, 320},  // an empty grid measures as one column
+        // 14 pt at 1320: two volumes take two columns of up to 412.4 instead of three of 320.
+        {1.44, 992, 2, 2, 110 + 210 * 1.44},
+        {1.44, 992, 3, 3, (992 - 32) / 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " × " << c.width << ", " << c.cards);
+        const WelcomeGrid grid = welcomeGrid(c.width, c.scale, c.cards);
+        EXPECT_EQ(grid.shownColumns, c.shown);
+        EXPECT_LE(grid.shownColumns, grid.columns);
+        EXPECT_NEAR(grid.columnWidth, c.columnWidth, 1e-9);
+        EXPECT_LE(
+            grid.shownColumns * grid.columnWidth + (grid.shownColumns - 1) * welcomeGridSpacing,
+            grid.width + 1e-9);
+    }
+}
+
 TEST(WelcomePresenter, CardShowsNameSymbolAndFreeText) {
     VolumeInfo volume;
     volume.url = "/media/ada/Backup & Photos";

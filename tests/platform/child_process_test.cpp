@@ -84,6 +84,29 @@ TEST(ChildProcess, KeepsOnlyTheLimitButNeverBlocksAChildThatWritesMore) {
     EXPECT_EQ(errors, std::string(10, 'x'));
 }
 
+// Both streams at once, each more than a pipe holds, while the child still reads its input: a
+// child that fills one of them while the other is read must not stall the run.
+TEST(ChildProcess, KeepsTheStandardOutputBesideTheErrorsWhenAsked) {
+    std::string output = "left over from before";
+    std::string errors;
+    ChildProcessOptions options;
+    options.output = &output;
+    options.outputLimit = 300'000;
+    options.errorOutput = &errors;
+    options.errorOutputLimit = 5;
+    const std::string input(200'000, 'i');
+    const ChildProcessOutcome outcome =
+        runChildProcess({"/bin/sh", "-c",
+                         "head -c 200000 /dev/zero | tr '\\0' e >&2; cat; printf 'end\\0'; exit 4"},
+                        input, kPlenty, options);
+    EXPECT_EQ(outcome.kind, Kind::exited);
+    EXPECT_EQ(outcome.code, 4);
+    EXPECT_EQ(output, input + std::string("end\0", 4));
+    EXPECT_EQ(errors, "eeeee");
+    // Without the option the output still goes nowhere.
+    EXPECT_EQ(runChildProcess({"/bin/sh", "-c", "echo out"}, "", kPlenty).kind, Kind::exited);
+}
+
 TEST(ChildProcess, StopsTheChildOnceTheFlagIsSet) {
     CancellationFlag flag;
     ChildProcessOptions options;

@@ -267,5 +267,30 @@ TEST(MainWindowSize, TheFirstSizeFitsTheScreensFreeArea) {
     }
 }
 
+// The sidebar widens for rows that need it, as far as the detail area keeps its least width, up
+// to its widest; it never narrows on its own.
+TEST(MainWindowSize, TheSidebarWidensForItsRowsWhereTheWindowHasRoom) {
+    const struct {
+        const char* what;
+        int needed;
+        int current;
+        int total;
+        int detailMinimum;
+        int width;
+    } cases[] = {
+        {"rows fit", 230, 264, 1319, 799, 264},
+        {"14 pt at 1320", 281, 264, 1319, 799, 281},
+        {"up to the widest", 400, 264, 1319, 799, 330},
+        {"smallest window", 281, 240, 1039, 799, 240},
+        {"some room", 281, 240, 1080, 799, 281},
+        {"a little room", 300, 264, 1080, 799, 281},
+        {"a wider choice stays", 250, 300, 1319, 799, 300},
+        {"welcome screen", 281, 264, 1039, 400, 281},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sidebarWidth(c.needed, c.current, c.total, c.detailMinimum), c.width) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

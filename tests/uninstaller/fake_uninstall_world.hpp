@@ -25,9 +25,17 @@ class FakeUninstallWorld {
         FileIdentity identity;
         bool isLink = false;
     };
-    std::map<std::string, Item> disk;       // what exists, by path
-    std::set<std::uint64_t> trashedInodes;  // inodes sitting in the user's trash
+    std::map<std::string, Item> disk;  // what exists, by path
+    // Inodes sitting in the user's trash, with the paths they had before.
+    std::map<std::uint64_t, std::string> trashedInodes;
     std::uint64_t nextInode = 100;
+
+    // Where the user's trash keeps an item that was at `path`.
+    static TrashedFile trashPlace(const std::string& path, FileIdentity identity) {
+        const std::string name = path.substr(1);
+        return TrashedFile{"/trash/files/" + name, "/trash/info/" + name + ".trashinfo", 0,
+                           ExactFileIdentity{identity, 0, 0}};
+    }
 
     void add(const std::string& path, bool isLink = false) {
         disk[path] = Item{FileIdentity{1, nextInode++}, isLink};
@@ -37,7 +45,7 @@ class FakeUninstallWorld {
     void trash(const std::string& path) {
         const auto found = disk.find(path);
         if (found != disk.end()) {
-            trashedInodes.insert(found->second.identity.inode);
+            trashedInodes.emplace(found->second.identity.inode, path);
             disk.erase(found);
         }
     }
@@ -80,10 +88,7 @@ class FakeUninstallWorld {
             }
             const FileIdentity identity = world_.disk.at(url).identity;
             world_.trash(url);
-            const std::string name = url.substr(1);
-            return TrashResult{TrashedFile{"/trash/files/" + name,
-                                           "/trash/info/" + name + ".trashinfo", 0,
-                                           ExactFileIdentity{identity, 0, 0}}};
+            return TrashResult{trashPlace(url, identity)};
         }
 
       private:
@@ -228,8 +233,13 @@ class FakeUninstallWorld {
             }
             return disk.at(path).identity;
         };
-        ports.isInUsersTrash = [this](const FileIdentity& identity, const std::string&) {
-            return trashedInodes.contains(identity.inode);
+        ports.trashPlace = [this](const FileIdentity& identity,
+                                  const std::string&) -> std::optional<TrashedFile> {
+            const auto found = trashedInodes.find(identity.inode);
+            if (found == trashedInodes.end()) {
+                return std::nullopt;
+            }
+            return trashPlace(found->second, identity);
         };
         ports.schedule = [this](std::chrono::milliseconds, std::function<void()> call) {
             auto live = std::make_shared<bool>(true);

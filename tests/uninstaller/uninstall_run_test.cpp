@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,12 @@
 #include <sstream>
 
 #include "catalogue/app_listing.hpp"
+#include "model/app_model.hpp"
+#include "model/home_environment.hpp"
+#include "model/model_fixture.hpp"
+#include "model/scan_figures.hpp"
 #include "support/catalogue_fixture.hpp"
+#include "support/environment_override.hpp"
 #include "support/linux_apps.hpp"
 #include "tests/uninstaller/fake_uninstall_world.hpp"
 #include "uninstaller/system_uninstall_ports.hpp"
@@ -278,6 +284,120 @@ TEST(UninstallRun, ALeftoverLinkIsMovedAsTheLinkWithoutTheAdministrator) {
     EXPECT_FALSE(itemExistsForTest(data));
     EXPECT_TRUE(itemExistsForTest(elsewhere + "/big"));
     session->finish();
+}
+
+// A scanned home whose Trash lies inside it: the application needs the administrator, one
+// leftover too, and each reaches the Trash another way: the helper says where it put them, an
+// older helper says nothing, or the user moves them there by hand. Wherever the place comes from,
+// the items are counted in the Trash, and every figure after the uninstall is the one a new scan
+// shows.
+TEST(UninstallRun, ItemsTheHelperOrTheUserPutInATrashInsideTheScanAreCountedThere) {
+    struct Case {
+        const char* what;
+        const char* helper;  // the fake helper's script for every request
+        bool byHand;         // the helper is refused; the user drags the items to the Trash
+    };
+    const Case cases[] = {
+        {"the helper says where", "trash", false},
+        {"an older helper says nothing", "trash-quiet", false},
+        {"moved by hand", "keep", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture fixture;
+        const std::string home = fixture.folder.path();
+        const std::string dataHome = home + "/.local/share";
+        const std::string trash = dataHome + "/Trash";
+        const testing::EnvironmentOverride data("XDG_DATA_HOME", dataHome);
+        const std::string bundle = home + "/Applications/Tool.app";
+        const std::string settings = home + "/.config/Tool";
+        const std::string cache = home + "/.cache/tool";
+        writeSizedFile(bundle + "/tool.bin", 60'000);
+        writeSizedFile(settings + "/settings", 7'000);
+        writeSizedFile(cache + "/blob", 5'000);
+        writeSizedFile(trash + "/files/older notes", 3'000);
+        writeSizedFile(home + "/keep/b.bin", 9'000);
+
+        ModelEnvironment environment = homeEnvironment(fixture);
+        environment.trash = std::make_shared<const Trash>(TrashOwner::current());
+        AppModel model(environment);
+        for (int scan = 0; scan < 3; ++scan) {  // the model's own files settle in the home
+            model.startScan(home);
+            fixture.runner.drain();
+        }
+
+        CatalogueEnvironment catalogue;
+        catalogue.home = home;
+        catalogue.trash = TrashOwner::current();
+        const auto shared = std::make_shared<const CatalogueEnvironment>(catalogue);
+        UninstallPorts ports = systemUninstallPorts(shared, nullptr);
+        ports.elevatedTrash = [&](std::vector<std::string> paths,
+                                  UninstallPorts::ElevatedAnswer answer) {
+            FinderTrash::Elevation elevation;
+            elevation.command = {VELMORA_FAKE_ELEVATION, c.helper};
+            if (!c.byHand) {
+                elevation.command.push_back(trash);
+            }
+            elevation.command.push_back(c.byHand ? "126" : "0");
+            elevation.helperTrash = TrashOwner::current();
+            // The answer comes later, never from inside the request.
+            QTimer::singleShot(
+                0, [answer = std::move(answer),
+                    result = FinderTrash::sendDeleteEvent(paths, elevation)] { answer(result); });
+        };
+        std::vector<std::function<void()>> watcherPasses;
+        ports.schedule = [&](std::chrono::milliseconds, std::function<void()> call) {
+            watcherPasses.push_back(std::move(call));
+            return std::unique_ptr<ScheduledCall>();
+        };
+        ports.reveal = [](const std::vector<std::string>&) {};
+        InstalledApp app;
+        app.url = bundle;
+        app.name = "Tool";
+        app.size = model.nodeForURL(bundle)->size();
+        app.needsAdmin = true;
+        const std::vector<Leftover> leftovers = {
+            Leftover{
+                .url = settings, .size = model.nodeForURL(settings)->size(), .needsAdmin = true},
+            Leftover{.url = cache, .size = model.nodeForURL(cache)->size()}};
+        // What the user does by hand: the file manager's move, a record and a rename.
+        const auto dragToTrash = [&](const std::string& path) {
+            const std::string name = fs::path(path).filename();
+            std::ofstream(trash + "/info/" + name + ".trashinfo")
+                << "[Trash Info]\nPath=" << path << "\nDeletionDate=2026-03-01T10:00:00\n";
+            ASSERT_EQ(std::rename(path.c_str(), (trash + "/files/" + name).c_str()), 0);
+        };
+
+        using Step = UninstallSession::Step;
+        auto session = UninstallSession::create(app, leftovers, linkTo(model), std::move(ports));
+        const auto settlesAt = [&](Step step) {
+            waitUntil([&] {
+                return session->step() != Step::finderRemovingApp &&
+                       session->step() != Step::finderRemovingItems;
+            });
+            return session->step() == step;
+        };
+        session->start();
+        if (c.byHand) {
+            ASSERT_TRUE(settlesAt(Step::waitingForApp));
+            dragToTrash(bundle);
+            watcherPasses.back()();
+            ASSERT_TRUE(settlesAt(Step::waitingForAdminItems));
+            dragToTrash(settings);
+            watcherPasses.back()();
+        }
+        ASSERT_TRUE(settlesAt(Step::done));
+        session->finish();
+        fixture.runner.drain();
+        EXPECT_EQ(model.nodeForURL(bundle), nullptr);
+        EXPECT_NE(model.nodeForURL(trash + "/files/Tool.app"), nullptr);
+        EXPECT_NE(model.nodeForURL(trash + "/files/tool"), nullptr);
+        const Figures afterUninstall = figuresOf(model);
+
+        model.startScan(home);
+        fixture.runner.drain();
+        EXPECT_EQ(afterUninstall, figuresOf(model));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,16 @@ Leftover leftover(const std::string& path, std::int64_t size, bool needsAdmin = 
     item.size = size;
     item.needsAdmin = needsAdmin;
     return item;
+}
+
+// Where each of an outcome's moved items went, an empty path where that is not known.
+std::vector<std::string> landedPaths(const AppCatalog::Outcome& outcome) {
+    EXPECT_EQ(outcome.landed.size(), outcome.moved.size());
+    std::vector<std::string> paths;
+    for (const TrashedFile& landed : outcome.landed) {
+        paths.push_back(landed.path);
+    }
+    return paths;
 }
 
 // How the detail starts a session: the helper first for a protected application.
@@ -325,11 +336,53 @@ TEST(UninstallSession, FollowsEveryScenario) {
         if (scenario.step == Step::done || scenario.step == Step::appMovedElsewhere) {
             EXPECT_EQ(world.liveCalls(), 0U);
         }
+        // Every moved item that sits in the Trash is known there, whoever moved it: the session
+        // itself, the helper or the user by hand. One deleted outright has no place.
+        std::vector<std::string> expectedLandings;
+        for (const std::string& path : scenario.moved) {
+            const bool trashed =
+                std::any_of(world.trashedInodes.begin(), world.trashedInodes.end(),
+                            [&](const auto& entry) { return entry.second == path; });
+            expectedLandings.push_back(trashed ? "/trash/files/" + path.substr(1) : "");
+        }
         session->finish();
         ASSERT_EQ(world.model->reports.size(), 1U);
         EXPECT_EQ(world.model->reports[0].moved, scenario.moved);
+        EXPECT_EQ(landedPaths(world.model->reports[0]), expectedLandings);
         EXPECT_EQ(world.liveCalls(), 0U);
     }
+}
+
+// The helper's word for where an item went counts when it names the very file that was asked for;
+// otherwise the file is looked for in the Trash.
+TEST(UninstallSession, TakesTheHelpersPlaceOnlyForTheFileThatWasAskedFor) {
+    FakeUninstallWorld world;
+    for (const std::string& path : {appPath, config, autostart}) {
+        world.add(path);
+    }
+    const FileIdentity appIdentity = world.disk.at(appPath).identity;
+    const FileIdentity autostartIdentity = world.disk.at(autostart).identity;
+    auto session = world.session(fooApp(true, false), withAdminLeftover);
+    start(*session);
+    FinderTrash::Result appMoved = FinderTrash::Result::moved();
+    appMoved.landed = {{appPath, FakeUninstallWorld::trashPlace("/Foo 2.app", appIdentity)}};
+    world.answer(0, appMoved);
+    ASSERT_EQ(world.requests.size(), 2U);
+    FinderTrash::Result itemsMoved = FinderTrash::Result::moved();
+    itemsMoved.landed = {
+        {autostart, FakeUninstallWorld::trashPlace("/other.desktop", appIdentity)}};
+    world.answer(1, itemsMoved);
+    ASSERT_EQ(session->step(), Step::done);
+    session->finish();
+
+    ASSERT_EQ(world.model->reports.size(), 1U);
+    const AppCatalog::Outcome& report = world.model->reports[0];
+    EXPECT_EQ(report.moved, (std::vector<std::string>{appPath, config, autostart}));
+    EXPECT_EQ(landedPaths(report),
+              (std::vector<std::string>{"/trash/files/Foo 2.app", "/trash/files" + config,
+                                        "/trash/files" + autostart}));
+    ASSERT_TRUE(report.landed[2].identity);
+    EXPECT_EQ(report.landed[2].identity->file, autostartIdentity);
 }
 
 InstalledApp flatpakApp(bool systemWide) {

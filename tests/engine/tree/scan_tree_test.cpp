@@ -150,5 +150,35 @@ TEST(ScanTree, AnArrivalDisplacesAStaleNodeOfItsNameAndMakesMissingFolders) {
               (std::vector<std::string>{"Trash", "new", "plain", "source"}));
 }
 
+// An item that left a folder it came with leaves that folder on disk: an arrival without a node
+// makes the folders its path lacks, counts no bytes, and goes no further than a file on its way.
+TEST(ScanTree, AnArrivalWithoutANodeMakesOnlyTheFoldersOfItsPath) {
+    testing::TreeBuilder builder;
+    FileNode* trash = builder.folder(builder.root(), "Trash");
+    FileNode* info = builder.folder(trash, "info");
+    builder.file(info, "kept.trashinfo", 3);
+    builder.file(builder.root(), "plain", 1);
+    auto tree = builder.finish();
+
+    const std::vector<ScanTree::Arrival> arrivals = {{nullptr, "Trash/files"},
+                                                     {nullptr, "Trash/info"},
+                                                     {nullptr, "plain/inside"},
+                                                     {nullptr, "Trash/files"},
+                                                     {nullptr, "new/deeper"}};
+    const ScanTree::Arrived arrived = tree->moveInto(arrivals);
+
+    EXPECT_TRUE(arrived.displaced.empty());
+    EXPECT_EQ(arrived.firstMade,
+              (std::vector<FileNode*>{tree->root()->descendant("Trash/files"), nullptr, nullptr,
+                                      nullptr, tree->root()->descendant("new")}));
+    EXPECT_EQ(childNames(*trash), (std::vector<std::string>{"info", "files"}))
+        << "a folder is made once, the one that was there is kept";
+    EXPECT_EQ(trash->child("info"), info);
+    EXPECT_NE(tree->root()->descendant("new/deeper"), nullptr);
+    EXPECT_TRUE(tree->root()->descendant("new/deeper")->children().empty());
+    EXPECT_EQ(tree->root()->child("plain")->isDirectory(), false);
+    EXPECT_EQ(tree->root()->size(), 3 + 1);
+}
+
 }  // namespace
 }  // namespace velmora
