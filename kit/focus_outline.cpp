@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "kit/focus_ring.hpp"
+#include "kit/kept_focus.hpp"
 
 namespace velmora {
 
@@ -26,14 +27,20 @@ FocusOutline::FocusOutline(QAbstractScrollArea& area) : QWidget(&area), area_(ar
 bool FocusOutline::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &area_) {
         switch (event->type()) {
-            case QEvent::FocusIn:
-                // The window coming back keeps how the focus came.
-                if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                    reason != Qt::ActiveWindowFocusReason) {
+            case QEvent::FocusIn: {
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                // A click may rest in the area, and the window coming back keeps how the focus
+                // came; any other way in goes on to the area's controls.
+                if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                    reason != Qt::PopupFocusReason && passOn(reason)) {
+                    break;
+                }
+                if (reason != Qt::ActiveWindowFocusReason) {
                     clicked_ = reason == Qt::MouseFocusReason;
                 }
                 follow();
                 break;
+            }
             case QEvent::FocusOut:
             case QEvent::Resize:
             case QEvent::ChildAdded:
@@ -44,6 +51,36 @@ bool FocusOutline::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool FocusOutline::passOn(Qt::FocusReason reason) {
+    QWidget* window = area_.window();
+    QWidget* inside = nullptr;
+    QWidget* lastInside = nullptr;
+    for (QWidget* w = area_.nextInFocusChain(); w != &area_; w = w->nextInFocusChain()) {
+        if (area_.isAncestorOf(w) && w->isVisibleTo(window) && takesTab(*w, area_)) {
+            inside = inside != nullptr ? inside : w;
+            lastInside = w;
+        }
+    }
+    if (inside == nullptr) {
+        return false;
+    }
+    if (reason != Qt::BacktabFocusReason) {
+        inside->setFocus(reason);
+        return true;
+    }
+    // Back from the area's first control: the control before the area.
+    for (QWidget* w = area_.previousInFocusChain(); w != &area_; w = w->previousInFocusChain()) {
+        if (!area_.isAncestorOf(w) && w->window() == window && w->isVisibleTo(window) &&
+            takesTab(*w, *window)) {
+            w->setFocus(reason);
+            return true;
+        }
+    }
+    // Nothing else in the window takes Tab: back round to the area's last control.
+    lastInside->setFocus(reason);
+    return true;
 }
 
 void FocusOutline::follow() {

@@ -3,6 +3,7 @@
 #include <QPalette>
 #include <QRectF>
 
+class QAbstractButton;
 class QPainter;
 
 namespace velmora {
@@ -11,5 +12,10 @@ namespace velmora {
 // `rect`, with its corners rounded by `radius` (grown with the ring). Painted controls draw it
 // while they have the focus.
 void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const QPalette& palette);
+
+// Draws the ring over a button the style paints while it has the focus: the style's own sign of
+// the focus is the one it gives the default button, so in a row of buttons it would not tell
+// where the keyboard is.
+void ringOnFocus(QAbstractButton& button);
 
 }  // namespace velmora

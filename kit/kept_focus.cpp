@@ -14,10 +14,30 @@ namespace {
 // How far along the Tab order a lost control's stand-ins are looked for, each way.
 constexpr int candidatesEachWay = 48;
 
+constexpr const char* focusKeyProperty = "velmoraFocusKey";
+// Between a step's name and its key or place: no object or class name holds it.
+constexpr QChar stepMark(0x1f);
+
 QString nameOf(const QObject& object) {
     return object.objectName().isEmpty() ? QString::fromLatin1(object.metaObject()->className())
                                          : object.objectName();
 }
+
+QString focusKeyOf(const QObject& object) {
+    return object.property(focusKeyProperty).toString();
+}
+
+// A step of a place: the name, then `k` and the item key, or `o` and the place among the
+// siblings of that name that have no key.
+QString keyStep(const QString& name, const QString& key) {
+    return name + stepMark + QLatin1Char('k') + key;
+}
+
+QString ordinalStep(const QString& name, int ordinal) {
+    return name + stepMark + QLatin1Char('o') + QString::number(ordinal);
+}
+
+}  // namespace
 
 bool takesTab(const QWidget& widget, const QWidget& scope) {
     if (!widget.isEnabled() || (widget.focusPolicy() & Qt::TabFocus) == 0) {
@@ -33,7 +53,23 @@ bool takesTab(const QWidget& widget, const QWidget& scope) {
     return true;
 }
 
+namespace {
+
+// Made under a shown parent, a control shows once its layout gets round to it; the focus is
+// wanted on it now.
+void showMadeParents(QWidget& control, const QWidget& scope) {
+    for (QWidget* w = &control; w != nullptr && w != &scope; w = w->parentWidget()) {
+        if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            w->show();
+        }
+    }
+}
+
 }  // namespace
+
+void setFocusKey(QWidget& control, const QString& key) {
+    control.setProperty(focusKeyProperty, key);
+}
 
 int keptRow(std::span<const void* const> before, int current, std::span<const void* const> after) {
     if (after.empty() || current < 0) {
@@ -83,16 +119,21 @@ QStringList KeptFocus::placeOf(const QWidget& scope, const QWidget& widget) {
             return {};
         }
         const QString name = nameOf(*w);
+        if (const QString key = focusKeyOf(*w); !key.isEmpty()) {
+            place.prepend(keyStep(name, key));
+            continue;
+        }
         int ordinal = 0;
         for (const QObject* sibling : parent->children()) {
             if (sibling == w) {
                 break;
             }
-            if (sibling->isWidgetType() && nameOf(*sibling) == name) {
+            if (sibling->isWidgetType() && nameOf(*sibling) == name &&
+                focusKeyOf(*sibling).isEmpty()) {
                 ++ordinal;
             }
         }
-        place.prepend(name + QLatin1Char('#') + QString::number(ordinal));
+        place.prepend(ordinalStep(name, ordinal));
     }
     return place;
 }
@@ -100,12 +141,17 @@ QStringList KeptFocus::placeOf(const QWidget& scope, const QWidget& widget) {
 QWidget* KeptFocus::widgetAt(QWidget& scope, const QStringList& place) {
     QWidget* at = &scope;
     for (const QString& step : place) {
-        const qsizetype mark = step.lastIndexOf(QLatin1Char('#'));
+        const qsizetype mark = step.indexOf(stepMark);
         const QString name = step.left(mark);
-        int ordinal = step.mid(mark + 1).toInt();
+        const bool keyed = step.at(mark + 1) == QLatin1Char('k');
+        const QString key = keyed ? step.mid(mark + 2) : QString();
+        int ordinal = keyed ? 0 : step.mid(mark + 2).toInt();
         QWidget* next = nullptr;
         for (QObject* child : at->children()) {
-            if (child->isWidgetType() && nameOf(*child) == name && ordinal-- == 0) {
+            if (!child->isWidgetType() || nameOf(*child) != name || focusKeyOf(*child) != key) {
+                continue;
+            }
+            if (keyed || ordinal-- == 0) {
                 next = static_cast<QWidget*>(child);
                 break;
             }
@@ -123,14 +169,33 @@ void focusFirstStop(QWidget& scope) {
     if (focused != nullptr && (focused == &scope || scope.isAncestorOf(focused))) {
         return;
     }
+    QWidget& window = *scope.window();
+    QWidget* stop = nullptr;
+    // A scrolling pane is the stop only when no control comes after it: it scrolls for the
+    // keyboard where nothing else can.
+    QWidget* pane = nullptr;
+    // The whole chain: a control moved out of the scope (a toolbar into the window's) leaves the
+    // scope's controls apart in it.
     QWidget* next = &scope;
     do {
-        if (next->isVisible() && takesTab(*next, scope)) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
+        if ((next == &scope || scope.isAncestorOf(next)) && next->window() == &window &&
+            takesTab(*next, window)) {
+            if (qobject_cast<QScrollArea*>(next) == nullptr) {
+                stop = next;
+                break;
+            }
+            pane = pane != nullptr ? pane : next;
         }
         next = next->nextInFocusChain();
-    } while (next != &scope && scope.isAncestorOf(next));
+    } while (next != &scope);
+    stop = stop != nullptr ? stop : pane;
+    if (stop == nullptr) {
+        return;
+    }
+    if (window.isVisible()) {
+        showMadeParents(*stop, window);
+    }
+    stop->setFocus(Qt::TabFocusReason);
 }
 
 KeptFocus::KeptFocus(QWidget& scope) : scope_(&scope), window_(scope.window()) {
@@ -203,13 +268,7 @@ void KeptFocus::restore() {
     if (target == now) {
         return;
     }
-    // Made under a shown parent, the control shows once its layout gets round to it; the focus
-    // is wanted on it now.
-    for (QWidget* w = target; w != scope_; w = w->parentWidget()) {
-        if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-            w->show();
-        }
-    }
+    showMadeParents(*target, *scope_);
     target->setFocus(Qt::OtherFocusReason);
     // The new content is laid out on the next turn; only then is there a place to scroll to.
     QTimer::singleShot(0, target, [target = QPointer<QWidget>(target)] {

@@ -32,9 +32,15 @@ class KeyedList {
 // within the new rows when rows have no keys. -1 when `after` is empty or nothing was current.
 int keptRow(std::span<const void* const> before, int current, std::span<const void* const> after);
 
+// Names `control` by the item it stands for (a path, a node), for `KeptFocus`: among its siblings
+// it is found again by this key, not by its place, so a change that adds, removes or reorders the
+// items finds the same item's control. Controls and rows made per item carry one.
+void setFocusKey(QWidget& control, const QString& key);
+
 // The keyboard's place in `scope` over a change that remakes its content: made before the change,
 // it notes the control that has the focus (when it lies in `scope`) and the controls after and
-// before it in the Tab order, each by where it sits among its parent's children of the same name;
+// before it in the Tab order, each by the item keys (`setFocusKey`) of it and its parents, and
+// where there is none by its place among its parent's children of the same name;
 // at its end it gives the focus back to the first of them that exists again and takes the focus,
 // scrolls it into view, and keeps its current row (`keptRow`) when it is a `KeyedList`; when
 // none is left, the first control after the scope takes the focus. A control that survived the
@@ -48,8 +54,8 @@ class KeptFocus {
     ~KeptFocus();
 
     // Where a control sits below `scope`: one step per widget from the scope down, each step the
-    // widget's name (its object name, else its class) and its place among its siblings of that
-    // name. Empty for a widget outside `scope`.
+    // widget's name (its object name, else its class) and its item key, or without one its place
+    // among its siblings of that name that have none. Empty for a widget outside `scope`.
     static QStringList placeOf(const QWidget& scope, const QWidget& widget);
     // The widget at `place` below `scope`, or null.
     static QWidget* widgetAt(QWidget& scope, const QStringList& place);
@@ -70,7 +76,12 @@ class KeptFocus {
 };
 
 // Gives the focus to the first control in `scope` that Tab stops at, unless the focus is in
-// `scope` already: where a whole screen took the place of the one that held the focus.
+// `scope` already: where a whole screen took the place of the one that held the focus. The scope
+// need not be shown yet: its window then gives that control the focus when it is.
 void focusFirstStop(QWidget& scope);
+
+// Whether Tab stops at `widget` where it now is below `scope`: it takes Tab, is enabled and
+// neither it nor a parent up to `scope` was hidden.
+bool takesTab(const QWidget& widget, const QWidget& scope);
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 
+#include "kit/kept_focus.hpp"
+
 namespace velmora {
 
 KeyedRows::KeyedRows(QBoxLayout* layout) : layout_(layout) {}
@@ -15,6 +17,7 @@ QWidget* KeyedRows::row(const QString& key, const std::function<QWidget*()>& mak
     QPointer<QWidget>& kept = rows_[unique];
     if (kept == nullptr) {
         kept = make();
+        setFocusKey(*kept, unique);
     }
     named_.insert(unique);
     QWidget* widget = kept;

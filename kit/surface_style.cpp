@@ -12,6 +12,7 @@
 
 #include "kit/clear_image.hpp"
 #include "kit/filled_button.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/theme.hpp"
 
 namespace velmora {
@@ -256,6 +257,7 @@ void applyGlassButtonStyle(QPushButton* button, bool large) {
     if (large) {
         applyLarge(button);
     }
+    ringOnFocus(*button);
 }
 
 void applyGlassProminentButtonStyle(QPushButton* button, bool large) {

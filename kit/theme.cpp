@@ -118,6 +118,23 @@ QColor readableAccent(const QPalette& palette, double ratio) {
     return color;
 }
 
+QColor focusRingColor(const QPalette& palette) {
+    QColor color = accent(palette);
+    color.setAlphaF(1);
+    const QColor window = windowBackground(palette);
+    // A row's press, the strongest of a row's shades, over the window.
+    const QColor shade = primary(palette, 0.12);
+    const double a = shade.alphaF();
+    const QColor pressed =
+        QColor::fromRgbF(static_cast<float>(shade.redF() * a + window.redF() * (1 - a)),
+                         static_cast<float>(shade.greenF() * a + window.greenF() * (1 - a)),
+                         static_cast<float>(shade.blueF() * a + window.blueF() * (1 - a)));
+    for (const QColor& background : {window, controlBackground(palette), pressed}) {
+        color = readableOn(color, background, 3.0);
+    }
+    return color;
+}
+
 QColor windowBackground(const QPalette& palette) {
     return palette.color(QPalette::Window);
 }

@@ -41,6 +41,9 @@ QColor accent(const QPalette& palette);
 // `ratio` against both (4.5 for text, 3 for symbols). The desktop's accent is chosen for fills,
 // and a bright one on a dark window reads too faintly as text.
 QColor readableAccent(const QPalette& palette, double ratio);
+// The focus ring's colour: the accent, opaque, moved to 3:1 against what a ring lies on (the
+// window, a card, and a row's hover or press over the window).
+QColor focusRingColor(const QPalette& palette);
 QColor windowBackground(const QPalette& palette);
 // The background of controls and cards (the palette's base).
 QColor controlBackground(const QPalette& palette);

@@ -17,6 +17,7 @@
 #include "kit/display_text.hpp"
 #include "kit/focus_outline.hpp"
 #include "kit/focus_ring.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/motion.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
@@ -104,6 +105,7 @@ VolumeCard::VolumeCard(VolumeInfo volume, std::function<void()> action, QWidget*
     // A card is a button: Tab reaches it and Return or Space scans its volume.
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(plainToolTip(displayLine(volume_.url)));
+    setFocusKey(*this, QString::fromLatin1(volume_.url));
 }
 
 void VolumeCard::setVolume(VolumeInfo volume, std::function<void()> action) {

@@ -8,6 +8,7 @@
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/surface_style.hpp"
@@ -48,6 +49,7 @@ class ChangeBar : public QWidget {
 ChangeRow::ChangeRow(ChangeRowPresentation presentation, ToolActions& actions, QWidget* parent)
     : QAbstractButton(parent), presentation_(std::move(presentation)) {
     setObjectName(QStringLiteral("changeRow"));
+    setFocusKey(*this, presentation_.path);
     // Its name and path elide: a long one must not make the list wider than the window.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // A button's children would otherwise draw in the button text colour, not their own tones.

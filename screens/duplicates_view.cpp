@@ -14,6 +14,7 @@
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/text_style.hpp"
@@ -68,6 +69,7 @@ QToolButton* iconButton(const char* name, QWidget* parent) {
 CopyRow::CopyRow(CopyRowPresentation presentation, ToolActions& actions, QWidget* parent)
     : QWidget(parent), presentation_(std::move(presentation)), actions_(actions) {
     setObjectName(QStringLiteral("copyRow"));
+    setFocusKey(*this, presentation_.path);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 7, 10, 7);
     row->setSpacing(10);
@@ -162,6 +164,7 @@ DuplicateGroupCard::DuplicateGroupCard(const DuplicateGroup& group, const TrayCo
                                        ToolActions& actions, OwnCopyTest isOwnCopy, QWidget* parent)
     : Card(16, 14, parent), group_(group), isOwnCopy_(std::move(isOwnCopy)) {
     setObjectName(QStringLiteral("duplicateGroup"));
+    setFocusKey(*this, QString::fromStdString(group.id));
     const DuplicateGroupPresentation card = presentDuplicateGroup(group, tray, {}, {}, isOwnCopy_);
     QVBoxLayout* column = contentLayout();
     column->setSpacing(10);

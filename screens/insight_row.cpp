@@ -10,6 +10,7 @@
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/focus_ring.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/text_style.hpp"
@@ -31,6 +32,7 @@ InsightRow::InsightRow(FileNode& node, Insight insight, OverviewActions& actions
       actions_(actions),
       presentation_(presentInsightRow(node_, insight_, tray)) {
     setObjectName(QStringLiteral("insightRow"));
+    setFocusKey(*this, QString::fromLatin1(node_.url()));
     setAttribute(Qt::WA_Hover);
     setToolTip(plainToolTip(presentation_.tooltip));
 

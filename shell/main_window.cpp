@@ -66,6 +66,15 @@ DetailArea::DetailArea(ModelCommands model, const ShellScreens& screens, QWidget
     glow_ = backdropGlow(shown.phase, shown.tool, shown.focus, Theme::accent(palette()));
 
     model_.followShown(*this, [this] { refresh_.requestRebuild(); });
+    // A control of the shown screen that turns off with the focus (the apps' refresh while they
+    // load) would hand it out of the screen: the screen keeps it for its next control.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (screen_ != nullptr && old != nullptr && now != nullptr && !old->isEnabled() &&
+            screen_->isAncestorOf(old) && !screen_->isAncestorOf(now) &&
+            now->window() == window()) {
+            focusScreen();
+        }
+    });
     // After the new phase's first paints and its fade: the build then takes no frame from them.
     prebuildTimer_.setSingleShot(true);
     prebuildTimer_.setInterval(100);
@@ -155,10 +164,6 @@ void DetailArea::refresh() {
     // the model, so it is shown whole at once: a fade from the backdrop would show a blank frame
     // first, and one from the old screen would cost a picture of it per switch.
     const bool replacing = screen_ != nullptr && phase != lastPhase_;
-    // The keyboard held a control of the screen that leaves (a welcome card that started a scan,
-    // the scan's Stop): it goes on in the screen that comes, not wherever Qt sends it.
-    const QWidget* focused = QApplication::focusWidget();
-    const bool focusHere = focused != nullptr && isAncestorOf(focused);
     // Screens read the tree of their phase: a new phase builds them again, once each.
     if (phase != lastPhase_) {
         dropKeptScreens();
@@ -168,9 +173,11 @@ void DetailArea::refresh() {
         stack_->setCurrentWidget(screen_);
         current_ = wanted;
         updateGeometry();
-        if (focusHere) {
-            focusFirstStop(*screen_);
-        }
+        // The keyboard goes on in the screen that comes, wherever in the window it was (a
+        // welcome card or a Locations row that started a scan, a sidebar row that chose a tool,
+        // the scan's Stop): a ring left on a sidebar row would no longer say what Space does.
+        // A new window starts there too.
+        focusScreen();
     }
     if (replacing) {
         // The new phase's screen fades in over the backdrop while the old one leaves at once: a
@@ -223,6 +230,41 @@ void DetailArea::BackdropCover::paintEvent(QPaintEvent* event) {
 void DetailArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     cover_->setGeometry(rect());
+}
+
+void DetailArea::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window that opens (again, from the tray) starts in its screen: left to itself, the
+    // window would give the focus to the first sidebar row, whatever tool is chosen.
+    if (window()->focusWidget() == nullptr) {
+        focusScreen();
+    }
+}
+
+void DetailArea::focusScreen() {
+    focusFirstStop(*screen_);
+    QWidget* now = window()->focusWidget();
+    focusWaits_ = now == nullptr || !screen_->isAncestorOf(now);
+    focusLeftOn_ = now;
+    if (focusWaits_) {
+        // Whatever the screen shows next is painted through its window.
+        window()->installEventFilter(this);
+    }
+}
+
+bool DetailArea::eventFilter(QObject* watched, QEvent* event) {
+    // The window paints what changed: the control the focus waits for may have come.
+    if (focusWaits_ && watched == window() && event->type() == QEvent::UpdateRequest) {
+        if (window()->focusWidget() == focusLeftOn_) {
+            focusScreen();
+        } else {
+            focusWaits_ = false;
+        }
+        if (!focusWaits_) {
+            window()->removeEventFilter(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DetailArea::paintEvent(QPaintEvent* event) {

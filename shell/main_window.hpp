@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "kit/backdrop_picture.hpp"
 #include "kit/screen_refresh.hpp"
@@ -49,6 +50,8 @@ class DetailArea : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The backdrop's picture over a screen that fades in, thinning out as it comes.
@@ -75,6 +78,9 @@ class DetailArea : public QWidget {
     // The built screen for `screen`, made now when there is none.
     QWidget* keptScreen(DetailScreen screen);
     void dropKeptScreens();
+    // Gives the shown screen's first control the focus; a screen with none yet (its list still
+    // loading) gives it to the first that comes, unless the keyboard has moved on meanwhile.
+    void focusScreen();
     // Builds the map's screen ahead once the result is in and has faded in, and paints it once
     // off screen, so its first visit costs what a later one does.
     void prebuildMap();
@@ -92,6 +98,9 @@ class DetailArea : public QWidget {
     AppModelTypes::Phase lastPhase_;
     ScreenRefresh refresh_{*this, [this] { refresh(); }};
     QTimer prebuildTimer_;
+    // Where the focus stayed when the shown screen had no control to take it.
+    QPointer<QWidget> focusLeftOn_;
+    bool focusWaits_ = false;
 };
 
 // A main window: the sidebar and the detail area side by side in a splitter (the sidebar 240 to

@@ -24,6 +24,7 @@
 #include "kit/elided_label.hpp"
 #include "kit/flow_layout.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/motion.hpp"
 #include "kit/screen_widgets.hpp"
@@ -90,6 +91,7 @@ class LeftoverRow : public QWidget {
     LeftoverRow(const Leftover& leftover, const std::string& home, bool chosen,
                 std::function<void(bool)> toggled, std::function<void()> reveal, QWidget* parent)
         : QWidget(parent) {
+        setFocusKey(*this, QString::fromLatin1(leftover.url));
         const LeftoverRowContent content = leftoverRowContent(leftover, home);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 6, 8, 6);

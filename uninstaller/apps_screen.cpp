@@ -12,8 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "kit/display_text.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/painted_list.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
@@ -43,13 +46,22 @@ class AppListView : public PaintedList {
 
     void setRows(std::vector<const InstalledApp*> apps, std::vector<double> fractions,
                  std::optional<std::string> selected, InstalledApp::Date now) {
+        // The keyboard's row stays on its app through a new sort, search or listing: Return
+        // then chooses the app the ring was on.
+        const std::vector<const void*> before = rowKeys();
+        const int current = currentRow();
         rows_.clear();
         for (std::size_t i = 0; i < apps.size(); ++i) {
-            rows_.push_back(
-                Row{apps[i]->url, apps[i]->icon, appRowContent(*apps[i], now), fractions[i]});
+            rows_.push_back(Row{&*keys_.insert(apps[i]->url).first, apps[i]->icon,
+                                appRowContent(*apps[i], now), fractions[i]});
         }
         selected_ = std::move(selected);
         setRowCount(static_cast<int>(rows_.size()));
+        setCurrentRow(keptRow(before, current, rowKeys()));
+    }
+
+    const void* rowKey(int index) const override {
+        return rows_[static_cast<std::size_t>(index)].url;
     }
 
   protected:
@@ -58,13 +70,13 @@ class AppListView : public PaintedList {
         const QPalette& colors = palette();
         const QRectF frame(rect);
         paintRowHighlight(painter, frame,
-                          {.selected = selected_ == row.url,
+                          {.selected = selected_ == *row.url,
                            .hovered = hoveredRow() == index,
                            .focused = showsFocus(index)},
                           {.radius = 10, .hoverOpacity = 0.05}, colors);
         const QRectF inner = frame.adjusted(10, 7, -10, -7);
         painter.drawPixmap(QRectF(inner.left(), inner.center().y() - 17, 34, 34),
-                           appIconPixmap(row.url, 34, devicePixelRatioF(), row.icon), QRectF());
+                           appIconPixmap(*row.url, 34, devicePixelRatioF(), row.icon), QRectF());
         const QFont totalFont = textFont(TextStyle::callout, QFont::Medium);
         const double totalWidth = QFontMetricsF(totalFont).horizontalAdvance(row.content.totalText);
         const double textLeft = inner.left() + 34 + 11;
@@ -133,11 +145,11 @@ class AppListView : public PaintedList {
         const int row = rowAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && row >= 0) {
             setCurrentRow(row);
-            select_(rows_[static_cast<std::size_t>(row)].url);
+            select_(*rows_[static_cast<std::size_t>(row)].url);
         }
     }
 
-    void activateRow(int index) override { select_(rows_[static_cast<std::size_t>(index)].url); }
+    void activateRow(int index) override { select_(*rows_[static_cast<std::size_t>(index)].url); }
 
   public:
     QString rowAccessibleName(int index) const override {
@@ -147,13 +159,16 @@ class AppListView : public PaintedList {
 
   private:
     struct Row {
-        std::string url;
+        const std::string* url;  // one of keys_
         std::optional<std::string> icon;
         AppRowContent content;
         double fraction;
     };
     std::function<void(const std::string&)> select_;
     std::vector<Row> rows_;
+    // Every app's path the list has shown, each once: a row's key is its app's entry here, the
+    // same for the same app in any listing.
+    std::set<std::string> keys_;
     std::optional<std::string> selected_;
 };
 

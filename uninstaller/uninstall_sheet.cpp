@@ -16,6 +16,8 @@
 #include "kit/display_text.hpp"
 #include "kit/fade_in.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/focus_ring.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/message_box_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/spinner.hpp"
@@ -27,6 +29,9 @@
 
 namespace velmora {
 namespace {
+
+// The action a step's button stands for, to find the same button in the step's next content.
+constexpr const char* actionProperty = "velmoraSheetAction";
 
 using Step = UninstallSession::Step;
 
@@ -214,8 +219,17 @@ void UninstallSheet::rebuild() {
     shownStep_ = step;
     content_ = uninstallSheetContent(UninstallSheetSnapshot::of(*session_));
     subtitle_->setText(content_.subtitle);
+    // The keyboard stays on the step: on the button of the same action when the new content has
+    // one, else on the step's first control, so Space never acts on a control no one can see.
+    const QWidget* focused = focusWidget();
+    const bool focusInStep =
+        focused != nullptr && stepContent_ != nullptr && stepContent_->isAncestorOf(focused);
+    const QVariant focusedAction = focusInStep ? focused->property(actionProperty) : QVariant();
     Banner* problem = replaceStepContent();
     fitHeightToStep(problem);
+    if (focusInStep || (stepChanged && (focused == nullptr || focused == stepScroll_))) {
+        keepFocusInStep(focusedAction);
+    }
     if (stepChanged && isVisible()) {
         // Every change of step moves the content with a spring that does not overshoot.
         fadeIn(stepHolder_, Spring{0.5, 1.0});
@@ -387,6 +401,7 @@ QWidget* UninstallSheet::makeButton(const SheetButton& button) {
     auto* push = new QPushButton(menuSafe(button.title), stepContent_);
     switch (button.look) {
         case SheetButtonLook::plain:
+            ringOnFocus(*push);
             break;
         case SheetButtonLook::glass:
             applyGlassButtonStyle(push);
@@ -395,11 +410,24 @@ QWidget* UninstallSheet::makeButton(const SheetButton& button) {
             applyGlassProminentButtonStyle(push);
             break;
     }
+    push->setProperty(actionProperty, static_cast<int>(button.action));
     push->setDefault(button.isDefault);
     push->setAutoDefault(button.isDefault);
     const SheetAction action = button.action;
     connect(push, &QPushButton::clicked, this, [this, action] { trigger(action); });
     return push;
+}
+
+void UninstallSheet::keepFocusInStep(const QVariant& action) {
+    if (action.isValid()) {
+        for (auto* button : stepContent_->findChildren<QPushButton*>()) {
+            if (button->property(actionProperty) == action && button->isEnabled()) {
+                button->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    focusFirstStop(*stepContent_);
 }
 
 void UninstallSheet::askToErase() {

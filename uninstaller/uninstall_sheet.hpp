@@ -65,6 +65,7 @@ class UninstallSheet : public QDialog {
     void askToErase();
     void closeSheet();
     QWidget* makeButton(const SheetButton& button);
+    void keepFocusInStep(const QVariant& action);
     // The most the sheet may be high: nearly the available height of its window's screen.
     int tallestHeight() const;
 

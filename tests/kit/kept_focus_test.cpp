@@ -94,6 +94,12 @@ class RemadeScreen : public QWidget {
             button->setObjectName(QStringLiteral("card-") + card);
             column->addWidget(button);
         }
+        // A control per item, named by nothing but its item.
+        for (const QString& item : rows) {
+            auto* row = new QPushButton(item, content_);
+            setFocusKey(*row, item);
+            column->addWidget(row);
+        }
         list = nullptr;
         if (!shownItems.empty()) {
             list = new ItemList(content_);
@@ -103,6 +109,7 @@ class RemadeScreen : public QWidget {
     }
 
     QStringList cards;
+    QStringList rows;
     std::vector<int> shownItems;
     ItemList* list = nullptr;
 
@@ -158,6 +165,37 @@ TEST(KeptFocus, TheNextControlTakesTheFocusWhenTheFocusedOneWent) {
     shown.screen->cards.removeAll(QStringLiteral("c"));
     shown.rebuild();
     EXPECT_EQ(shown.focused(), QStringLiteral("items"));
+}
+
+TEST(KeptFocus, AControlMadePerItemKeepsItsItem) {
+    Shown shown;
+    shown.screen->rows = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                          QStringLiteral("d")};
+    shown.screen->rebuild();
+    const auto focusRow = [&](const QString& text) {
+        for (auto* button : shown.screen->findChildren<QPushButton*>()) {
+            if (button->text() == text) {
+                button->setFocus();
+            }
+        }
+    };
+    const auto focusedText = [&] {
+        auto* button = qobject_cast<QPushButton*>(shown.window.focusWidget());
+        return button != nullptr ? button->text() : QString();
+    };
+    focusRow(QStringLiteral("c"));
+    shown.screen->rows.removeAll(QStringLiteral("a"));
+    shown.rebuild();
+    EXPECT_EQ(focusedText(), QStringLiteral("c")) << "an item above it went";
+
+    shown.screen->rows = {QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("c")};
+    shown.rebuild();
+    EXPECT_EQ(focusedText(), QStringLiteral("c")) << "the items were reordered";
+
+    focusRow(QStringLiteral("b"));
+    shown.screen->rows = {QStringLiteral("d"), QStringLiteral("c")};
+    shown.rebuild();
+    EXPECT_EQ(focusedText(), QStringLiteral("c")) << "it went: the item after it";
 }
 
 TEST(KeptFocus, AListKeepsItsCurrentRowOnTheItemOrTheNext) {

@@ -21,6 +21,7 @@
 #include "kit/focus_outline.hpp"
 #include "kit/frame_ticker.hpp"
 #include "kit/item_symbol.hpp"
+#include "kit/kept_focus.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
@@ -188,6 +189,42 @@ TEST(FocusOutline, RingsTheAreaTheKeyboardReached) {
     QTest::mouseClick(area->viewport(), Qt::LeftButton);
     ASSERT_TRUE(area->hasFocus());
     EXPECT_FALSE(outline->isVisible()) << "the focus came from a click";
+}
+
+// A screen that scrolls and holds controls is no stop of its own: Tab goes on into its first
+// control, Shift+Tab from there to the control before it, and a change that hands the focus to
+// the screen hands it to that first control.
+TEST(FocusOutline, AnAreaThatHoldsControlsIsNoStop) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    auto* area = new QScrollArea;
+    auto* content = new QWidget;
+    auto* rows = new QVBoxLayout(content);
+    auto* first = new QPushButton(QStringLiteral("First"));
+    auto* second = new QPushButton(QStringLiteral("Second"));
+    rows->addWidget(first);
+    rows->addWidget(second);
+    area->setWidget(content);
+    column->addWidget(before);
+    column->addWidget(area);
+    auto* outline = new FocusOutline(*area);
+    window.resize(320, 240);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_FALSE(outline->isVisible());
+    QTest::keyClick(first, Qt::Key_Backtab);
+    EXPECT_TRUE(before->hasFocus());
+
+    focusFirstStop(*area);
+    EXPECT_TRUE(first->hasFocus());
+    area->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(first->hasFocus()) << "a kept place on the area itself";
 }
 
 TEST(UsageBar, FillNeverShrinksBelowTheBarsThickness) {

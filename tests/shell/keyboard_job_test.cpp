@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <filesystem>
@@ -221,6 +222,67 @@ TEST(KeyboardJob, TheFocusFollowsAScanStartedFromACard) {
     ASSERT_EQ(model.phase(), AppModel::Phase::done);
     EXPECT_TRUE(inShownScreen()) << "done";
     EXPECT_TRUE(detail->isAncestorOf(QApplication::focusWidget()));
+}
+
+// After a change of screen the keyboard is on the first control of the screen that comes,
+// wherever it was before: a scan started from a Locations row, a tool chosen with the mouse while
+// a sidebar row had the focus, a window opened again. A scrolling screen that holds controls is
+// no stop of its own.
+TEST(KeyboardJob, TheFocusGoesToTheFirstControlOfTheScreenThatComes) {
+    KeyboardJob job;
+    AppModel& model = job.app->model();
+    const auto onTheScreen = [](MainWindow& window) {
+        QWidget* screen = window.detail()->screenWidget();
+        QWidget* focus = window.focusWidget();
+        if (focus == nullptr) {
+            return std::string("nothing");
+        }
+        const bool first =
+            screen->isAncestorOf(focus) && dynamic_cast<QScrollArea*>(focus) == nullptr;
+        return first ? std::string() : testing::describeControl(*focus);
+    };
+    const auto row = [&](const QString& title) {
+        for (SidebarRow* made : job.window->sidebar()->rows()) {
+            if (made->content().title == title) {
+                return made;
+            }
+        }
+        return static_cast<SidebarRow*>(nullptr);
+    };
+
+    EXPECT_EQ(onTheScreen(*job.window), "") << "welcome";
+    ASSERT_TRUE(
+        tabTo(*job.window, [&](QWidget& w) { return job.isRowOf(w, job.fixture.folder.path()); }));
+    pressOnFocus(Qt::Key_Space);
+    job.settle();
+    ASSERT_EQ(model.phase(), AppModel::Phase::done);
+    EXPECT_EQ(onTheScreen(*job.window), "") << "after a scan started from a Locations row";
+
+    // The apps screen comes with its list still loading: its first control comes with the list.
+    ASSERT_NE(model.appsState(), AppModel::AppsState::loaded);
+    row(QStringLiteral("Overview"))->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(row(QStringLiteral("Uninstall Apps")), Qt::LeftButton);
+    job.settle();
+    ASSERT_EQ(model.tool(), AppModel::Tool::apps);
+    EXPECT_EQ(onTheScreen(*job.window), "") << "after a tool chosen with the mouse";
+
+    model.setTool(AppModel::Tool::map);
+    job.settle();
+    MainWindow* again = job.app->openMainWindow();
+    QApplication::setActiveWindow(again);
+    job.settle();
+    EXPECT_EQ(onTheScreen(*again), "") << "a window opened again";
+    again->close();
+
+    for (const AppModel::Tool tool : {AppModel::Tool::overview, AppModel::Tool::suggestions}) {
+        model.setTool(tool);
+        job.settle();
+        for (QWidget* met : testing::tabRound(*job.window->sidebar()->rows().front())) {
+            auto* pane = dynamic_cast<QScrollArea*>(met);
+            EXPECT_TRUE(pane == nullptr || pane->findChildren<QAbstractButton*>().empty())
+                << static_cast<int>(tool) << ": " << testing::describeControl(*met);
+        }
+    }
 }
 
 // Every control Tab reaches on every screen shows that it has the focus: the rows and buttons

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -591,6 +592,48 @@ TEST(Sidebar, TheSelectedRowReadsAndShowsItsFocusRing) {
         };
         EXPECT_GE(inkiest(50, 110), 4.5) << "title";
         EXPECT_GE(inkiest(180, 230), 4.5) << "badge";
+    }
+}
+
+// A row that has the focus but is not selected: its ring stands out from the window by 3:1, also
+// where the desktop's dark accent is deep (it read 2.06:1 on such a desktop), and when the
+// pointer is over it.
+TEST(Sidebar, TheRingOfAnUnselectedRowStandsOutInBothAppearances) {
+    QPalette deep = fixedPalette(Appearance::dark);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        deep.setColor(group, QPalette::Window, QColor(0x22, 0x20, 0x20));
+        deep.setColor(group, QPalette::Highlight, QColor(0x12, 0x61, 0x8a));
+    }
+    for (const QPalette& palette :
+         {fixedPalette(Appearance::light), fixedPalette(Appearance::dark), deep}) {
+        SCOPED_TRACE(palette.color(QPalette::Window).name().toStdString());
+        QWidget window;
+        window.setPalette(palette);
+        SidebarRow::Content content;
+        content.symbol = "map";
+        content.title = QStringLiteral("Disk Map");
+        auto* row = new SidebarRow(content, &window);
+        row->resize(240, 28);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        row->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(row->hasFocus());
+        const QColor around = palette.color(QPalette::Window);
+        for (const bool hovered : {false, true}) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(row, hovered ? static_cast<QEvent*>(&enter) : &leave);
+            const QImage image = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor inside = image.pixelColor(120, 8);
+            double ring = 1;
+            for (int y = 0; y < 5; ++y) {
+                const QColor pixel = image.pixelColor(120, y);
+                ring = std::max(
+                    ring, std::min(contrastRatio(pixel, around), contrastRatio(pixel, inside)));
+            }
+            EXPECT_GE(ring, 3.0) << "hovered: " << hovered;
+        }
     }
 }
 

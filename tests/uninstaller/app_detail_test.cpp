@@ -348,6 +348,45 @@ TEST(UninstallSheet, ANewStepFadesInButARebuildWithinTheStepDoesNot) {
     sheet->trigger(SheetAction::cancel);
 }
 
+// Keep in Trash is the default button, whose look the style also gives a focused one; Free … Now
+// erases for good. Space acts on whichever has the focus, so each must show it.
+TEST(UninstallSheet, TheResultsButtonsShowWhereTheKeyboardIs) {
+    DetailFixture fixture;
+    const InstalledApp app = fooApp();
+    fixture.world.add(app.url);
+    fixture.world.add(app.leftovers[0].url);
+    auto session = fixture.world.session(app, {app.leftovers[0]});
+    QWidget window;
+    auto* sheet = new UninstallSheet(session, &window);
+    sheet->show();
+    QApplication::processEvents();
+    sheet->activateWindow();
+    session->run(true);
+    QApplication::processEvents();
+    ASSERT_EQ(session->step(), UninstallSession::Step::done);
+
+    QPushButton* keep = nullptr;
+    QPushButton* erase = nullptr;
+    for (auto* button : sheet->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Keep in Trash")) {
+            keep = button;
+        } else if (button->isVisible() && button->text().startsWith(QStringLiteral("Free "))) {
+            erase = button;
+        }
+    }
+    ASSERT_NE(keep, nullptr);
+    ASSERT_NE(erase, nullptr);
+    EXPECT_EQ(sheet->focusWidget(), keep) << "the step's first control, the one that keeps";
+    for (auto [button, other] : {std::pair{keep, erase}, std::pair{erase, keep}}) {
+        other->setFocus();
+        const QImage without = button->grab().toImage();
+        button->setFocus();
+        const QImage with = button->grab().toImage();
+        EXPECT_NE(with, without) << button->text().toStdString();
+    }
+    sheet->trigger(SheetAction::keepInTrash);
+}
+
 TEST(UninstallSheet, OnlyItsButtonsCloseIt) {
     DetailFixture fixture;
     fixture.world.add("/home/u/Applications/Foo.app");

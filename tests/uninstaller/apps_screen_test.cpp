@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
+#include "kit/painted_list.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/slide_in_box.hpp"
 #include "model/app_model.hpp"
@@ -67,6 +69,31 @@ TEST(AppsScreen, ListFollowsTheModelAndKeepsItsOwnSortAndSearch) {
     ASSERT_NE(screen.detail(), nullptr);
     EXPECT_EQ(screen.detail()->app().name, "Big");
     EXPECT_EQ(names(), (std::vector<std::string>{"Middle", "Small"}));
+}
+
+// The keyboard's row is an app, not a place in the list: Return chooses the app the ring is on.
+TEST(AppsScreen, TheKeyboardsRowStaysOnItsAppWhenTheListChanges) {
+    ScreenFixture s;
+    ModelStates(s.model).setApps({app("Alpha", 10), app("Zulu", 100), app("Middle", 50)});
+    ModelStates(s.model).setAppsState(AppModel::AppsState::loaded);
+    AppsScreen screen(s.model.installedApps(), s.link, s.ports());
+    screen.rebuildNow();
+    auto* list = screen.findChild<PaintedList*>();
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(0);
+    ASSERT_EQ(screen.shown()[0]->name, "Zulu");
+
+    screen.setSort(AppSort::name);
+    EXPECT_EQ(list->currentRow(), 2) << "Alpha, Middle, Zulu";
+
+    // A new listing, with an app more above it: the same app, by its path.
+    ModelStates(s.model).setApps({app("Alpha", 10), app("Beta", 20), app("Zulu", 100), app("Middle", 50)});
+    screen.rebuildNow();
+    EXPECT_EQ(list->currentRow(), 3);
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(s.model.selectedAppID(), app("Zulu", 0).url);
 }
 
 // A search that finds nothing says so in the list, and shows no detail of an app it hides.
