@@ -18,8 +18,8 @@
 #include "platform/trash/trash.hpp"
 #include "support/environment_override.hpp"
 #include "support/map_test_access.hpp"
-#include "support/tray_impact.hpp"
 #include "support/model_states.hpp"
+#include "support/tray_impact.hpp"
 
 namespace velmora {
 
@@ -218,7 +218,8 @@ TEST(Tray, RemovingAFileInsideATrayedFolderGivesBackTheRest) {
 TEST(Tray, AllDuplicatesLeaveTheNewestCopyOfEachGroup) {
     TrayModel t({{"one.bin", 10}, {"two.bin", 10}, {"three.bin", 10}});
     AppModel& model = *t.model;
-    ModelStates(model).setDuplicateGroups({{"g", {t.node("one.bin"), t.node("two.bin"), t.node("three.bin")}}});
+    ModelStates(model).setDuplicateGroups(
+        {{"g", {t.node("one.bin"), t.node("two.bin"), t.node("three.bin")}}});
     model.trayAllDuplicates();
     EXPECT_EQ(names(model.tray()), (Names{"two.bin", "three.bin"}));
     const auto impact = testing::impactByVerdict(
@@ -242,7 +243,8 @@ TEST(MoveToTrash, MovesWhatIsInPlaceNamesTheRestAndUpdatesEveryList) {
     model.mapState().setSelected(t.node("junk/a.bin"));
     model.mapState().setHovered(t.node("junk/sub/b.bin"));
     ModelStates(model).setSearchResults({t.node("junk/a.bin"), t.node("docs/keep.txt")});
-    ModelStates(model).setDuplicateGroups({{"pair", {t.node("junk/a.bin"), t.node("docs/keep.txt")}}});
+    ModelStates(model).setDuplicateGroups(
+        {{"pair", {t.node("junk/a.bin"), t.node("docs/keep.txt")}}});
     ASSERT_TRUE(model.addToTray(*junk, true));
     ASSERT_TRUE(model.addToTray(*t.node("changed.txt"), true));
     // Only a list handed in whole can hold a protected item; the move classifies again.

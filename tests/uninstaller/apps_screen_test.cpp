@@ -87,7 +87,8 @@ TEST(AppsScreen, TheKeyboardsRowStaysOnItsAppWhenTheListChanges) {
     EXPECT_EQ(list->currentRow(), 2) << "Alpha, Middle, Zulu";
 
     // A new listing, with an app more above it: the same app, by its path.
-    ModelStates(s.model).setApps({app("Alpha", 10), app("Beta", 20), app("Zulu", 100), app("Middle", 50)});
+    ModelStates(s.model).setApps(
+        {app("Alpha", 10), app("Beta", 20), app("Zulu", 100), app("Middle", 50)});
     screen.rebuildNow();
     EXPECT_EQ(list->currentRow(), 3);
 
