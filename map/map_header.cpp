@@ -273,15 +273,16 @@ void MapHeader::placeChip() {
         return;
     }
     chipBelow_ = below;
+    // The gap stays in the row, owned by it, and only closes while the chip stands below.
+    chipGap_->changeSize(below ? 0 : 12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     if (below) {
         row_->removeWidget(chip_);
-        row_->removeItem(chipGap_);
         chipRow_->addWidget(chip_, 0, Qt::AlignLeft);
     } else {
         chipRow_->removeWidget(chip_);
-        row_->addItem(chipGap_);
         row_->addWidget(chip_, 0, Qt::AlignBottom);
     }
+    row_->invalidate();
 }
 
 QString MapHeader::nameText() const {

@@ -68,17 +68,22 @@ DetailArea::DetailArea(ModelCommands model, const ShellScreens& screens, QWidget
     model_.followShown(*this, [this] { refresh_.requestRebuild(); });
     // A control of the shown screen that turns off with the focus (the apps' refresh while they
     // load) would hand it out of the screen: the screen keeps it for its next control.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (screen_ != nullptr && old != nullptr && now != nullptr && !old->isEnabled() &&
-            screen_->isAncestorOf(old) && !screen_->isAncestorOf(now) &&
-            now->window() == window()) {
-            focusScreen();
-        }
-    });
+    keepFocusInScreen_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (screen_ != nullptr && old != nullptr && now != nullptr && !old->isEnabled() &&
+                screen_->isAncestorOf(old) && !screen_->isAncestorOf(now) &&
+                now->window() == window()) {
+                focusScreen();
+            }
+        });
     // After the new phase's first paints and its fade: the build then takes no frame from them.
     prebuildTimer_.setSingleShot(true);
     prebuildTimer_.setInterval(100);
     connect(&prebuildTimer_, &QTimer::timeout, this, &DetailArea::prebuildMap);
+}
+
+DetailArea::~DetailArea() {
+    disconnect(keepFocusInScreen_);
 }
 
 void DetailArea::prebuildMap() {

@@ -29,6 +29,9 @@ class WindowList;
 class DetailArea : public QWidget {
   public:
     DetailArea(ModelCommands model, const ShellScreens& screens, QWidget* parent = nullptr);
+    ~DetailArea() override;
+    DetailArea(const DetailArea&) = delete;
+    DetailArea& operator=(const DetailArea&) = delete;
 
     DetailScreen currentScreen() const { return current_; }
     // Whether the screen for `screen` has been built in this phase (shown or built ahead).
@@ -98,6 +101,8 @@ class DetailArea : public QWidget {
     AppModelTypes::Phase lastPhase_;
     ScreenRefresh refresh_{*this, [this] { refresh(); }};
     QTimer prebuildTimer_;
+    // Watches the application's focus; let go before the screens go, whose going moves it.
+    QMetaObject::Connection keepFocusInScreen_;
     // Where the focus stayed when the shown screen had no control to take it.
     QPointer<QWidget> focusLeftOn_;
     bool focusWaits_ = false;
