@@ -1,4 +1,5 @@
 #include "catalogue/app_catalog.hpp"
+#include "platform/directory_reader.hpp"
 #include "platform/file_path.hpp"
 #include "platform/standardized_path.hpp"
 
@@ -32,15 +33,6 @@ void addCandidate(const std::string& entry, bool isLink, std::unordered_set<std:
     }
     result.push_back(
         {std::move(*target), isLink ? std::optional<std::string>(entry) : std::nullopt});
-}
-
-std::optional<FileIdentity> identityAt(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
 }
 
 bool isRootOwned(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include "catalogue/trash_reply.hpp"
 #include "platform/child_process.hpp"
+#include "platform/directory_reader.hpp"
 #include "platform/file_path.hpp"
 #include "platform/standardized_path.hpp"
 
@@ -29,15 +30,6 @@ bool isExecutable(const std::string& path) {
 
 // A reply larger than this is cut; the items it leaves out are found in the Trash another way.
 constexpr std::size_t replyLimit = std::size_t{1} << 20;
-
-std::optional<FileIdentity> identityAt(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
-}
 
 // The reply's places that the disk confirms: the requested item was `before[i]` and the same file
 // now lies at the reported place, directly in the files/ folder of one of `trash`'s trash

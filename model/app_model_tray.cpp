@@ -10,6 +10,7 @@
 #include "model/removed_nodes.hpp"
 #include "model/scan_analysis.hpp"
 #include "model/tray_trash_move.hpp"
+#include "platform/directory_reader.hpp"
 #include "platform/file_path.hpp"
 #include "platform/saturating_math.hpp"
 #include "platform/standardized_path.hpp"
@@ -21,13 +22,8 @@ namespace {
 // Whether the item is still where the Trash put it: erased for good, put back or replaced since,
 // it is not, and a new scan would not find it there.
 bool isStillWhereItLanded(const TrashedFile& landed) {
-    struct stat facts {};
-    if (::lstat(landed.path.c_str(), &facts) != 0) {
-        return false;
-    }
-    return !landed.identity ||
-           landed.identity->file == FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
-                                                 static_cast<std::uint64_t>(facts.st_ino)};
+    const std::optional<FileIdentity> there = identityAt(landed.path);
+    return there && (!landed.identity || landed.identity->file == *there);
 }
 
 bool isFolder(const std::string& path) {

@@ -53,6 +53,15 @@ std::optional<FileIdentity> identityOf(int fd) {
                         static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::optional<FileIdentity> identityAt(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
 bool DirectoryReader::read(int folder) {
     names_.clear();
     std::size_t used = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,9 @@ FileDescriptor openSubfolder(int parent, const char* name);
 
 // The identity of an open file; nothing when `fstat` fails.
 std::optional<FileIdentity> identityOf(int fd);
+
+// The identity of what is at `path` itself (a link is not followed), or nothing when nothing is.
+std::optional<FileIdentity> identityAt(const std::string& path);
 
 // Lists folders with `getdents64`. One reader serves one thread; its buffer is reused from
 // folder to folder, so listing allocates only when a folder is larger than any before it.
