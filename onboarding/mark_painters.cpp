@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "kit/clear_image.hpp"
 #include "kit/theme.hpp"
@@ -58,36 +60,40 @@ void paintBody(QPainter& painter, const HeroBody& body) {
     painter.drawEllipse(centre, body.radius, body.radius);
 }
 
-// A premultiplied colour as four floats in 0...1.
-struct PixelColor {
-    float red = 0;
-    float green = 0;
-    float blue = 0;
-    float alpha = 0;
+using PixelColor = HeroBodyPixels::Color;
 
-    static PixelColor of(const HeroStop& stop) {
-        const QColor c = color(stop.color, stop.opacity);
-        const auto a = static_cast<float>(c.alphaF());
-        return {static_cast<float>(c.redF()) * a, static_cast<float>(c.greenF()) * a,
-                static_cast<float>(c.blueF()) * a, a};
-    }
-    PixelColor times(float share) const {
-        return {red * share, green * share, blue * share, alpha * share};
-    }
-    PixelColor mixed(const PixelColor& other, float t) const {
-        return {red + (other.red - red) * t, green + (other.green - green) * t,
-                blue + (other.blue - blue) * t, alpha + (other.alpha - alpha) * t};
-    }
-    // This colour laid over a premultiplied pixel.
-    QRgb over(QRgb pixel) const {
-        const float keep = 1 - alpha;
-        const auto channel = [keep](float top, int below) {
-            return qRound(std::clamp(top * 255 + below * keep, 0.0F, 255.0F));
-        };
-        return qRgba(channel(red, qRed(pixel)), channel(green, qGreen(pixel)),
-                     channel(blue, qBlue(pixel)), channel(alpha, qAlpha(pixel)));
-    }
-};
+PixelColor pixelColor(const HeroStop& stop) {
+    const QColor c = color(stop.color, stop.opacity);
+    const auto a = static_cast<float>(c.alphaF());
+    return {static_cast<float>(c.redF()) * a, static_cast<float>(c.greenF()) * a,
+            static_cast<float>(c.blueF()) * a, a};
+}
+
+// Four floats worked at once, in a pixel's byte order: blue, green, red, alpha.
+using Lanes = float __attribute__((vector_size(16)));
+using IntLanes = std::int32_t __attribute__((vector_size(16)));
+
+Lanes lanes(const PixelColor& c) {
+    return Lanes{c.blue, c.green, c.red, c.alpha};
+}
+
+Lanes mixed(Lanes a, Lanes b, float t) {
+    return a + (b - a) * t;
+}
+
+// The colour laid over a premultiplied pixel, each channel rounded to the nearest level.
+QRgb over(Lanes top, QRgb pixel) {
+    const IntLanes bytes = {
+        static_cast<std::int32_t>(pixel & 0xffU), static_cast<std::int32_t>((pixel >> 8) & 0xffU),
+        static_cast<std::int32_t>((pixel >> 16) & 0xffU), static_cast<std::int32_t>(pixel >> 24)};
+    const Lanes below = __builtin_convertvector(bytes, Lanes);
+    Lanes value = top * 255 + below * (1 - top[3]);
+    value = value < 0 ? Lanes{} : value;
+    value = value > 255 ? Lanes{} + 255 : value;
+    const IntLanes rounded = __builtin_convertvector(value + 0.5F, IntLanes);
+    return static_cast<QRgb>(rounded[0]) | (static_cast<QRgb>(rounded[1]) << 8) |
+           (static_cast<QRgb>(rounded[2]) << 16) | (static_cast<QRgb>(rounded[3]) << 24);
+}
 
 void paintBands(QPainter& painter, const HeroPlacedPlanet& planet) {
     if (planet.bands.empty()) {
@@ -220,39 +226,46 @@ void paintHeroBody(QPainter& painter, const HeroBody& body) {
 }
 
 void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset, const QRect& within) {
-    const double ratio = target.devicePixelRatio();
-    const double radius = body.radius * ratio;
-    if (!(radius > 0)) {
+    HeroBodyPixels(body, target.devicePixelRatio(), offset)
+        .blend(target, within.isNull() ? target.rect() : within);
+}
+
+HeroBodyPixels::HeroBodyPixels(const HeroBody& body, qreal ratio, QPointF offset)
+    : cx_((body.centre.x + offset.x()) * ratio),
+      cy_((body.centre.y + offset.y()) * ratio),
+      hx_((body.highlight.x + offset.x()) * ratio),
+      hy_((body.highlight.y + offset.y()) * ratio),
+      radius_(body.radius * ratio) {
+    if (!(radius_ > 0)) {
         return;
     }
-    const double cx = (body.centre.x + offset.x()) * ratio;
-    const double cy = (body.centre.y + offset.y()) * ratio;
-    const double hx = (body.highlight.x + offset.x()) * ratio;
-    const double hy = (body.highlight.y + offset.y()) * ratio;
     // The halo: its colour out to 0.9 radii, fading to nothing at 1.35.
-    const PixelColor halo = PixelColor::of(body.halo);
-    const double haloFull = 0.9 * radius;
-    const double haloClear = 1.35 * radius;
+    halo_ = pixelColor(body.halo);
+    haloFull_ = 0.9 * radius_;
+    haloClear_ = 1.35 * radius_;
     // The body: three stops from the highlight point out to 1.7 radii, its edge smoothed over
     // one pixel.
-    const std::array<PixelColor, 3> stops = {PixelColor::of(body.stops[0]),
-                                             PixelColor::of(body.stops[1]),
-                                             PixelColor::of(body.stops[2])};
-    const double gradientRadius = 1.7 * radius;
-    const QRect box =
-        QRect(QPoint(static_cast<int>(std::floor(cx - haloClear)) - 1,
-                     static_cast<int>(std::floor(cy - haloClear)) - 1),
-              QPoint(static_cast<int>(std::ceil(cx + haloClear)) + 1,
-                     static_cast<int>(std::ceil(cy + haloClear)) + 1))
-            .intersected(within.isNull() ? target.rect() : within.intersected(target.rect()));
+    stops_ = {pixelColor(body.stops[0]), pixelColor(body.stops[1]), pixelColor(body.stops[2])};
+    gradientRadius_ = 1.7 * radius_;
+    reach_ = QRect(QPoint(static_cast<int>(std::floor(cx_ - haloClear_)) - 1,
+                          static_cast<int>(std::floor(cy_ - haloClear_)) - 1),
+                   QPoint(static_cast<int>(std::ceil(cx_ + haloClear_)) + 1,
+                          static_cast<int>(std::ceil(cy_ + haloClear_)) + 1));
+}
+
+void HeroBodyPixels::blend(QImage& target, const QRect& within) const {
+    const QRect box = reach_.intersected(within).intersected(target.rect());
+    const double reach = haloClear_ + 0.5;
+    const Lanes halo = lanes(halo_);
+    std::optional<QRgb> solidHaloBelow;
+    QRgb solidHalo = 0;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         const double py = y + 0.5;
-        const double dy = py - cy;
-        const double reach = haloClear + 0.5;
+        const double dy = py - cy_;
         for (int x = box.left(); x <= box.right(); ++x) {
             const double px = x + 0.5;
-            const double dx = px - cx;
+            const double dx = px - cx_;
             const double squared = dx * dx + dy * dy;
             if (squared >= reach * reach) {
                 continue;
@@ -260,19 +273,29 @@ void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset, const Q
             const double d = std::sqrt(squared);
             QRgb pixel = line[x];
             const double haloShare =
-                d <= haloFull ? 1.0
-                              : std::clamp((haloClear - d) / (haloClear - haloFull), 0.0, 1.0);
-            if (haloShare > 0) {
-                pixel = halo.times(static_cast<float>(haloShare)).over(pixel);
+                d <= haloFull_ ? 1.0
+                               : std::clamp((haloClear_ - d) / (haloClear_ - haloFull_), 0.0, 1.0);
+            if (haloShare >= 1) {
+                // Within the body the halo is whole, laid mostly over the same clear or dark
+                // pixel again and again.
+                if (!solidHaloBelow || pixel != *solidHaloBelow) {
+                    solidHaloBelow = pixel;
+                    solidHalo = over(halo, pixel);
+                }
+                pixel = solidHalo;
+            } else if (haloShare > 0) {
+                pixel = over(halo * static_cast<float>(haloShare), pixel);
             }
-            const double coverage = std::clamp(radius - d + 0.5, 0.0, 1.0);
+            const double coverage = std::clamp(radius_ - d + 0.5, 0.0, 1.0);
             if (coverage > 0) {
                 const double t = std::min(
-                    std::sqrt((px - hx) * (px - hx) + (py - hy) * (py - hy)) / gradientRadius, 1.0);
-                const PixelColor shade =
-                    t < 0.5 ? stops[0].mixed(stops[1], static_cast<float>(2 * t))
-                            : stops[1].mixed(stops[2], static_cast<float>(2 * t - 1));
-                pixel = shade.times(static_cast<float>(coverage)).over(pixel);
+                    std::sqrt((px - hx_) * (px - hx_) + (py - hy_) * (py - hy_)) / gradientRadius_,
+                    1.0);
+                const Lanes shade =
+                    t < 0.5
+                        ? mixed(lanes(stops_[0]), lanes(stops_[1]), static_cast<float>(2 * t))
+                        : mixed(lanes(stops_[1]), lanes(stops_[2]), static_cast<float>(2 * t - 1));
+                pixel = over(shade * static_cast<float>(coverage), pixel);
             }
             line[x] = pixel;
         }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QRectF>
 
+#include <array>
+
 #include "onboarding/orbit_mark_scene.hpp"
 #include "onboarding/solar_system_scene.hpp"
 
@@ -35,6 +37,39 @@ void paintHeroBody(QPainter& painter, const HeroBody& body);
 // Only pixels inside `within` (device pixels) change; a null rectangle stands for the whole image.
 void blendHeroBody(QImage& target, const HeroBody& body, QPointF offset = {},
                    const QRect& within = QRect());
+
+// A body made ready for `blendHeroBody` at one pixel ratio: its colours and its place in device
+// pixels are worked out once, so laying it over many rectangles of a frame costs their pixels.
+class HeroBodyPixels {
+  public:
+    HeroBodyPixels(const HeroBody& body, qreal ratio, QPointF offset = {});
+
+    // The device pixels it may change; empty for a body of no size.
+    QRect reach() const { return reach_; }
+    // Lays it over `target` (ARGB32_Premultiplied, at the same ratio) inside `within` only.
+    void blend(QImage& target, const QRect& within) const;
+
+    // A premultiplied colour as four floats in 0...1.
+    struct Color {
+        float red = 0;
+        float green = 0;
+        float blue = 0;
+        float alpha = 0;
+    };
+
+  private:
+    double cx_ = 0;  // the centre, the highlight and the radii in device pixels
+    double cy_ = 0;
+    double hx_ = 0;
+    double hy_ = 0;
+    double radius_ = 0;
+    double haloFull_ = 0;
+    double haloClear_ = 0;
+    double gradientRadius_ = 0;
+    Color halo_;
+    std::array<Color, 3> stops_{};
+    QRect reach_;
+};
 
 // The program's icon: the orbit mark at rest on a dark rounded square, `pixels` wide and high,
 // transparent outside the square.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include <chrono>
 
@@ -43,6 +45,24 @@ QPoint spriteOrigin(ScenePoint centre, int side, qreal ratio) {
     return {static_cast<int>(std::lround(centre.x * ratio - side / 2.0)),
             static_cast<int>(std::lround(centre.y * ratio - side / 2.0))};
 }
+
+// One thing a frame lays over the stars: a globe's sprite, its corner at `reach`'s, or a moon.
+struct FramePiece {
+    QRect reach;
+    const QImage* sprite = nullptr;
+    std::optional<HeroBodyPixels> moon;
+
+    void layOver(QImage& frame, const QRect& within) const {
+        if (!reach.intersects(within)) {
+            return;
+        }
+        if (sprite != nullptr) {
+            blendOver(frame, *sprite, reach.topLeft(), within);
+        } else if (moon) {
+            moon->blend(frame, within);
+        }
+    }
+};
 
 }  // namespace
 
@@ -126,28 +146,43 @@ void SolarSystemHero::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         dirty += QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
     }
-    // Each repainted rectangle is put together on its own, and only what reaches it is laid over
-    // it: most frames repaint one or two planets, not the whole picture.
-    const auto planets = [&](const std::vector<HeroPlacedPlanet>& group, const QRect& r) {
+    // What lies over the stars, each body made ready once for all the repainted rectangles.
+    const auto pieces = [&](const std::vector<HeroPlacedPlanet>& group) {
+        std::vector<FramePiece> made;
         for (const HeroPlacedPlanet& placed : group) {
             if (!placed.drawn) {
                 continue;
             }
             const QImage& globe = globeSprite(placed.index, placed.angle, ratio);
-            const QPoint at = spriteOrigin(placed.body.centre, globe.width(), ratio);
-            if (QRect(at, globe.size()).intersects(r)) {
-                blendOver(frame_, globe, at, r);
-            }
+            made.push_back(
+                {QRect(spriteOrigin(placed.body.centre, globe.width(), ratio), globe.size()),
+                 &globe, std::nullopt});
             for (const HeroBody& moon : placed.moons) {
-                blendHeroBody(frame_, moon, {}, r);
+                HeroBodyPixels pixels(moon, ratio);
+                made.push_back({pixels.reach(), nullptr, pixels});
             }
+        }
+        return made;
+    };
+    const std::vector<FramePiece> behind = pieces(scene.behind);
+    const std::vector<FramePiece> front = pieces(scene.front);
+    // Each repainted rectangle is put together on its own, and only what reaches it is laid over
+    // it: most frames repaint a few small squares, not the whole picture.
+    const auto layOver = [&](const std::vector<FramePiece>& group, const QRect& r) {
+        for (const FramePiece& piece : group) {
+            piece.layOver(frame_, r);
         }
     };
     for (const QRect& r : dirty) {
-        copyPixels(frame_, still_, r);
-        planets(scene.behind, r);
-        blendOver(frame_, sun_, sunOrigin_, r);
-        planets(scene.front, r);
+        if (std::ranges::any_of(behind,
+                                [&](const FramePiece& p) { return p.reach.intersects(r); })) {
+            copyPixels(frame_, still_, r);
+            layOver(behind, r);
+            blendOver(frame_, sun_, sunOrigin_, r);
+        } else {
+            copyPixels(frame_, stillWithSun_, r);
+        }
+        layOver(front, r);
         applyMask(frame_, mask_, r);
     }
     // One rectangle at a time: the painter hands a drawing clipped to a region of many rows to
@@ -182,6 +217,8 @@ void SolarSystemHero::ensurePictures(const HeroScene& scene, qreal ratio) {
         layer.translate(-QPointF(sunOrigin_) / ratio);
         paintHeroSun(layer, scene);
     }
+    stillWithSun_ = still_.copy();
+    blendOver(stillWithSun_, sun_, sunOrigin_, stillWithSun_.rect());
     // The fade as the alpha of every pixel, from the pixel centre's distance in points.
     mask_ = QImage(pixels, QImage::Format_Alpha8);
     for (int y = 0; y < mask_.height(); ++y) {
@@ -226,44 +263,67 @@ const QImage& SolarSystemHero::globeSprite(int index, double angle, qreal ratio)
     return globe.image;
 }
 
-SolarSystemHero::PlanetLook SolarSystemHero::lookOf(const HeroPlacedPlanet& placed, bool front,
-                                                    qreal ratio) const {
-    PlanetLook look;
-    look.drawn = placed.drawn;
-    look.front = front;
+std::vector<SolarSystemHero::ShownBody> SolarSystemHero::shownBodies(const HeroPlacedPlanet& placed,
+                                                                     bool front, int rank,
+                                                                     qreal ratio) {
+    std::vector<ShownBody> bodies;
     if (!placed.drawn) {
-        return look;
+        return bodies;
     }
     // As the frame places it: the globe's sprite on whole device pixels, turned in steps.
-    look.globe = spriteOrigin(placed.body.centre, globeSide(placed.body.radius, ratio), ratio);
-    look.turn = globeTurn(placed.angle);
+    const QImage& globe = globeSprite(placed.index, placed.angle, ratio);
+    const QPoint at = spriteOrigin(placed.body.centre, globe.width(), ratio);
+    const auto points = [ratio](const QRect& pixels) {
+        return QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio)
+            .toAlignedRect();
+    };
+    bodies.push_back({{front, rank, at, globeTurn(placed.angle), globe.size()},
+                      points(QRect(at, globe.size()))});
     for (const HeroBody& moon : placed.moons) {
-        look.moons.emplace_back(static_cast<int>(std::lround(moon.centre.x * ratio * 2)),
-                                static_cast<int>(std::lround(moon.centre.y * ratio * 2)));
+        const QPoint half(static_cast<int>(std::lround(moon.centre.x * ratio * 2)),
+                          static_cast<int>(std::lround(moon.centre.y * ratio * 2)));
+        bodies.push_back(
+            {{front, rank, half, 0, QSize()}, points(HeroBodyPixels(moon, ratio).reach())});
     }
-    return look;
+    return bodies;
 }
 
 void SolarSystemHero::nextFrame() {
-    // Only the planets move: repaint where a planet's look changed, where it was and where it is.
+    // Only the planets move: repaint where a body's look changed, where it was and where it is.
     HeroScene scene = heroScene(width(), height(), frameTime());
     const qreal ratio = devicePixelRatioF();
     QRegion moving;
+    int rank = 0;
     for (const auto* group : {&scene.behind, &scene.front}) {
         for (const HeroPlacedPlanet& placed : *group) {
-            const SceneRect r = heroPlanetBounds(placed);
-            const QRect bounds = QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
             const auto index = static_cast<std::size_t>(placed.index);
-            if (fade_) {
-                PlanetLook look = lookOf(placed, group == &scene.front, ratio);
-                if (looks_[index] == look && lastBounds_[index] == bounds) {
-                    continue;
-                }
-                looks_[index] = std::move(look);
+            if (!fade_) {
+                const SceneRect r = heroPlanetBounds(placed);
+                const QRect bounds = QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
+                moving += bounds;
+                moving += lastBounds_[index];
+                lastBounds_[index] = bounds;
+                continue;
             }
-            moving += bounds;
-            moving += lastBounds_[index];
-            lastBounds_[index] = bounds;
+            std::vector<ShownBody> now = shownBodies(placed, group == &scene.front, rank++, ratio);
+            std::vector<ShownBody>& last = shown_[index];
+            if (now.size() != last.size()) {
+                for (const ShownBody& body : last) {
+                    moving += body.area;
+                }
+                for (const ShownBody& body : now) {
+                    moving += body.area;
+                }
+                last = std::move(now);
+                continue;
+            }
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                if (now[i].look != last[i].look) {
+                    moving += last[i].area;
+                    moving += now[i].area;
+                    last[i] = now[i];
+                }
+            }
         }
     }
     if (!moving.isEmpty()) {

@@ -73,29 +73,40 @@ class SolarSystemHero : public QWidget {
     QSize frameSceneSize_;
     std::optional<std::pair<double, double>> fade_;
     FrameTicker ticker_;
-    // With a fade, per size: the stars and the orbits, the sun's square (its top-left corner in
-    // device pixels), the fade's strength per pixel, and the frame being put together; and where
-    // the planets were drawn in the last frame.
+    // With a fade, per size: the stars and the orbits, the same with the sun laid over them, the
+    // sun's square (its top-left corner in device pixels), the fade's strength per pixel, and the
+    // frame being put together.
     QImage still_;
+    QImage stillWithSun_;
     QImage sun_;
     QPoint sunOrigin_;
     QImage mask_;
     QImage frame_;
-    // What a frame shows of each planet, and where: a planet whose look has not changed since it
-    // was last repainted is not repainted (its globe lands on whole device pixels, so at the
-    // planets' pace most frames change nothing; a moon counts as moved once it has gone half a
-    // device pixel, as the orbit's moons do, which an edge drawn smooth shows as steady motion).
-    struct PlanetLook {
-        bool drawn = false;
+    // What a frame shows of one body (a planet's globe or one of its moons), and the points it
+    // covers: a body whose look has not changed since it was last repainted is not repainted (a
+    // globe lands on whole device pixels and turns in steps, so at the planets' pace many frames
+    // change nothing of it; a moon counts as moved once it has gone half a device pixel, as the
+    // orbit's moons do, which an edge drawn smooth shows as steady motion). Each body is repainted
+    // on its own: a planet's moons circle far around it, and a box around both would repaint
+    // mostly empty sky.
+    struct BodyLook {
         bool front = false;
-        QPoint globe;
-        long long turn = 0;
-        std::vector<QPoint> moons;  // in half device pixels
-        bool operator==(const PlanetLook&) const = default;
+        int rank = 0;  // its planet's place in the drawing order
+        QPoint at;     // a globe's sprite corner in device pixels, a moon's centre in half ones
+        long long turn = 0;  // a globe's step of turn
+        QSize size;          // a globe's sprite
+        bool operator==(const BodyLook&) const = default;
     };
-    std::array<std::optional<PlanetLook>, heroPlanetCount> looks_;
+    struct ShownBody {
+        BodyLook look;
+        QRect area;
+    };
+    // Per planet: its globe, then its moons, as last repainted; without a fade, the square the
+    // planet and its moons covered.
+    std::array<std::vector<ShownBody>, heroPlanetCount> shown_;
     std::array<QRect, heroPlanetCount> lastBounds_;
-    PlanetLook lookOf(const HeroPlacedPlanet& placed, bool front, qreal ratio) const;
+    std::vector<ShownBody> shownBodies(const HeroPlacedPlanet& placed, bool front, int rank,
+                                       qreal ratio);
     // Each planet's globe (without its moons) as last drawn, and the 2-degree step it shows.
     struct Globe {
         long long key = 0;
