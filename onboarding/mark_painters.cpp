@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -81,18 +84,41 @@ Lanes mixed(Lanes a, Lanes b, float t) {
     return a + (b - a) * t;
 }
 
-// The colour laid over a premultiplied pixel, each channel rounded to the nearest level.
-QRgb over(Lanes top, QRgb pixel) {
+// A premultiplied pixel's channels, and back: each channel is rounded to the nearest level.
+#if defined(__SSE2__)
+Lanes unpacked(QRgb pixel) {
+    const __m128i zero = _mm_setzero_si128();
+    return reinterpret_cast<Lanes>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(pixel)), zero), zero)));
+}
+
+QRgb packed(Lanes channels) {
+    const __m128i rounded = _mm_cvttps_epi32(reinterpret_cast<__m128>(channels + 0.5F));
+    const __m128i zero = _mm_setzero_si128();
+    return static_cast<QRgb>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(rounded, zero), zero)));
+}
+#else
+Lanes unpacked(QRgb pixel) {
     const IntLanes bytes = {
         static_cast<std::int32_t>(pixel & 0xffU), static_cast<std::int32_t>((pixel >> 8) & 0xffU),
         static_cast<std::int32_t>((pixel >> 16) & 0xffU), static_cast<std::int32_t>(pixel >> 24)};
-    const Lanes below = __builtin_convertvector(bytes, Lanes);
-    Lanes value = top * 255 + below * (1 - top[3]);
-    value = value < 0 ? Lanes{} : value;
-    value = value > 255 ? Lanes{} + 255 : value;
-    const IntLanes rounded = __builtin_convertvector(value + 0.5F, IntLanes);
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+QRgb packed(Lanes channels) {
+    const IntLanes rounded = __builtin_convertvector(channels + 0.5F, IntLanes);
     return static_cast<QRgb>(rounded[0]) | (static_cast<QRgb>(rounded[1]) << 8) |
            (static_cast<QRgb>(rounded[2]) << 16) | (static_cast<QRgb>(rounded[3]) << 24);
+}
+#endif
+
+// The colour laid over a premultiplied pixel.
+QRgb over(Lanes top, QRgb pixel) {
+    Lanes value = top * 255 + unpacked(pixel) * (1 - top[3]);
+    value = value < 0 ? Lanes{} : value;
+    value = value > 255 ? Lanes{} + 255 : value;
+    return packed(value);
 }
 
 void paintBands(QPainter& painter, const HeroPlacedPlanet& planet) {
@@ -263,7 +289,11 @@ void HeroBodyPixels::blend(QImage& target, const QRect& within) const {
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         const double py = y + 0.5;
         const double dy = py - cy_;
-        for (int x = box.left(); x <= box.right(); ++x) {
+        // Only the row's chord of the halo's circle, a pixel wider each side than worked out.
+        const double chord = std::sqrt(std::max(reach * reach - dy * dy, 0.0));
+        const int first = std::max(box.left(), static_cast<int>(std::floor(cx_ - chord)) - 1);
+        const int last = std::min(box.right(), static_cast<int>(std::ceil(cx_ + chord)) + 1);
+        for (int x = first; x <= last; ++x) {
             const double px = x + 0.5;
             const double dx = px - cx_;
             const double squared = dx * dx + dy * dy;
