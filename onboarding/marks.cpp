@@ -288,7 +288,7 @@ std::vector<SolarSystemHero::ShownBody> SolarSystemHero::shownBodies(const HeroP
     return bodies;
 }
 
-void SolarSystemHero::nextFrame() {
+QRegion SolarSystemHero::nextFrame() {
     // Only the planets move: repaint where a body's look changed, where it was and where it is.
     HeroScene scene = heroScene(width(), height(), frameTime());
     const qreal ratio = devicePixelRatioF();
@@ -331,6 +331,7 @@ void SolarSystemHero::nextFrame() {
         frameScene_ = std::move(scene);
         frameSceneSize_ = size();
     }
+    return moving;
 }
 
 void SolarSystemHero::showEvent(QShowEvent* event) {

@@ -54,6 +54,9 @@ class SolarSystemHero : public QWidget {
     // Fades the picture out around its centre: fully visible within `solidRadius`, clear from
     // `clearRadius` on. Without it the picture is drawn whole.
     void setRadialFade(double solidRadius, double clearRadius);
+    // The frame the ticker asks for: works out the picture at `frameTime()` and asks for a repaint
+    // of what changed since the last frame, which it returns (empty when nothing moved).
+    QRegion nextFrame();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,7 +64,6 @@ class SolarSystemHero : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    void nextFrame();
     void ensurePictures(const HeroScene& scene, qreal ratio);
 
     bool animated_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -390,6 +391,84 @@ TEST(SolarSystemHeroWidget, ARepaintedPartMatchesAFreshPicture) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_NE(before.copy(0, 110, 980, 40), whole.copy(0, 110, 980, 40));  // the planets moved
+}
+
+// Frame after frame, what the hero has repainted adds up to the picture made afresh: a body that
+// moved leaves no trace where it was. A moon lags its true place by less than half a device pixel
+// until it is repainted, which shows only at its smoothed edge; a trace would show a whole body.
+// And a frame repaints the bodies, not the squares that hold a planet with its moons.
+TEST(SolarSystemHeroWidget, FramesLeaveNoTraceAndRepaintOnlyTheBodies) {
+    Date now = Date{} + std::chrono::seconds(700'000'000);
+    const auto made = [&now] {
+        auto hero =
+            std::make_unique<SolarSystemHero>(true, std::nullopt, nullptr, [&now] { return now; });
+        hero->resize(980, 300);
+        hero->setRadialFade(260, 520);
+        return hero;
+    };
+    QImage screen(QSize(980, 300), QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::transparent);
+    // As a window does: what lies beneath is painted first, here nothing.
+    const auto repaint = [&screen](SolarSystemHero& hero, const QRegion& region) {
+        {
+            QPainter painter(&screen);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setClipRegion(region);
+            painter.fillRect(screen.rect(), Qt::transparent);
+        }
+        hero.render(&screen, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+    };
+    const auto planetSquares = [](double seconds) {
+        const HeroScene scene = heroScene(980, 300, seconds);
+        QRegion squares;
+        for (const auto* group : {&scene.behind, &scene.front}) {
+            for (const HeroPlacedPlanet& placed : *group) {
+                const SceneRect r = heroPlanetBounds(placed);
+                squares += QRectF(r.x, r.y, r.width, r.height).toAlignedRect();
+            }
+        }
+        return squares;
+    };
+    const auto area = [](const QRegion& region) {
+        long long pixels = 0;
+        for (const QRect& r : region) {
+            pixels += static_cast<long long>(r.width()) * r.height();
+        }
+        return pixels;
+    };
+    auto hero = made();
+    repaint(*hero, QRegion(hero->rect()));
+    hero->nextFrame();
+    long long repainted = 0;
+    long long squares = 0;
+    for (int frame = 1; frame <= 45; ++frame) {
+        const double before = secondsSinceReferenceDate(now);
+        // A frame's worth of time, and once a long pause, as when the loop was held up.
+        now += std::chrono::milliseconds(frame == 20 ? 1500 : 33);
+        const QRegion region = hero->nextFrame();
+        repaint(*hero, region);
+        repainted += area(region);
+        squares += area(planetSquares(before) + planetSquares(secondsSinceReferenceDate(now)));
+        if (frame % 15 != 0) {
+            continue;
+        }
+        QImage fresh(screen.size(), QImage::Format_ARGB32_Premultiplied);
+        fresh.fill(Qt::transparent);
+        made()->render(&fresh, QPoint(), QRegion(), QWidget::DrawChildren);
+        int largest = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            for (int x = 0; x < fresh.width(); ++x) {
+                const QRgb p = screen.pixel(x, y);
+                const QRgb q = fresh.pixel(x, y);
+                largest =
+                    std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        }
+        EXPECT_LT(largest, 64) << "frame " << frame;
+    }
+    EXPECT_GT(repainted, 0);
+    EXPECT_LT(repainted, squares * 2 / 3);
 }
 
 }  // namespace

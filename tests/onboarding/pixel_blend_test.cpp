@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,42 @@ TEST(HeroBodyPixels, MatchThePaintersGradientsAtEveryPixelRatio) {
                 EXPECT_LE(far, static_cast<int>(2 * 3.1416 * body.radius * ratio * 1.5))
                     << planet.index << " ratio " << ratio;
             }
+        }
+    }
+}
+
+// A frame lays a body over each repainted rectangle on its own: the pieces add up to the body
+// laid over the whole picture, wherever the rectangles cut it, over any pixels beneath.
+TEST(HeroBodyPixels, LaidOverPiecesMatchesLaidOverTheWhole) {
+    const HeroScene scene = heroScene(980, 300, 1234.5);
+    const HeroPlacedPlanet& planet = scene.front.front();
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const HeroBody& body :
+             {planet.body, planet.moons.empty() ? planet.body : planet.moons.front()}) {
+            const HeroBodyPixels pixels(body, ratio);
+            const QRect reach = pixels.reach();
+            QImage whole = pattern(QSize(980, 300) * ratio, 5);
+            whole.setDevicePixelRatio(ratio);
+            QImage pieces = whole;
+            pixels.blend(whole, whole.rect());
+            // Cuts through the middle, along the edges and a single pixel, in every quarter.
+            const QPoint c = reach.center();
+            const QRect cuts[] = {
+                {reach.left() - 3, reach.top() - 3, c.x() - reach.left() + 3, 5},
+                {reach.left() - 3, reach.top() + 2, c.x() - reach.left() + 3,
+                 c.y() - reach.top() - 2},
+                {c.x(), reach.top() - 3, reach.right() - c.x() + 4, c.y() - reach.top() + 3},
+                {reach.left() - 3, c.y(), 1, 1},
+                {reach.left() - 2, c.y(), c.x() - reach.left() + 2, reach.bottom() - c.y() + 4},
+                {c.x(), c.y(), reach.right() - c.x() + 4, reach.bottom() - c.y() + 4},
+            };
+            QRegion covered;
+            for (const QRect& cut : cuts) {
+                pixels.blend(pieces, cut);
+                covered += cut;
+            }
+            ASSERT_TRUE((QRegion(reach) - covered).isEmpty()) << "ratio " << ratio;
+            EXPECT_EQ(pieces, whole) << "ratio " << ratio;
         }
     }
 }
