@@ -46,6 +46,13 @@ QPoint spriteOrigin(ScenePoint centre, int side, qreal ratio) {
             static_cast<int>(std::lround(centre.y * ratio - side / 2.0))};
 }
 
+// Where a body was and where it is, as few rectangles as will do: a body moves a pixel or so a
+// frame, and the two squares overlapping cut a region into slivers that each cost the window
+// system a transfer of their own.
+QRegion wasAndIs(const QRect& was, const QRect& is) {
+    return was.intersects(is) ? QRegion(was.united(is)) : QRegion(was) + is;
+}
+
 // One thing a frame lays over the stars: a globe's sprite, its corner at `reach`'s, or a moon.
 struct FramePiece {
     QRect reach;
@@ -319,8 +326,7 @@ QRegion SolarSystemHero::nextFrame() {
             }
             for (std::size_t i = 0; i < now.size(); ++i) {
                 if (now[i].look != last[i].look) {
-                    moving += last[i].area;
-                    moving += now[i].area;
+                    moving += wasAndIs(last[i].area, now[i].area);
                     last[i] = now[i];
                 }
             }
