@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -155,6 +156,63 @@ TEST(SidebarRules, BadgesFollowTheirThresholds) {
     EXPECT_FALSE(toolBadge(Tool::apps, inputs));
     inputs.appsLoaded = true;
     EXPECT_EQ(toolBadge(Tool::apps, inputs), sizeText(0));
+}
+
+// A row short of room takes it from around its icon and badge, every part towards its least
+// together, before its title is cut; what it takes is exactly what it lacks.
+TEST(SidebarRules, ARowShortOfRoomNarrowsItsSpacingFirst) {
+    struct Case {
+        double shortfall;
+        bool badge;
+        SidebarRowSpacing room;
+    };
+    const Case cases[] = {
+        {-30, true, {8, 10, 8}},                        // room to spare: the design's
+        {0, true, {8, 10, 8}},   {7, true, {6, 8, 7}},  // half of what there is to take
+        {14, true, {4, 6, 6}},                          // all of it
+        {40, true, {4, 6, 6}},  // and never more: the title is cut from here
+        {6, false, {6, 8, 8}},  // without a badge, its gap is no room to take
+        {12, false, {4, 6, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.shortfall << (c.badge ? " with" : " without"));
+        const SidebarRowSpacing room = sidebarRowSpacing(c.shortfall, c.badge);
+        EXPECT_DOUBLE_EQ(room.inset, c.room.inset);
+        EXPECT_DOUBLE_EQ(room.iconGap, c.room.iconGap);
+        EXPECT_DOUBLE_EQ(room.badgeGap, c.room.badgeGap);
+        const double taken =
+            2 * (8 - room.inset) + (10 - room.iconGap) + (c.badge ? 8 - room.badgeGap : 0.0);
+        EXPECT_DOUBLE_EQ(taken, std::clamp(c.shortfall, 0.0, c.badge ? 14.0 : 12.0));
+    }
+}
+
+// Beside the title while the least room lets both fit; then the badge goes under the title, and
+// the title has the row to itself.
+TEST(SidebarRules, ABadgeThatLeavesTooLittleGoesUnderTheTitle) {
+    struct Case {
+        double width;
+        double title;
+        std::optional<double> badge;
+        bool below;
+        double inset;
+        bool titleWhole = true;
+    };
+    // At the design's room a title and badge take 16 + 10 + 8 around them; at the least 8 + 6 + 6.
+    const Case cases[] = {
+        {200, 100, 50, false, 8},        // fits at the design's room
+        {170, 100, 50, false, 4},        // fits at the least room exactly
+        {169, 100, 50, true, 8},         // too little: the title alone keeps the design's room
+        {114, 100, 50, true, 4},         // and gives way itself once it is short
+        {113, 100, 50, true, 4, false},  // short even then: cut
+        {169, 100, std::nullopt, false, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width);
+        const SidebarRowFit fit = sidebarRowFit(c.width, c.title, c.badge);
+        EXPECT_EQ(fit.badgeBelow, c.below);
+        EXPECT_DOUBLE_EQ(fit.room.inset, c.inset);
+        EXPECT_EQ(fit.titleWhole, c.titleWhole);
+    }
 }
 
 TEST(SidebarRules, SuggestionAndDuplicateTotals) {
