@@ -104,7 +104,7 @@ std::optional<ToolsSection> toolsSection(AppModelTypes::Phase phase, const FileN
 
 SidebarRowSpacing sidebarRowSpacing(double shortfall, bool badge) {
     constexpr SidebarRowSpacing design;
-    constexpr SidebarRowSpacing least{.inset = 4, .iconGap = 6, .badgeGap = 6};
+    constexpr SidebarRowSpacing least{.inset = 3, .iconGap = 5, .badgeGap = 6};
     const double slack = 2 * (design.inset - least.inset) + (design.iconGap - least.iconGap) +
                          (badge ? design.badgeGap - least.badgeGap : 0.0);
     const double taken = std::clamp(shortfall / slack, 0.0, 1.0);

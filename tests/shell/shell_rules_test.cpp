@@ -167,12 +167,13 @@ TEST(SidebarRules, ARowShortOfRoomNarrowsItsSpacingFirst) {
         SidebarRowSpacing room;
     };
     const Case cases[] = {
-        {-30, true, {8, 10, 8}},                        // room to spare: the design's
-        {0, true, {8, 10, 8}},   {7, true, {6, 8, 7}},  // half of what there is to take
-        {14, true, {4, 6, 6}},                          // all of it
-        {40, true, {4, 6, 6}},  // and never more: the title is cut from here
-        {6, false, {6, 8, 8}},  // without a badge, its gap is no room to take
-        {12, false, {4, 6, 8}},
+        {-30, true, {8, 10, 8}},      // room to spare: the design's
+        {0, true, {8, 10, 8}},        //
+        {8.5, true, {5.5, 7.5, 7}},   // half of what there is to take
+        {17, true, {3, 5, 6}},        // all of it
+        {40, true, {3, 5, 6}},        // and never more: the title is cut from here
+        {7.5, false, {5.5, 7.5, 8}},  // without a badge, its gap is no room to take
+        {15, false, {3, 5, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.shortfall << (c.badge ? " with" : " without"));
@@ -182,7 +183,7 @@ TEST(SidebarRules, ARowShortOfRoomNarrowsItsSpacingFirst) {
         EXPECT_DOUBLE_EQ(room.badgeGap, c.room.badgeGap);
         const double taken =
             2 * (8 - room.inset) + (10 - room.iconGap) + (c.badge ? 8 - room.badgeGap : 0.0);
-        EXPECT_DOUBLE_EQ(taken, std::clamp(c.shortfall, 0.0, c.badge ? 14.0 : 12.0));
+        EXPECT_DOUBLE_EQ(taken, std::clamp(c.shortfall, 0.0, c.badge ? 17.0 : 15.0));
     }
 }
 
@@ -197,14 +198,14 @@ TEST(SidebarRules, ABadgeThatLeavesTooLittleGoesUnderTheTitle) {
         double inset;
         bool titleWhole = true;
     };
-    // At the design's room a title and badge take 16 + 10 + 8 around them; at the least 8 + 6 + 6.
+    // At the design's room a title and badge take 16 + 10 + 8 around them; at the least 6 + 5 + 6.
     const Case cases[] = {
         {200, 100, 50, false, 8},        // fits at the design's room
-        {170, 100, 50, false, 4},        // fits at the least room exactly
-        {169, 100, 50, true, 8},         // too little: the title alone keeps the design's room
-        {114, 100, 50, true, 4},         // and gives way itself once it is short
-        {113, 100, 50, true, 4, false},  // short even then: cut
-        {169, 100, std::nullopt, false, 8},
+        {167, 100, 50, false, 3},        // fits at the least room exactly
+        {166, 100, 50, true, 8},         // too little: the title alone keeps the design's room
+        {111, 100, 50, true, 3},         // and gives way itself once it is short
+        {110, 100, 50, true, 3, false},  // short even then: cut
+        {166, 100, std::nullopt, false, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width);
