@@ -1,6 +1,9 @@
 #include "kit/focus_ring.hpp"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
@@ -56,7 +59,24 @@ class FocusRingPainter : public QObject {
 }  // namespace
 
 void ringOnFocus(QWidget& control) {
-    control.installEventFilter(new FocusRingPainter(&control));
+    const QLatin1StringView name("focusRingPainter");
+    if (control.findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
+        return;
+    }
+    auto* painter = new FocusRingPainter(&control);
+    painter->setObjectName(name);
+    control.installEventFilter(painter);
+}
+
+void ringEveryControl(QWidget& root) {
+    for (QWidget* control : root.findChildren<QWidget*>()) {
+        const bool styled = qobject_cast<QAbstractButton*>(control) != nullptr ||
+                            qobject_cast<QComboBox*>(control) != nullptr ||
+                            qobject_cast<QLineEdit*>(control) != nullptr;
+        if (styled && (control->focusPolicy() & Qt::TabFocus) != 0) {
+            ringOnFocus(*control);
+        }
+    }
 }
 
 }  // namespace velmora

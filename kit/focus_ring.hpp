@@ -18,4 +18,9 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const 
 // button, so in a row of buttons it would not tell where the keyboard is.
 void ringOnFocus(QWidget& control);
 
+// Rings every button, check box, field and picker inside `root` that Tab reaches, for a window
+// whose controls are all the style's own (a message box, the settings). Asking twice for one
+// control draws one ring.
+void ringEveryControl(QWidget& root);
+
 }  // namespace velmora
