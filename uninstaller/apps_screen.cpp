@@ -25,6 +25,7 @@
 #include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
+#include "kit/tab_order.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "model/installed_apps.hpp"
@@ -419,7 +420,7 @@ void AppsScreen::placeBannerInTabOrder() {
         before = next;
     }
     if (close != nullptr) {
-        QWidget::setTabOrder(before, close);
+        tabAfter(*before, *close);
     }
 }
 
