@@ -1,8 +1,11 @@
 #include "kit/focus_ring.hpp"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QWidget>
 
 #include "kit/theme.hpp"
 
@@ -26,25 +29,25 @@ class FocusRingPainter : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Null while the button is being destroyed: what is left of it is a plain widget.
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (button == nullptr) {
+        // Null while the control is being destroyed: what is left of it is a plain object.
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control == nullptr) {
             return false;
         }
         switch (event->type()) {
             case QEvent::Paint: {
-                // The style's picture first, through the button's own handler (a filter is not
+                // The style's picture first, through the control's own handler (a filter is not
                 // asked again from there), then the ring over it.
-                static_cast<QObject*>(button)->event(event);
-                if (button->hasFocus()) {
-                    QPainter painter(button);
-                    paintFocusRing(painter, QRectF(button->rect()), 4, button->palette());
+                static_cast<QObject*>(control)->event(event);
+                if (control->hasFocus()) {
+                    QPainter painter(control);
+                    paintFocusRing(painter, QRectF(control->rect()), 4, control->palette());
                 }
                 return true;
             }
             case QEvent::FocusIn:
             case QEvent::FocusOut:
-                button->update();
+                control->update();
                 break;
             default:
                 break;
@@ -55,8 +58,25 @@ class FocusRingPainter : public QObject {
 
 }  // namespace
 
-void ringOnFocus(QAbstractButton& button) {
-    button.installEventFilter(new FocusRingPainter(&button));
+void ringOnFocus(QWidget& control) {
+    const QLatin1StringView name("focusRingPainter");
+    if (control.findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
+        return;
+    }
+    auto* painter = new FocusRingPainter(&control);
+    painter->setObjectName(name);
+    control.installEventFilter(painter);
+}
+
+void ringEveryControl(QWidget& root) {
+    for (QWidget* control : root.findChildren<QWidget*>()) {
+        const bool styled = qobject_cast<QAbstractButton*>(control) != nullptr ||
+                            qobject_cast<QComboBox*>(control) != nullptr ||
+                            qobject_cast<QLineEdit*>(control) != nullptr;
+        if (styled && (control->focusPolicy() & Qt::TabFocus) != 0) {
+            ringOnFocus(*control);
+        }
+    }
 }
 
 }  // namespace velmora

@@ -3,8 +3,8 @@
 #include <QPalette>
 #include <QRectF>
 
-class QAbstractButton;
 class QPainter;
+class QWidget;
 
 namespace velmora {
 
@@ -13,9 +13,14 @@ namespace velmora {
 // while they have the focus.
 void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const QPalette& palette);
 
-// Draws the ring over a button the style paints while it has the focus: the style's own sign of
-// the focus is the one it gives the default button, so in a row of buttons it would not tell
-// where the keyboard is.
-void ringOnFocus(QAbstractButton& button);
+// Draws the ring over a control the style paints (a button, a text field) while it has the focus:
+// the style's own sign of the focus is faint, or for a button the one it gives the default
+// button, so in a row of buttons it would not tell where the keyboard is.
+void ringOnFocus(QWidget& control);
+
+// Rings every button, check box, field and picker inside `root` that Tab reaches, for a window
+// whose controls are all the style's own (a message box, the settings). Asking twice for one
+// control draws one ring.
+void ringEveryControl(QWidget& root);
 
 }  // namespace velmora

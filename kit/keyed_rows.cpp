@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 
 #include "kit/kept_focus.hpp"
+#include "kit/tab_order.hpp"
 
 namespace velmora {
 
@@ -52,7 +53,7 @@ void KeyedRows::finish() {
             continue;
         }
         if (previous != nullptr) {
-            QWidget::setTabOrder(previous, widget);
+            tabAfter(*previous, *widget);
         }
         previous = widget;
     }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kit/display_text.hpp"
+#include "kit/focus_ring.hpp"
 
 namespace velmora {
 
@@ -66,6 +67,7 @@ QMessageBox* askBeforeDestroying(QWidget& parent, const DestructiveQuestion& que
     }
     box->addButton(QMessageBox::Cancel);
     makeCancelTheDefault(*box);
+    ringEveryControl(*box);
     box->setWindowModality(Qt::WindowModal);
     QObject::connect(box, &QMessageBox::buttonClicked, box,
                      [action, confirmed = std::move(confirmed)](QAbstractButton* clicked) {

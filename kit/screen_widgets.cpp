@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/focus_ring.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -227,6 +228,7 @@ QToolButton* symbolButton(std::string_view symbol, const QString& tooltip, QWidg
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(18, 18));
     button->setIcon(symbolIcon(symbol, 18, Theme::secondary(button->palette())));
+    ringOnFocus(*button);
     return button;
 }
 
@@ -239,8 +241,10 @@ QPushButton* linkButton(const QString& text, const QFont& font, QWidget* parent)
     // The text is the accent itself, so it must read as text does on the window and on cards.
     palette.setColor(QPalette::ButtonText, Theme::readableAccent(palette, 4.5));
     button->setPalette(palette);
+    // Room for the focus ring around the text.
     button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
+        QStringLiteral("QPushButton { border: none; padding: 2px 4px; text-align: left; }"));
+    ringOnFocus(*button);
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "map/center_disc.hpp"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 
@@ -64,12 +65,12 @@ void paintCenterDiscContent(QPainter& painter, const MapState& map, const Sunbur
     const double namePoints = std::max(11.0, 0.11 * R);
     const double sizePoints = std::max(14.0, 0.18 * R);
     // The fonts follow the desktop's size, the disc does not: where a word of the name or the
-    // size is wider than the disc, both shrink together, to 60 % at most, rather than break a
-    // word or spill over the rings.
+    // size is wider than the disc, both shrink together, no smaller than 60 % of the design's
+    // size, rather than cut a word or spill over the rings.
     const double shrink =
         shrinkToFit({widestWordWidth(name, scaledFont(namePoints, QFont::DemiBold)),
                      QFontMetricsF(scaledFont(sizePoints, QFont::Bold)).horizontalAdvance(size)},
-                    width, 0.6);
+                    width, leastLabelScale(0.6, QGuiApplication::font()));
     const QFont nameFont = scaledFont(namePoints * shrink, QFont::DemiBold);
     QFont sizeFont = scaledFont(sizePoints * shrink, QFont::Bold);
     sizeFont.setStyleHint(QFont::SansSerif);

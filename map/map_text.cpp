@@ -10,6 +10,7 @@
 #include "engine/tree/file_node.hpp"
 #include "kit/display_text.hpp"
 #include "kit/size_text.hpp"
+#include "kit/text_style.hpp"
 
 namespace velmora {
 
@@ -45,16 +46,17 @@ double shrinkToFit(std::initializer_list<double> widths, double width, double le
     return std::clamp(scale, std::min(least, 1.0), 1.0);
 }
 
-double drawWrappedText(QPainter* painter, const QString& text, const QFont& font,
-                       const QPointF& topCenter, double width, int lines) {
+QStringList wrappedLines(const QString& text, const QFont& font, double width, int lines) {
     const QFontMetricsF metrics(font);
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Only between words: a word wider than the line stays whole on its line and is cut with
+    // "…" there, which reads as the word; "hom" over "e" reads as two.
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QStringList shown;
-    int consumed = 0;
+    qsizetype consumed = 0;
     while (shown.size() < lines) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) {
@@ -66,9 +68,18 @@ double drawWrappedText(QPainter* painter, const QString& text, const QFont& font
     }
     layout.endLayout();
     if (consumed < text.size() && !shown.isEmpty()) {
-        shown.back() = metrics.elidedText(shown.back() + text.mid(consumed), Qt::ElideRight, width);
+        shown.back() += text.mid(consumed);
     }
-    const double lineHeight = metrics.lineSpacing();
+    for (QString& line : shown) {
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    }
+    return shown;
+}
+
+double drawWrappedText(QPainter* painter, const QString& text, const QFont& font,
+                       const QPointF& topCenter, double width, int lines) {
+    const QStringList shown = wrappedLines(text, font, width, lines);
+    const double lineHeight = QFontMetricsF(font).lineSpacing();
     if (painter != nullptr) {
         painter->setFont(font);
         double y = topCenter.y();
@@ -79,6 +90,12 @@ double drawWrappedText(QPainter* painter, const QString& text, const QFont& font
         }
     }
     return lineHeight * static_cast<double>(shown.size());
+}
+
+double leastLabelScale(double least, const QFont& body) {
+    // At a larger desktop font a label may come down to the size its least is at the design's
+    // font, so a small map at 14 pt shows what it shows at the design size.
+    return least * std::min(1.0, 1.0 / fontScale(body));
 }
 
 }  // namespace velmora

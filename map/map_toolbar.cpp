@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/symbol_table.hpp"
 #include "kit/text_style.hpp"
@@ -35,6 +36,7 @@ QToolButton* toolButton(const QString& title, std::string_view symbol, const QSt
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setToolTip(plainToolTip(help));
     button->setAutoRaise(true);
+    ringOnFocus(*button);
     return button;
 }
 
@@ -144,6 +146,7 @@ MapToolbar::MapToolbar(MapParts parts, QWidget* parent) : QToolBar(parent), part
     search_->addAction(symbolIcon("magnifyingglass", 16, Theme::secondary(palette())),
                        QLineEdit::LeadingPosition);
     search_->setFixedWidth(searchWidth);
+    ringOnFocus(*search_);
     search_->setText(parts_.searches.searchText());
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         // Only a real edit searches: the model's own text coming back here is no change.

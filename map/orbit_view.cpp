@@ -1,6 +1,7 @@
 #include "map/orbit_view.hpp"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLocale>
 #include <QPaintEvent>
@@ -162,12 +163,12 @@ void OrbitView::paintOverlays(QPainter& painter) const {
         const double namePoints = std::max(0.17 * r, 11.0);
         const double sizePoints = std::max(0.15 * r, 10.0);
         // The fonts follow the desktop's size, the sun does not: where a word of the name or the
-        // figure is wider than the sun, both shrink together, to 60 % at most, rather than break
-        // a word or cut the figure.
+        // figure is wider than the sun, both shrink together, no smaller than 60 % of the
+        // design's size, rather than cut a word or the figure.
         const double shrink = shrinkToFit(
             {widestWordWidth(name, scaledFont(namePoints, QFont::Bold)),
              QFontMetricsF(scaledFont(sizePoints, QFont::DemiBold)).horizontalAdvance(size)},
-            inner, 0.6);
+            inner, leastLabelScale(0.6, QGuiApplication::font()));
         const QFont nameFont = scaledFont(namePoints * shrink, QFont::Bold);
         const QFont sizeFont = scaledFont(sizePoints * shrink, QFont::DemiBold);
         const double arrow = std::max(0.11 * r, 9.0);

@@ -23,6 +23,7 @@
 #include "kit/ring_gauge.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
+#include "kit/tab_order.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "kit/tile_icon.hpp"
@@ -450,10 +451,10 @@ void WelcomeView::setVolumes(const std::vector<VolumeInfo>& volumes) {
     // first on the screen, in their order, then "Choose a Folder…".
     QWidget* previous = this;
     for (VolumeCard* card : grid_->cards()) {
-        QWidget::setTabOrder(previous, card);
+        tabAfter(*previous, *card);
         previous = card;
     }
-    QWidget::setTabOrder(previous, chooseFolder_);
+    tabAfter(*previous, *chooseFolder_);
 }
 
 void WelcomeView::setDiskAccess(Permissions::Status access) {

@@ -8,6 +8,7 @@
 #include "kit/display_text.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/slide_in_box.hpp"
+#include "kit/tab_order.hpp"
 #include "kit/text_style.hpp"
 #include "kit/tile_icon.hpp"
 #include "kit/verdict_bar.hpp"
@@ -162,13 +163,13 @@ void CategoryCard::keepTabOrder() {
     for (const InsightRow* row : rows_) {
         for (QWidget* stop : row->tabStops()) {
             if (previous != nullptr) {
-                QWidget::setTabOrder(previous, stop);
+                tabAfter(*previous, *stop);
             }
             previous = stop;
         }
     }
     if (more_ != nullptr && previous != nullptr) {
-        QWidget::setTabOrder(previous, more_);
+        tabAfter(*previous, *more_);
     }
 }
 

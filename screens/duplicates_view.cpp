@@ -14,6 +14,7 @@
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/kept_focus.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
@@ -61,6 +62,7 @@ QToolButton* iconButton(const char* name, QWidget* parent) {
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(20, 20));
+    ringOnFocus(*button);
     return button;
 }
 

@@ -91,6 +91,7 @@ InsightRow::InsightRow(FileNode& node, Insight insight, OverviewActions& actions
     actionButton_->setAutoRaise(true);
     actionButton_->setCursor(Qt::PointingHandCursor);
     actionButton_->setIconSize(QSize(18, 18));
+    ringOnFocus(*actionButton_);
     connect(actionButton_, &QToolButton::clicked, this, [this] { actionClicked(); });
     buttonRow->addWidget(actionButton_);
     for (QToolButton* button : {mapButton_, actionButton_}) {

@@ -9,6 +9,7 @@
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/screen_header.hpp"
 #include "kit/screen_widgets.hpp"
 #include "kit/text_style.hpp"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr double minimumCardWidth = 320;
 constexpr double gridSpacing = 16;
+// Around an item row's content, for the focus ring; the note under the rows keeps their edge.
+constexpr int ringRoom = 4;
 
 // An item of a card: a flat button over the whole row that shows the item in the map.
 QPushButton* itemRow(const SuggestionItemRow& item, ToolActions& actions, QWidget* parent) {
@@ -35,8 +38,9 @@ QPushButton* itemRow(const SuggestionItemRow& item, ToolActions& actions, QWidge
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(plainToolTip(item.path));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    ringOnFocus(*button);
     auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(ringRoom, 2, ringRoom, 2);
     row->setSpacing(8);
     const QFont callout = textFont(TextStyle::callout);
     auto* symbol = new SymbolView(item.symbol, QFontInfo(callout).pixelSize(), 16, TextTone::tinted,
@@ -101,6 +105,7 @@ SuggestionCard::SuggestionCard(Suggestion suggestion, const TrayCoverage& tray,
         auto* more = new ToneLabel(*presentation_.moreText, textFont(TextStyle::caption),
                                    TextTone::tertiary, box);
         more->setObjectName(QStringLiteral("moreItems"));
+        more->setContentsMargins(ringRoom, 0, 0, 0);
         box->layout()->addWidget(more);
     }
     column->addWidget(box);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kit/display_text.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/message_box_text.hpp"
 #include "shell/main_window_presenter.hpp"
 #include "shell/window_list.hpp"
@@ -28,6 +29,7 @@ QMessageBox* makeAlert(QWidget* host, const QString& title, const QString& messa
     QPushButton* ok = box->addButton(menuSafe(uiText("OK")), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
+    ringEveryControl(*box);
     return box;
 }
 

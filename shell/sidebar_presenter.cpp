@@ -1,5 +1,7 @@
 #include "shell/sidebar_presenter.hpp"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "engine/system/byte_formatter.hpp"
@@ -98,6 +100,34 @@ std::optional<ToolsSection> toolsSection(AppModelTypes::Phase phase, const FileN
         return ToolsSection{uiText("Tools"), {AppModelTypes::Tool::apps}};
     }
     return std::nullopt;
+}
+
+SidebarRowSpacing sidebarRowSpacing(double shortfall, bool badge) {
+    constexpr SidebarRowSpacing design;
+    constexpr SidebarRowSpacing least{.inset = 3, .iconGap = 5, .badgeGap = 6};
+    const double slack = 2 * (design.inset - least.inset) + (design.iconGap - least.iconGap) +
+                         (badge ? design.badgeGap - least.badgeGap : 0.0);
+    const double taken = std::clamp(shortfall / slack, 0.0, 1.0);
+    const auto between = [taken](double from, double to) { return from - (from - to) * taken; };
+    return {.inset = between(design.inset, least.inset),
+            .iconGap = between(design.iconGap, least.iconGap),
+            .badgeGap = badge ? between(design.badgeGap, least.badgeGap) : design.badgeGap};
+}
+
+SidebarRowFit sidebarRowFit(double width, double title, std::optional<double> badge) {
+    constexpr SidebarRowSpacing design;
+    const double alone = 2 * design.inset + design.iconGap + title;
+    if (badge) {
+        const SidebarRowSpacing room =
+            sidebarRowSpacing(alone + design.badgeGap + *badge - width, true);
+        if (2 * room.inset + room.iconGap + title + room.badgeGap + *badge <= width) {
+            return {.room = room, .badgeBelow = false, .titleWhole = true};
+        }
+    }
+    const SidebarRowSpacing room = sidebarRowSpacing(alone - width, false);
+    return {.room = room,
+            .badgeBelow = badge.has_value(),
+            .titleWhole = 2 * room.inset + room.iconGap + title <= width};
 }
 
 QString volumeFreeText(std::int64_t available) {

@@ -47,6 +47,28 @@ struct ToolsSection {
 };
 std::optional<ToolsSection> toolsSection(AppModelTypes::Phase phase, const FileNode* root);
 
+// The room a sidebar row leaves around its icon and badge (if it has one): the design's, and in a
+// row `shortfall` points narrower than its title and badge need at the design's room, less, each
+// part towards its least together, so a title that fits in the row's width shows whole before
+// one is cut.
+struct SidebarRowSpacing {
+    double inset = 8;     // from the row's highlight to the icon, and from the badge to its end
+    double iconGap = 10;  // from the icon to the title
+    double badgeGap = 8;  // from the title to the badge
+};
+SidebarRowSpacing sidebarRowSpacing(double shortfall, bool badge);
+
+// How a sidebar row shows a title `title` wide and a badge `badge` wide (if it has one) in the
+// `width` they, their room and the icon's gap share: beside each other at the room that fits;
+// where even the least room leaves too little, the badge moves under the title, as a volume's free
+// space stands under its name, and the title has the row's width.
+struct SidebarRowFit {
+    SidebarRowSpacing room;
+    bool badgeBelow = false;
+    bool titleWhole = true;  // false: even the least room leaves too little, and it is cut
+};
+SidebarRowFit sidebarRowFit(double width, double title, std::optional<double> badge);
+
 // "12.3 GB free" under a volume's name.
 QString volumeFreeText(std::int64_t available);
 

@@ -30,9 +30,13 @@ namespace velmora {
 
 namespace {
 
-constexpr int rowInset = 8;
+constexpr int highlightInset = 4;
+constexpr int listMargin = 6;
 constexpr int iconSide = 26;
-constexpr int iconGap = 10;
+
+QFont badgeFont() {
+    return textFont(TextStyle::caption, QFont::Medium);
+}
 
 }  // namespace
 
@@ -40,7 +44,9 @@ SidebarRow::SidebarRow(Content content, QWidget* parent)
     : QAbstractButton(parent), content_(std::move(content)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Not Fixed: a fixed height is capped at the hint's one line, and a badge under the title
+    // needs two. The list's stretch takes the spare height, so no row grows beyond its lines.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(content_.title);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) {
@@ -55,7 +61,9 @@ void SidebarRow::setContent(Content content) {
     if (content.title != content_.title) {
         setAccessibleName(content.title);
     }
-    const bool resized = content.subtitle.isEmpty() != content_.subtitle.isEmpty();
+    // A new badge may stand beside the title where the last one stood under it.
+    const bool resized = content.subtitle.isEmpty() != content_.subtitle.isEmpty() ||
+                         content.badge != content_.badge;
     content_ = std::move(content);
     if (resized) {
         updateGeometry();
@@ -71,26 +79,80 @@ void SidebarRow::setSelected(bool selected) {
 }
 
 double SidebarRow::neededWidth() const {
-    // As the row paints: its highlight's inset, the icon and the title, then the badge.
-    double width = 2 * (4 + rowInset) + iconSide + iconGap +
+    // As the row paints at the design's room: its highlight's inset, the icon and the title, then
+    // the badge.
+    constexpr SidebarRowSpacing room;
+    double width = 2 * (highlightInset + room.inset) + iconSide + room.iconGap +
                    QFontMetricsF(font()).horizontalAdvance(content_.title);
     if (content_.badge) {
-        const QFontMetricsF badge(textFont(TextStyle::caption, QFont::Medium));
-        width += 8 + badge.horizontalAdvance(*content_.badge);
+        width += room.badgeGap + QFontMetricsF(badgeFont()).horizontalAdvance(*content_.badge);
     }
     return width;
 }
 
-QSize SidebarRow::sizeHint() const {
+SidebarRowFit SidebarRow::fit(int rowWidth) const {
+    std::optional<double> badge;
+    if (content_.badge) {
+        badge = QFontMetricsF(badgeFont()).horizontalAdvance(*content_.badge);
+    }
+    SidebarRowFit fitted =
+        sidebarRowFit(rowWidth - 2 * highlightInset - iconSide,
+                      QFontMetricsF(font()).horizontalAdvance(content_.title), badge);
+    // A row with a second line of its own keeps its badge beside the title.
+    fitted.badgeBelow = fitted.badgeBelow && content_.subtitle.isEmpty();
+    return fitted;
+}
+
+double SidebarRow::titleWidth(const SidebarRowFit& fit) const {
+    double right = width() - highlightInset - fit.room.inset;
+    if (content_.badge && !fit.badgeBelow) {
+        right -= QFontMetricsF(badgeFont()).horizontalAdvance(*content_.badge) + fit.room.badgeGap;
+    }
+    const double left = highlightInset + fit.room.inset + iconSide + fit.room.iconGap;
+    return std::max(0.0, right - left);
+}
+
+QString SidebarRow::shownTitle() const {
+    return shownTitle(fit(width()));
+}
+
+QString SidebarRow::shownTitle(const SidebarRowFit& fit) const {
+    // Measured once by the fit: the room's sum may miss the title's width by a rounding error.
+    return fit.titleWhole
+               ? content_.title
+               : QFontMetricsF(font()).elidedText(content_.title, Qt::ElideRight, titleWidth(fit));
+}
+
+bool SidebarRow::badgeBelow() const {
+    return fit(width()).badgeBelow;
+}
+
+bool SidebarRow::hasHeightForWidth() const {
+    // Only a badge that may move under the title makes the height follow the width.
+    return content_.badge.has_value() && content_.subtitle.isEmpty();
+}
+
+int SidebarRow::heightForWidth(int width) const {
     // The design's heights, or what the lines need at a larger desktop font, with the room the
     // design leaves around them at its own size for the highlight and the ring.
     constexpr int room = 8;
     double lines = QFontMetricsF(font()).height();
-    if (content_.subtitle.isEmpty()) {
-        return {200, std::max(28, static_cast<int>(std::ceil(lines)) + room)};
+    if (content_.subtitle.isEmpty() && !fit(width).badgeBelow) {
+        return std::max(28, static_cast<int>(std::ceil(lines)) + room);
     }
-    lines += 2 + QFontMetricsF(textFont(TextStyle::caption)).height();
-    return {200, std::max(26 + 2 * 3 + 4, static_cast<int>(std::ceil(lines)) + room)};
+    lines += 2 + QFontMetricsF(secondLineFont()).height();
+    return std::max(26 + 2 * 3 + 4, static_cast<int>(std::ceil(lines)) + room);
+}
+
+QSize SidebarRow::sizeHint() const {
+    // Its height at any width the layout gives it comes from `heightForWidth`; the hint asks for
+    // no second line, which would make the list's least height taller than its rows.
+    constexpr int wide = 10'000;
+    return {200, heightForWidth(wide)};
+}
+
+QFont SidebarRow::secondLineFont() const {
+    return content_.subtitle.isEmpty() ? badgeFont() : textFont(TextStyle::caption);
 }
 
 void SidebarRow::keyPressEvent(QKeyEvent* event) {
@@ -138,7 +200,7 @@ void SidebarRow::leaveEvent(QEvent* event) {
 void SidebarRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(4, 1, -4, -1);
+    const QRectF area = QRectF(rect()).adjusted(highlightInset, 1, -highlightInset, -1);
     const QPalette& p = palette();
     QColor text = p.color(QPalette::WindowText);
     QColor secondary = Theme::secondary(p);
@@ -154,48 +216,56 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         symbolColor = text;
     }
 
-    double x = area.left() + rowInset;
+    const SidebarRowFit fitted = fit(width());
+    const SidebarRowSpacing& room = fitted.room;
+    double x = area.left() + room.inset;
     const QRectF icon(x, area.center().y() - iconSide / 2.0, iconSide, iconSide);
     if (content_.ringFraction) {
         RingGauge::paint(painter, icon, *content_.ringFraction, 4, false, p, text);
     } else if (!content_.symbol.empty()) {
         drawSymbol(painter, icon, content_.symbol, 18, symbolColor);
     }
-    x = icon.right() + iconGap;
+    x = icon.right() + room.iconGap;
+    const double right = area.right() - room.inset;
 
-    double right = area.right() - rowInset;
-    if (content_.badge) {
-        QFont badgeFont = textFont(TextStyle::caption, QFont::Medium);
-        painter.setFont(badgeFont);
-        const double width = QFontMetricsF(badgeFont).horizontalAdvance(*content_.badge);
+    const QFont badge = badgeFont();
+    const double badgeWidth =
+        content_.badge ? QFontMetricsF(badge).horizontalAdvance(*content_.badge) : 0.0;
+    if (content_.badge && !fitted.badgeBelow) {
+        painter.setFont(badge);
         painter.setPen(secondary);
-        painter.drawText(QRectF(right - width, area.top(), width, area.height()),
+        painter.drawText(QRectF(right - badgeWidth, area.top(), badgeWidth, area.height()),
                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, *content_.badge);
-        right -= width + 8;
     }
 
-    const double textWidth = std::max(0.0, right - x);
+    const double textWidth = titleWidth(fitted);
     const QFont titleFont = font();
     const QFontMetricsF titleMetrics(titleFont);
     painter.setFont(titleFont);
     painter.setPen(text);
-    const QString title = titleMetrics.elidedText(content_.title, Qt::ElideRight, textWidth);
-    if (content_.subtitle.isEmpty()) {
+    const QString title = shownTitle(fitted);
+    if (content_.subtitle.isEmpty() && !fitted.badgeBelow) {
         painter.drawText(QRectF(x, area.top(), textWidth, area.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
         return;
     }
-    const QFont captionFont = textFont(TextStyle::caption);
-    const QFontMetricsF captionMetrics(captionFont);
-    const double block = titleMetrics.height() + 2 + captionMetrics.height();
+    const QFont secondFont = secondLineFont();
+    const QFontMetricsF secondMetrics(secondFont);
+    const double block = titleMetrics.height() + 2 + secondMetrics.height();
     const double top = area.center().y() - block / 2;
     painter.drawText(QRectF(x, top, textWidth, titleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
-    painter.setFont(captionFont);
+    painter.setFont(secondFont);
     painter.setPen(secondary);
-    painter.drawText(QRectF(x, top + titleMetrics.height() + 2, textWidth, captionMetrics.height()),
+    const double secondTop = top + titleMetrics.height() + 2;
+    if (fitted.badgeBelow) {
+        painter.drawText(QRectF(x, secondTop, right - x, secondMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *content_.badge);
+        return;
+    }
+    painter.drawText(QRectF(x, secondTop, textWidth, secondMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     captionMetrics.elidedText(content_.subtitle, Qt::ElideRight, textWidth));
+                     secondMetrics.elidedText(content_.subtitle, Qt::ElideRight, textWidth));
 }
 
 SidebarView::SidebarView(ModelCommands model, TrayFactory trayFactory, QWidget* parent)
@@ -217,9 +287,12 @@ SidebarView::SidebarView(ModelCommands model, TrayFactory trayFactory, QWidget* 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_ = new QWidget(scroll);
     listLayout_ = new QVBoxLayout(list_);
-    listLayout_->setContentsMargins(6, 8, 6, 8);
+    listLayout_->setContentsMargins(listMargin, 8, listMargin, 8);
     listLayout_->setSpacing(1);
     scroll->setWidget(list_);
+    // A scroll bar stands apart from the rows by itself: the list's margin on its side gives its
+    // width back to the rows, which at a large font in a short window keeps a volume's name whole.
+    scroll->verticalScrollBar()->installEventFilter(this);
     column->addWidget(scroll, 1);
 
     trayBox_ = new SlideInBox(SlideEdge::bottom, this);
@@ -357,6 +430,15 @@ void SidebarView::rebuild() {
     if (widthNeeded_) {
         widthNeeded_(neededWidth());
     }
+}
+
+bool SidebarView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        QMargins margins = listLayout_->contentsMargins();
+        margins.setRight(event->type() == QEvent::Show ? 0 : listMargin);
+        listLayout_->setContentsMargins(margins);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int SidebarView::neededWidth() const {

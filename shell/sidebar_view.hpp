@@ -12,6 +12,7 @@
 #include "kit/keyed_rows.hpp"
 #include "kit/screen_refresh.hpp"
 #include "shell/model_commands.hpp"
+#include "shell/sidebar_presenter.hpp"
 
 class QVBoxLayout;
 
@@ -32,7 +33,7 @@ class SidebarRow : public QAbstractButton {
         std::optional<double> ringFraction;  // a volume's used share
         QString title;                       // already one line of display text
         QString subtitle;                    // under the title, smaller; may be empty
-        std::optional<QString> badge;
+        std::optional<QString> badge;        // beside the title, or under it in a narrow row
         bool selectable = false;
     };
 
@@ -47,8 +48,15 @@ class SidebarRow : public QAbstractButton {
     bool isSelected() const { return selected_; }
 
     QSize sizeHint() const override;
-    // The width that shows the title and the badge whole.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    // The width that shows the title and the badge whole beside each other at the design's room.
     double neededWidth() const;
+    // The title as painted at the row's width: whole, or cut with "…" where even the row's whole
+    // width is too little for it.
+    QString shownTitle() const;
+    // Whether the badge stands under the title at the row's width.
+    bool badgeBelow() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +65,11 @@ class SidebarRow : public QAbstractButton {
     void leaveEvent(QEvent* event) override;
 
   private:
+    SidebarRowFit fit(int rowWidth) const;
+    double titleWidth(const SidebarRowFit& fit) const;
+    QString shownTitle(const SidebarRowFit& fit) const;
+    QFont secondLineFont() const;
+
     Content content_;
     std::function<void()> action_;
     bool selected_ = false;
@@ -89,6 +102,9 @@ class SidebarView : public QWidget {
     int neededWidth() const;
     // Told the needed width after each refresh, so the window can widen the column.
     void setOnWidthNeeded(std::function<void(int)> told) { widthNeeded_ = std::move(told); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void rebuild();

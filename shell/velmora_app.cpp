@@ -10,6 +10,7 @@
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
 #include "kit/display_text.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/message_box_text.hpp"
 #include "model/app_model.hpp"
 #include "shell/alert_center.hpp"
@@ -234,6 +235,7 @@ void VelmoraApp::showAbout() {
     box.setInformativeText(uiText("A disk-space analyser."));
     box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
     setFittingTitle(box, uiText("About Velmora"));
+    ringEveryControl(box);
     box.exec();
 }
 

@@ -16,6 +16,7 @@
 
 #include "kit/display_text.hpp"
 #include "kit/focus_outline.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/kept_focus.hpp"
 #include "kit/painted_list.hpp"
 #include "kit/screen_header.hpp"
@@ -24,6 +25,7 @@
 #include "kit/spinner.hpp"
 #include "kit/surface_style.hpp"
 #include "kit/symbol_table.hpp"
+#include "kit/tab_order.hpp"
 #include "kit/text_style.hpp"
 #include "kit/theme.hpp"
 #include "model/installed_apps.hpp"
@@ -206,9 +208,16 @@ class DetailScroll : public QScrollArea {
 };
 
 // A faint capsule behind the search field.
+// The pill around the search field, ringed while the field has the keyboard: the field itself
+// has no frame, so a ring of its own would stand inside the pill.
 class SearchCapsule : public QWidget {
   public:
     explicit SearchCapsule(QWidget* parent) : QWidget(parent) {}
+
+    void setField(QWidget* field) {
+        field_ = field;
+        field->installEventFilter(this);
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -217,7 +226,20 @@ class SearchCapsule : public QWidget {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         painter.fillPath(shape, Theme::primary(palette(), 0.05));
+        if (field_ != nullptr && field_->hasFocus()) {
+            paintFocusRing(painter, QRectF(rect()), height() / 2.0 - 1, palette());
+        }
     }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            update();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget* field_ = nullptr;
 };
 
 }  // namespace
@@ -398,7 +420,7 @@ void AppsScreen::placeBannerInTabOrder() {
         before = next;
     }
     if (close != nullptr) {
-        QWidget::setTabOrder(before, close);
+        tabAfter(*before, *close);
     }
 }
 
@@ -481,12 +503,14 @@ void AppsScreen::rebuild() {
         search->setPlaceholderText(uiText("Find an app"));
         search->setAttribute(Qt::WA_MacShowFocusRect, false);
         search->setStyleSheet("QLineEdit { background: transparent; }");
+        capsule->setField(search);
         connect(search, &QLineEdit::textChanged, this, &AppsScreen::setQuery);
         field->addWidget(search, 1);
         tools->addWidget(capsule, 1);
         auto* sorts = new QComboBox(card);
         sorts->setObjectName("appSort");
         sorts->setAccessibleName(uiText("Sort"));
+        ringOnFocus(*sorts);
         for (AppSort sort : availableSorts(apps_.apps())) {
             sorts->addItem(appSortTitle(sort));
         }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 #include "engine/system/volume_share.hpp"
 #include "kit/display_text.hpp"
 #include "kit/elided_label.hpp"
+#include "kit/painted_list.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/ring_gauge.hpp"
 #include "kit/size_text.hpp"
@@ -71,11 +73,11 @@ QSize MenuButton::sizeHint() const {
 void MenuButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if ((hovering_ && highlightsOnHover_) || hasFocus()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::primary(palette(), 0.08));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
+    // Inset so the focus ring, drawn around the row's shape, stays inside the button.
+    paintRowHighlight(
+        painter, QRectF(rect()).adjusted(2, 2, -2, -2),
+        {.hovered = hovering_ && highlightsOnHover_, .pressed = isDown(), .focused = hasFocus()},
+        {.radius = 6, .hoverOpacity = 0.08, .pressedOpacity = 0.14}, palette());
     const QColor color = palette().color(QPalette::WindowText);
     const QRectF symbolRect(8, (height() - symbolPixels) / 2.0, symbolPixels, symbolPixels);
     drawSymbol(painter, symbolRect, symbol_, symbolPixels, color);
@@ -84,6 +86,16 @@ void MenuButton::paintEvent(QPaintEvent* /*event*/) {
     const QRect textRect(8 + symbolPixels + 8, 0, width() - (8 + symbolPixels + 8) - 8, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+void MenuButton::keyPressEvent(QKeyEvent* event) {
+    // A row of a menu: Return chooses it, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void MenuButton::enterEvent(QEnterEvent* event) {

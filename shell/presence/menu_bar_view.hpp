@@ -22,7 +22,8 @@ struct MenuBarActions {
     std::function<void()> quit;
 };
 
-// A row-shaped button: symbol and title, highlighted while the pointer is over it.
+// A row-shaped button: symbol and title, highlighted while the pointer is over it, with the focus
+// ring while it has the keyboard; Space or Return chooses it.
 class MenuButton : public QAbstractButton {
   public:
     MenuButton(const QString& title, const char* symbol, QWidget* parent = nullptr);
@@ -33,6 +34,7 @@ class MenuButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

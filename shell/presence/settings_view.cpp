@@ -16,6 +16,7 @@
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
 #include "kit/display_text.hpp"
+#include "kit/focus_ring.hpp"
 #include "kit/percent_text.hpp"
 #include "kit/plain_label.hpp"
 #include "kit/theme.hpp"
@@ -134,6 +135,7 @@ SettingsView::SettingsView(std::shared_ptr<Preferences> preferences, LoginItemCo
     // 480 wide, or what the longest choice needs at a larger desktop font: a check box never
     // wraps its text.
     setFixedWidth(std::max(windowWidth, layout->minimumSize().width()));
+    ringEveryControl(*this);
 }
 
 void SettingsView::lowSpaceAlertsChanged(bool enabled) {
@@ -161,6 +163,7 @@ void SettingsView::setOpenAtLogin(bool enabled) {
     alert->setObjectName("loginItemAlert");
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
+    ringEveryControl(*alert);
     alert->open();
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 #include "kit/coalesced_refresh.hpp"
 #include "kit/keyed_rows.hpp"
+#include "kit/tab_order.hpp"
 
 namespace velmora {
 namespace {
@@ -110,6 +112,62 @@ TEST(KeyedRows, KeepsTheWidgetsOfKeysStillListedInTheirNewOrder) {
     pass({});
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(shown(*layout).empty());
+}
+
+// Where the widget to come before ends the window's focus chain (the newest one), Qt's own call
+// leaves the chain as it was; the kit's puts the pair in order from anywhere in the chain.
+TEST(TabOrder, PutsOneWidgetAfterAnotherWhereverTheyStand) {
+    struct Case {
+        const char* first;
+        const char* second;
+        std::vector<QString> order;
+    };
+    const Case cases[] = {
+        {"r", "p", {"q", "r", "p"}},  // the first ends the chain
+        {"r", "q", {"p", "r", "q"}},  // and comes right after the second
+        {"q", "p", {"q", "p", "r"}}, {"p", "r", {"p", "r", "q"}},
+        {"p", "q", {"p", "q", "r"}},  // already in order
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
+        QWidget host;
+        for (const char* name : {"p", "q", "r"}) {
+            auto* button = new QPushButton(&host);
+            button->setObjectName(QString::fromLatin1(name));
+        }
+        tabAfter(*host.findChild<QWidget*>(c.first), *host.findChild<QWidget*>(c.second));
+        std::vector<QString> order;
+        for (QWidget* at = host.nextInFocusChain(); at != &host; at = at->nextInFocusChain()) {
+            order.push_back(at->objectName());
+        }
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+// Rows made later above rows made earlier (the tools a scan adds over the volumes) still take
+// their places in Tab's order: Tab walks the rows as they stand, top to bottom.
+TEST(KeyedRows, TabWalksTheRowsInTheirOrderWhenTheyWereMade) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    KeyedRows rows(layout);
+    layout->addStretch(1);
+    const auto pass = [&](const std::vector<QString>& keys) {
+        for (const QString& key : keys) {
+            auto* button = rows.row<QPushButton>(key, [&] { return new QPushButton(&host); });
+            button->setObjectName(key);
+            button->setFocusPolicy(Qt::TabFocus);
+        }
+        rows.finish();
+    };
+    pass({"c", "d"});
+    pass({"a", "b", "c", "d"});
+    std::vector<QString> walked;
+    QWidget* at = rows.find("a");
+    for (int i = 0; i < 4; ++i) {
+        walked.push_back(at->objectName());
+        at = at->nextInFocusChain();
+    }
+    EXPECT_EQ(walked, (std::vector<QString>{"a", "b", "c", "d"}));
 }
 
 }  // namespace

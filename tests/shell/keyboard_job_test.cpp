@@ -285,6 +285,35 @@ TEST(KeyboardJob, TheFocusGoesToTheFirstControlOfTheScreenThatComes) {
     }
 }
 
+// Tab reads the sidebar top to bottom, every row of it before anything else, and Shift+Tab from
+// what follows the sidebar comes back to its last row: rows made at different times (the tools
+// after a scan, the volumes at the start) still take their places on screen.
+TEST(KeyboardJob, TabReadsTheSidebarInItsOrderBothWays) {
+    KeyboardJob job;
+    AppModel& model = job.app->model();
+    model.startScan(job.fixture.folder.path());
+    job.settle();
+    ASSERT_EQ(model.phase(), AppModel::Phase::done);
+    for (const AppModel::Tool tool : {AppModel::Tool::overview, AppModel::Tool::map}) {
+        model.setTool(tool);
+        job.settle();
+        const std::vector<SidebarRow*> rows = job.window->sidebar()->rows();
+        ASSERT_GE(rows.size(), 8U);
+        const std::vector<QWidget*> round = testing::tabRound(*rows.front());
+        ASSERT_GT(round.size(), rows.size());
+        std::string met;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            met += testing::describeControl(*round[i]) + "; ";
+            EXPECT_EQ(round[i], rows[i]) << i << ": " << met;
+        }
+        QWidget* after = round[rows.size()];
+        testing::startFromKeyboard(*after);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), rows.back())
+            << static_cast<int>(tool) << ": back from " << testing::describeControl(*after);
+    }
+}
+
 // Every control Tab reaches on every screen shows that it has the focus: the rows and buttons
 // with their rings, and a screen that scrolls with the keyboard with a ring around it.
 TEST(KeyboardJob, EveryStopOfTabShowsItsRing) {

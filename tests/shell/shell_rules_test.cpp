@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -155,6 +156,64 @@ TEST(SidebarRules, BadgesFollowTheirThresholds) {
     EXPECT_FALSE(toolBadge(Tool::apps, inputs));
     inputs.appsLoaded = true;
     EXPECT_EQ(toolBadge(Tool::apps, inputs), sizeText(0));
+}
+
+// A row short of room takes it from around its icon and badge, every part towards its least
+// together, before its title is cut; what it takes is exactly what it lacks.
+TEST(SidebarRules, ARowShortOfRoomNarrowsItsSpacingFirst) {
+    struct Case {
+        double shortfall;
+        bool badge;
+        SidebarRowSpacing room;
+    };
+    const Case cases[] = {
+        {-30, true, {8, 10, 8}},      // room to spare: the design's
+        {0, true, {8, 10, 8}},        //
+        {8.5, true, {5.5, 7.5, 7}},   // half of what there is to take
+        {17, true, {3, 5, 6}},        // all of it
+        {40, true, {3, 5, 6}},        // and never more: the title is cut from here
+        {7.5, false, {5.5, 7.5, 8}},  // without a badge, its gap is no room to take
+        {15, false, {3, 5, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.shortfall << (c.badge ? " with" : " without"));
+        const SidebarRowSpacing room = sidebarRowSpacing(c.shortfall, c.badge);
+        EXPECT_DOUBLE_EQ(room.inset, c.room.inset);
+        EXPECT_DOUBLE_EQ(room.iconGap, c.room.iconGap);
+        EXPECT_DOUBLE_EQ(room.badgeGap, c.room.badgeGap);
+        const double taken =
+            2 * (8 - room.inset) + (10 - room.iconGap) + (c.badge ? 8 - room.badgeGap : 0.0);
+        EXPECT_DOUBLE_EQ(taken, std::clamp(c.shortfall, 0.0, c.badge ? 17.0 : 15.0));
+    }
+}
+
+// Beside the title while the least room lets both fit; then the badge goes under the title, and
+// the title has the row to itself.
+TEST(SidebarRules, ABadgeThatLeavesTooLittleGoesUnderTheTitle) {
+    struct Case {
+        double width;
+        double title;
+        std::optional<double> badge;
+        bool below;
+        double inset;
+        bool titleWhole = true;
+    };
+    // At the design's room a title and badge take 16 + 10 + 8 around them; at the least 6 + 5 + 6.
+    const Case cases[] = {
+        {200, 100, 50, false, 8},        // fits at the design's room
+        {167, 100, 50, false, 3},        // fits at the least room exactly
+        {166, 100, 50, true, 8},         // too little: the title alone keeps the design's room
+        {111, 100, 50, true, 3},         // and gives way itself once it is short
+        {110, 100, 50, true, 3, false},  // short even then: cut
+        {166, 100, std::nullopt, false, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width);
+        const SidebarRowFit fit = sidebarRowFit(c.width, c.title, c.badge);
+        EXPECT_EQ(fit.badgeBelow, c.below);
+        EXPECT_DOUBLE_EQ(fit.room.inset, c.inset);
+        EXPECT_EQ(fit.titleWhole, c.titleWhole);
+    }
 }
 
 TEST(SidebarRules, SuggestionAndDuplicateTotals) {

@@ -40,7 +40,11 @@ struct Program {
     std::unique_ptr<VelmoraApp> app;
     std::shared_ptr<ScanTree> tree;
 
-    Program() { app = std::make_unique<VelmoraApp>(fixture.environment(), installedScreens()); }
+    Program() {
+        // The name a Debian system disk has: among the longest the sidebar shows.
+        fixture.volumes.front().name = "Debian GNU/Linux";
+        app = std::make_unique<VelmoraApp>(fixture.environment(), installedScreens());
+    }
     AppModel& model() { return app->model(); }
 
     // A finished scan of /home/ann with something for every tool, its root in focus.
@@ -232,9 +236,22 @@ std::vector<std::string> cutFigures(const QWidget& window) {
     return cut;
 }
 
+// Sidebar rows whose title is cut: in the narrowest column at 14 pt the room around the icons and
+// badges gives way first, so the tools' titles and a system disk's name show whole.
+std::vector<std::string> cutSidebarTitles(const MainWindow& window) {
+    std::vector<std::string> cut;
+    for (const SidebarRow* row : window.sidebar()->rows()) {
+        if (row->shownTitle() != row->content().title) {
+            cut.push_back("cut sidebar title: " + row->shownTitle().toStdString() + " in " +
+                          std::to_string(row->width()));
+        }
+    }
+    return cut;
+}
+
 // Every screen at the desktop's font sizes from small to large, at the window's first size and
-// at its smallest: the window keeps its size, nothing overlaps, no figure or chip is cut, and at
-// the first size no text that matters is cut.
+// at its smallest: the window keeps its size, nothing overlaps, no figure, chip or sidebar title
+// is cut, and at the first size no text that matters is cut.
 TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
     for (const double points : {9.0, 12.0, 14.0}) {
         const testing::DesktopFontSize size(points);
@@ -257,6 +274,9 @@ TEST(WindowLayout, EveryScreenFitsAtTheDesktopsFontSizes) {
                     ADD_FAILURE() << fault;
                 }
                 for (const std::string& cut : cutFigures(*window)) {
+                    ADD_FAILURE() << cut;
+                }
+                for (const std::string& cut : cutSidebarTitles(*window)) {
                     ADD_FAILURE() << cut;
                 }
                 // At the window's first size nothing that explains is cut.

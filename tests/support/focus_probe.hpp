@@ -10,6 +10,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+
+#include "kit/theme.hpp"
+
 namespace velmora::testing {
 
 // A control as a person reads it in a failure: class, name and text.
@@ -24,12 +28,16 @@ inline std::string describeControl(const QWidget& control) {
     return text;
 }
 
-// Whether `control`, which has the focus, looks different without it: the pixels of its visible
-// place in `window` change. Taken from the window, so a ring its parent paints counts too. The
-// focus is back on `control` afterwards.
+// Whether `control`, which has the focus, shows it plainly: without the focus, enough pixels of
+// its visible place in `window` change, each by at least 3:1 (a ring's worth: as many as the
+// place is tall, and 40 at least), so a faint fill alone does not count. Taken from the window,
+// so a ring its parent paints counts too. The focus is back on `control` afterwards.
 inline bool showsItsFocus(QWidget& window, QWidget& control) {
-    // Its rectangle as far as its parents show it (a scroll view cuts what lies outside it).
-    QRect place(control.mapTo(&window, QPoint(0, 0)), control.size());
+    // Its rectangle and a ring's reach around it (a ring its parent draws around a frameless
+    // field), as far as its parents show it (a scroll view cuts what lies outside it).
+    constexpr int reach = 12;
+    QRect place = QRect(control.mapTo(&window, QPoint(0, 0)), control.size())
+                      .adjusted(-reach, -reach, reach, reach);
     for (const QWidget* w = control.parentWidget(); w != nullptr && w != &window;
          w = w->parentWidget()) {
         place &= QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
@@ -44,7 +52,16 @@ inline bool showsItsFocus(QWidget& window, QWidget& control) {
     const QImage plain = window.grab(place).toImage();
     control.setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    return focused != plain;
+    if (focused.size() != plain.size()) {
+        return false;
+    }
+    int strong = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            strong += contrastRatio(focused.pixelColor(x, y), plain.pixelColor(x, y)) >= 3.0;
+        }
+    }
+    return strong >= std::max(40, place.height());
 }
 
 // Puts the focus on `first` as the keyboard would: the style draws some rings (a push button's)

@@ -11,6 +11,7 @@
 #include "engine/system/preference_keys.hpp"
 #include "engine/system/space_monitor.hpp"
 #include "shell/presence/settings_view.hpp"
+#include "support/focus_probe.hpp"
 #include "support/temporary_folder.hpp"
 
 namespace velmora {
@@ -59,6 +60,36 @@ struct SettingsFixture {
             version);
     }
 };
+
+// The window's controls are the style's own, whose sign of the focus is faint: each shows the
+// kit's ring, and so does the button of the alert it may raise.
+TEST(SettingsView, EveryStopOfTabShowsItsRing) {
+    SettingsFixture fixture;
+    fixture.preferences->setBoolean(PreferenceKeys::lowSpaceAlerts, true);
+    const auto view = fixture.view();
+    view->show();
+    view->activateWindow();
+    QCoreApplication::processEvents();
+    auto* first = view->findChild<QCheckBox*>();
+    ASSERT_NE(first, nullptr);
+    const std::vector<QWidget*> stops = testing::tabRound(*first);
+    EXPECT_GE(stops.size(), 5U) << "the check boxes, the picker and the access button";
+    for (const std::string& stop : testing::stopsWithoutRing(*view, *first)) {
+        ADD_FAILURE() << stop;
+    }
+
+    fixture.login.succeeds = false;
+    view->findChild<QCheckBox*>("openAtLogin")->toggle();
+    QCoreApplication::processEvents();
+    auto* alert = view->findChild<QMessageBox*>("loginItemAlert");
+    ASSERT_NE(alert, nullptr);
+    QAbstractButton* ok = alert->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    alert->activateWindow();
+    QCoreApplication::processEvents();
+    testing::startFromKeyboard(*ok);
+    EXPECT_TRUE(testing::showsItsFocus(*alert, *ok));
+}
 
 TEST(SettingsView, AFreshInstallationShowsTheDefaults) {
     SettingsFixture fixture;
