@@ -114,20 +114,26 @@ SidebarRowSpacing sidebarRowSpacing(double shortfall, bool badge) {
             .badgeGap = badge ? between(design.badgeGap, least.badgeGap) : design.badgeGap};
 }
 
-SidebarRowFit sidebarRowFit(double width, double title, std::optional<double> badge) {
+double sidebarRowWidth(const SidebarRowSpacing& room, double title, std::optional<double> badge) {
+    return 2 * room.inset + room.iconGap + title + (badge ? room.badgeGap + *badge : 0.0);
+}
+
+SidebarRowFit sidebarRowFit(double width, double title, std::optional<double> badge,
+                            bool badgeMayMove) {
     constexpr SidebarRowSpacing design;
-    const double alone = 2 * design.inset + design.iconGap + title;
     if (badge) {
         const SidebarRowSpacing room =
-            sidebarRowSpacing(alone + design.badgeGap + *badge - width, true);
-        if (2 * room.inset + room.iconGap + title + room.badgeGap + *badge <= width) {
-            return {.room = room, .badgeBelow = false, .titleWhole = true};
+            sidebarRowSpacing(sidebarRowWidth(design, title, badge) - width, true);
+        const bool fits = sidebarRowWidth(room, title, badge) <= width;
+        if (fits || !badgeMayMove) {
+            return {.room = room, .badgeBelow = false, .titleWhole = fits};
         }
     }
-    const SidebarRowSpacing room = sidebarRowSpacing(alone - width, false);
+    const SidebarRowSpacing room =
+        sidebarRowSpacing(sidebarRowWidth(design, title, std::nullopt) - width, false);
     return {.room = room,
             .badgeBelow = badge.has_value(),
-            .titleWhole = 2 * room.inset + room.iconGap + title <= width};
+            .titleWhole = sidebarRowWidth(room, title, std::nullopt) <= width};
 }
 
 QString volumeFreeText(std::int64_t available) {

@@ -61,13 +61,18 @@ SidebarRowSpacing sidebarRowSpacing(double shortfall, bool badge);
 // How a sidebar row shows a title `title` wide and a badge `badge` wide (if it has one) in the
 // `width` they, their room and the icon's gap share: beside each other at the room that fits;
 // where even the least room leaves too little, the badge moves under the title, as a volume's free
-// space stands under its name, and the title has the row's width.
+// space stands under its name, and the title has the row's width. A row whose second line is
+// taken (`badgeMayMove` false) keeps its badge beside the title and cuts the title instead.
 struct SidebarRowFit {
     SidebarRowSpacing room;
     bool badgeBelow = false;
     bool titleWhole = true;  // false: even the least room leaves too little, and it is cut
 };
-SidebarRowFit sidebarRowFit(double width, double title, std::optional<double> badge);
+SidebarRowFit sidebarRowFit(double width, double title, std::optional<double> badge,
+                            bool badgeMayMove = true);
+
+// The width a row's room, title and badge (if it has one, beside the title) take.
+double sidebarRowWidth(const SidebarRowSpacing& room, double title, std::optional<double> badge);
 
 // "12.3 GB free" under a volume's name.
 QString volumeFreeText(std::int64_t available);

@@ -79,34 +79,31 @@ void SidebarRow::setSelected(bool selected) {
 }
 
 double SidebarRow::neededWidth() const {
-    // As the row paints at the design's room: its highlight's inset, the icon and the title, then
-    // the badge.
-    constexpr SidebarRowSpacing room;
-    double width = 2 * (highlightInset + room.inset) + iconSide + room.iconGap +
-                   QFontMetricsF(font()).horizontalAdvance(content_.title);
-    if (content_.badge) {
-        width += room.badgeGap + QFontMetricsF(badgeFont()).horizontalAdvance(*content_.badge);
+    // As the row paints at the design's room: its highlight's inset, the icon, the title and the
+    // badge beside it.
+    return 2 * highlightInset + iconSide +
+           sidebarRowWidth({}, QFontMetricsF(font()).horizontalAdvance(content_.title),
+                           badgeWidth());
+}
+
+std::optional<double> SidebarRow::badgeWidth() const {
+    if (!content_.badge) {
+        return std::nullopt;
     }
-    return width;
+    return QFontMetricsF(badgeFont()).horizontalAdvance(*content_.badge);
 }
 
 SidebarRowFit SidebarRow::fit(int rowWidth) const {
-    std::optional<double> badge;
-    if (content_.badge) {
-        badge = QFontMetricsF(badgeFont()).horizontalAdvance(*content_.badge);
-    }
-    SidebarRowFit fitted =
-        sidebarRowFit(rowWidth - 2 * highlightInset - iconSide,
-                      QFontMetricsF(font()).horizontalAdvance(content_.title), badge);
     // A row with a second line of its own keeps its badge beside the title.
-    fitted.badgeBelow = fitted.badgeBelow && content_.subtitle.isEmpty();
-    return fitted;
+    return sidebarRowFit(rowWidth - 2 * highlightInset - iconSide,
+                         QFontMetricsF(font()).horizontalAdvance(content_.title), badgeWidth(),
+                         content_.subtitle.isEmpty());
 }
 
 double SidebarRow::titleWidth(const SidebarRowFit& fit) const {
     double right = width() - highlightInset - fit.room.inset;
-    if (content_.badge && !fit.badgeBelow) {
-        right -= QFontMetricsF(badgeFont()).horizontalAdvance(*content_.badge) + fit.room.badgeGap;
+    if (const std::optional<double> badge = badgeWidth(); badge && !fit.badgeBelow) {
+        right -= *badge + fit.room.badgeGap;
     }
     const double left = highlightInset + fit.room.inset + iconSide + fit.room.iconGap;
     return std::max(0.0, right - left);
@@ -228,13 +225,10 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     x = icon.right() + room.iconGap;
     const double right = area.right() - room.inset;
 
-    const QFont badge = badgeFont();
-    const double badgeWidth =
-        content_.badge ? QFontMetricsF(badge).horizontalAdvance(*content_.badge) : 0.0;
-    if (content_.badge && !fitted.badgeBelow) {
-        painter.setFont(badge);
+    if (const std::optional<double> badge = badgeWidth(); badge && !fitted.badgeBelow) {
+        painter.setFont(badgeFont());
         painter.setPen(secondary);
-        painter.drawText(QRectF(right - badgeWidth, area.top(), badgeWidth, area.height()),
+        painter.drawText(QRectF(right - *badge, area.top(), *badge, area.height()),
                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, *content_.badge);
     }
 

@@ -65,6 +65,7 @@ class SidebarRow : public QAbstractButton {
     void leaveEvent(QEvent* event) override;
 
   private:
+    std::optional<double> badgeWidth() const;
     SidebarRowFit fit(int rowWidth) const;
     double titleWidth(const SidebarRowFit& fit) const;
     QString shownTitle(const SidebarRowFit& fit) const;

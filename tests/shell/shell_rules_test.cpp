@@ -214,6 +214,12 @@ TEST(SidebarRules, ABadgeThatLeavesTooLittleGoesUnderTheTitle) {
         EXPECT_DOUBLE_EQ(fit.room.inset, c.inset);
         EXPECT_EQ(fit.titleWhole, c.titleWhole);
     }
+    // A row whose second line is taken keeps its badge beside the title, at the least room, and
+    // cuts the title.
+    const SidebarRowFit kept = sidebarRowFit(166, 100, 50, false);
+    EXPECT_FALSE(kept.badgeBelow);
+    EXPECT_FALSE(kept.titleWhole);
+    EXPECT_DOUBLE_EQ(kept.room.inset, 3);
 }
 
 TEST(SidebarRules, SuggestionAndDuplicateTotals) {
